@@ -229,19 +229,22 @@ std::string joined(const std::vector<std::string>& differences) {
 }
 
 // How a page's boxes read: tags and entities as the browser shows them, the
-// notes of a line from its comments, empty lines left out, and the words
-// around each box.
+// notes of a line from its comments, the empty lines at a box's top and
+// bottom left out, those between its lines kept, and the words around each
+// box.
 TEST(LabPage, BoxesReadAsTheBrowserShowsThem) {
     const auto boxes = vexlab::test::page_boxes(
         "<head><title>Lab</title></head><body><p>Before &amp; <b>now</b></p>\n"
-        "<pre>R1&gt;<b>en</b>able<!-- keys: Up Return -->\n\n  x &quot;y&quot;  \n"
-        "Edge#reload<!--answer: No--></pre>\n<p>Between</p><pre>R2&gt;</pre><p>After</p></body>");
+        "<pre>\nR1&gt;<b>en</b>able<!-- keys: Up Return -->\n\n  x &quot;y&quot;  \n"
+        "Edge#reload<!--answer: No-->\n\n</pre>\n<p>Between</p><pre>R2&gt;</pre><p>After</p>"
+        "</body>");
     ASSERT_EQ(boxes.size(), 2u);
-    ASSERT_EQ(boxes[0].lines.size(), 3u);
+    ASSERT_EQ(boxes[0].lines.size(), 4u);
     EXPECT_EQ(boxes[0].lines[0].text, "R1>enable");
     EXPECT_EQ(boxes[0].lines[0].keys, "Up Return");
-    EXPECT_EQ(boxes[0].lines[1].text, "  x \"y\"");
-    EXPECT_EQ(boxes[0].lines[2].answer, "No");
+    EXPECT_EQ(boxes[0].lines[1].text, "");
+    EXPECT_EQ(boxes[0].lines[2].text, "  x \"y\"");
+    EXPECT_EQ(boxes[0].lines[3].answer, "No");
     EXPECT_EQ(boxes[0].words_before, "Before & now");
     EXPECT_EQ(boxes[0].words_after, "Between");
     EXPECT_EQ(boxes[1].words_before, "Between");
@@ -340,6 +343,62 @@ TEST(LabPage, ThePageMustBeTheSession) {
             EXPECT_NE(told.find(std::string("lab.html")), std::string::npos) << told;
             EXPECT_NE(told.find(c.difference), std::string::npos) << told;
         }
+    }
+}
+
+// A box may leave out exactly the console's empty lines (after a command
+// that answers nothing, before a ping's first line) and the blanks at the
+// end of its lines (the ping's " !!!!! "): a box that leaves out any other
+// line without "...", shows an empty line the console does not print, or
+// cuts only empty lines differs from its session.
+TEST(LabPage, OnlyEmptyLinesAndTrailingBlanksMayBeLeftOut) {
+    const std::string session =
+        "<p>Return</p><pre>R1&gt;enable\nR1#configure terminal\n"
+        "Enter configuration commands, one per line.  End with CNTL/Z.\n"
+        "R1(config)#interface serial 0\n"
+        "R1(config-if)#ip address 10.9.9.1 255.255.255.0\n"
+        "R1(config-if)#no shutdown\nR1(config-if)#end\nR1#ping 10.9.9.1\n"
+        "Type escape sequence to abort.\n"
+        "Sending 5,100-byte ICMP Echos to  10.9.9.1 ,\n"
+        "Timeout is 2 seconds:\n !!!!!\n"
+        "Success rate is 100 percent (5/5), round-trip min/avg/max = 6/6/6 ms\nR1#</pre>";
+    struct Case {
+        const char* what;
+        const char* line;        // a line of the session above
+        const char* becomes;     // what the page shows instead
+        const char* difference;  // empty: the page is its session
+    };
+    const Case cases[] = {
+        {"every empty line and trailing blank left out", "", "", ""},
+        {"an empty line of the console shown", "R1#ping 10.9.9.1\n", "R1#ping 10.9.9.1\n\n", ""},
+        {"the trailing blank shown", " !!!!!\n", " !!!!! \n", ""},
+        {"a line in the middle of a listing left out", "Timeout is 2 seconds:\n", "",
+         "box 1: after \"R1#ping 10.9.9.1\"\n  the page shows:"},
+        {"the listing's last line left out",
+         "Success rate is 100 percent (5/5), round-trip min/avg/max = 6/6/6 ms\n", "",
+         "box 1: after \"R1#ping 10.9.9.1\""},
+        {"an empty line the console does not print", "Timeout is 2 seconds:\n",
+         "Timeout is 2 seconds:\n\n", "box 1: after \"R1#ping 10.9.9.1\""},
+        {"a cut of an empty line only", "R1(config)#interface serial 0\n",
+         "R1(config)#interface serial 0\n...\n", "box 1: after \"R1(config)#interface serial 0\""},
+        {"blanks that lead a line left out", " !!!!!\n", "!!!!!\n",
+         "box 1: after \"R1#ping 10.9.9.1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string page = session;
+        if (*c.line) {
+            const std::size_t at = page.find(c.line);
+            ASSERT_NE(at, std::string::npos);
+            page.replace(at, std::string(c.line).size(), c.becomes);
+        }
+        const auto differences = vexlab::test::replay_lab_page(
+            "<html><body>" + page + "</body></html>", "Command Modes", "lab.html");
+        const std::string told = joined(differences);
+        if (std::string(c.difference).empty())
+            EXPECT_TRUE(differences.empty()) << told;
+        else
+            EXPECT_NE(told.find(c.difference), std::string::npos) << told;
     }
 }
 

@@ -64,15 +64,16 @@ std::string words_of(std::string_view html) {
 }
 
 // The lines of one box; a comment adds its note to the line it stands on.
+// Empty lines at the box's top and bottom are its layout; those between its
+// lines are the console's.
 std::vector<PageLine> box_lines(std::string_view html) {
     std::vector<PageLine> lines;
     PageLine line;
     auto finish = [&] {
         line.text = rtrim(decode(line.text));
-        if (!line.text.empty())
-            lines.push_back(line);
-        else if (!line.keys.empty() || !line.answer.empty())
+        if (line.text.empty() && (!line.keys.empty() || !line.answer.empty()))
             throw std::invalid_argument("a note stands on an empty line");
+        if (!line.text.empty() || !lines.empty()) lines.push_back(line);
         line = {};
     };
     for (std::size_t i = 0; i < html.size(); ++i) {
@@ -98,6 +99,7 @@ std::vector<PageLine> box_lines(std::string_view html) {
         }
     }
     finish();
+    while (!lines.empty() && lines.back().text.empty()) lines.pop_back();
     return lines;
 }
 
@@ -150,17 +152,33 @@ platform::Answer answer_named(const std::string& name) {
 }
 
 // The lines a box shows under a typed line against those the console
-// printed after it: equal one for one, where "..." stands for one line or
-// more that the box leaves out.
-bool shows(const std::vector<std::string>& page, std::size_t p,
-           const std::vector<std::string>& printed, std::size_t c) {
-    if (p == page.size()) return c == printed.size();
-    if (page[p] == kCut) {
-        for (std::size_t rest = c + 1; rest <= printed.size(); ++rest)
-            if (shows(page, p + 1, printed, rest)) return true;
-        return false;
+// printed after it: equal one for one, where "..." stands for lines the box
+// leaves out, one of them at least not empty, and where the box may leave
+// out an empty line of the console.  Nothing else may be missing, and an
+// empty line of the box must be one the console prints.
+bool shows(const std::vector<std::string>& page, const std::vector<std::string>& printed) {
+    // fits[p][c]: the box from its line p on shows the console's lines from c on.
+    const std::size_t lines = printed.size();
+    std::vector<std::vector<char>> fits(page.size() + 1, std::vector<char>(lines + 1, 0));
+    for (std::size_t c = lines + 1; c-- > 0;)
+        fits[page.size()][c] = c == lines || (printed[c].empty() && fits[page.size()][c + 1]);
+    for (std::size_t p = page.size(); p-- > 0;) {
+        for (std::size_t c = lines + 1; c-- > 0;) {
+            bool fit = false;
+            if (page[p] == kCut) {
+                bool left_out = false;
+                for (std::size_t rest = c + 1; rest <= lines && !fit; ++rest) {
+                    left_out = left_out || !printed[rest - 1].empty();
+                    fit = left_out && fits[p + 1][rest];
+                }
+            } else if (c < lines) {
+                fit = (page[p] == printed[c] && fits[p + 1][c + 1]) ||
+                      (printed[c].empty() && fits[p][c + 1]);
+            }
+            fits[p][c] = fit;
+        }
     }
-    return c < printed.size() && page[p] == printed[c] && shows(page, p + 1, printed, c + 1);
+    return fits[0][0];
 }
 
 std::string listing(const std::vector<std::string>& lines) {
@@ -288,7 +306,7 @@ private:
             }
             std::vector<std::string> printed;
             for (std::size_t k = first_printed; k + 1 < after.size(); ++k)
-                if (!after[k].empty()) printed.push_back(after[k]);
+                printed.push_back(after[k]);
 
             const std::string next_at = after.back();
             std::vector<std::string> shown;
@@ -306,7 +324,7 @@ private:
                                         "box of its own")};
                 shown.push_back(text);
             }
-            if (!shows(shown, 0, printed, 0))
+            if (!shows(shown, printed))
                 differ("after " + quote(line.text) + "\n  the page shows:\n" + listing(shown) +
                        "  the console prints:\n" + listing(printed));
             i = j;

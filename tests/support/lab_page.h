@@ -14,8 +14,10 @@
 //
 // Keys are "Return", "Ctrl+Z", "?", "Up", "Down" and "quoted text", each
 // key of which is typed (a password).  A listing that stops at "--MORE--"
-// goes on with the space bar, which the words next to the box name.  Empty
-// lines and blanks at the end of a line are layout: neither side's count.
+// goes on with the space bar, which the words next to the box name.  A box
+// may leave out the console's empty lines and the blanks at the end of its
+// lines, as the cover page says, and nothing else; an empty line between
+// the lines of a box is the console's too.
 
 #include <string>
 #include <vector>
@@ -29,7 +31,7 @@ struct PageLine {
 };
 
 struct PageBox {
-    std::vector<PageLine> lines;  // without empty lines
+    std::vector<PageLine> lines;  // without empty lines at its top and bottom
     std::string words_before;     // the page's text since the previous box
     std::string words_after;      // its text up to the next box
 };
