@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
@@ -14,7 +15,12 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <algorithm>
 #include <deque>
@@ -234,6 +240,59 @@ TEST_F(WindowFit, TheAdministratorWindows) {
         check(area.show(form));
         area.window(form)->hide();
     }
+}
+
+// The lines of the page in `browser` that reach past its view's right edge:
+// a learner would scroll sideways to read them.
+QStringList lines_past_the_view(QTextBrowser* browser) {
+    QStringList out;
+    const int room = browser->viewport()->width();
+    QTextDocument* page = browser->document();
+    auto* layout = page->documentLayout();
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+        const QRectF place = layout->blockBoundingRect(block);
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const qreal right = place.left() + line.x() + line.naturalTextWidth();
+            if (right > room)
+                out << QString("\"%1\" reaches %2, the view is %3 wide")
+                           .arg(block.text().mid(line.textStart(), line.textLength()))
+                           .arg(qRound(right))
+                           .arg(room);
+        }
+    }
+    return out;
+}
+
+// Every example lab page, and the cover, reads in the browser at its default
+// size without scrolling sideways.
+TEST_F(WindowFit, EveryExampleLabPageFitsTheBrowsersWidth) {
+    main->mnuExLabs->trigger();
+    auto* labs = main->labs_window();
+    ASSERT_TRUE(labs->isVisible());
+    QApplication::processEvents();
+    QTextBrowser* browser = labs->WebBrowser1;
+    auto check_page = [&] {
+        QApplication::processEvents();
+        SCOPED_TRACE(browser->source().fileName().toStdString());
+        ASSERT_GT(browser->document()->characterCount(), 1);
+        const QStringList wide = lines_past_the_view(browser);
+        EXPECT_TRUE(wide.isEmpty()) << wide.join("\n").toStdString();
+        EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0);
+    };
+    // The browser opens on the cover.
+    check_page();
+    int pages = 0;
+    for (int i = 0; i < labs->TreeView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* section = labs->TreeView1->topLevelItem(i);
+        for (int j = 0; j < section->childCount(); ++j) {
+            labs->TreeView1_NodeClick(section->child(j));
+            check_page();
+            ++pages;
+        }
+    }
+    EXPECT_GE(pages, 17);
 }
 
 }  // namespace
