@@ -44,8 +44,9 @@ std::string read_whole_file(const std::string& path);
 // line.
 std::vector<std::string_view> split_lines(std::string_view text);
 
-// A line without its first and last character: the name in "[R1]", the
-// model in "<2501>"; empty for a line shorter than two.
+// A line without its first and last character, whatever they are: the
+// name in "[R1]", the model in "<2501>"; empty for a line shorter than two.
+// A reader that holds a line to its brackets checks them itself.
 std::string between_ends(std::string_view line);
 
 // Whether the text's last line has its line end.
