@@ -46,12 +46,6 @@ private:
     std::string out_;
 };
 
-// The line without its first and last character.
-std::string strip(const std::string& line) {
-    if (line.size() < 2) return {};
-    return line.substr(1, line.size() - 2);
-}
-
 // `line` counts from 0; the error counts from 1.
 [[noreturn]] void fail(std::size_t line, std::string why) {
     throw MapFileError({}, static_cast<int>(line) + 1, std::move(why));
@@ -173,11 +167,11 @@ private:
             const std::size_t at = record = i++;
             const std::string& line = lines_[at];
             if (!line.empty() && line[0] == '<') {
-                model = strip(line);
+                model = platform::between_ends(line);
             } else if (!line.empty() && line[0] == '[') {
                 MapDevice device;
                 device.model = model;
-                device.host = strip(line);
+                device.host = platform::between_ends(line);
                 device.x = number_at(lines_, next("the host block"), false);
                 device.y = number_at(lines_, next("the host block"), false);
                 map_.devices.push_back(std::move(device));
@@ -409,6 +403,22 @@ private:
         return false;
     }
 
+    // An interface that is not connected has no far end: the writer leaves
+    // both lines empty, or keeps the mark of an interface that takes no
+    // connection on both.  Other text there would be lost at the next save.
+    static void unconnected_far_end(const InterfaceRow& interface, std::size_t at,
+                                    const std::string& name) {
+        const std::string_view na = state::marker::kNotApplicable;
+        if (interface.todevice.empty() && interface.tointerface.empty()) return;
+        if (interface.todevice == na && interface.tointerface == na) return;
+        if (!interface.todevice.empty() && interface.todevice != na)
+            fail(at + 4, "the interface " + name + " is not connected but names the far device " +
+                             text::quoted(interface.todevice));
+        fail(at + 5, "the interface " + name + " is not connected, so its far interface reads " +
+                         (interface.todevice.empty() ? "nothing" : text::quoted(na)) + ", not " +
+                         text::quoted(interface.tointerface));
+    }
+
     void connection(std::size_t d, std::size_t r) {
         const Place here{d, r};
         const InterfaceRow& interface = row(here);
@@ -419,6 +429,7 @@ private:
             if (interface.lineno != 0)
                 fail(at, "the interface " + name + " is not connected but holds line " +
                              std::to_string(interface.lineno));
+            unconnected_far_end(interface, at, name);
             return;
         }
         if (interface.todevice == state::marker::kNotApplicable)

@@ -10,6 +10,7 @@
 #include "interpreter/command_handlers.h"
 #include "interpreter/dispatch.h"
 #include "platform/db_session.h"
+#include "platform/line_file.h"
 #include "platform/text.h"
 
 namespace vexlab::interpreter {
@@ -40,12 +41,9 @@ public:
     Parser(const CatalogueSource& source) : source_(source) {}
 
     std::vector<Section> parse() {
-        std::istringstream in(source_.text);
-        std::string line;
         std::vector<std::pair<std::size_t, Node*>> stack;  // indent, node
-        while (std::getline(in, line)) {
+        for (const std::string_view line : platform::split_lines(source_.text)) {
             ++number_;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
             std::size_t indent = 0;
             while (indent < line.size() && line[indent] == ' ') ++indent;
             if (indent < line.size() && line[indent] == '\t')

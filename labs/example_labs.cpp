@@ -289,7 +289,10 @@ std::string shown_name(std::string_view typed) {
 
 std::optional<std::string> unreadable_entry(std::string_view typed) {
     const std::string line = entry_line(kLabName, typed);
-    if (platform::split_lines(line).size() != 1) return "it holds a line break";
+    // Read back as one line and the same line: a CR at the end of a name
+    // would be taken for a line end and lost.
+    if (const auto lines = platform::split_lines(line); lines.size() != 1 || lines[0] != line)
+        return "it holds a line break";
     if (!cut(line).entry) return "it holds \"=\"";
     return std::nullopt;
 }

@@ -20,14 +20,6 @@ namespace {
 
 using text::quoted;
 
-// The text between a line's first and last character, whatever they are:
-// the writers put brackets there, and only a device block's name line is
-// held to them.
-std::string strip(std::string_view line) {
-    if (line.size() < 2) return {};
-    return std::string(line.substr(1, line.size() - 2));
-}
-
 std::optional<std::int64_t> whole_number(std::string_view text) {
     return platform::whole_number(text, std::numeric_limits<std::int64_t>::min(),
                                   std::numeric_limits<std::int64_t>::max());
@@ -125,7 +117,7 @@ private:
         if (!file_.devices.empty()) check_host_name(file_.devices.back());
         DeviceBlock block;
         block.line = lines_.number();
-        block.model = strip(model_line);
+        block.model = platform::between_ends(model_line);
         const auto kind = kind_of_model(block.model);
         if (!kind) refuse(block.line, "unknown model " + quoted(block.model));
         block.kind = *kind;
@@ -138,7 +130,7 @@ private:
                    "expected the device's name as \"[name]\" after its model line, "
                    "found " +
                        quoted(name_line));
-        block.name = strip(name_line);
+        block.name = platform::between_ends(name_line);
         if (auto why = unusable_device_name(block.name)) refuse(lines_.number(), *why);
         const auto [other, added] =
             device_at_.emplace(text::lower(block.name), file_.devices.size());
@@ -220,14 +212,14 @@ private:
                                             ", found " + quoted(line));
             RoutingRecord record;
             record.line = lines_.number();
-            const auto dev_no = whole_number(strip(line));
+            const auto dev_no = whole_number(platform::between_ends(line));
             if (!dev_no) refuse(record.line, "bad device number " + quoted(line));
             record.dev_no = *dev_no;
             const std::string_view name_line = expect_more(end);
             if (name_line == end)
                 refuse(lines_.number(),
                        "the record of line " + std::to_string(record.line) + " has no device name");
-            record.dev_name = strip(name_line);
+            record.dev_name = platform::between_ends(name_line);
             record.values = values(shape, end, record.line);
             if (ref_position >= 0) {
                 const db::Value& ref = record.values[ref_position];
@@ -342,7 +334,7 @@ private:
                        "expected a subinterface record \"<device>\", found " + quoted(header));
             SubinterfaceRecord record;
             record.line = lines_.number();
-            record.device = strip(header);
+            record.device = platform::between_ends(header);
             if (lines_.at_end())
                 refuse(record.line, "the subinterface record has no interface line");
             record.interface = std::string(lines_.next());

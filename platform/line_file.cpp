@@ -1,31 +1,95 @@
 #include "platform/line_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/text.h"
 
 namespace vexlab::platform {
 
+namespace {
+
+// The descriptor of an opened file, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Why what stands at a path is no file the readers take; nothing for a
+// plain file.
+std::optional<std::string> not_a_file(mode_t mode) {
+    if (S_ISREG(mode)) return std::nullopt;
+    if (S_ISDIR(mode)) return "a folder stands in the place of the file";
+    if (S_ISFIFO(mode)) return "a named pipe stands in the place of the file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device stands in the place of the file";
+    if (S_ISSOCK(mode)) return "a socket stands in the place of the file";
+    return "something else than a file stands in the place of the file";
+}
+
+std::string too_large() {
+    return "the file is over " + std::to_string(kLargestFile >> 20) +
+           " MB, larger than any file the program writes";
+}
+
+}  // namespace
+
 std::string read_whole_file(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
-        throw FileReadError("the file does not exist", true);
-    if (status.type() == std::filesystem::file_type::directory)
-        throw FileReadError("a folder stands in the place of the file", false);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // What stands there is looked at before it is opened: opening a device
+    // may already do something, and a named pipe's open waits for a writer.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw FileReadError("the file does not exist", true);
         throw FileReadError(std::string("the file cannot be opened: ") + std::strerror(errno),
                             false);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw FileReadError("the file cannot be read", false);
-    return std::move(content).str();
+    }
+    if (auto why = not_a_file(status.st_mode)) throw FileReadError(*why, false);
+    // Opened without waiting, and looked at again once open: what stood
+    // there may have been replaced in between.  On a plain file the flag
+    // changes nothing.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ENOENT) throw FileReadError("the file does not exist", true);
+        throw FileReadError(std::string("the file cannot be opened: ") + std::strerror(errno),
+                            false);
+    }
+    if (::fstat(file.get(), &status) != 0)
+        throw FileReadError(std::string("the file cannot be read: ") + std::strerror(errno), false);
+    if (auto why = not_a_file(status.st_mode)) throw FileReadError(*why, false);
+    if (status.st_size > static_cast<off_t>(kLargestFile)) throw FileReadError(too_large(), false);
+
+    // Read to its end, and no further than the limit: a file that grows
+    // while it is read is refused the same way.
+    std::string content;
+    content.reserve(static_cast<std::size_t>(status.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileReadError(std::string("the file cannot be read: ") + std::strerror(errno),
+                                false);
+        }
+        if (got == 0) break;
+        if (content.size() + static_cast<std::size_t>(got) > kLargestFile)
+            throw FileReadError(too_large(), false);
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    return content;
 }
 
 std::vector<std::string_view> split_lines(std::string_view text) {
@@ -41,6 +105,11 @@ std::vector<std::string_view> split_lines(std::string_view text) {
         start = stop + (text.compare(stop, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
+}
+
+std::string between_ends(std::string_view line) {
+    if (line.size() < 2) return {};
+    return std::string(line.substr(1, line.size() - 2));
 }
 
 bool ends_with_line_end(std::string_view text) {

@@ -3,6 +3,7 @@
 // and the example-labs list) in one way: the whole file at once, its lines
 // by one rule for line ends, and the whole numbers its lines hold.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -14,7 +15,8 @@
 namespace vexlab::platform {
 
 // Why a file could not be read; missing() tells a file that is not there
-// from one that is there and cannot be read (a folder in its place too).
+// from one that is there and cannot be read (a folder or a device in its
+// place too).
 class FileReadError : public std::runtime_error {
 public:
     FileReadError(std::string reason, bool missing)
@@ -25,13 +27,27 @@ private:
     bool missing_;
 };
 
-// The whole content of the file; throws FileReadError.
+// The largest file read_whole_file takes: 64 MB.  The largest files the
+// program writes are the pictures of exported networks (a few hundred kB)
+// and network files of about 10 kB a device, so a larger file is none of
+// the program's, and reading it whole would only tie up the memory.
+inline constexpr std::size_t kLargestFile = std::size_t{64} << 20;
+
+// The whole content of the file; throws FileReadError.  Only a plain file
+// is read: a folder, a named pipe, a device or a socket in its place is
+// refused at once, without waiting for a writer, and so is a file larger
+// than kLargestFile.
 std::string read_whole_file(const std::string& path);
 
 // The lines of a text.  CR LF, a lone LF and a lone CR each end a line, the
 // way text editors show a file; a final line end does not start one more
 // line.
 std::vector<std::string_view> split_lines(std::string_view text);
+
+// A line without its first and last character, whatever they are: the
+// name in "[R1]", the model in "<2501>"; empty for a line shorter than two.
+// A reader that holds a line to its brackets checks them itself.
+std::string between_ends(std::string_view line);
 
 // Whether the text's last line has its line end.
 bool ends_with_line_end(std::string_view text);

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/atomic_file.h"
+#include "platform/line_file.h"
 #include "platform/text.h"
 
 namespace vexlab::platform {
@@ -94,12 +94,15 @@ std::string RegistryStore::default_file() {
 
 void RegistryStore::load() {
     keys_.clear();
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;
-    std::string line;
+    std::string content;
+    try {
+        content = read_whole_file(file_);
+    } catch (const FileReadError&) {
+        return;  // a store that cannot be read is an empty one
+    }
     KeyData* current = nullptr;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string_view text : split_lines(content)) {
+        const std::string line(text);
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
             std::string path = normalise_path(unescape(line.substr(1, line.size() - 2)));

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/vocabulary.h"
 
@@ -83,9 +84,8 @@ void Compiler::read(const LabSource& source) {
     lab_ = 0;
     in_sublab_ = false;
     int number = 0;
-    for (std::string line : text::split(source.text, "\n")) {
+    for (const std::string_view line : platform::split_lines(source.text)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string trimmed = text::trim(line, " \t");
         // "#" is also the privileged prompt, so only a line that starts
         // with it is a comment.

@@ -1,9 +1,9 @@
 #include "state/table_text.h"
 
 #include <cctype>
-#include <sstream>
 
 #include "platform/db_session.h"
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/schema_registry.h"
 
@@ -83,16 +83,13 @@ bool parse_whole(const std::string& text, std::int64_t& out) {
 
 std::vector<TableRows> parse_table_text(std::string_view text, std::string_view source) {
     std::vector<TableRows> blocks;
-    std::istringstream in{std::string(text)};
-    std::string line;
     int number = 0;
     auto fail = [&](const std::string& why) {
         throw TableTextError(std::string(source) + ":" + std::to_string(number) + ": " + why);
     };
     bool need_columns = false;
-    while (std::getline(in, line)) {
+    for (const std::string_view line : platform::split_lines(text)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string stripped = trim(line);
         if (stripped.empty() || stripped[0] == '#') continue;
         if (stripped.rfind("table ", 0) == 0) {

@@ -301,6 +301,17 @@ TEST_F(DesignerFiles, AMapThatDoesNotReadWholeLeavesTheDesignAsItIs) {
          "would end a section of the exported network"},
         {"two-routers.dgm", "a far device that ends a section", 9, "<eigrp information>",
          "would end a section of the exported network"},
+        // An interface that is not connected has no far end to keep; its
+        // save would drop the text.
+        {"every-connector.dgm", "a far device of an unconnected interface", 20, "%s%n",
+         "is not connected but names the far device \"%s%n\""},
+        {"every-connector.dgm", "a blank far device", 20, " ", "is not connected but names"},
+        {"every-connector.dgm", "a far interface of an unconnected interface", 21, "NA",
+         "so its far interface reads nothing, not \"NA\""},
+        {"every-connector.dgm", "a far interface that is a header", 21, "<subint information>",
+         "so its far interface reads nothing"},
+        {"every-connector.dgm", "a far interface beside the mark of none", 274, "Serial0",
+         "so its far interface reads \"NA\", not \"Serial0\""},
         {"every-connector.dgm", "a router relabelled as a switch", 1, "<2950>",
          "only routers take sub-interfaces"},
         {"every-connector.dgm", "a sub-interface number past 32 bits", 297, " 4294967305 ",

@@ -482,6 +482,10 @@ TEST_F(LabsFile, NamesThatWouldNotReadBackAreRefused) {
         {"two\r\nlines", "it holds a line break"},
         {"a\rb", "it holds a line break"},
         {"a\nb", "it holds a line break"},
+        // A line end at the end of a name would be read as the line's own.
+        {"Lab\r", "it holds a line break"},
+        {"\r", "it holds a line break"},
+        {"Lab\n", "it holds a line break"},
     };
     for (const auto& u : unreadable)
         EXPECT_EQ(vexlab::labs::unreadable_entry(u.typed), std::string(u.why)) << u.typed;

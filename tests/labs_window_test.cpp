@@ -913,9 +913,9 @@ TEST_F(LabsWindowTest, EditAndRemoveOfWhatIsGoneSayItAndWriteNothing) {
     }
 }
 
-// A name is typed as the list will read it: one holding "=" is refused with
-// a message, and nothing is written.
-TEST_F(LabsWindowTest, ANameHoldingAnEqualsSignIsRefusedWhereItIsTyped) {
+// A name is typed as the list will read it: one holding "=" or a line end,
+// even at its end, is refused with a message, and nothing is written.
+TEST_F(LabsWindowTest, ANameThatWouldNotReadBackIsRefusedWhereItIsTyped) {
     const struct {
         QAction* frmLabs::*menu;
         const char* section;
@@ -933,6 +933,10 @@ TEST_F(LabsWindowTest, ANameHoldingAnEqualsSignIsRefusedWhereItIsTyped) {
          "The section name cannot be used: it holds \"=\""},
         {&frmLabs::mnuEdit, "Basics", "Modes", &frmLabsimAd::Text2, "Modes = 2",
          &frmLabsimAd::Command6, "The lab name cannot be used: it holds \"=\""},
+        {&frmLabs::mnuAddSec, nullptr, nullptr, &frmLabsimAd::Text1, "\r", &frmLabsimAd::Command2,
+         "The section name cannot be used: it holds a line break"},
+        {&frmLabs::mnuAddLab, "Basics", nullptr, &frmLabsimAd::Text2, "Lab\r",
+         &frmLabsimAd::Command4, "The lab name cannot be used: it holds a line break"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

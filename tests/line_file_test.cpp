@@ -1,5 +1,6 @@
 // The one way the readers of the program's line files take a file: read
-// whole, split into lines by one rule for line ends, whole numbers in range.
+// whole, split into lines by one rule for line ends, whole numbers in range;
+// and every reader of a line file taking its lines by that rule.
 
 #include "platform/line_file.h"
 
@@ -7,8 +8,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <set>
 
+#include "commands/show/show_tables.h"
+#include "example_network.h"
+#include "interpreter/catalogue_compiler.h"
+#include "lab_diagram_source.h"
+#include "platform/registry_store.h"
+#include "state/lab_source.h"
+#include "state/table_text.h"
+#include "support/network_state.h"
 #include "support/test_database.h"
 
 namespace {
@@ -93,3 +104,154 @@ TEST(LineFile, AFileIsReadWholeAndAFolderOrNoFileIsRefused) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ every line reader
+
+namespace readers {
+
+using vexlab::test::read_file;
+
+std::string shipped(const std::string& name) {
+    return read_file(vexlab::test::resources_dir() + "/" + name);
+}
+
+std::string cells(const std::vector<vexlab::state::TableRows>& blocks) {
+    std::string out;
+    for (const auto& block : blocks) {
+        out += block.table + ":";
+        for (const auto& column : block.columns) out += column + ",";
+        for (std::size_t r = 0; r < block.rows.size(); ++r) {
+            out += "\n" + std::to_string(block.lines[r]) + ":";
+            for (const auto& cell : block.rows[r]) out += (cell ? *cell : "\\N") + "|";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string devices(const vexlab::examples::ExampleNetwork& network) {
+    std::string out;
+    for (const auto& line : network.description) out += line + "\n";
+    for (const auto& device : network.devices) {
+        out += device.name + " " + device.model + " " + std::to_string(device.x) + " " +
+               std::to_string(device.y) + ":";
+        for (const auto& i : device.interfaces)
+            out += i.name + "=" + i.address + "/" + i.mask + ">" + i.far_device + " " +
+                   i.far_interface + ",";
+        for (const auto& [key, value] : device.settings) out += key + "=" + value + ",";
+        out += "\n";
+    }
+    return out;
+}
+
+std::string rows(const vexlab::interpreter::CompiledCatalogue& catalogue) {
+    std::string out;
+    auto add = [&](const vexlab::interpreter::CatalogueRow& row) {
+        out += std::to_string(row.index) + " " + std::to_string(row.ref) + " " + row.command + "|" +
+               row.response + "|" + row.description + "|" + row.handler + "\n";
+    };
+    for (const auto& row : catalogue.roots) add(row);
+    for (const auto& level : catalogue.words)
+        for (const auto& row : level) add(row);
+    return out;
+}
+
+struct Reader {
+    const char* name;
+    std::string text;  // what it reads, with any line ends
+    std::function<std::string(const std::string& text)> read;
+};
+
+std::vector<Reader> line_readers(const vexlab::test::TempDir& dir) {
+    std::set<std::string> tokens;
+    const auto token_table =
+        vexlab::state::parse_table_text(shipped("catalogue/tokens.rows"), "tokens");
+    for (const auto& row : token_table.at(0).rows) tokens.insert(row.at(1).value());
+    return {
+        {"the table text", shipped("network/config_template.rows"),
+         [](const std::string& text) {
+             return cells(vexlab::state::parse_table_text(text, "config_template.rows"));
+         }},
+        {"the catalogue", shipped("catalogue/basic.cat"),
+         [tokens](const std::string& text) {
+             return rows(vexlab::interpreter::compile_catalogue(
+                 {{"basic.cat", text}}, vexlab::interpreter::shipped_names(tokens)));
+         }},
+        {"the lab source", shipped("labs/01-basic-router.lab"),
+         [](const std::string& text) {
+             std::string out;
+             for (const auto& sublab : vexlab::state::read_lab_sources({{"01.lab", text}})) {
+                 out += sublab.name + "|" + sublab.picture + "|" + sublab.card_title + "|" +
+                        std::to_string(sublab.line) + "|" + std::to_string(sublab.steps.size());
+                 for (const auto& line : sublab.description) out += "|" + line;
+                 for (const auto& line : sublab.card) out += "|" + line;
+                 out += "\n";
+             }
+             return out;
+         }},
+        {"the example network", shipped("examples/two-lans.net"),
+         [](const std::string& text) {
+             return devices(vexlab::examples::parse_example(text, "two-lans.net"));
+         }},
+        {"the lab diagram", shipped("labs/labdiagrams/one-router.net"),
+         [](const std::string& text) {
+             const auto diagram = vexlab::examples::parse_lab_diagram(text, "one-router.net");
+             std::string out = diagram.title + " " + std::to_string(diagram.width) + "x" +
+                               std::to_string(diagram.height) + "\n" + devices(diagram.network);
+             for (const auto& end : diagram.loose_ends) out += end.device + end.text + "\n";
+             for (const auto& caption : diagram.captions) out += caption.text + "\n";
+             return out;
+         }},
+        {"the show templates", shipped("showcommands.txt"),
+         [](const std::string& text) {
+             std::string out;
+             for (const auto& line : vexlab::commands::show::text_lines(text)) out += line + "\n";
+             return out;
+         }},
+        {"the registry store",
+         "# a comment\n[Software\\Vexlab]\nDSN=sz:6:vexlab\nPort=dword:7\n[Other]\nx=sz:1:y\n",
+         [&dir](const std::string& text) {
+             const std::string path = dir.file("registry.txt");
+             std::ofstream(path, std::ios::binary) << text;
+             const vexlab::platform::RegistryStore store(path);
+             std::string out;
+             for (const char* key : {"Software\\Vexlab", "Other"})
+                 for (const auto& name : store.value_names(key)) {
+                     const auto value = store.value(key, name);
+                     out += std::string(key) + ":" + name + "=" + value->text +
+                            std::to_string(value->number) + "\n";
+                 }
+             return out;
+         }},
+    };
+}
+
+// The same lines, each ended by `end`.
+std::string with_line_ends(const std::string& text, const std::string& end) {
+    std::string out;
+    for (const auto line : pf::split_lines(text)) out.append(line).append(end);
+    return out;
+}
+
+// Every reader of a line file takes a CR LF, a lone LF and a lone CR each as
+// the end of a line, as platform::split_lines does.
+TEST(LineFile, EveryLineReaderTakesEachLineEndAlike) {
+    vexlab::test::TempDir dir;
+    for (const Reader& reader : line_readers(dir)) {
+        SCOPED_TRACE(reader.name);
+        auto read = [&](const std::string& text) {
+            try {
+                return reader.read(text);
+            } catch (const std::exception& error) {
+                return std::string("refused: ") + error.what();
+            }
+        };
+        const std::string lf = read(with_line_ends(reader.text, "\n"));
+        EXPECT_EQ(lf.rfind("refused", 0), std::string::npos) << lf;
+        EXPECT_NE(lf, "");
+        EXPECT_EQ(read(with_line_ends(reader.text, "\r\n")), lf);
+        EXPECT_EQ(read(with_line_ends(reader.text, "\r")), lf);
+    }
+}
+
+}  // namespace readers

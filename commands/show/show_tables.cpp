@@ -1,5 +1,6 @@
 #include "commands/show/show_tables.h"
 
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/device_settings.h"
 #include "state/table_set.h"
@@ -59,15 +60,7 @@ db::Recordset interface_row(db::DatabaseSession& session, std::string_view devic
 
 std::vector<std::string> text_lines(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
-    }
+    for (const std::string_view line : platform::split_lines(text)) lines.emplace_back(line);
     return lines;
 }
 

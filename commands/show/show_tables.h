@@ -49,8 +49,9 @@ db::Recordset interface_rows(db::DatabaseSession& session, std::string_view devi
 db::Recordset interface_row(db::DatabaseSession& session, std::string_view device,
                             std::string_view interface);
 
-// The lines of a text cut at its line ends (CR LF, or a bare LF).  A text
-// that ends with a line end has no empty last line.
+// The lines of a text cut at its line ends, as platform::split_lines cuts
+// them (CR LF, a lone LF or a lone CR).  A text that ends with a line end
+// has no empty last line.
 std::vector<std::string> text_lines(std::string_view text);
 
 // The last step of every show command that wrote lines: each line that is

@@ -1,10 +1,8 @@
 #include "commands/show/show_template.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -42,11 +40,11 @@ std::optional<FieldValue> settings_field(const SettingsColumn& settings, const s
 }  // namespace
 
 std::vector<std::string> read_template_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream content;
-    content << in.rdbuf();
-    return text_lines(content.str());
+    try {
+        return text_lines(platform::read_whole_file(path));
+    } catch (const platform::FileReadError&) {
+        return {};
+    }
 }
 
 std::string get_uptime_minutes(std::time_t opened_at, std::time_t now) {

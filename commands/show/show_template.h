@@ -26,7 +26,8 @@ namespace vexlab::commands::show {
 inline constexpr const char* kTemplateFileName = "showcommands.txt";
 
 // The lines of the template file, read afresh for every command so that an
-// edited file takes effect at once.  A missing file has no lines.
+// edited file takes effect at once.  A missing file has no lines, and so
+// has one the file reader refuses (a named pipe in its place, say).
 std::vector<std::string> read_template_file(const std::string& path);
 
 // Whole minutes since the console was opened, counted between the minute

@@ -1,12 +1,13 @@
 #include "example_network.h"
 
-#include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "console/console_engine.h"
 #include "networkfiles/network_file_writer.h"
 #include "platform/db_session.h"
 #include "platform/db_value.h"
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/database_builder.h"
 #include "state/table_set.h"
@@ -47,11 +48,9 @@ ExampleInterface& interface_named(ExampleDevice& device, const std::string& name
 }  // namespace
 
 int whole_number(const std::string& word, const std::string& where) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
-    if (error != std::errc() || end != word.data() + word.size() || number < 0)
-        throw ExampleError(where + ": not a number: " + word);
-    return number;
+    const auto number = platform::whole_number(word, 0, std::numeric_limits<int>::max());
+    if (!number) throw ExampleError(where + ": not a number: " + word);
+    return static_cast<int>(*number);
 }
 
 bool has_address(const ExampleInterface& interface) {
@@ -82,12 +81,9 @@ std::vector<ExampleInterface> model_interfaces(std::string_view model) {
 
 ExampleNetwork parse_example(std::string_view text, std::string_view source) {
     ExampleNetwork network;
-    std::istringstream in{std::string(text)};
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (const std::string_view line : platform::split_lines(text)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string where = std::string(source) + ":" + std::to_string(number);
         const std::string trimmed = text::trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;

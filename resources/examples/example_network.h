@@ -71,8 +71,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A word of a line that must be a whole number from 0 up; throws
-// ExampleError naming `where` for anything else.
+// A word of a line that must be a whole number from 0 up, as
+// platform::whole_number reads it; throws ExampleError naming `where` for
+// anything else.
 int whole_number(const std::string& word, const std::string& where);
 
 // Whether the interface has an address (switch ports read "NA").

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "reachability/ipv4.h"
 
@@ -74,17 +75,18 @@ LabDiagram parse_lab_diagram(std::string_view text, std::string_view source) {
     LabDiagram diagram;
     // The network reader sees the drawing's lines as comments, so that its
     // messages keep the line numbers of the file.
-    std::istringstream in{std::string(text)};
-    std::string network_text, line;
+    std::string network_text;
     std::vector<std::pair<int, std::string>> drawing;
-    for (int line_number = 1; std::getline(in, line); ++line_number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    int line_number = 0;
+    for (const std::string_view line : platform::split_lines(text)) {
+        ++line_number;
         const std::string trimmed = text::trim(line);
         const std::string verb = trimmed.substr(0, trimmed.find(' '));
         const bool drawn = verb == "title" || verb == "size" || verb == "end" || verb == "cloud" ||
                            verb == "caption";
         if (drawn) drawing.emplace_back(line_number, trimmed);
-        network_text += (drawn ? "#" : line) + "\n";
+        network_text += drawn ? std::string("#") : std::string(line);
+        network_text += "\n";
     }
     diagram.network = parse_example(network_text, source);
     if (diagram.network.built_in)
