@@ -627,6 +627,29 @@ TEST_F(DefaultNetworkServices, VlansUnderTheVtpMode) {
     EXPECT_TRUE(set_vtp_mode(on("2950"), "server").refused);
 }
 
+// Every switch shares the VLAN list, so every switch's revision moves with
+// a change of it; a line that changes nothing moves no revision.
+TEST_F(DefaultNetworkServices, VlanChangesMoveEverySwitchsRevision) {
+    session.execute("UPDATE device SET \"index\" = 2, Dev_cat = '1912' WHERE Device_Name = 'R2'");
+    put_setting("R2", "vtp_revision", "");  // a network saved before the counter was kept
+    const auto revisions = [&] {
+        return setting("2950", "vtp_revision") + " " + setting("R2", "vtp_revision") + " " +
+               setting("R1", "vtp_revision");
+    };
+    EXPECT_EQ(revisions(), "0  0");
+    const std::vector<std::string> add{"vlan", ""};
+    config_vlan(on("2950"), line("vlan 5", add));
+    EXPECT_EQ(revisions(), "1 1 0");
+    config_vlan(on("2950"), line("vlan 5 name Other", {"vlan", "", "name", ""}));
+    config_vlan(on("2950"), line("no vlan 7", {"no", "vlan", ""}));
+    EXPECT_EQ(revisions(), "1 1 0");
+    config_vlan(on("R2"), line("no vlan 5", {"no", "vlan", ""}));
+    EXPECT_EQ(revisions(), "2 2 0");
+    set_vtp_mode(on("2950"), "client");
+    config_vlan(on("2950"), line("vlan 6", add));
+    EXPECT_EQ(revisions(), "2 2 0");
+}
+
 TEST_F(DefaultNetworkServices, StaticAndStickyMacEntriesAccumulate) {
     const auto words =
         line("mac-address-table static 0000.1111.2222 vlan 1 interface FastEthernet 0/1",

@@ -105,6 +105,15 @@ TEST_F(ShippedTemplate, EveryCatalogueShowCommandHasABuilderOrABlock) {
         {"show Router interfaces serial",
          {"show Router interfaces serial", "show Router interfaces serial framerelay"}},
         {"show Switch interfaces FastEthernet switchport", {kSwitchportKey}},
+        {"show Switch interfaces FastEthernet", {kSwitchPortKey}},
+        // A model's own block answers for devices of that model.
+        {"show Router version",
+         {"show Router version 2501", "show Router version 2503", "show Router version 2610",
+          "show Router version 2620"}},
+        {"show Router flash",
+         {"show Router flash 2501", "show Router flash 2503", "show Router flash 2610",
+          "show Router flash 2620"}},
+        {"show Switch version", {"show Switch version 2950", "show Switch version 1912"}},
         // The argument check names the ISDN interface by its table name.
         {"show Router interfaces bri", {"show Router interfaces IsdnBri"}},
     };
@@ -154,21 +163,37 @@ TEST_F(ShippedTemplate, EveryCatalogueShowCommandHasABuilderOrABlock) {
         EXPECT_TRUE(blocks.count(block)) << block;
 }
 
-// show version answers every model of a kind with one block, so the block
-// names no model and no model's hardware: a 1912 must not read as a 2950.
-TEST_F(ShippedTemplate, VersionListingsNameNoModel) {
-    std::vector<std::string> models = {"2500", "2600", "C2950", "WS-C", "68030", "RC32300"};
-    for (db::Recordset rows = session.open_recordset(
-             "SELECT device FROM " + db::quote_identifier("devicetemplate") + " ORDER BY rowid");
-         !rows.eof(); rows.move_next())
-        if (rows.text(0) != "PC") models.push_back(rows.text(0));
-    ASSERT_EQ(models.size(), 12u);
-    for (const auto& [key, device] :
-         {std::pair{"show Router version", "R1"}, std::pair{"show Switch version", "2950"}}) {
-        const std::string out = build_show_output(key, context(device)).text;
-        EXPECT_NE(out.find("uptime in minutes: "), std::string::npos) << key;
-        for (const auto& model : models)
-            EXPECT_EQ(out.find(model), std::string::npos) << key << " names " << model;
+// show version and show flash answer each model with its own block: the
+// listing names the device's model and its image, never another model's.
+TEST_F(ShippedTemplate, VersionAndFlashNameTheDevicesOwnModel) {
+    struct Model {
+        const char* model;
+        const char* device;  // a default-network device made this model
+        const char* image;
+    } models[] = {
+        {"2501", "R1", "c2500-i-l.120-7.T"},  {"2503", "R1", "c2500-is-l.120-7.T"},
+        {"2610", "R1", "c2600-i-mz.121-5.T"}, {"2620", "R1", "c2600-is-mz.121-5.T"},
+        {"2950", "2950", "c2950-"},           {"1912", "2950", "cat1900-"},
+    };
+    for (const auto& own : models) {
+        sql("UPDATE device SET Dev_cat = ? WHERE Device_Name = ?", {own.model, own.device});
+        const bool router = std::string(own.device) == "R1";
+        std::vector<std::string> keys = {router ? "show Router version" : "show Switch version"};
+        if (router) keys.push_back("show Router flash");
+        for (const auto& key : keys) {
+            const std::string out = build_show_output(key, context(own.device)).text;
+            EXPECT_NE(out.find(own.image), std::string::npos) << own.model << " " << key;
+            if (key.ends_with("version")) {
+                EXPECT_NE(out.find(std::string(own.model) + " "), std::string::npos) << own.model;
+            }
+            for (const auto& other : models) {
+                if (std::string(other.model) == own.model) continue;
+                EXPECT_EQ(out.find(std::string(" ") + other.model + " "), std::string::npos)
+                    << own.model << " " << key << " names " << other.model;
+                EXPECT_EQ(out.find(other.image), std::string::npos)
+                    << own.model << " " << key << " names " << other.image;
+            }
+        }
     }
 }
 
@@ -325,6 +350,49 @@ TEST_F(ShowEngine, SwitchportListingReadsTheTypedPort) {
     c.current_interface = "interfaces0/3";
     const ShowOutput out = build_show_output("show Switch interfaces FastEthernet switchport", c);
     EXPECT_EQ(out.text, "Access VLAN 20\r\nMode trunk\r\n");
+}
+
+TEST_F(ShowEngine, APortListingReadsOnlyTheTypedPort) {
+    write_template(
+        "show Switch interfaces FastEthernet port_num\nfa$port  $_line $_vlan\n"
+        "Description: $_description\n\n");
+    set("2950", "FastEthernet0/5_vlan", "20");
+    set("2950", "FastEthernet0/5_line", "down");
+    auto c = context("2950", "show interfaces FastEthernet 0/5",
+                     {"show", "interfaces", "FastEthernet", ""});
+    EXPECT_EQ(build_show_output("show Switch interfaces FastEthernet", c).text,
+              "fa0/5  down 20\r\n");
+    set("2950", "FastEthernet0/5_description", "printer");
+    EXPECT_EQ(build_show_output("show Switch interfaces FastEthernet", c).text,
+              "fa0/5  down 20\r\nDescription: printer\r\n");
+}
+
+// A block keyed by the show key and the device's model answers for that
+// model; other models get the key's own block.  Counted facts fill fields,
+// and a kind the device lacks leaves its line out.
+TEST_F(ShowEngine, AModelsOwnBlockAnswersInPlaceOfTheKeys) {
+    write_template(
+        "show Router thing\nplain\n\n"
+        "show Router thing 2501\nown\nserial $serial_interfaces\nbri $bri_interfaces\n\n"
+        "show Router thing 2620\nother\n\n");
+    EXPECT_EQ(build_show_output("show Router thing", context("R1")).text, "own\r\nserial 2\r\n");
+    sql("UPDATE device SET Dev_cat = '2610' WHERE Device_Name = 'R1'");
+    EXPECT_EQ(build_show_output("show Router thing", context("R1")).text, "plain\r\n");
+}
+
+TEST_F(ShowEngine, VtpFactsCountTheVlansAndReadTheRevision) {
+    write_template("show Switch vtp status\nrev $revision_number\nvlans $vlan_count\n\n");
+    EXPECT_EQ(build_show_output("show Switch vtp status", context("2950")).text,
+              "rev 0\r\nvlans 1\r\n");
+    // VLAN 1 is counted once, whatever the VLAN table holds; a revision
+    // that is no number (a network saved without one) reads as 0.
+    sql("INSERT INTO vlan_info (vlan_num, vlan_name) VALUES (20, 'a'), (1, 'again'), (30, 'b')");
+    set("2950", "vtp_revision", "7");
+    EXPECT_EQ(build_show_output("show Switch vtp status", context("2950")).text,
+              "rev 7\r\nvlans 3\r\n");
+    set("2950", "vtp_revision", db::Value());
+    EXPECT_EQ(build_show_output("show Switch vtp status", context("2950")).text,
+              "rev 0\r\nvlans 3\r\n");
 }
 
 TEST_F(ShowEngine, BareLoopbackGetsItsNumber) {

@@ -5,6 +5,7 @@
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "state/device_settings.h"
+#include "state/devices.h"
 #include "state/table_set.h"
 
 namespace vexlab::commands {
@@ -20,6 +21,22 @@ bool vlan_exists(const DeviceScope& scope, std::int32_t number) {
                             " WHERE vlan_num = ? LIMIT 1",
                         {number})
                 .is_null();
+}
+
+// Every switch shares the one VLAN list, so a change to it is a new revision
+// of every switch's VLAN configuration, as the switches of one VTP domain
+// all take the server's revision.  A cell without a number (a network saved
+// before the counter was kept) counts from 0.
+void next_vtp_revision(const DeviceScope& scope) {
+    const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
+    const auto cells = settings.row(kVtpRevisionKey);
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const auto device = state::find_device(scope.session, cells[i].column);
+        if (!device || device->kind != state::DeviceKind::Switch) continue;
+        const auto stored = whole_number(cells[i].value);
+        const std::int64_t revision = stored && *stored > 0 ? *stored : 0;
+        settings.write_column(kVtpRevisionKey, cells[i].column, std::to_string(revision + 1));
+    }
 }
 
 }  // namespace
@@ -48,6 +65,7 @@ state::CommandOutcome config_vlan(const DeviceScope& scope, const state::Command
     if (removal) {
         scope.session.execute(
             "DELETE FROM " + db::quote_identifier("vlan_info") + " WHERE vlan_num = ?", {*number});
+        if (scope.session.changes() > 0) next_vtp_revision(scope);
         return state::CommandOutcome::done();
     }
     std::string name;
@@ -61,6 +79,7 @@ state::CommandOutcome config_vlan(const DeviceScope& scope, const state::Command
     scope.session.execute(
         "INSERT INTO " + db::quote_identifier("vlan_info") + " (vlan_num, vlan_name) VALUES (?, ?)",
         {*number, name});
+    next_vtp_revision(scope);
     return state::CommandOutcome::say("VLAN  " + std::to_string(*number) +
                                       "  added:\r\n    Name:  " + name);
 }

@@ -9,6 +9,10 @@
 
 namespace vexlab::commands {
 
+// The setting that counts the changes of the VLAN list: the VTP
+// configuration revision every switch reports.
+inline constexpr const char* kVtpRevisionKey = "vtp_revision";
+
 // Whether the switch may change VLANs: not in VTP client mode, and only when
 // its settings carry a VTP mode at all.
 bool vtp_allows_vlan(const DeviceScope& scope);

@@ -2,6 +2,7 @@
 
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
+#include "platform/text.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -42,6 +43,36 @@ bool loopback_disabled(const ShowContext& context) {
     const SettingsColumn settings(context.session, context.tables, context.device);
     const auto cell = settings.cell("loopback_int");
     return cell && cell->to_text() == "disable";
+}
+
+std::vector<std::pair<std::string, std::string>> interface_count_facts(const ShowContext& context) {
+    // FastEthernet before Ethernet: the longer name is the one that fits.
+    struct Count {
+        const char* fact;
+        const char* prefix;
+        int count;
+    };
+    Count counts[] = {{"fastethernet_interfaces", "fastethernet", 0},
+                      {"ethernet_interfaces", "ethernet", 0},
+                      {"serial_interfaces", "serial", 0},
+                      {"bri_interfaces", "isdnbri", 0},
+                      {"bri_interfaces", "bri", 0}};
+    for (db::Recordset rows = interface_rows(context.session, context.device); !rows.eof();
+         rows.move_next()) {
+        const std::string name = text::lower(rows.text(3));
+        for (auto& kind : counts)
+            if (name.rfind(kind.prefix, 0) == 0) {
+                ++kind.count;
+                break;
+            }
+    }
+    // The two spellings of a BRI are one kind.
+    counts[3].count += counts[4].count;
+    std::vector<std::pair<std::string, std::string>> facts;
+    for (std::size_t i = 0; i < 4; ++i)
+        facts.emplace_back(counts[i].fact, counts[i].count > 0 ? std::to_string(counts[i].count)
+                                                               : std::string(state::marker::kNill));
+    return facts;
 }
 
 std::string build_nat_translations_output(const ShowContext& context) {

@@ -1,5 +1,6 @@
 #include "commands/show/show_output.h"
 
+#include <algorithm>
 #include <array>
 
 #include "commands/show/access_list_output.h"
@@ -13,6 +14,7 @@
 #include "commands/show/startup_config.h"
 #include "commands/show/switch_output.h"
 #include "platform/text.h"
+#include "state/devices.h"
 
 namespace vexlab::commands::show {
 
@@ -55,6 +57,29 @@ std::optional<std::string> listing(const std::string& key, const ShowContext& co
     if (key == "show Router startup-config" || key == "show Switch startup-config")
         return unsaved_startup_config(context);
     return std::nullopt;
+}
+
+// The key of the device's own block, when the template has a block for the
+// key followed by the device's model; the key itself otherwise.
+std::string model_block_key(const std::vector<std::string>& lines, const std::string& key,
+                            const ShowContext& context) {
+    const std::string prefix = key + " ";
+    const auto model_line = [&](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+    if (std::none_of(lines.begin(), lines.end(), model_line)) return key;
+    const auto device = state::find_device(context.session, context.device);
+    if (!device) return key;
+    const std::string own = prefix + device->model;
+    return std::find(lines.begin(), lines.end(), own) != lines.end() ? own : key;
+}
+
+// The facts a template block may name besides the settings and the
+// interface's columns.
+std::vector<std::pair<std::string, std::string>> block_facts(const ShowContext& context,
+                                                             const BlockInputs& inputs) {
+    auto facts = interface_count_facts(context);
+    for (auto& fact : vtp_facts(context)) facts.push_back(std::move(fact));
+    if (!inputs.typed_port.empty()) facts.emplace_back("port", inputs.typed_port);
+    return facts;
 }
 
 }  // namespace
@@ -102,6 +127,9 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
         context.word(4) == "switchport") {
         key = kSwitchportKey;
         inputs.typed_port = context.typed_word(3);
+    } else if (key == "show Switch interfaces FastEthernet") {
+        key = kSwitchPortKey;
+        inputs.typed_port = context.typed_word(3);
     }
     out.current_interface = context.current_interface;
     if (out.current_interface == "loopback")
@@ -147,6 +175,8 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
         return out;
     } else {
         const auto lines = read_template_file(context.template_path);
+        key = model_block_key(lines, key, context);
+        inputs.facts = block_facts(context, inputs);
         if (circuits.empty()) circuits.push_back({});
         for (const auto& circuit : circuits) {
             inputs.pvc_interface = circuit.interface;

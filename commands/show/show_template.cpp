@@ -120,8 +120,11 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
                 previous = inputs.pvc_dlci;
             return {Kind::Value, previous};
         }
-        const std::string lookup =
-            key == kSwitchportKey ? "FastEthernet" + inputs.typed_port + name : name;
+        for (const auto& [fact, value] : inputs.facts)
+            if (text::iequals(fact, name)) return {Kind::Value, value};
+        const std::string lookup = key == kSwitchportKey || key == kSwitchPortKey
+                                       ? "FastEthernet" + inputs.typed_port + name
+                                       : name;
         if (auto field = settings_field(settings, lookup)) return *field;
         if (inputs.serial_sections_shown) return {Kind::Dropped, {}};
         if (!interface)

@@ -12,11 +12,17 @@
 // A value the device has not set (the stored marker "nill") prints as
 // nothing, and a line whose every filled field is such a value is left out:
 // a listing says nothing of a setting the device does not have.
+//
+// A block whose key line is the show key followed by a blank and the
+// device's model ("show Router version 2620") answers for devices of that
+// model in place of the key's own blocks: what a model is made of (its
+// software image, its fixed ports) is written once per model.
 
 #include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/show/show_context.h"
@@ -58,6 +64,10 @@ struct BlockInputs {
     bool serial_sections_shown = false;  // serial sections are already in the output
     std::string pvc_interface;           // "int_num" of the PVC block
     std::string pvc_dlci;                // "dlci_num" of the PVC block
+    // Values worked out from the device's rows rather than read from one
+    // cell (how many interfaces of a kind, how many VLANs): a field of one
+    // of these names takes its value before any setting or column.
+    std::vector<std::pair<std::string, std::string>> facts;
 };
 
 // Every block of `key`, in file order, each expanded once.  Returns the
@@ -74,6 +84,9 @@ std::string expand_template_per_interface(const std::vector<std::string>& lines,
 inline constexpr const char* kPvcBlockKey = "show Router frame-relay pvc pvc_num";
 inline constexpr const char* kSwitchportKey =
     "show Switch interfaces FastEthernet port_num switchport";
+// One switch port's listing: like the switchport block, one block for every
+// port, each field name read with the typed port in front of it.
+inline constexpr const char* kSwitchPortKey = "show Switch interfaces FastEthernet port_num";
 inline constexpr const char* kLmiKey = "show Router frame-relay lmi";
 inline constexpr const char* kVirtualLinksKey = "show Router ip ospf virtual-links";
 

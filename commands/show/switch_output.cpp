@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "commands/config/switching.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -58,6 +59,17 @@ std::string build_vlan_output(const ShowContext& context) {
     }
     text += kCrLf;
     return text;
+}
+
+std::vector<std::pair<std::string, std::string>> vtp_facts(const ShowContext& context) {
+    const long long others = context.session
+                                 .scalar("SELECT count(DISTINCT vlan_num) FROM " +
+                                         db::quote_identifier("vlan_info") + " WHERE vlan_num <> 1")
+                                 .to_int();
+    const SettingsColumn settings(context.session, context.tables, context.device);
+    const auto revision = whole_number(settings.text(kVtpRevisionKey));
+    return {{"vlan_count", std::to_string(1 + others)},
+            {"revision_number", std::to_string(revision && *revision > 0 ? *revision : 0)}};
 }
 
 std::string build_trunk_output(const ShowContext& context) {

@@ -5,6 +5,8 @@
 // output as they are, empty lines included.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/show/show_context.h"
 
@@ -14,6 +16,12 @@ inline constexpr int kSwitchPorts = 12;
 
 // "show vlan": VLAN 1 with its ports, then every VLAN of vlan_info.
 std::string build_vlan_output(const ShowContext& context);
+
+// What "show vtp status" counts: "vlan_count", the VLANs "show vlan" lists
+// (VLAN 1 and every other number of the VLAN table), and
+// "revision_number", the switch's VTP configuration revision (0 when it has
+// none stored).
+std::vector<std::pair<std::string, std::string>> vtp_facts(const ShowContext& context);
 
 // "show interfaces trunk": the trunking ports, then three sections of the
 // VLANs each of them carries.

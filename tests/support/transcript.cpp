@@ -424,8 +424,19 @@ TranscriptResult run_transcript(const std::string& text, const std::string& name
     // As Open Exported File and Load Config do: a refused file leaves the
     // network as it was and shows its box, which @message checks.
     for (const auto& [how, file] : script.networks) {
-        const fs::path path =
+        fs::path path =
             fs::path(file).is_absolute() ? fs::path(file) : fs::path(network_folder) / file;
+        // A network written in the example form opens as the file the
+        // designer's export makes of it.
+        if (path.extension() == ".net") {
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream source;
+            source << in.rdbuf();
+            const fs::path exported = folder.path() / path.filename().replace_extension(".exp");
+            std::ofstream(exported, std::ios::binary) << examples::export_text(
+                app.session, examples::parse_example(source.str(), path.filename().string()));
+            path = exported;
+        }
         engine.load_network_file(path.string(), how);
     }
     if (!script.example_lab.empty()) {
