@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/console_engine.h"
@@ -26,10 +27,10 @@ using interpreter::WordLookup;
 // lookup, in command order, and lists what may come at the last position.
 // It reads only: what the argument checks take stays in its own record.
 struct Walk {
-    Walk(AppState& app, const std::vector<std::string>& words) : app(app), words(words) {}
+    Walk(AppState& app, std::vector<std::string> words) : app(app), words(std::move(words)) {}
 
     AppState& app;
-    const std::vector<std::string>& words;
+    std::vector<std::string> words;  // as typed, an interface type and its number apart
     WordLookup lookup{app, RowOrder::ByCommand};
     std::array<std::string, state::kCommandWords> command_words{};
     std::vector<std::string> arguments;
@@ -65,11 +66,25 @@ struct Walk {
         return text;
     }
 
+    // An interface type run into its number ("e0") is walked as the two
+    // words the matcher reads it as; the words after it move one place on.
+    void separate_interface_number(int level, int parent, int& last) {
+        if (level == 0 || level > last) return;
+        auto parts = lookup.interface_type_and_number(
+            level, parent, command_words[static_cast<std::size_t>(level - 1)],
+            words[static_cast<std::size_t>(level)]);
+        if (!parts) return;
+        words[static_cast<std::size_t>(level)] = std::move(parts->first);
+        words.insert(words.begin() + level + 1, std::move(parts->second));
+        ++last;
+    }
+
     // After a blank: follow the complete words, then list what may follow.
     void next_word(int last) {
-        if (last > 8) return;
         int parent = 0;
         for (int level = 0; level <= last; ++level) {
+            separate_interface_number(level, parent, last);
+            if (last > 8) return;
             const std::string& word = words[static_cast<std::size_t>(level)];
             auto rows = lookup.keywords(level, parent, word);
             bool exact_rule = false;
@@ -121,9 +136,10 @@ struct Walk {
     // Right after a partly typed word: the words at its place that begin
     // with it.
     void partial_word(int last) {
-        if (last > 9) return;
         int parent = 0;
         for (int level = 0; level <= last; ++level) {
+            separate_interface_number(level, parent, last);
+            if (last > 9) return;
             const std::string& word = words[static_cast<std::size_t>(level)];
             auto rows = lookup.keywords(level, parent, word);
             if (level == last) {

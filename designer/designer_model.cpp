@@ -21,6 +21,7 @@ namespace vexlab::designer {
 namespace {
 
 constexpr const char* kNoFreeInterfaces = "There are no free interfaces for this device";
+constexpr const char* kChooseAnother = "\nPlease choose another name.";
 constexpr const char* kNameTaken = "This hosname is already used,Please choose another name";
 constexpr const char* kMapFilter = "netmap(*.dgm)|*.dgm";
 
@@ -48,7 +49,7 @@ std::optional<CardChoice> parse_card_choice(const std::string& entry) {
 std::string unusable_name_message(std::string_view name) {
     std::string why = unusable_host_name(name).value_or("");
     if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-    return why + ".\nPlease choose another name.";
+    return why + "." + kChooseAnother;
 }
 
 }  // namespace
@@ -451,6 +452,9 @@ void DesignerModel::new_device(const std::string& model, double x, double y) {
     if (verdict != HostNameVerdict::Accepted) {
         if (verdict == HostNameVerdict::Taken)
             dialogs_.message(kProgramTitle, kNameTaken, platform::Icon::Critical);
+        if (verdict == HostNameVerdict::TooLong)
+            dialogs_.message(kProgramTitle, too_long_host_name(name) + kChooseAnother,
+                             platform::Icon::Critical);
         if (verdict == HostNameVerdict::Unusable)
             dialogs_.message(kProgramTitle, unusable_name_message(name), platform::Icon::Critical);
         --number;

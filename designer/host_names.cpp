@@ -1,5 +1,7 @@
 #include "designer/host_names.h"
 
+#include <algorithm>
+
 #include "designer/network_map_file.h"
 #include "networkfiles/file_format.h"
 #include "networkfiles/network_file.h"
@@ -52,6 +54,13 @@ std::optional<std::string> reads_as_marker(std::string_view name) {
     return std::nullopt;
 }
 
+// Characters, not bytes: a UTF-8 continuation byte adds none.
+std::size_t characters(std::string_view name) {
+    return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 }  // namespace
 
 std::string proposed_name(DeviceGroup group, int number) {
@@ -60,10 +69,17 @@ std::string proposed_name(DeviceGroup group, int number) {
 
 HostNameVerdict check_host_name(std::string_view name, const std::vector<std::string>& taken) {
     if (name.empty()) return HostNameVerdict::Empty;
+    if (characters(name) > kLongestHostName) return HostNameVerdict::TooLong;
     for (const auto& other : taken)
         if (text::iequals(name, other)) return HostNameVerdict::Taken;
     if (unusable_host_name(name)) return HostNameVerdict::Unusable;
     return HostNameVerdict::Accepted;
+}
+
+std::string too_long_host_name(std::string_view name) {
+    return "A host name has at most " + std::to_string(kLongestHostName) +
+           " characters, as the console's hostname command takes it; this one has " +
+           std::to_string(characters(name)) + ".";
 }
 
 std::optional<std::string> unusable_host_name(std::string_view name) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "designer/designer_catalogue.h"
+#include "interpreter/argument_syntax.h"
 
 namespace vexlab::designer {
 
@@ -22,11 +23,19 @@ std::string proposed_name(DeviceGroup group, int number);
 enum class HostNameVerdict {
     Accepted,
     Empty,     // no name (an empty text or a cancelled prompt)
+    TooLong,   // longer than the console's hostname command takes
     Taken,     // used by another device
     Unusable,  // no other device has it, but no device can be named so
 };
 
+// The longest host name a designed device may have: the console's hostname
+// command takes no longer one, so a longer name could not be typed back.
+inline constexpr std::size_t kLongestHostName = interpreter::kLongestWordArgument;
+
 HostNameVerdict check_host_name(std::string_view name, const std::vector<std::string>& taken);
+
+// The refusal of a name longer than kLongestHostName, with its length.
+std::string too_long_host_name(std::string_view name);
 
 // Why no device can be named `name`, as a refusal that names it and gives
 // the reason ("a device cannot be named "default": ..."); nothing when a

@@ -196,7 +196,7 @@ bool check_time(const std::string& word) {
 }
 
 bool check_plain_word(const std::string& word) {
-    if (word.empty() || word.size() > 40) return false;
+    if (word.empty() || word.size() > kLongestWordArgument) return false;
     return std::all_of(word.begin(), word.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     });

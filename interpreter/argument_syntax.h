@@ -42,6 +42,11 @@ struct ArgumentCheck {
     InterfaceChoice& interface;
 };
 
+// The longest word the "<WORD>" token takes: a host name, a password, a VTP
+// domain or a VLAN name.  The designer holds the host names it is given to
+// the same length, so that every device can be renamed to its own name.
+inline constexpr std::size_t kLongestWordArgument = 40;
+
 // True when `token` is listed in the token table and accepts `word`.
 bool check_argument_syntax(ArgumentCheck& check, const std::string& token, const std::string& word);
 

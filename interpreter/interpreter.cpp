@@ -1,6 +1,9 @@
 #include "interpreter/interpreter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
+#include <string_view>
 
 #include "interpreter/command_handlers.h"
 #include "platform/db_session.h"
@@ -41,6 +44,28 @@ std::optional<Row> WordLookup::end_marker(int level, int parent) const {
     auto rows = catalogue_.end_marker(level, parent);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
+}
+
+std::optional<std::pair<std::string, std::string>> WordLookup::interface_type_and_number(
+    int level, int parent, const std::string& previous, const std::string& word) const {
+    static constexpr std::string_view kTakeAnInterface[] = {"interface", "interfaces",
+                                                            "controllers"};
+    if (level < 1 || std::none_of(std::begin(kTakeAnInterface), std::end(kTakeAnInterface),
+                                  [&](std::string_view w) { return text::iequals(previous, w); }))
+        return std::nullopt;
+    const auto digit = word.find_first_of("0123456789");
+    if (digit == 0 || digit == std::string::npos) return std::nullopt;
+    if (!std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(digit),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }))
+        return std::nullopt;
+    if (!keywords(level, parent, word).empty()) return std::nullopt;
+    // Among the interface types only: "e" is Ethernet here, not also the end
+    // marker the word "e" alone would match.
+    std::vector<Row> types = keywords(level, parent, word.substr(0, digit));
+    std::erase_if(types,
+                  [](const Row& row) { return row.is_end_marker() || row.is_placeholder(); });
+    if (types.size() != 1) return std::nullopt;
+    return std::pair{types.front().command, word.substr(digit)};
 }
 
 namespace {
@@ -145,12 +170,27 @@ private:
         result_.mode_after = root->mode_after;
         parent_ = root->index;
         for (int k = 1; k <= kLastLevel; ++k) {
+            separate_interface_number(k);
             auto keywords = lookup_.keywords(k, parent_, typed(k));
             if (keywords.size() > 1) return refuse(Verdict::Ambiguous);
             const bool go_on =
                 keywords.size() == 1 ? keyword_at(k, keywords.front()) : argument_at(k, parent_);
             if (!go_on) return;
         }
+    }
+
+    // "e0" where an interface type comes is the two words "ethernet" "0": the
+    // line, its words and the handlers read it so.
+    void separate_interface_number(int k) {
+        if (k > last()) return;
+        auto parts = lookup_.interface_type_and_number(k, parent_, word(k - 1), typed(k));
+        if (!parts) return;
+        auto& words = result_.typed_words;
+        words[static_cast<std::size_t>(k)] = std::move(parts->first);
+        words.insert(words.begin() + k + 1, std::move(parts->second));
+        std::string line = words.front();
+        for (std::size_t i = 1; i < words.size(); ++i) line += " " + words[i];
+        result_.command_line = std::move(line);
     }
 
     // Word k matched a keyword row.  True when the line goes on below it.

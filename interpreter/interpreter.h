@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/argument_syntax.h"
@@ -35,6 +36,13 @@ public:
                                             ArgumentCheck& check) const;
     // The end marker row under `parent`, when it has one.
     std::optional<CatalogueRow> end_marker(int level, int parent) const;
+    // A word that runs an interface type into its number ("e0", "s0/0",
+    // "fa0/1", "vlan1"), typed where an interface type comes (after
+    // `previous`: "interface", "interfaces" or "controllers"), read as the
+    // two words: the one interface type it abbreviates, in full, and the
+    // number.  Nothing for a word the catalogue takes as it stands.
+    std::optional<std::pair<std::string, std::string>> interface_type_and_number(
+        int level, int parent, const std::string& previous, const std::string& word) const;
 
 private:
     state::AppState& app_;

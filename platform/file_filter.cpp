@@ -1,6 +1,8 @@
 #include "platform/file_filter.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/text.h"
 
@@ -62,6 +64,19 @@ std::string with_default_extension(std::string_view name, std::string_view filte
     if (!file_name.empty() && file_name.find('.') == std::string_view::npos && !extension.empty())
         answered += "." + extension;
     return answered;
+}
+
+std::string with_existing_extension(std::string_view name, std::string_view filter,
+                                    std::size_t index) {
+    const std::string extended = with_default_extension(name, filter, index);
+    if (extended == name) return extended;
+    std::error_code error;
+    const auto path = [](const std::string& text) {
+        return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    };
+    if (std::filesystem::exists(path(std::string(name)), error)) return std::string(name);
+    if (!std::filesystem::is_regular_file(path(extended), error)) return std::string(name);
+    return extended;
 }
 
 }  // namespace vexlab::platform

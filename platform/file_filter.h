@@ -29,4 +29,11 @@ std::string default_extension(std::string_view filter, std::size_t index = 0);
 std::string with_default_extension(std::string_view name, std::string_view filter,
                                    std::size_t index = 0);
 
+// A name typed into an open dialog as the dialog answers it: a file name
+// without an extension that names no file, where the same name with the
+// extension of the kind at `index` names one, answers that file ("h2cfg"
+// opens "h2cfg.con"); any other name stays as typed.
+std::string with_existing_extension(std::string_view name, std::string_view filter,
+                                    std::size_t index = 0);
+
 }  // namespace vexlab::platform

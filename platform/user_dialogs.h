@@ -29,6 +29,8 @@ public:
     virtual std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                              const std::string& initial) = 0;
     // `filter` as the windows write it, "description|pattern" (file_filter.h).
+    // The name as typed, or the file with the chosen kind's extension where
+    // the name has none and only that file is there (with_existing_extension).
     virtual std::optional<std::string> open_file_name(const std::string& title,
                                                       const std::string& folder,
                                                       const std::string& filter) = 0;
@@ -89,13 +91,15 @@ public:
         offered_.push_back(initial);
         return take_text();
     }
+    // The scripted text is what the user types; the answer gets the
+    // extension as the real dialog's does.
     std::optional<std::string> open_file_name(const std::string& title, const std::string&,
                                               const std::string& filter) override {
         shown_.push_back({"open", title, {}, {}, Icon::None, filter});
-        return take_text();
+        auto typed = take_text();
+        if (typed && !typed->empty()) *typed = with_existing_extension(*typed, filter);
+        return typed;
     }
-    // The scripted text is what the user types; the answer gets the
-    // extension as the real dialog's does.
     std::optional<std::string> save_file_name(const std::string& title, const std::string&,
                                               const std::string& filter) override {
         shown_.push_back({"save", title, {}, {}, Icon::None, filter});

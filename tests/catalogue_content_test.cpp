@@ -710,6 +710,79 @@ TEST(CatalogueContent, LinesSetTheConfigurationContext) {
     }
 }
 
+// An interface type typed straight before its number ("int e0", "sh int
+// s0", "int fa0/1") is read as the two words: the line matches, captures,
+// chooses and writes what the line with the two words does (the type in
+// full: "e" alone would also begin the end marker of "show interfaces").
+// Words that are no interface type are not taken apart.
+TEST(CatalogueContent, AnInterfaceTypeRunIntoItsNumberIsReadAsTwoWords) {
+    const struct {
+        Dev dev;
+        const char* mode;
+        const char* joined;
+        const char* apart;  // the same line, the two words apart
+        const char* verdict;
+    } cases[] = {
+        {R, "(config)#", "int e0", "int e 0", kOk},
+        {R, "(config)#", "interface ethernet0", "interface ethernet 0", kOk},
+        {R, "(config)#", "INTERFACE Ethernet0", "INTERFACE Ethernet 0", kOk},
+        {R, "(config)#", "int s0", "int s 0", kOk},
+        {R, "(config)#", "int s1", "int s 1", kOk},
+        {R, "(config)#", "int s0.1 point-to-point", "int s 0.1 point-to-point", kOk},
+        {R, "(config)#", "int s0.2 mu", "int s 0.2 mu", kOk},
+        {R, "(config)#", "int bri0", "int bri 0", kOk},
+        {R, "(config)#", "int lo0", "int lo 0", kOk},
+        {R, "(config)#", "int s9", "int s 9", kNotFound},
+        {R, "(config)#", "int s0 extra", "int s 0 extra", kNotFound},
+        {R, "(config)#", "int x0", "int x0", kNotFound},
+        {R, "(config)#", "int 0", "int 0", kNotFound},
+        {R, "#", "sh int s0", "sh int s 0", kOk},
+        {R, "#", "show interfaces serial1", "show interfaces serial 1", kOk},
+        {R, "#", "sh int e0", "sh int ethernet 0", kOk},
+        {R, "#", "sh int lo0", "sh int lo 0", kOk},
+        {R, "#", "show controllers s0", "show controllers s 0", kOk},
+        {R, ">", "sh int s1", "sh int s 1", kOk},
+        {S, "(config)#", "int fa0/1", "int fa 0/1", kOk},
+        {S, "(config)#", "interface FastEthernet0/12", "interface FastEthernet 0/12", kOk},
+        {S, "(config)#", "int vlan1", "int vlan 1", kOk},
+        {S, "(config)#", "int fa0/13", "int fa 0/13", kNotFound},
+        {S, "(config)#", "mac-address-table static 0000.0c12.3fab vlan 1 interface fa0/2",
+         "mac-address-table static 0000.0c12.3fab vlan 1 interface fa 0/2", kOk},
+        {S, "#", "sh int fa0/5 sw", "sh int fa 0/5 sw", kOk},
+        {S, ">", "sh int fa0/5", "sh int fa 0/5", kOk},
+        // Numbers after words that take no interface stay run on.
+        {R, "(config)#", "line vty0 4", "line vty0 4", kNotFound},
+        {R, "(config)#", "hostname ethernet0", "hostname ethernet0", kOk},
+    };
+    struct Outcome {
+        std::string verdict, words, args, mode, prefix, interface, numbers, port;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto outcome = [](Dev dev, const char* mode, const char* line) {
+        Bench bench(dev);
+        bench.type(mode, line);
+        const auto& m = bench.app.console.mode;
+        return Outcome{bench.verdict(),
+                       bench.words(),
+                       bench.args(),
+                       std::string(vexlab::state::prompt_suffix(m.mode_suffix)),
+                       m.config_prefix,
+                       m.current_interface,
+                       m.interface_number + "." + m.subinterface_number,
+                       m.switch_port};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.joined);
+        const Outcome joined = outcome(c.dev, c.mode, c.joined);
+        const Outcome apart = outcome(c.dev, c.mode, c.apart);
+        EXPECT_EQ(joined.verdict, c.verdict);
+        EXPECT_EQ(apart.verdict, c.verdict);
+        EXPECT_TRUE(joined == apart)
+            << joined.words << " / " << joined.prefix << " / " << joined.interface << " against "
+            << apart.words << " / " << apart.prefix << " / " << apart.interface;
+    }
+}
+
 TEST(CatalogueContent, OneWordAbbreviationsNameTheRowTheyMatched) {
     const struct {
         Dev dev;

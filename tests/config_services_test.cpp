@@ -838,6 +838,52 @@ R2#
     EXPECT_TRUE(result.passed) << result.message;
 }
 
+// The slot and port numbers of the modular routers may be typed straight
+// after the interface type too ("int s0/0" as "int serial 0/0"), and reach
+// the same stored interfaces.
+TEST(ModularRouters, SlotInterfacesMayBeTypedRunIntoTheirType) {
+    vexlab::test::DefaultNetwork net;
+    write_modular_network(net);
+    const std::string session = R"(@mode network
+@open modular.exp
+@expect SELECT d.dev_name, i.int_name, i.ip_address, i.description FROM int_device AS d JOIN int_det AS i ON d."index" = i.ref WHERE i.ip_address <> 'UA' OR i.description <> 'Not Set' ORDER BY i.rowid => R1|Ethernet0/0|10.0.0.1|Not Set ; R1|WAN Slot 0/Serial0|UA|card ; R2|FastEthernet0/0|30.0.0.1|Not Set ; R2|WAN Slot 0/IsdnBri0|UA|isdn
+R1>enable
+R1#conf t
+Enter configuration commands, one per line.  End with CNTL/Z.
+R1(config)#int e0/0
+
+R1(config-if)#ip address 10.0.0.1 255.0.0.0
+
+R1(config-if)#exit
+R1(config)#int s0/0
+
+R1(config-if)#description #card#
+
+R1(config-if)#exit
+R1(config)#int s0/1
+Command Not Found
+R1(config)#end
+R1#{pick:R2}
+
+R2>enable
+R2#conf t
+Enter configuration commands, one per line.  End with CNTL/Z.
+R2(config)#interface FastEthernet0/0
+
+R2(config-if)#ip address 30.0.0.1 255.0.0.0
+
+R2(config-if)#exit
+R2(config)#int bri0/0
+
+R2(config-if)#description #isdn#
+
+R2(config-if)#end
+R2#
+)";
+    auto result = vexlab::test::run_transcript(session, "run-on.txt", net.folder.path().string());
+    EXPECT_TRUE(result.passed) << result.message;
+}
+
 // The kind of a slot card's interface is read from its own name after the
 // slot: leaving "WAN Slot 0/IsdnBri0" brings its ISDN flag up once all six
 // settings are there.

@@ -69,7 +69,7 @@ TEST(HostNames, ProposalsByGroup) {
 TEST(HostNames, RefusedWhenTakenInAnyCaseOrUnfitForAColumn) {
     const std::vector<std::string> taken = {"R1", "Core", "default"};
     struct Case {
-        const char* name;
+        std::string name;
         HostNameVerdict verdict;
     } cases[] = {
         {"R2", HostNameVerdict::Accepted},
@@ -99,6 +99,10 @@ TEST(HostNames, RefusedWhenTakenInAnyCaseOrUnfitForAColumn) {
         {"EORx", HostNameVerdict::Unusable},
         {"ospf information 2", HostNameVerdict::Accepted},
         {"XEOR", HostNameVerdict::Accepted},
+        // As long as the console's hostname command takes, in characters.
+        {std::string(40, 'R'), HostNameVerdict::Accepted},
+        {std::string(41, 'R'), HostNameVerdict::TooLong},
+        {"\u00c9" + std::string(39, 'R'), HostNameVerdict::Accepted},
     };
     for (const auto& c : cases) EXPECT_EQ(check_host_name(c.name, taken), c.verdict) << c.name;
     EXPECT_EQ(check_host_name("DEFAULT", {}), HostNameVerdict::Unusable);

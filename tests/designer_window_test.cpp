@@ -371,6 +371,27 @@ TEST_F(DesignerWindow, RefusalsShowTheStopSign) {
               }));
 }
 
+// A host name is held to the length the console's hostname command takes,
+// so the console can give every designed device its own name back: one
+// character more is refused with the stop sign, saying the limit and the
+// name's length, and the longest name is taken.
+TEST_F(DesignerWindow, AHostNameLongerThanTheConsoleTakesIsRefused) {
+    const std::string longest(40, 'R');
+    dialogs.next_text(longest + "1");
+    drag_palette("2501", {60, 60});
+    dialogs.next_text(longest);
+    drag_palette("2501", {60, 260});
+    std::vector<std::pair<std::string, Icon>> boxes;
+    for (const auto& shown : dialogs.shown())
+        if (shown.kind == "message") boxes.emplace_back(shown.text, shown.icon);
+    EXPECT_EQ(boxes, (std::vector<std::pair<std::string, Icon>>{
+                         {"A host name has at most 40 characters, as the console's hostname "
+                          "command takes it; this one has 41.\nPlease choose another name.",
+                          Icon::Critical}}));
+    ASSERT_EQ(designer->model().devices().size(), 1u);
+    EXPECT_EQ(designer->model().devices()[0].host, longest);
+}
+
 TEST_F(DesignerWindow, DraggingAnIconMovesTheDeviceAndItsLine) {
     dialogs.next_text("R1");
     drag_palette("2501", {60, 60});

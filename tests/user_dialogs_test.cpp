@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -165,6 +166,66 @@ TEST(QtDialogs, ASavedNameWithDoubleQuotesIsRefusedAndTheDialogStaysOpen) {
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("cfg.con")));
 }
 
+// Types `name` into the open dialog that opens next and presses Open.  A
+// box the dialog shows instead of opening is read and closed, and so is
+// the dialog.
+void type_into_open_dialog(const QString& name, std::optional<QString>& refusal) {
+    QTimer::singleShot(0, [name, &refusal] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        QTimer::singleShot(0, [&refusal] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                refusal = box->text();
+                box->accept();
+            }
+        });
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+
+// A name typed into an open dialog without an extension opens the file of
+// the dialog's kind when that is the one there ("h2cfg" beside h2cfg.con);
+// a name that is there as typed, or that has an extension, is taken as
+// typed, and a name with neither file is still not found.
+TEST(QtDialogs, AnOpenedNameWithoutAnExtensionFindsTheFileOfTheDialogsKind) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"h2cfg.con", "lab.exp", "plain", "plain.con", "notes.txt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* filter;
+        const char* typed;
+        const char* opened;  // nullptr: nothing opens
+    } cases[] = {
+        {"config(*.con)|*.con", "h2cfg", "h2cfg.con"},
+        {"export(*.exp)|*.exp", "lab", "lab.exp"},
+        {"config(*.con)|*.con", "h2cfg.con", "h2cfg.con"},
+        {"config(*.con)|*.con", "plain", "plain"},
+        {"config(*.con)|*.con", "notes.txt", "notes.txt"},
+        {"netmap(*.dgm)|*.dgm", "h2cfg", nullptr},
+    };
+    QtUserDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " " + c.typed);
+        std::optional<QString> refusal;
+        type_into_open_dialog(c.typed, refusal);
+        const auto name =
+            dialogs.open_file_name("Load Config", folder.path().toStdString(), c.filter);
+        if (c.opened) {
+            EXPECT_EQ(name, folder.filePath(c.opened).toStdString());
+            EXPECT_FALSE(refusal) << refusal->toStdString();
+        } else {
+            EXPECT_FALSE(name);
+            ASSERT_TRUE(refusal);
+            EXPECT_TRUE(refusal->contains("File not found")) << refusal->toStdString();
+        }
+    }
+}
+
 // The scripted dialog answers a typed name as the real one does.
 TEST(ScriptedDialogBoxes, ASavedNameGetsTheExtensionAsInTheRealDialog) {
     ScriptedDialogs dialogs;
@@ -174,9 +235,18 @@ TEST(ScriptedDialogBoxes, ASavedNameGetsTheExtensionAsInTheRealDialog) {
     EXPECT_EQ(dialogs.save_file_name("Save", {}, "config(*.con)|*.con"), "/tmp/natlab.con");
     EXPECT_EQ(dialogs.save_file_name("Save", {}, "config(*.con)|*.con"), "");
     EXPECT_EQ(dialogs.save_file_name("Save", {}, "config(*.con)|*.con"), std::nullopt);
-    // An open dialog answers the name as typed.
-    dialogs.next_text("/tmp/natlab");
-    EXPECT_EQ(dialogs.open_file_name("Open", {}, "config(*.con)|*.con"), "/tmp/natlab");
+    // An open dialog answers the name as typed, or the file of its kind
+    // where only that is there.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("h2cfg.con"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string typed = folder.filePath("h2cfg").toStdString();
+    for (const char* answer : {"h2cfg", "natlab"})
+        dialogs.next_text(folder.filePath(answer).toStdString());
+    EXPECT_EQ(dialogs.open_file_name("Open", {}, "config(*.con)|*.con"), typed + ".con");
+    EXPECT_EQ(dialogs.open_file_name("Open", {}, "config(*.con)|*.con"),
+              folder.filePath("natlab").toStdString());
 }
 
 TEST(ScriptedDialogBoxes, RecordsTheIconOfEveryBox) {

@@ -1,10 +1,13 @@
 #include "platform/ui/qt_user_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <algorithm>
+#include <utility>
 
 #include "platform/file_filter.h"
 
@@ -66,6 +69,58 @@ public:
     }
 };
 
+// Qt's own open dialog takes a typed name as it stands: "h2cfg" is not
+// found while it lists "h2cfg.con".  This one opens, for a name typed
+// without an extension, the file of the chosen kind's extension when that
+// is the one there; it lets any name be typed and says itself when no file
+// has it.
+class OpenDialog : public QFileDialog {
+public:
+    OpenDialog(QWidget* parent, const std::string& title, const std::string& folder,
+               std::string filter)
+        : QFileDialog(parent, q(title), q(folder), q(qt_name_filters(filter))),
+          filter_(std::move(filter)) {
+        setAcceptMode(QFileDialog::AcceptOpen);
+        // Any name may be typed; accept() finds its file.
+        setFileMode(QFileDialog::AnyFile);
+        connect(this, &QFileDialog::filterSelected, this, [this](const QString& chosen) {
+            kind_ = static_cast<std::size_t>(std::max<qsizetype>(0, nameFilters().indexOf(chosen)));
+        });
+    }
+
+    // The file the dialog answers.
+    std::optional<std::string> answer() const {
+        const QStringList names = selectedFiles();
+        if (names.isEmpty() || names.front().isEmpty()) return std::nullopt;
+        return with_existing_extension(names.front().toStdString(), filter_, kind_);
+    }
+
+    void accept() override {
+        auto* typed = findChild<QLineEdit*>("fileNameEdit");
+        const QStringList names = selectedFiles();
+        if (!typed || !typed->isVisible() || typed->text().isEmpty() || names.isEmpty())
+            return QFileDialog::accept();
+        const std::string name = names.front().toStdString();
+        const std::string answered = with_existing_extension(name, filter_, kind_);
+        const QFileInfo file(q(answered));
+        if (!file.exists()) {
+            ask(this, Icon::Exclamation, windowTitle().toStdString(),
+                QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was "
+                                "given.")
+                    .arg(file.fileName())
+                    .toStdString(),
+                QMessageBox::Ok, QMessageBox::Ok);
+            return;
+        }
+        if (answered != name) typed->setText(typed->text() + q(answered.substr(name.size())));
+        QFileDialog::accept();
+    }
+
+private:
+    std::string filter_;
+    std::size_t kind_ = 0;
+};
+
 }  // namespace
 
 void QtUserDialogs::message(const std::string& title, const std::string& text, Icon icon) {
@@ -104,10 +159,9 @@ std::optional<std::string> QtUserDialogs::input(const std::string& title, const 
 std::optional<std::string> QtUserDialogs::open_file_name(const std::string& title,
                                                          const std::string& folder,
                                                          const std::string& filter) {
-    QString name =
-        QFileDialog::getOpenFileName(parent_, q(title), q(folder), q(qt_name_filters(filter)));
-    if (name.isEmpty()) return std::nullopt;
-    return name.toStdString();
+    OpenDialog dialog(parent_, title, folder, filter);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.answer();
 }
 
 std::optional<std::string> QtUserDialogs::save_file_name(const std::string& title,
