@@ -1,7 +1,10 @@
 #include "commands/show/routing_output.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "commands/show/device_facts.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/lan_tables.h"
@@ -351,6 +354,323 @@ std::string build_ospf_neighbor_output(const ShowContext& context) {
                 "00:00:36" + blanks(10) + far.text(1) + blanks(4) + far.text(2);
     }
     return text + kCrLf;
+}
+
+// ------------------------------------------------------------ routing processes
+
+namespace {
+
+struct ProcessInterface {
+    std::string int_name, ip, mask, far_device, far_interface, area;
+    bool up = false;
+};
+
+// The router's interfaces that a protocol's view marks with its letter, in
+// stored order.
+std::vector<ProcessInterface> process_interfaces(const ShowContext& context,
+                                                 const std::string& view, const char* letter,
+                                                 bool with_area) {
+    std::vector<ProcessInterface> list;
+    const std::string area = with_area ? "i.int_area_num" : "NULL";
+    for (db::Recordset rows = context.session.open_recordset(
+             "SELECT i.int_name, i.ip, i.mask, i.next_hop_devname, i.next_hop_intname, "
+             "i.int_status, " +
+                 area + " FROM " + db::quote_identifier(context.tables.rout_dev_table) +
+                 " AS d INNER JOIN " + db::quote_identifier(view) +
+                 " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.nw_protocol = ? "
+                 "ORDER BY i.rowid",
+             {context.device, std::string(letter)});
+         !rows.eof(); rows.move_next())
+        list.push_back({rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
+                        rows.text(6), rows.field(5).to_int() == 1});
+    return list;
+}
+
+// The far end of a link that is up at both ends and runs the same protocol
+// there (in the same area for OSPF): its address and the device.
+struct Peer {
+    std::string device, ip;
+};
+std::optional<Peer> process_peer(const ShowContext& context, const std::string& view,
+                                 const char* letter, const ProcessInterface& own) {
+    if (!own.up || !names_device(own.far_device)) return std::nullopt;
+    const bool ospf = std::string(letter) == "o";
+    db::Recordset far = context.session.open_recordset(
+        "SELECT i.ip" + std::string(ospf ? ", i.int_area_num" : ", NULL") + " FROM " +
+            db::quote_identifier(context.tables.rout_dev_table) + " AS d INNER JOIN " +
+            db::quote_identifier(view) +
+            " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.int_name = ? AND "
+            "i.nw_protocol = ? AND i.int_status = 1 ORDER BY i.rowid LIMIT 1",
+        {own.far_device, own.far_interface, std::string(letter)});
+    if (far.eof() || !is_address(far.text(0))) return std::nullopt;
+    if (ospf && far.text(1) != own.area) return std::nullopt;
+    return Peer{own.far_device, far.text(0)};
+}
+
+// The classful network of an address: "10.1.2.3" is 10.0.0.0.
+std::optional<std::string> classful_network(const std::string& address) {
+    if (!is_address(address)) return std::nullopt;
+    const auto parts = text::split(address, ".");
+    const int first = std::stoi(parts[0]);
+    if (first < 128) return parts[0] + ".0.0.0";
+    if (first < 192) return parts[0] + "." + parts[1] + ".0.0";
+    return parts[0] + "." + parts[1] + "." + parts[2] + ".0";
+}
+
+// The wildcard bits of a mask: 255.255.255.0 gives 0.0.0.255.
+std::string wildcard_of(const std::string& mask) {
+    std::string text;
+    for (const auto& part : text::split(mask, "."))
+        text += (text.empty() ? "" : ".") + std::to_string(255 - std::stoi(part));
+    return text;
+}
+
+// The OSPF router id a device carries; empty when it has none yet.
+std::string ospf_router_id(const ShowContext& context, const std::string& device) {
+    db::Recordset rows = context.session.open_recordset(
+        "SELECT device_id FROM " + db::quote_identifier(context.tables.ospf_dev_table) +
+            " WHERE dev_name = ? ORDER BY rowid LIMIT 1",
+        {device});
+    return !rows.eof() && is_address(rows.text(0)) ? rows.text(0) : std::string();
+}
+
+void add_unique(std::vector<std::string>& list, const std::string& item) {
+    for (const auto& each : list)
+        if (each == item) return;
+    list.push_back(item);
+}
+
+std::string padded(const std::string& value, std::size_t width) {
+    return value.size() >= width ? value + " " : value + blanks(width - value.size());
+}
+
+std::string right(const std::string& value, std::size_t width) {
+    return value.size() >= width ? value : blanks(width - value.size()) + value;
+}
+
+void sources(std::string& text, const std::vector<std::string>& gateways, const char* distance) {
+    text += "  Routing Information Sources:";
+    text += kCrLf;
+    text += "    Gateway         Distance      Last Update";
+    text += kCrLf;
+    for (const auto& gateway : gateways)
+        text += "    " + padded(gateway, 15) + " " + right(distance, 8) + "      00:00:08" + kCrLf;
+}
+
+void networks(std::string& text, const std::vector<std::string>& list) {
+    text += "  Routing for Networks:";
+    text += kCrLf;
+    for (const auto& network : list) text += "    " + network + kCrLf;
+}
+
+void line(std::string& text, const std::string& content) {
+    text += content;
+    text += kCrLf;
+}
+
+std::string rip_block(const ShowContext& context) {
+    const std::string& view = context.tables.route_ip_table;
+    const auto enrolled = process_interfaces(context, view, "r", false);
+    if (enrolled.empty()) return {};
+    std::vector<std::string> nets, gateways;
+    std::string text;
+    line(text, "Routing Protocol is \"rip\"");
+    line(text, "  Sending updates every 30 seconds, next due in 12 seconds");
+    line(text, "  Invalid after 180 seconds, hold down 180, flushed after 240");
+    line(text, "  Outgoing update filter list for all interfaces is not set");
+    line(text, "  Incoming update filter list for all interfaces is not set");
+    line(text, "  Redistributing: rip");
+    line(text, "  Default version control: send version 1, receive any version");
+    line(text, "    Interface        Send  Recv   Key-chain");
+    for (const auto& each : enrolled) {
+        if (auto network = classful_network(each.ip)) add_unique(nets, *network);
+        if (auto peer = process_peer(context, view, "r", each)) add_unique(gateways, peer->ip);
+        if (each.up)
+            line(text, "    " + padded(router_interface_name(each.int_name), 17) + "1     1 2");
+    }
+    networks(text, nets);
+    sources(text, gateways, "120");
+    line(text, "  Distance: (default is 120)");
+    return text;
+}
+
+std::string eigrp_block(const ShowContext& context) {
+    const std::string& view = context.tables.eigrp_ip_table;
+    const auto enrolled = process_interfaces(context, view, "e", false);
+    if (enrolled.empty()) return {};
+    std::vector<std::string> nets, gateways;
+    for (const auto& each : enrolled) {
+        if (auto network = classful_network(each.ip)) add_unique(nets, *network);
+        if (auto peer = process_peer(context, view, "e", each)) add_unique(gateways, peer->ip);
+    }
+    // The catalogue takes autonomous system 0 only.
+    std::string text;
+    line(text, "Routing Protocol is \"eigrp 0\"");
+    line(text, "  Outgoing update filter list for all interfaces is not set");
+    line(text, "  Incoming update filter list for all interfaces is not set");
+    line(text, "  Default networks flagged in outgoing updates");
+    line(text, "  Default networks accepted from incoming updates");
+    line(text, "  EIGRP metric weight K1=1, K2=0, K3=1, K4=0, K5=0");
+    line(text, "  EIGRP maximum hopcount 100");
+    line(text, "  EIGRP maximum metric variance 1");
+    line(text, "  Redistributing: eigrp 0");
+    line(text, "  Automatic network summarization is in effect");
+    networks(text, nets);
+    sources(text, gateways, "90");
+    line(text, "  Distance: internal 90 external 170");
+    return text;
+}
+
+std::string ospf_block(const ShowContext& context) {
+    const std::string& view = context.tables.ospf_ip_table;
+    const auto enrolled = process_interfaces(context, view, "o", true);
+    if (enrolled.empty()) return {};
+    std::vector<std::string> nets, gateways;
+    for (const auto& each : enrolled) {
+        if (auto network = reachability::network_text(each.ip, each.mask);
+            network && is_address(each.mask))
+            add_unique(nets, *network + " " + wildcard_of(each.mask) + " area " + each.area);
+        if (auto peer = process_peer(context, view, "o", each)) {
+            const std::string id = ospf_router_id(context, peer->device);
+            add_unique(gateways, id.empty() ? peer->ip : id);
+        }
+    }
+    // The catalogue takes process 1 only.
+    std::string text;
+    line(text, "Routing Protocol is \"ospf 1\"");
+    line(text, "  Sending updates every 0 seconds");
+    line(text, "  Invalid after 0 seconds, hold down 0, flushed after 0");
+    line(text, "  Outgoing update filter list for all interfaces is not set");
+    line(text, "  Incoming update filter list for all interfaces is not set");
+    if (const std::string id = ospf_router_id(context, context.device); !id.empty())
+        line(text, "  Router ID " + id);
+    line(text, "  Redistributing: ospf 1");
+    networks(text, nets);
+    sources(text, gateways, "110");
+    line(text, "  Distance: (default is 110)");
+    return text;
+}
+
+// ------------------------------------------------------------ OSPF interfaces
+
+int prefix_length(const std::string& mask) {
+    int bits = 0;
+    for (const auto& part : text::split(mask, "."))
+        for (int value = std::stoi(part); value; value &= value - 1) ++bits;
+    return bits;
+}
+
+struct OspfLinkKind {
+    const char* network_type;
+    int cost;
+};
+
+// The network type and default cost of an interface: Ethernet is a
+// broadcast network, a serial line point-to-point unless it carries Frame
+// Relay, a BRI point-to-point; the cost is 10^8 over the bandwidth.
+OspfLinkKind ospf_link_kind(const std::string& name, const std::string& encapsulation,
+                            const std::string& bandwidth) {
+    const std::string lower = text::lower(name);
+    OspfLinkKind kind{"POINT_TO_POINT", 64};
+    if (lower.find("loopback") != std::string::npos) return {"LOOPBACK", 1};
+    if (lower.find("fastethernet") != std::string::npos)
+        kind = {"BROADCAST", 1};
+    else if (lower.find("ethernet") != std::string::npos)
+        kind = {"BROADCAST", 10};
+    else if (lower.find("isdnbri") != std::string::npos)
+        kind = {"POINT_TO_POINT", 1562};
+    else if (text::iequals(encapsulation, "framerelay"))
+        kind = {"NON_BROADCAST", 64};
+    bool digits = !bandwidth.empty();
+    for (char c : bandwidth)
+        if (c < '0' || c > '9') digits = false;
+    if (digits && bandwidth.size() < 9 && std::stol(bandwidth) > 0)
+        kind.cost = std::max(1, static_cast<int>(100000 / std::stol(bandwidth)));
+    return kind;
+}
+
+// Router ids compare as addresses, part by part.
+bool id_below(const std::string& a, const std::string& b) {
+    const auto pa = text::split(a, "."), pb = text::split(b, ".");
+    for (std::size_t i = 0; i < 4; ++i)
+        if (std::stoi(pa[i]) != std::stoi(pb[i])) return std::stoi(pa[i]) < std::stoi(pb[i]);
+    return false;
+}
+
+}  // namespace
+
+std::string build_ip_protocols_output(const ShowContext& context) {
+    return rip_block(context) + eigrp_block(context) + ospf_block(context);
+}
+
+std::string build_ospf_interface_output(const ShowContext& context) {
+    const std::string& view = context.tables.ospf_ip_table;
+    const std::string own_id = ospf_router_id(context, context.device);
+    std::string text;
+    for (const auto& each : process_interfaces(context, view, "o", true)) {
+        const std::string name = router_interface_name(each.int_name);
+        const std::string line_state =
+            interface_detail(context, context.device, each.int_name, "line");
+        const std::string protocol_state =
+            interface_detail(context, context.device, each.int_name, "prot");
+        const OspfLinkKind kind = ospf_link_kind(
+            each.int_name, interface_detail(context, context.device, each.int_name, "encap_short"),
+            interface_detail(context, context.device, each.int_name, "bandwidth"));
+        line(text, name + " is " + line_state + ", line protocol is " + protocol_state);
+        if (is_address(each.ip) && is_address(each.mask))
+            line(text, "  Internet Address " + each.ip + "/" +
+                           std::to_string(prefix_length(each.mask)) + ", Area " + each.area);
+        else
+            line(text, "  Area " + each.area);
+        line(text, "  Process ID 1" + (own_id.empty() ? "" : ", Router ID " + own_id) +
+                       ", Network Type " + kind.network_type +
+                       ", Cost: " + std::to_string(kind.cost));
+        if (std::string(kind.network_type) == "LOOPBACK") {
+            line(text, "  Loopback interface is treated as a stub Host");
+            continue;
+        }
+
+        const auto peer = process_peer(context, view, "o", each);
+        const std::string peer_id = peer ? ospf_router_id(context, peer->device) : std::string();
+        const bool broadcast = std::string(kind.network_type) == "BROADCAST";
+        if (broadcast && each.up) {
+            // One router on the segment is designated; with a neighbour, the
+            // higher router id wins and the other backs it up.
+            const bool own_wins =
+                !peer || own_id.empty() || peer_id.empty() || !id_below(own_id, peer_id);
+            line(text, std::string("  Transmit Delay is 1 sec, State ") +
+                           (own_wins ? "DR" : "BDR") + ", Priority 1");
+            const std::string own_side = own_id.empty() ? "" : own_id;
+            if (own_wins) {
+                if (!own_side.empty())
+                    line(text,
+                         "  Designated Router (ID) " + own_side + ", Interface address " + each.ip);
+                if (peer && !peer_id.empty())
+                    line(text, "  Backup Designated router (ID) " + peer_id +
+                                   ", Interface address " + peer->ip);
+                else if (!peer)
+                    line(text, "  No backup designated router on this network");
+            } else {
+                line(text,
+                     "  Designated Router (ID) " + peer_id + ", Interface address " + peer->ip);
+                if (!own_side.empty())
+                    line(text, "  Backup Designated router (ID) " + own_side +
+                                   ", Interface address " + each.ip);
+            }
+        } else if (each.up) {
+            line(text, std::string("  Transmit Delay is 1 sec, State ") + kind.network_type);
+        } else {
+            line(text, "  Transmit Delay is 1 sec, State DOWN");
+        }
+        line(text, "  Timer intervals configured, Hello 10, Dead 40, Wait 40, Retransmit 5");
+        if (!each.up) continue;
+        line(text, "    Hello due in 00:00:05");
+        const std::string count = peer ? "1" : "0";
+        line(text, "  Neighbor Count is " + count + ", Adjacent neighbor count is " + count);
+        if (peer && !peer_id.empty()) line(text, "    Adjacent with neighbor " + peer_id);
+        line(text, "  Suppress hello for 0 neighbor(s)");
+    }
+    return text;
 }
 
 }  // namespace vexlab::commands::show

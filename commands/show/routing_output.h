@@ -25,6 +25,17 @@ std::string build_ospf_process_output(const ShowContext& context);
 // "show ip ospf neighbor": one line per neighbour that is up.
 std::string build_ospf_neighbor_output(const ShowContext& context);
 
+// "show ip protocols": one block per routing protocol the router runs on at
+// least one interface (RIP, EIGRP, OSPF), with the networks of those
+// interfaces and the neighbours that run the same protocol on the far end
+// of a link that is up; nothing when it runs none.
+std::string build_ip_protocols_output(const ShowContext& context);
+
+// "show ip ospf interface": one block per interface in OSPF, with its area,
+// a network type and cost that fit the interface, and the OSPF routers of
+// the same area at the far end of the link.
+std::string build_ospf_interface_output(const ShowContext& context);
+
 // Whether the interface holding `address` is up: the first routing row with
 // that address decides.  An address no row holds, or a marker that is no
 // address at all, counts as down.
