@@ -27,10 +27,14 @@ std::string router_interface_name(std::string_view stored) {
     }
     if (name.rfind(kIsdnWord, 0) == 0) name = "BRI" + name.substr(kIsdnWord.size());
     if (slot.empty()) return name;
-    // The card's own number follows the slot: "Serial1" in slot 0 is Serial0/1.
+    // The card's own number follows the slot: "Serial1" in slot 0 is Serial0/1,
+    // its subinterface "Serial1.2" is Serial0/1.2.
+    const auto dot = name.find('.');
+    const std::string subinterface = dot == std::string::npos ? "" : name.substr(dot);
+    name = name.substr(0, dot);
     std::size_t digits = name.size();
     while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
-    return name.substr(0, digits) + slot + "/" + name.substr(digits);
+    return name.substr(0, digits) + slot + "/" + name.substr(digits) + subinterface;
 }
 
 bool is_address(std::string_view value) {
