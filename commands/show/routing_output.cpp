@@ -386,25 +386,58 @@ std::vector<ProcessInterface> process_interfaces(const ShowContext& context,
     return list;
 }
 
-// The far end of a link that is up at both ends and runs the same protocol
-// there (in the same area for OSPF): its address and the device.
+// The interfaces a router interface shares its link with: the one its cable
+// reaches, and on a LAN the other routers' interfaces that the same switches
+// hang off (the uplink rows ping starts from).
+std::vector<std::pair<std::string, std::string>> link_partners(const ShowContext& context,
+                                                               const ProcessInterface& own) {
+    std::vector<std::pair<std::string, std::string>> partners;
+    if (names_device(own.far_device)) partners.emplace_back(own.far_device, own.far_interface);
+    const std::string uplinks = db::quote_identifier("sw_riplist");
+    for (db::Recordset rows = context.session.open_recordset(
+             "SELECT mast_dev, mast_int FROM " + uplinks +
+                 " WHERE sub_dev IN (SELECT sub_dev FROM " + uplinks +
+                 " WHERE mast_dev = ? AND mast_int = ?) GROUP BY mast_dev, mast_int "
+                 "ORDER BY MIN(rowid)",
+             {context.device, own.int_name});
+         !rows.eof(); rows.move_next()) {
+        const std::pair<std::string, std::string> partner{rows.text(0), rows.text(1)};
+        const bool self = text::iequals(partner.first, context.device) &&
+                          text::iequals(partner.second, own.int_name);
+        bool known = false;
+        for (const auto& each : partners)
+            known = known || (text::iequals(each.first, partner.first) &&
+                              text::iequals(each.second, partner.second));
+        if (!self && !known) partners.push_back(partner);
+    }
+    return partners;
+}
+
+// The far ends that run the same protocol as `own` (in the same area for
+// OSPF) on an interface up in the same subnet, while `own` is up: their
+// device and address, in the order of link_partners.
 struct Peer {
     std::string device, ip;
 };
-std::optional<Peer> process_peer(const ShowContext& context, const std::string& view,
-                                 const char* letter, const ProcessInterface& own) {
-    if (!own.up || !names_device(own.far_device)) return std::nullopt;
+std::vector<Peer> process_peers(const ShowContext& context, const std::string& view,
+                                const char* letter, const ProcessInterface& own) {
+    std::vector<Peer> peers;
+    if (!own.up) return peers;
     const bool ospf = std::string(letter) == "o";
-    db::Recordset far = context.session.open_recordset(
-        "SELECT i.ip" + std::string(ospf ? ", i.int_area_num" : ", NULL") + " FROM " +
-            db::quote_identifier(context.tables.rout_dev_table) + " AS d INNER JOIN " +
-            db::quote_identifier(view) +
-            " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.int_name = ? AND "
-            "i.nw_protocol = ? AND i.int_status = 1 ORDER BY i.rowid LIMIT 1",
-        {own.far_device, own.far_interface, std::string(letter)});
-    if (far.eof() || !is_address(far.text(0))) return std::nullopt;
-    if (ospf && far.text(1) != own.area) return std::nullopt;
-    return Peer{own.far_device, far.text(0)};
+    for (const auto& [device, interface] : link_partners(context, own)) {
+        db::Recordset far = context.session.open_recordset(
+            "SELECT i.ip, i.mask" + std::string(ospf ? ", i.int_area_num" : ", NULL") + " FROM " +
+                db::quote_identifier(context.tables.rout_dev_table) + " AS d INNER JOIN " +
+                db::quote_identifier(view) +
+                " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.int_name = ? AND "
+                "i.nw_protocol = ? AND i.int_status = 1 ORDER BY i.rowid LIMIT 1",
+            {device, interface, std::string(letter)});
+        if (far.eof() || !is_address(far.text(0))) continue;
+        if (ospf && far.text(2) != own.area) continue;
+        if (!reachability::same_lan(own.ip, own.mask, far.text(0), far.text(1))) continue;
+        peers.push_back({device, far.text(0)});
+    }
+    return peers;
 }
 
 // The classful network of an address: "10.1.2.3" is 10.0.0.0.
@@ -484,7 +517,8 @@ std::string rip_block(const ShowContext& context) {
     line(text, "    Interface        Send  Recv   Key-chain");
     for (const auto& each : enrolled) {
         if (auto network = classful_network(each.ip)) add_unique(nets, *network);
-        if (auto peer = process_peer(context, view, "r", each)) add_unique(gateways, peer->ip);
+        for (const auto& peer : process_peers(context, view, "r", each))
+            add_unique(gateways, peer.ip);
         if (each.up)
             line(text, "    " + padded(router_interface_name(each.int_name), 17) + "1     1 2");
     }
@@ -501,7 +535,8 @@ std::string eigrp_block(const ShowContext& context) {
     std::vector<std::string> nets, gateways;
     for (const auto& each : enrolled) {
         if (auto network = classful_network(each.ip)) add_unique(nets, *network);
-        if (auto peer = process_peer(context, view, "e", each)) add_unique(gateways, peer->ip);
+        for (const auto& peer : process_peers(context, view, "e", each))
+            add_unique(gateways, peer.ip);
     }
     // The catalogue takes autonomous system 0 only.
     std::string text;
@@ -530,9 +565,9 @@ std::string ospf_block(const ShowContext& context) {
         if (auto network = reachability::network_text(each.ip, each.mask);
             network && is_address(each.mask))
             add_unique(nets, *network + " " + wildcard_of(each.mask) + " area " + each.area);
-        if (auto peer = process_peer(context, view, "o", each)) {
-            const std::string id = ospf_router_id(context, peer->device);
-            add_unique(gateways, id.empty() ? peer->ip : id);
+        for (const auto& peer : process_peers(context, view, "o", each)) {
+            const std::string id = ospf_router_id(context, peer.device);
+            add_unique(gateways, id.empty() ? peer.ip : id);
         }
     }
     // The catalogue takes process 1 only.
@@ -630,44 +665,73 @@ std::string build_ospf_interface_output(const ShowContext& context) {
             continue;
         }
 
-        const auto peer = process_peer(context, view, "o", each);
-        const std::string peer_id = peer ? ospf_router_id(context, peer->device) : std::string();
+        struct Router {
+            std::string id, ip;
+            bool self = false;
+        };
+        std::vector<Router> neighbours;
+        for (const auto& peer : process_peers(context, view, "o", each))
+            neighbours.push_back({ospf_router_id(context, peer.device), peer.ip});
         const bool broadcast = std::string(kind.network_type) == "BROADCAST";
-        if (broadcast && each.up) {
-            // One router on the segment is designated; with a neighbour, the
-            // higher router id wins and the other backs it up.
-            const bool own_wins =
-                !peer || own_id.empty() || peer_id.empty() || !id_below(own_id, peer_id);
-            line(text, std::string("  Transmit Delay is 1 sec, State ") +
-                           (own_wins ? "DR" : "BDR") + ", Priority 1");
-            const std::string own_side = own_id.empty() ? "" : own_id;
-            if (own_wins) {
-                if (!own_side.empty())
-                    line(text,
-                         "  Designated Router (ID) " + own_side + ", Interface address " + each.ip);
-                if (peer && !peer_id.empty())
-                    line(text, "  Backup Designated router (ID) " + peer_id +
-                                   ", Interface address " + peer->ip);
-                else if (!peer)
-                    line(text, "  No backup designated router on this network");
-            } else {
-                line(text,
-                     "  Designated Router (ID) " + peer_id + ", Interface address " + peer->ip);
-                if (!own_side.empty())
-                    line(text, "  Backup Designated router (ID) " + own_side +
-                                   ", Interface address " + each.ip);
-            }
-        } else if (each.up) {
-            line(text, std::string("  Transmit Delay is 1 sec, State ") + kind.network_type);
-        } else {
+        if (!each.up) {
             line(text, "  Transmit Delay is 1 sec, State DOWN");
+            line(text, "  Timer intervals configured, Hello 10, Dead 40, Wait 40, Retransmit 5");
+            continue;
+        }
+        // On a broadcast network the routers elect a designated router and its
+        // backup: the highest router id, then the next.  Without every id the
+        // election cannot be told, and its lines are left out.
+        std::vector<const Router*> elected;
+        const Router self{own_id, each.ip, true};
+        bool ids_known = !own_id.empty();
+        for (const auto& neighbour : neighbours) ids_known = ids_known && !neighbour.id.empty();
+        if (broadcast && ids_known) {
+            elected.push_back(&self);
+            for (const auto& neighbour : neighbours) elected.push_back(&neighbour);
+            std::stable_sort(elected.begin(), elected.end(), [](const Router* a, const Router* b) {
+                return id_below(b->id, a->id);
+            });
+            if (elected.size() > 2) elected.resize(2);
+        }
+        const auto role = [&](const Router& router) -> std::string {
+            if (!elected.empty() && elected[0] == &router) return "DR";
+            if (elected.size() > 1 && elected[1] == &router) return "BDR";
+            return "DROTHER";
+        };
+        if (!broadcast) {
+            line(text, std::string("  Transmit Delay is 1 sec, State ") + kind.network_type);
+        } else if (neighbours.empty()) {
+            line(text, "  Transmit Delay is 1 sec, State DR, Priority 1");
+            if (!own_id.empty())
+                line(text, "  Designated Router (ID) " + own_id + ", Interface address " + each.ip);
+            line(text, "  No backup designated router on this network");
+        } else if (!elected.empty()) {
+            line(text, "  Transmit Delay is 1 sec, State " + role(self) + ", Priority 1");
+            line(text, "  Designated Router (ID) " + elected[0]->id + ", Interface address " +
+                           elected[0]->ip);
+            line(text, "  Backup Designated router (ID) " + elected[1]->id +
+                           ", Interface address " + elected[1]->ip);
+        } else {
+            line(text, "  Transmit Delay is 1 sec, Priority 1");
         }
         line(text, "  Timer intervals configured, Hello 10, Dead 40, Wait 40, Retransmit 5");
-        if (!each.up) continue;
         line(text, "    Hello due in 00:00:05");
-        const std::string count = peer ? "1" : "0";
-        line(text, "  Neighbor Count is " + count + ", Adjacent neighbor count is " + count);
-        if (peer && !peer_id.empty()) line(text, "    Adjacent with neighbor " + peer_id);
+        // A router that is neither designated nor backup is adjacent to those
+        // two only.
+        std::vector<const Router*> adjacent;
+        for (const auto& neighbour : neighbours)
+            if (elected.empty() || role(self) != "DROTHER" || role(neighbour) != "DROTHER")
+                adjacent.push_back(&neighbour);
+        line(text, "  Neighbor Count is " + std::to_string(neighbours.size()) +
+                       ", Adjacent neighbor count is " + std::to_string(adjacent.size()));
+        for (const Router* neighbour : adjacent) {
+            if (neighbour->id.empty()) continue;
+            const std::string title = !broadcast || elected.empty() ? ""
+                                      : role(*neighbour) == "DR"    ? "  (Designated Router)"
+                                      : role(*neighbour) == "BDR"   ? "  (Backup Designated Router)"
+                                                                    : "";
+            line(text, "    Adjacent with neighbor " + neighbour->id + title);
+        }
         line(text, "  Suppress hello for 0 neighbor(s)");
     }
     return text;
