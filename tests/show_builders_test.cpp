@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/show/device_facts.h"
 #include "commands/show/show_output.h"
 #include "example_network.h"
 #include "support/network_state.h"
@@ -470,17 +471,14 @@ TEST_F(ShowBuilders, AccessListsListEveryEntryOfTheRoutersLists) {
 
 // ------------------------------------------------------------ ISDN
 
-// Two routers joined by their BRI interfaces, named as the designer names
-// a 2503's.  Layer 1 comes up with the interface, layer 2 once the ISDN
-// settings the probes need are complete; each side has its own, so the ping
-// crosses only when both are up.
+// Two 2503 routers joined by their BRI interfaces.  Layer 1 comes up with the interface, layer 2
+// once the ISDN settings the probes need are complete; each side has its own, so the ping crosses
+// only when both are up.
 TEST(IsdnStatus, FollowsTheStateThePingNeeds) {
     DefaultNetwork net;
     const auto network = examples::parse_example(R"(
 device R1 2503 40 40
 device R2 2503 240 40
-interface R1 IsdnBri0
-interface R2 IsdnBri0
 link R1 IsdnBri0 R2 IsdnBri0
 address R1 IsdnBri0 10.5.5.1 255.255.255.0
 address R2 IsdnBri0 10.5.5.2 255.255.255.0
@@ -590,6 +588,25 @@ TEST_F(ShowBuilders, NatTranslationsOfTheRouter) {
               crlf_lines({header, "---      200.1.1.5    10.0.0.5      " + none + blanks(7) + none,
                           "---      " + none + blanks(4) + none + blanks(6) + "10.9.9.9" +
                               blanks(7) + "171.1.1.1"}));
+}
+
+// ------------------------------------------------------------ interface names
+
+// The listings built from the tables name an interface as the router does,
+// whatever name the designer stored for a slot card or an ISDN interface.
+TEST(RouterInterfaceName, IsTheNameTheRouterPrints) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Serial0", "Serial0"},
+        {"Ethernet0/0", "Ethernet0/0"},
+        {"Serial0.2", "Serial0.2"},
+        {"IsdnBri0", "BRI0"},
+        {"WAN Slot 0/Serial1", "Serial0/1"},
+        {"WAN Slot 1/Serial0.3", "Serial1/0.3"},
+        {"WAN Slot 0/IsdnBri0", "BRI0/0"},
+        {"loopback0", "loopback0"},
+    };
+    for (const auto& [stored, shown] : cases)
+        EXPECT_EQ(router_interface_name(stored), shown) << stored;
 }
 
 }  // namespace

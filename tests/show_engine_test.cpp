@@ -98,6 +98,16 @@ TEST_F(ShippedTemplate, EveryCatalogueShowCommandHasABuilderOrABlock) {
         "show Router running-config",
         "show Switch interfaces trunk",
         "show Switch vlan",
+        "show Router ip protocols",
+        "show Router ip ospf interface",
+        "show Router cdp neighbors",
+        "show Switch cdp neighbors",
+        "show Router sessions",
+        "show Switch sessions",
+        "show Router users",
+        "show Switch users",
+        "show Router controllers serial",
+        "show Router dialer",
     };
     // The keys a command is answered by when it is not its own words.
     const std::map<std::string, std::vector<std::string>> answered_by = {

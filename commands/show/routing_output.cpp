@@ -1,7 +1,10 @@
 #include "commands/show/routing_output.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "commands/show/device_facts.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/lan_tables.h"
@@ -351,6 +354,387 @@ std::string build_ospf_neighbor_output(const ShowContext& context) {
                 "00:00:36" + blanks(10) + far.text(1) + blanks(4) + far.text(2);
     }
     return text + kCrLf;
+}
+
+// ------------------------------------------------------------ routing processes
+
+namespace {
+
+struct ProcessInterface {
+    std::string int_name, ip, mask, far_device, far_interface, area;
+    bool up = false;
+};
+
+// The router's interfaces that a protocol's view marks with its letter, in
+// stored order.
+std::vector<ProcessInterface> process_interfaces(const ShowContext& context,
+                                                 const std::string& view, const char* letter,
+                                                 bool with_area) {
+    std::vector<ProcessInterface> list;
+    const std::string area = with_area ? "i.int_area_num" : "NULL";
+    for (db::Recordset rows = context.session.open_recordset(
+             "SELECT i.int_name, i.ip, i.mask, i.next_hop_devname, i.next_hop_intname, "
+             "i.int_status, " +
+                 area + " FROM " + db::quote_identifier(context.tables.rout_dev_table) +
+                 " AS d INNER JOIN " + db::quote_identifier(view) +
+                 " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.nw_protocol = ? "
+                 "ORDER BY i.rowid",
+             {context.device, std::string(letter)});
+         !rows.eof(); rows.move_next())
+        list.push_back({rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
+                        rows.text(6), rows.field(5).to_int() == 1});
+    return list;
+}
+
+// The interfaces a router interface shares its link with: the one its cable
+// reaches, and on a LAN the other routers' interfaces that the same switches
+// hang off (the uplink rows ping starts from).
+std::vector<std::pair<std::string, std::string>> link_partners(const ShowContext& context,
+                                                               const ProcessInterface& own) {
+    std::vector<std::pair<std::string, std::string>> partners;
+    if (names_device(own.far_device)) partners.emplace_back(own.far_device, own.far_interface);
+    const std::string uplinks = db::quote_identifier("sw_riplist");
+    for (db::Recordset rows = context.session.open_recordset(
+             "SELECT mast_dev, mast_int FROM " + uplinks +
+                 " WHERE sub_dev IN (SELECT sub_dev FROM " + uplinks +
+                 " WHERE mast_dev = ? AND mast_int = ?) GROUP BY mast_dev, mast_int "
+                 "ORDER BY MIN(rowid)",
+             {context.device, own.int_name});
+         !rows.eof(); rows.move_next()) {
+        const std::pair<std::string, std::string> partner{rows.text(0), rows.text(1)};
+        const bool self = text::iequals(partner.first, context.device) &&
+                          text::iequals(partner.second, own.int_name);
+        bool known = false;
+        for (const auto& each : partners)
+            known = known || (text::iequals(each.first, partner.first) &&
+                              text::iequals(each.second, partner.second));
+        if (!self && !known) partners.push_back(partner);
+    }
+    return partners;
+}
+
+// The far ends that run the same protocol as `own` (in the same area for
+// OSPF) on an interface up in the same subnet, while `own` is up: their
+// device and address, in the order of link_partners.
+struct Peer {
+    std::string device, ip;
+};
+std::vector<Peer> process_peers(const ShowContext& context, const std::string& view,
+                                const char* letter, const ProcessInterface& own) {
+    std::vector<Peer> peers;
+    if (!own.up) return peers;
+    const bool ospf = std::string(letter) == "o";
+    for (const auto& [device, interface] : link_partners(context, own)) {
+        db::Recordset far = context.session.open_recordset(
+            "SELECT i.ip, i.mask" + std::string(ospf ? ", i.int_area_num" : ", NULL") + " FROM " +
+                db::quote_identifier(context.tables.rout_dev_table) + " AS d INNER JOIN " +
+                db::quote_identifier(view) +
+                " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.int_name = ? AND "
+                "i.nw_protocol = ? AND i.int_status = 1 ORDER BY i.rowid LIMIT 1",
+            {device, interface, std::string(letter)});
+        if (far.eof() || !is_address(far.text(0))) continue;
+        if (ospf && far.text(2) != own.area) continue;
+        if (!reachability::same_lan(own.ip, own.mask, far.text(0), far.text(1))) continue;
+        peers.push_back({device, far.text(0)});
+    }
+    return peers;
+}
+
+// The classful network of an address: "10.1.2.3" is 10.0.0.0.
+std::optional<std::string> classful_network(const std::string& address) {
+    if (!is_address(address)) return std::nullopt;
+    const auto parts = text::split(address, ".");
+    const int first = std::stoi(parts[0]);
+    if (first < 128) return parts[0] + ".0.0.0";
+    if (first < 192) return parts[0] + "." + parts[1] + ".0.0";
+    return parts[0] + "." + parts[1] + "." + parts[2] + ".0";
+}
+
+// The wildcard bits of a mask: 255.255.255.0 gives 0.0.0.255.
+std::string wildcard_of(const std::string& mask) {
+    std::string text;
+    for (const auto& part : text::split(mask, "."))
+        text += (text.empty() ? "" : ".") + std::to_string(255 - std::stoi(part));
+    return text;
+}
+
+// The OSPF router id a device carries; empty when it has none yet.
+std::string ospf_router_id(const ShowContext& context, const std::string& device) {
+    db::Recordset rows = context.session.open_recordset(
+        "SELECT device_id FROM " + db::quote_identifier(context.tables.ospf_dev_table) +
+            " WHERE dev_name = ? ORDER BY rowid LIMIT 1",
+        {device});
+    return !rows.eof() && is_address(rows.text(0)) ? rows.text(0) : std::string();
+}
+
+void add_unique(std::vector<std::string>& list, const std::string& item) {
+    for (const auto& each : list)
+        if (each == item) return;
+    list.push_back(item);
+}
+
+std::string padded(const std::string& value, std::size_t width) {
+    return value.size() >= width ? value + " " : value + blanks(width - value.size());
+}
+
+std::string right(const std::string& value, std::size_t width) {
+    return value.size() >= width ? value : blanks(width - value.size()) + value;
+}
+
+void sources(std::string& text, const std::vector<std::string>& gateways, const char* distance) {
+    text += "  Routing Information Sources:";
+    text += kCrLf;
+    text += "    Gateway         Distance      Last Update";
+    text += kCrLf;
+    for (const auto& gateway : gateways)
+        text += "    " + padded(gateway, 15) + " " + right(distance, 8) + "      00:00:08" + kCrLf;
+}
+
+void networks(std::string& text, const std::vector<std::string>& list) {
+    text += "  Routing for Networks:";
+    text += kCrLf;
+    for (const auto& network : list) text += "    " + network + kCrLf;
+}
+
+void line(std::string& text, const std::string& content) {
+    text += content;
+    text += kCrLf;
+}
+
+std::string rip_block(const ShowContext& context) {
+    const std::string& view = context.tables.route_ip_table;
+    const auto enrolled = process_interfaces(context, view, "r", false);
+    if (enrolled.empty()) return {};
+    std::vector<std::string> nets, gateways;
+    std::string text;
+    line(text, "Routing Protocol is \"rip\"");
+    line(text, "  Sending updates every 30 seconds, next due in 12 seconds");
+    line(text, "  Invalid after 180 seconds, hold down 180, flushed after 240");
+    line(text, "  Outgoing update filter list for all interfaces is not set");
+    line(text, "  Incoming update filter list for all interfaces is not set");
+    line(text, "  Redistributing: rip");
+    line(text, "  Default version control: send version 1, receive any version");
+    line(text, "    Interface        Send  Recv   Key-chain");
+    for (const auto& each : enrolled) {
+        if (auto network = classful_network(each.ip)) add_unique(nets, *network);
+        for (const auto& peer : process_peers(context, view, "r", each))
+            add_unique(gateways, peer.ip);
+        if (each.up)
+            line(text, "    " + padded(router_interface_name(each.int_name), 17) + "1     1 2");
+    }
+    networks(text, nets);
+    sources(text, gateways, "120");
+    line(text, "  Distance: (default is 120)");
+    return text;
+}
+
+std::string eigrp_block(const ShowContext& context) {
+    const std::string& view = context.tables.eigrp_ip_table;
+    const auto enrolled = process_interfaces(context, view, "e", false);
+    if (enrolled.empty()) return {};
+    std::vector<std::string> nets, gateways;
+    for (const auto& each : enrolled) {
+        if (auto network = classful_network(each.ip)) add_unique(nets, *network);
+        for (const auto& peer : process_peers(context, view, "e", each))
+            add_unique(gateways, peer.ip);
+    }
+    // The catalogue takes autonomous system 0 only.
+    std::string text;
+    line(text, "Routing Protocol is \"eigrp 0\"");
+    line(text, "  Outgoing update filter list for all interfaces is not set");
+    line(text, "  Incoming update filter list for all interfaces is not set");
+    line(text, "  Default networks flagged in outgoing updates");
+    line(text, "  Default networks accepted from incoming updates");
+    line(text, "  EIGRP metric weight K1=1, K2=0, K3=1, K4=0, K5=0");
+    line(text, "  EIGRP maximum hopcount 100");
+    line(text, "  EIGRP maximum metric variance 1");
+    line(text, "  Redistributing: eigrp 0");
+    line(text, "  Automatic network summarization is in effect");
+    networks(text, nets);
+    sources(text, gateways, "90");
+    line(text, "  Distance: internal 90 external 170");
+    return text;
+}
+
+std::string ospf_block(const ShowContext& context) {
+    const std::string& view = context.tables.ospf_ip_table;
+    const auto enrolled = process_interfaces(context, view, "o", true);
+    if (enrolled.empty()) return {};
+    std::vector<std::string> nets, gateways;
+    for (const auto& each : enrolled) {
+        if (auto network = reachability::network_text(each.ip, each.mask);
+            network && is_address(each.mask))
+            add_unique(nets, *network + " " + wildcard_of(each.mask) + " area " + each.area);
+        for (const auto& peer : process_peers(context, view, "o", each)) {
+            const std::string id = ospf_router_id(context, peer.device);
+            add_unique(gateways, id.empty() ? peer.ip : id);
+        }
+    }
+    // The catalogue takes process 1 only.
+    std::string text;
+    line(text, "Routing Protocol is \"ospf 1\"");
+    line(text, "  Sending updates every 0 seconds");
+    line(text, "  Invalid after 0 seconds, hold down 0, flushed after 0");
+    line(text, "  Outgoing update filter list for all interfaces is not set");
+    line(text, "  Incoming update filter list for all interfaces is not set");
+    if (const std::string id = ospf_router_id(context, context.device); !id.empty())
+        line(text, "  Router ID " + id);
+    line(text, "  Redistributing: ospf 1");
+    networks(text, nets);
+    sources(text, gateways, "110");
+    line(text, "  Distance: (default is 110)");
+    return text;
+}
+
+// ------------------------------------------------------------ OSPF interfaces
+
+int prefix_length(const std::string& mask) {
+    int bits = 0;
+    for (const auto& part : text::split(mask, "."))
+        for (int value = std::stoi(part); value; value &= value - 1) ++bits;
+    return bits;
+}
+
+struct OspfLinkKind {
+    const char* network_type;
+    int cost;
+};
+
+// The network type and default cost of an interface: Ethernet is a
+// broadcast network, a serial line point-to-point unless it carries Frame
+// Relay, a BRI point-to-point; the cost is 10^8 over the bandwidth.
+OspfLinkKind ospf_link_kind(const std::string& name, const std::string& encapsulation,
+                            const std::string& bandwidth) {
+    const std::string lower = text::lower(name);
+    OspfLinkKind kind{"POINT_TO_POINT", 64};
+    if (lower.find("loopback") != std::string::npos) return {"LOOPBACK", 1};
+    if (lower.find("fastethernet") != std::string::npos)
+        kind = {"BROADCAST", 1};
+    else if (lower.find("ethernet") != std::string::npos)
+        kind = {"BROADCAST", 10};
+    else if (lower.find("isdnbri") != std::string::npos)
+        kind = {"POINT_TO_POINT", 1562};
+    else if (text::iequals(encapsulation, "framerelay"))
+        kind = {"NON_BROADCAST", 64};
+    bool digits = !bandwidth.empty();
+    for (char c : bandwidth)
+        if (c < '0' || c > '9') digits = false;
+    if (digits && bandwidth.size() < 9 && std::stol(bandwidth) > 0)
+        kind.cost = std::max(1, static_cast<int>(100000 / std::stol(bandwidth)));
+    return kind;
+}
+
+// Router ids compare as addresses, part by part.
+bool id_below(const std::string& a, const std::string& b) {
+    const auto pa = text::split(a, "."), pb = text::split(b, ".");
+    for (std::size_t i = 0; i < 4; ++i)
+        if (std::stoi(pa[i]) != std::stoi(pb[i])) return std::stoi(pa[i]) < std::stoi(pb[i]);
+    return false;
+}
+
+}  // namespace
+
+std::string build_ip_protocols_output(const ShowContext& context) {
+    return rip_block(context) + eigrp_block(context) + ospf_block(context);
+}
+
+std::string build_ospf_interface_output(const ShowContext& context) {
+    const std::string& view = context.tables.ospf_ip_table;
+    const std::string own_id = ospf_router_id(context, context.device);
+    std::string text;
+    for (const auto& each : process_interfaces(context, view, "o", true)) {
+        const std::string name = router_interface_name(each.int_name);
+        const std::string line_state =
+            interface_detail(context, context.device, each.int_name, "line");
+        const std::string protocol_state =
+            interface_detail(context, context.device, each.int_name, "prot");
+        const OspfLinkKind kind = ospf_link_kind(
+            each.int_name, interface_detail(context, context.device, each.int_name, "encap_short"),
+            interface_detail(context, context.device, each.int_name, "bandwidth"));
+        line(text, name + " is " + line_state + ", line protocol is " + protocol_state);
+        if (is_address(each.ip) && is_address(each.mask))
+            line(text, "  Internet Address " + each.ip + "/" +
+                           std::to_string(prefix_length(each.mask)) + ", Area " + each.area);
+        else
+            line(text, "  Area " + each.area);
+        line(text, "  Process ID 1" + (own_id.empty() ? "" : ", Router ID " + own_id) +
+                       ", Network Type " + kind.network_type +
+                       ", Cost: " + std::to_string(kind.cost));
+        if (std::string(kind.network_type) == "LOOPBACK") {
+            line(text, "  Loopback interface is treated as a stub Host");
+            continue;
+        }
+
+        struct Router {
+            std::string id, ip;
+            bool self = false;
+        };
+        std::vector<Router> neighbours;
+        for (const auto& peer : process_peers(context, view, "o", each))
+            neighbours.push_back({ospf_router_id(context, peer.device), peer.ip});
+        const bool broadcast = std::string(kind.network_type) == "BROADCAST";
+        if (!each.up) {
+            line(text, "  Transmit Delay is 1 sec, State DOWN");
+            line(text, "  Timer intervals configured, Hello 10, Dead 40, Wait 40, Retransmit 5");
+            continue;
+        }
+        // On a broadcast network the routers elect a designated router and its
+        // backup: the highest router id, then the next.  Without every id the
+        // election cannot be told, and its lines are left out.
+        std::vector<const Router*> elected;
+        const Router self{own_id, each.ip, true};
+        bool ids_known = !own_id.empty();
+        for (const auto& neighbour : neighbours) ids_known = ids_known && !neighbour.id.empty();
+        if (broadcast && ids_known) {
+            elected.push_back(&self);
+            for (const auto& neighbour : neighbours) elected.push_back(&neighbour);
+            std::stable_sort(elected.begin(), elected.end(), [](const Router* a, const Router* b) {
+                return id_below(b->id, a->id);
+            });
+            if (elected.size() > 2) elected.resize(2);
+        }
+        const auto role = [&](const Router& router) -> std::string {
+            if (!elected.empty() && elected[0] == &router) return "DR";
+            if (elected.size() > 1 && elected[1] == &router) return "BDR";
+            return "DROTHER";
+        };
+        if (!broadcast) {
+            line(text, std::string("  Transmit Delay is 1 sec, State ") + kind.network_type);
+        } else if (neighbours.empty()) {
+            line(text, "  Transmit Delay is 1 sec, State DR, Priority 1");
+            if (!own_id.empty())
+                line(text, "  Designated Router (ID) " + own_id + ", Interface address " + each.ip);
+            line(text, "  No backup designated router on this network");
+        } else if (!elected.empty()) {
+            line(text, "  Transmit Delay is 1 sec, State " + role(self) + ", Priority 1");
+            line(text, "  Designated Router (ID) " + elected[0]->id + ", Interface address " +
+                           elected[0]->ip);
+            line(text, "  Backup Designated router (ID) " + elected[1]->id +
+                           ", Interface address " + elected[1]->ip);
+        } else {
+            line(text, "  Transmit Delay is 1 sec, Priority 1");
+        }
+        line(text, "  Timer intervals configured, Hello 10, Dead 40, Wait 40, Retransmit 5");
+        line(text, "    Hello due in 00:00:05");
+        // A router that is neither designated nor backup is adjacent to those
+        // two only.
+        std::vector<const Router*> adjacent;
+        for (const auto& neighbour : neighbours)
+            if (elected.empty() || role(self) != "DROTHER" || role(neighbour) != "DROTHER")
+                adjacent.push_back(&neighbour);
+        line(text, "  Neighbor Count is " + std::to_string(neighbours.size()) +
+                       ", Adjacent neighbor count is " + std::to_string(adjacent.size()));
+        for (const Router* neighbour : adjacent) {
+            if (neighbour->id.empty()) continue;
+            const std::string title = !broadcast || elected.empty() ? ""
+                                      : role(*neighbour) == "DR"    ? "  (Designated Router)"
+                                      : role(*neighbour) == "BDR"   ? "  (Backup Designated Router)"
+                                                                    : "";
+            line(text, "    Adjacent with neighbor " + neighbour->id + title);
+        }
+        line(text, "  Suppress hello for 0 neighbor(s)");
+    }
+    return text;
 }
 
 }  // namespace vexlab::commands::show

@@ -27,6 +27,7 @@ struct ShowContext {
     const state::NetworkTableSet& tables;
     std::string device;             // current_device: the settings column and the rows' device
     std::string host_name;          // as the prompt shows it
+    std::string home_device;        // the device the console is cabled to; empty for none
     std::string current_interface;  // as the argument check of the line left it
     int loopback_number = 0;
     std::string command_line;                // the typed line, blanks collapsed

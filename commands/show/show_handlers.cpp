@@ -31,6 +31,7 @@ CommandOutcome show_output(CommandContext& ctx) {
     show::ShowContext context(ctx.session, ctx.tables);
     context.device = device.current_device;
     context.host_name = device.host_name;
+    context.home_device = device.home_device;
     context.current_interface = ctx.console.mode.current_interface;
     context.loopback_number = ctx.console.mode.loopback_number;
     context.command_line = ctx.line.text;

@@ -4,15 +4,18 @@
 #include <array>
 
 #include "commands/show/access_list_output.h"
+#include "commands/show/cdp_output.h"
 #include "commands/show/frame_relay_output.h"
 #include "commands/show/interface_output.h"
 #include "commands/show/isdn_output.h"
 #include "commands/show/routing_output.h"
 #include "commands/show/running_config.h"
+#include "commands/show/session_output.h"
 #include "commands/show/show_tables.h"
 #include "commands/show/show_template.h"
 #include "commands/show/startup_config.h"
 #include "commands/show/switch_output.h"
+#include "commands/show/wan_output.h"
 #include "platform/text.h"
 #include "state/devices.h"
 
@@ -25,8 +28,7 @@ namespace {
 // would show whichever interface an earlier command left behind.
 bool per_interface_key(const std::string& key) {
     return key == "show Router interfaces" || key == "show Router cdp interface" ||
-           key == "show Router ip interface" || key == kLmiKey ||
-           key == "show Router ip ospf interface" || key == kVirtualLinksKey;
+           key == "show Router ip interface" || key == kLmiKey || key == kVirtualLinksKey;
 }
 
 // A device that has saved nothing has no startup configuration to list; a
@@ -56,6 +58,16 @@ std::optional<std::string> listing(const std::string& key, const ShowContext& co
     if (key == "show Router isdn status") return build_isdn_status_output(context);
     if (key == "show Router startup-config" || key == "show Switch startup-config")
         return unsaved_startup_config(context);
+    if (key == "show Router ip protocols") return build_ip_protocols_output(context);
+    if (key == "show Router ip ospf interface") return build_ospf_interface_output(context);
+    if (key == "show Router cdp neighbors" || key == "show Switch cdp neighbors")
+        return build_cdp_neighbors_output(context);
+    if (key == "show Router sessions" || key == "show Switch sessions")
+        return build_sessions_output(context);
+    if (key == "show Router users" || key == "show Switch users")
+        return build_users_output(context);
+    if (key == "show Router controllers serial") return build_serial_controller_output(context);
+    if (key == "show Router dialer") return build_dialer_output(context);
     return std::nullopt;
 }
 

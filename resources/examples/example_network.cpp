@@ -38,10 +38,30 @@ ExampleDevice& device_named(ExampleNetwork& network, const std::string& name,
     throw ExampleError(where + ": no device " + name);
 }
 
+// An interface as the router names it: a slot card "WAN Slot 0/Serial1" is
+// Serial0/1, an ISDN interface "IsdnBri0" is BRI0.  Any other name as it is.
+std::string router_name(const std::string& stored) {
+    constexpr std::string_view slot_prefix = "WAN Slot ";
+    constexpr std::string_view isdn = "IsdnBri";
+    std::string own = stored, slot;
+    const auto slash = stored.find('/');
+    if (stored.rfind(slot_prefix, 0) == 0 && slash != std::string::npos) {
+        slot = stored.substr(slot_prefix.size(), slash - slot_prefix.size());
+        own = stored.substr(slash + 1);
+    }
+    if (own.rfind(isdn, 0) == 0) own = "BRI" + own.substr(isdn.size());
+    if (slot.empty()) return own;
+    std::size_t digits = own.size();
+    while (digits > 0 && own[digits - 1] >= '0' && own[digits - 1] <= '9') --digits;
+    return own.substr(0, digits) + slot + "/" + own.substr(digits);
+}
+
 ExampleInterface& interface_named(ExampleDevice& device, const std::string& name,
                                   const std::string& where) {
     for (auto& interface : device.interfaces)
         if (interface.name == name) return interface;
+    for (auto& interface : device.interfaces)
+        if (router_name(interface.name) == name) return interface;
     throw ExampleError(where + ": " + device.name + " has no interface " + name);
 }
 
@@ -61,7 +81,7 @@ std::vector<ExampleInterface> model_interfaces(std::string_view model) {
     std::vector<ExampleInterface> list;
     if (model == "2501" || model == "2503") {
         list = named({"Ethernet0", "Serial0", "Serial1"});
-        if (model == "2503") list.push_back({"BRI0", "", "", false, "", ""});
+        if (model == "2503") list.push_back({"IsdnBri0", "", "", false, "", ""});
     } else if (model == "2610") {
         list = named({"Ethernet0/0"});
     } else if (model == "2620") {
@@ -120,6 +140,12 @@ ExampleNetwork parse_example(std::string_view text, std::string_view source) {
             need(2);
             device_named(network, args[0], where)
                 .interfaces.push_back({args[1], "", "", false, "", ""});
+        } else if (verb == "card") {
+            need(3);
+            whole_number(args[1], where);
+            device_named(network, args[0], where)
+                .interfaces.push_back(
+                    {"WAN Slot " + args[1] + "/" + args[2], "", "", false, "", ""});
         } else if (verb == "address") {
             need(4);
             auto& interface =
@@ -133,9 +159,9 @@ ExampleNetwork parse_example(std::string_view text, std::string_view source) {
             if (a.management || b.management)
                 throw ExampleError(where + ": a switch's own interface takes no cable");
             a.far_device = args[2];
-            a.far_interface = args[3];
+            a.far_interface = b.name;
             b.far_device = args[0];
-            b.far_interface = args[1];
+            b.far_interface = a.name;
         } else if (verb == "subinterface") {
             need(6);
             auto& a = device_named(network, args[0], where);

@@ -7,7 +7,10 @@
 //   # a comment
 //   description <a line of the network's description>   (one per line)
 //   device <name> <model> <x> <y>
-//   interface <device> <interface>        an interface the model lacks (a slot card)
+//   interface <device> <interface>        an interface the model lacks
+//   card <device> <slot> <interface>       a slot card's interface ("card R 0 Serial0"
+//                                          is "WAN Slot 0/Serial0", named Serial0/0
+//                                          in the lines below it)
 //   address <device> <interface> <address> <mask>
 //   link <device> <interface> <device> <interface>
 //   subinterface <device> <interface> <n> <device> <interface> <m>

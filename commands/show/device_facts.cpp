@@ -1,0 +1,115 @@
+#include "commands/show/device_facts.h"
+
+#include "commands/show/show_tables.h"
+#include "platform/db_session.h"
+#include "platform/text.h"
+#include "state/table_set.h"
+#include "state/vocabulary.h"
+
+namespace vexlab::commands::show {
+
+namespace {
+
+constexpr std::string_view kSlotPrefix = "WAN Slot ";
+constexpr std::string_view kIsdnWord = "IsdnBri";
+
+}  // namespace
+
+std::string router_interface_name(std::string_view stored) {
+    std::string name(stored);
+    std::string slot;
+    if (name.rfind(kSlotPrefix, 0) == 0) {
+        const auto slash = name.find('/');
+        if (slash != std::string::npos) {
+            slot = name.substr(kSlotPrefix.size(), slash - kSlotPrefix.size());
+            name = name.substr(slash + 1);
+        }
+    }
+    if (name.rfind(kIsdnWord, 0) == 0) name = "BRI" + name.substr(kIsdnWord.size());
+    if (slot.empty()) return name;
+    // The card's own number follows the slot: "Serial1" in slot 0 is Serial0/1,
+    // its subinterface "Serial1.2" is Serial0/1.2.
+    const auto dot = name.find('.');
+    const std::string subinterface = dot == std::string::npos ? "" : name.substr(dot);
+    name = name.substr(0, dot);
+    std::size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+    return name.substr(0, digits) + slot + "/" + name.substr(digits) + subinterface;
+}
+
+bool is_address(std::string_view value) {
+    const auto parts = text::split(std::string(value), ".");
+    if (parts.size() != 4) return false;
+    for (const auto& part : parts) {
+        if (part.empty() || part.size() > 3) return false;
+        for (char c : part)
+            if (c < '0' || c > '9') return false;
+        if (std::stoi(part) > 255) return false;
+    }
+    return true;
+}
+
+bool names_device(std::string_view far_end) {
+    return !far_end.empty() && far_end != state::marker::kUnassigned &&
+           far_end != state::marker::kNill;
+}
+
+std::string setting_of(const ShowContext& context, const std::string& device,
+                       const std::string& key) {
+    const SettingsColumn settings(context.session, context.tables, device);
+    const std::string value = settings.text(key);
+    return value == state::marker::kNill ? std::string() : value;
+}
+
+std::string host_name_of(const ShowContext& context, const std::string& device) {
+    const std::string host = setting_of(context, device, "hostname");
+    return host.empty() ? device : host;
+}
+
+namespace {
+
+std::string link_select(const state::NetworkTableSet& t) {
+    return "SELECT i.int_name, i.ip, i.mask, i.next_hop_devname, i.next_hop_intname, "
+           "i.int_status FROM " +
+           db::quote_identifier(t.rout_dev_table) + " AS d INNER JOIN " +
+           db::quote_identifier(t.route_ip_table) +
+           " AS i ON d.dev_no = i.ref WHERE d.dev_name = ?";
+}
+
+LinkRow read_link(db::Recordset& rows) {
+    return {rows.text(0), rows.text(1), rows.text(2),
+            rows.text(3), rows.text(4), rows.field(5).to_int() == 1};
+}
+
+}  // namespace
+
+std::vector<LinkRow> link_rows(const ShowContext& context, const std::string& device) {
+    std::vector<LinkRow> links;
+    for (db::Recordset rows = context.session.open_recordset(
+             link_select(context.tables) + " ORDER BY i.rowid", {device});
+         !rows.eof(); rows.move_next())
+        links.push_back(read_link(rows));
+    return links;
+}
+
+std::optional<LinkRow> link_row(const ShowContext& context, const std::string& device,
+                                const std::string& interface) {
+    db::Recordset rows = context.session.open_recordset(
+        link_select(context.tables) + " AND i.int_name = ? ORDER BY i.rowid LIMIT 1",
+        {device, interface});
+    if (rows.eof()) return std::nullopt;
+    return read_link(rows);
+}
+
+std::string interface_detail(const ShowContext& context, const std::string& device,
+                             const std::string& interface, const std::string& column) {
+    db::Recordset rows = context.session.open_recordset(
+        "SELECT i." + db::quote_identifier(column) + " FROM " + db::quote_identifier("int_device") +
+            " AS d INNER JOIN " + db::quote_identifier("int_det") +
+            " AS i ON d.\"index\" = i.ref WHERE d.dev_name = ? AND i.int_name = ? "
+            "ORDER BY i.rowid LIMIT 1",
+        {device, interface});
+    return rows.eof() ? std::string() : rows.text(0);
+}
+
+}  // namespace vexlab::commands::show

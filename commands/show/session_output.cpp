@@ -1,0 +1,112 @@
+#include "commands/show/session_output.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "commands/show/device_facts.h"
+#include "platform/db_session.h"
+#include "platform/text.h"
+#include "state/device_settings.h"
+#include "state/devices.h"
+#include "state/table_set.h"
+
+namespace vexlab::commands::show {
+
+namespace {
+
+struct OpenSession {
+    int number = 0;
+    std::string device;
+};
+
+// Every device holding a session number, by number.
+std::vector<OpenSession> open_sessions(const ShowContext& context) {
+    const std::vector<std::string> columns = state::device_columns(context.session, context.tables);
+    std::string select = "SELECT Config_Variable";
+    for (const auto& name : columns) select += ", " + db::quote_identifier(name);
+    db::Recordset rows = context.session.open_recordset(
+        select + " FROM " + db::quote_identifier(context.tables.routervariables_table) +
+        " WHERE Config_Variable = 'telnetsession_id' ORDER BY rowid LIMIT 1");
+    std::vector<OpenSession> sessions;
+    if (rows.eof()) return sessions;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string value = rows.text(static_cast<int>(i) + 1);
+        if (value.empty() || value.size() > 6 ||
+            !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        sessions.push_back({std::stoi(value), columns[i]});
+    }
+    std::stable_sort(sessions.begin(), sessions.end(),
+                     [](const auto& a, const auto& b) { return a.number < b.number; });
+    return sessions;
+}
+
+// The device's address when it has exactly one: its interface addresses
+// and a switch's management address.
+std::string single_address(const ShowContext& context, const std::string& device) {
+    std::vector<std::string> addresses;
+    auto add = [&](const std::string& address) {
+        if (is_address(address) &&
+            std::find(addresses.begin(), addresses.end(), address) == addresses.end())
+            addresses.push_back(address);
+    };
+    for (const auto& link : link_rows(context, device)) add(link.ip);
+    add(setting_of(context, device, "FastEthernet1_ip_address"));
+    return addresses.size() == 1 ? addresses.front() : std::string();
+}
+
+std::string padded(const std::string& value, std::size_t width) {
+    return value.size() >= width ? value + " " : value + std::string(width - value.size(), ' ');
+}
+
+std::string right(const std::string& value, std::size_t width) {
+    return value.size() >= width ? value : std::string(width - value.size(), ' ') + value;
+}
+
+// The absolute number of the first virtual terminal line: after the console
+// and the auxiliary line on a 2500, after the console and the 64 lines kept
+// for the slots and the auxiliary line on a 2600, after the console on a
+// switch.
+std::string first_vty_line(const std::string& device_model, state::DeviceKind kind) {
+    if (kind == state::DeviceKind::Switch) return "1";
+    if (device_model.rfind("26", 0) == 0) return "66";
+    return "2";
+}
+
+}  // namespace
+
+std::string build_sessions_output(const ShowContext& context) {
+    std::string text = "Conn Host                Address             Byte  Idle Conn Name\r\n";
+    for (const auto& session : open_sessions(context)) {
+        const std::string host = host_name_of(context, session.device);
+        text += right(std::to_string(session.number), 4) + " " + padded(host, 20) +
+                padded(single_address(context, session.device), 20) + right("0", 4) +
+                right("0", 6) + " " + host + kCrLf;
+    }
+    return text;
+}
+
+std::string build_users_output(const ShowContext& context) {
+    std::string text = "    Line       User       Host(s)              Idle       Location\r\n";
+    const auto sessions = open_sessions(context);
+    const bool reached_by_telnet =
+        !context.home_device.empty() && !text::iequals(context.home_device, context.device) &&
+        std::any_of(sessions.begin(), sessions.end(),
+                    [&](const auto& s) { return text::iequals(s.device, context.device); });
+    if (reached_by_telnet) {
+        const auto record = state::find_device(context.session, context.device);
+        const std::string number = record ? first_vty_line(record->model, record->kind) : "2";
+        text += "*" + right(number, 3) + " " + padded("vty 0", 21) + padded("idle", 21) +
+                "00:00:00" + kCrLf;
+        return text;
+    }
+    std::string hosts;
+    if (context.home_device.empty() || text::iequals(context.home_device, context.device))
+        for (const auto& session : sessions)
+            hosts += (hosts.empty() ? "" : ", ") + host_name_of(context, session.device);
+    if (hosts.empty()) hosts = "idle";
+    text += "*  0 " + padded("con 0", 21) + padded(hosts, 21) + "00:00:00" + kCrLf;
+    return text;
+}
+
+}  // namespace vexlab::commands::show

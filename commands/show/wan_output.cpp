@@ -1,0 +1,122 @@
+#include "commands/show/wan_output.h"
+
+#include "commands/show/device_facts.h"
+#include "platform/db_session.h"
+#include "state/vocabulary.h"
+
+namespace vexlab::commands::show {
+
+namespace {
+
+void line(std::string& text, const std::string& content) {
+    text += content;
+    text += kCrLf;
+}
+
+// A configured value of an int_det cell: not empty and not the "not set"
+// marker.
+bool configured(const std::string& value) {
+    return !value.empty() && value != state::marker::kNotSet && value != state::marker::kNill &&
+           value != state::marker::kUnassigned;
+}
+
+// The number of a fixed serial port: "Serial1" is unit 1.
+std::string unit_of(const std::string& name) {
+    std::size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+    const std::string unit = name.substr(digits);
+    return unit.empty() ? "0" : unit;
+}
+
+void hd_unit_controller(std::string& text, const std::string& unit, const std::string& cable) {
+    line(text, "HD unit " + unit + ", idb = 0x11B4DC, driver structure at 0x121868");
+    line(text, "buffer size 1524  HD unit " + unit + ", " + cable);
+    line(text, "cpb = 0x62, eda = 0x403C, cda = 0x4050");
+    line(text, "RX ring with 16 entries at 0x624000");
+    line(text, "00 bd_ptr=0x4000 pak=0x124BF0 ds=0x62C308 status=80 pak_size=0");
+    line(text, "01 bd_ptr=0x4014 pak=0x124A2C ds=0x62BC50 status=80 pak_size=0");
+    line(text, "cpb = 0x62, eda = 0x4800, cda = 0x4800");
+    line(text, "TX ring with 2 entries at 0x624800");
+    line(text, "00 bd_ptr=0x4800 pak=0x000000 ds=0x000000 status=80 pak_size=0");
+    line(text, "01 bd_ptr=0x4814 pak=0x000000 ds=0x000000 status=80 pak_size=0");
+    line(text, "0 missed datagrams, 0 overruns");
+    line(text, "0 bad datagram encapsulations, 0 memory errors");
+    line(text, "0 transmitter underruns");
+    line(text, "0 residual bit errors");
+}
+
+void quicc_controller(std::string& text, const std::string& name, const std::string& cable) {
+    line(text, "Interface " + name);
+    line(text, "Hardware is PowerQUICC MPC860");
+    line(text, cable);
+    line(text, "idb at 0x80C6A0F4, driver data structure at 0x80C71B58");
+    line(text, "SCC Registers:");
+    line(text, "General [GSMR]=0x2:0x00000030, Protocol-specific [PSMR]=0x8");
+    line(text, "Events [SCCE]=0x0000, Mask [SCCM]=0x001F, Status [SCCS]=0x06");
+    line(text, "Transmit on Demand [TODR]=0x0, Data Sync [DSR]=0x7E7E");
+    line(text, "Interrupt Registers:");
+    line(text, "Config [CICR]=0x00367F80, Pending [CIPR]=0x00008000");
+    line(text, "Mask   [CIMR]=0x40204000, In-srv  [CISR]=0x00000000");
+    line(text, "Command register [CR]=0x600");
+    line(text, "0 missed datagrams, 0 overruns");
+    line(text, "0 bad datagram encapsulations, 0 memory errors");
+    line(text, "0 transmitter underruns");
+}
+
+void b_channel(std::string& text, const std::string& name, int channel) {
+    line(text, " ");
+    line(text, name + ":" + std::to_string(channel) + " - dialer type = ISDN");
+    line(text, "Idle timer (120 secs), Fast idle timer (20 secs)");
+    line(text, "Wait for carrier (30 secs), Re-enable (15 secs)");
+    line(text, "Dialer state is idle");
+}
+
+}  // namespace
+
+std::string build_serial_controller_output(const ShowContext& context) {
+    const std::string& stored = context.current_interface;
+    const auto link = link_row(context, context.device, stored);
+    if (!link) return {};
+    const std::string clock_rate = interface_detail(context, context.device, stored, "clock_rate");
+    const bool cabled = names_device(link->far_device);
+    const bool dce = configured(clock_rate);
+    const std::string name = router_interface_name(stored);
+    std::string text;
+    if (stored.rfind("WAN Slot ", 0) == 0 || name.find('/') != std::string::npos) {
+        const std::string cable = !cabled ? "No serial cable attached"
+                                  : dce   ? "DCE V.35, clock rate " + clock_rate
+                                          : "DTE V.35 TX and RX clocks detected.";
+        quicc_controller(text, name, cable);
+    } else {
+        const std::string cable = !cabled ? "No cable"
+                                  : dce   ? "V.35 DCE cable, clockrate " + clock_rate
+                                          : "V.35 DTE cable";
+        hd_unit_controller(text, unit_of(name), cable);
+    }
+    return text;
+}
+
+std::string build_dialer_output(const ShowContext& context) {
+    std::string text;
+    for (const auto& link : link_rows(context, context.device)) {
+        if (link.int_name.find("IsdnBri") == std::string::npos) continue;
+        const std::string name = router_interface_name(link.int_name);
+        const std::string dial_string =
+            interface_detail(context, context.device, link.int_name, "d_string");
+        line(text, " ");
+        line(text, name + " - dialer type = ISDN");
+        line(text, " ");
+        line(text, "Dial String      Successes   Failures    Last DNIS   Last status");
+        if (configured(dial_string))
+            line(text, dial_string +
+                           std::string(dial_string.size() < 17 ? 17 - dial_string.size() : 1, ' ') +
+                           "        0          0    never       -");
+        line(text, "0 incoming call(s) have been screened.");
+        line(text, "0 incoming call(s) rejected for callback.");
+        b_channel(text, name, 1);
+        b_channel(text, name, 2);
+    }
+    return text;
+}
+
+}  // namespace vexlab::commands::show
