@@ -92,9 +92,6 @@ void ConsoleEngine::form_load(Clock::time_point now) {
 
     console.mode.mode_suffix = CommandMode::User;
     console.mode.prompt_text = console.device.host_name + ">";
-    // Virtual-link halves waiting for their other router belonged to the
-    // network the reset has just put back.
-    app_.network.virtual_link_entries.clear();
     app_.network.lab_description = default_network_description();
     start_session();
 }
@@ -105,9 +102,12 @@ void ConsoleEngine::network_loaded() {
 
 // The start text, waiting for Return on the device the console is attached
 // to, with nothing left of the session before: no prompt, password,
-// paging, pending escape or history.
+// paging, pending escape or history, and no virtual-link half waiting for
+// its other router (halves are matched by router names, which the network
+// now shown may use again).
 void ConsoleEngine::start_session() {
     auto& console = app_.console;
+    app_.network.virtual_link_entries.clear();
     console.password.typed_password_length = 0;
     control_.replace_all(start_text());
     state_.page_index = 19;
@@ -655,6 +655,11 @@ void ConsoleEngine::write_verdict(TailEdit& transcript) {
 void ConsoleEngine::reload(TailEdit& transcript) {
     auto& console = app_.console;
     auto& output = console.output;
+    // The reload frames its answer the same whatever came before: its line
+    // starts on a line of its own after a write that left the transcript at
+    // a prompt (the end of a listing), and no line break left pending turns
+    // its own Up key into Down.
+    start_line(transcript);
     state_.line.matched_command_word.clear();
     console.keys.ignore_next_up_key = true;
     const auto answer =
