@@ -4,9 +4,9 @@
 // keep the grammar in full (a section cut off, a setting line out of the
 // settings table's order, a record with too few or too many values, a bad
 // number, an unknown model, a device named twice or by a name the tables
-// cannot hold), or whose records name what the file does
-// not hold (a device, the far end of a connection, an interface index), is
-// refused with the line where the fault shows.  The records of each routing
+// cannot hold), or whose records name what the file does not hold (a
+// device, the far end of a connection, an interface index), is refused
+// with the line where the fault shows.  The records of each routing
 // view come out in the order of their interface index, the order the
 // writers give them.
 
