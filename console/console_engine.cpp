@@ -360,13 +360,15 @@ void ConsoleEngine::tail() {
 
 // A loaded network starts again from the file it came from, by the load
 // that loaded it.  A file that can no longer be loaded leaves the network
-// as it is, and the box says why.
-void ConsoleEngine::reload_loaded_network() {
+// as it is, and the box says why.  True when the network was loaded again.
+bool ConsoleEngine::reload_loaded_network() {
     try {
         networkfiles::reload_loaded_network(app_);
     } catch (const networkfiles::LoadError& error) {
         dialogs_.message("Vexlab", error.message(), platform::Icon::Critical);
+        return false;
     }
+    return true;
 }
 
 bool ConsoleEngine::load_network_file(const std::string& path, state::NetworkLoad how,
@@ -676,10 +678,14 @@ void ConsoleEngine::reload(TailEdit& transcript) {
         console.mode.mode_suffix = CommandMode::User;
         output.pending_output = "\r\n\r\nSimulated Bootstrap, Version 5.0, RELEASE SOF\r\n";
         transcript += kCrLf + output.pending_output;
-        if (app_.table_set.is_default())
+        // The network put back has none of the virtual-link halves typed on
+        // the one left behind.
+        if (app_.table_set.is_default()) {
             reset_default_network();
-        else
-            reload_loaded_network();
+            app_.network.virtual_link_entries.clear();
+        } else if (reload_loaded_network()) {
+            app_.network.virtual_link_entries.clear();
+        }
     } else {
         transcript += kCrLf;
     }

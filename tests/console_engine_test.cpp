@@ -302,8 +302,8 @@ TEST_F(NetworkConsoleTest, ALoadedNetworksStartDeviceIsHome) {
 }
 
 // A virtual-link half waits for its other router only in the network it
-// was typed in: a network loaded after it starts with none waiting, though
-// its routers bear the same names.
+// was typed in: a network loaded after it, or put back by a reload, starts
+// with none waiting, though its routers bear the same names.
 TEST_F(NetworkConsoleTest, ALoadedNetworkStartsWithNoVirtualLinkHalfWaiting) {
     engine.form_load();  // R1 without a password
     engine.press(keys::enter);
@@ -346,6 +346,15 @@ TEST_F(NetworkConsoleTest, ALoadedNetworkStartsWithNoVirtualLinkHalfWaiting) {
     EXPECT_EQ(links(), "R1=False R2=False ");
     half("R1", "23.0.0.2");  // R1's half of this network completes the link
     EXPECT_EQ(links(), "R1=True R2=True ");
+
+    // A reload answered No puts the network back from its file: a half
+    // typed before it waits no more.
+    half("R1", "23.0.0.2");
+    dialogs.next_answer(vexlab::platform::Answer::No);
+    line("reload");
+    ASSERT_EQ(links(), "R1=False R2=False ");
+    half("R2", "12.0.0.1");
+    EXPECT_EQ(links(), "R1=False R2=False ");
 }
 
 // A refused file: the box says why, after the window's end of the load, and
