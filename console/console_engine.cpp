@@ -92,9 +92,6 @@ void ConsoleEngine::form_load(Clock::time_point now) {
 
     console.mode.mode_suffix = CommandMode::User;
     console.mode.prompt_text = console.device.host_name + ">";
-    // Virtual-link halves waiting for their other router belonged to the
-    // network the reset has just put back.
-    app_.network.virtual_link_entries.clear();
     app_.network.lab_description = default_network_description();
     start_session();
 }
@@ -105,9 +102,12 @@ void ConsoleEngine::network_loaded() {
 
 // The start text, waiting for Return on the device the console is attached
 // to, with nothing left of the session before: no prompt, password,
-// paging, pending escape or history.
+// paging, pending escape or history, and no virtual-link half waiting for
+// its other router (halves are matched by router names, which the network
+// now shown may use again).
 void ConsoleEngine::start_session() {
     auto& console = app_.console;
+    app_.network.virtual_link_entries.clear();
     console.password.typed_password_length = 0;
     control_.replace_all(start_text());
     state_.page_index = 19;
@@ -360,13 +360,15 @@ void ConsoleEngine::tail() {
 
 // A loaded network starts again from the file it came from, by the load
 // that loaded it.  A file that can no longer be loaded leaves the network
-// as it is, and the box says why.
-void ConsoleEngine::reload_loaded_network() {
+// as it is, and the box says why.  True when the network was loaded again.
+bool ConsoleEngine::reload_loaded_network() {
     try {
         networkfiles::reload_loaded_network(app_);
     } catch (const networkfiles::LoadError& error) {
         dialogs_.message("Vexlab", error.message(), platform::Icon::Critical);
+        return false;
     }
+    return true;
 }
 
 bool ConsoleEngine::load_network_file(const std::string& path, state::NetworkLoad how,
@@ -655,6 +657,11 @@ void ConsoleEngine::write_verdict(TailEdit& transcript) {
 void ConsoleEngine::reload(TailEdit& transcript) {
     auto& console = app_.console;
     auto& output = console.output;
+    // The reload frames its answer the same whatever came before: its line
+    // starts on a line of its own after a write that left the transcript at
+    // a prompt (the end of a listing), and no line break left pending turns
+    // its own Up key into Down.
+    start_line(transcript);
     state_.line.matched_command_word.clear();
     console.keys.ignore_next_up_key = true;
     const auto answer =
@@ -671,10 +678,14 @@ void ConsoleEngine::reload(TailEdit& transcript) {
         console.mode.mode_suffix = CommandMode::User;
         output.pending_output = "\r\n\r\nSimulated Bootstrap, Version 5.0, RELEASE SOF\r\n";
         transcript += kCrLf + output.pending_output;
-        if (app_.table_set.is_default())
+        // The network put back has none of the virtual-link halves typed on
+        // the one left behind.
+        if (app_.table_set.is_default()) {
             reset_default_network();
-        else
-            reload_loaded_network();
+            app_.network.virtual_link_entries.clear();
+        } else if (reload_loaded_network()) {
+            app_.network.virtual_link_entries.clear();
+        }
     } else {
         transcript += kCrLf;
     }

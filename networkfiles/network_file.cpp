@@ -11,6 +11,7 @@
 #include "platform/db_session.h"
 #include "platform/line_file.h"
 #include "platform/text.h"
+#include "state/device_settings.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -142,39 +143,74 @@ private:
     }
 
     // The netpath line ends the device part; the routing header follows it.
-    // A line of that form followed by anything else is a line of a value.
+    // A line of that form followed by anything else is refused, unless it
+    // may be a line of the value above it: files of earlier versions wrote
+    // such value lines unescaped.
     bool netpath_line(std::string_view line) {
         const std::string prefix = std::string(kNetpathKey) + ":";
-        if (line.substr(0, prefix.size()) != prefix || lines_.following() != kRoutingHeader)
-            return false;
+        if (line.substr(0, prefix.size()) != prefix) return false;
+        if (lines_.following() != kRoutingHeader) {
+            if (value_takes_lines()) return false;
+            if (lines_.at_end())
+                refuse(lines_.number(), "the file ends before the line " + quoted(kRoutingHeader));
+            refuse(lines_.number(), "the line " + quoted(kNetpathKey) + " is not followed by " +
+                                        quoted(kRoutingHeader));
+        }
         file_.picture_path = std::string(line.substr(prefix.size()));
         lines_.next();
         return true;
     }
 
-    // A key line, or a further line of the value before it.  A key line
-    // names a key of the settings table that comes after the key read last
-    // in the block: a line inside a value that names an earlier key, the
-    // same key again or no key at all stays text of that value.
+    // Whether the line read next may be a further line of the value above:
+    // the block's last setting is one whose value may hold line breaks.
+    bool value_takes_lines() const {
+        if (file_.devices.empty() || file_.devices.back().settings.empty()) return false;
+        return state::setting_holds_lines(file_.devices.back().settings.back().key);
+    }
+
+    // A key line, or a further line of a value that may hold line breaks.
+    // A key line names a key of the settings table that comes after the key
+    // read last in the block.  Inside such a value a line that names an
+    // earlier key, the same key again or no key at all stays text of the
+    // value; after any other setting it is refused.
     void setting_line(std::string_view line) {
         if (file_.devices.empty())
             refuse(lines_.number(), "a line before the first device: " + quoted(line));
         auto& settings = file_.devices.back().settings;
         const std::size_t colon = line.find(':');
+        std::optional<std::size_t> named;
         if (colon != std::string_view::npos && colon > 0) {
             const auto key = key_position_.find(text::lower(line.substr(0, colon)));
-            if (key != key_position_.end() && (settings.empty() || key->second > last_key_)) {
-                last_key_ = key->second;
-                settings.push_back({std::string(line.substr(0, colon)),
-                                    std::string(line.substr(colon + 1)), lines_.number()});
-                return;
-            }
+            if (key != key_position_.end()) named = key->second;
+        }
+        if (named && (settings.empty() || *named > last_key_)) {
+            last_key_ = *named;
+            settings.push_back({std::string(line.substr(0, colon)),
+                                std::string(line.substr(colon + 1)), lines_.number()});
+            return;
         }
         if (settings.empty()) refuse(lines_.number(), "a line that is no setting: " + quoted(line));
-        settings.back().value.append(kLineEnd).append(unescaped_value_line(line));
+        if (value_takes_lines()) {
+            settings.back().value.append(kLineEnd).append(unescaped_value_line(line));
+            return;
+        }
+        if (!named)
+            refuse(lines_.number(), "a line that is no setting: " + quoted(line) +
+                                        " (the value of " + quoted(settings.back().key) +
+                                        " above it is of one line)");
+        const std::string key(line.substr(0, colon));
+        const auto same = std::find_if(settings.begin(), settings.end(),
+                                       [&](const Setting& s) { return text::iequals(s.key, key); });
+        if (same != settings.end())
+            refuse(lines_.number(), "the setting " + quoted(key) + " is given twice (line " +
+                                        std::to_string(same->line) + ")");
+        refuse(lines_.number(), "the setting " + quoted(key) + " comes after " +
+                                    quoted(settings.back().key) + " (line " +
+                                    std::to_string(settings.back().line) +
+                                    "): the settings follow the order of the settings table");
     }
 
-    // Every device has a host name of one line: the console's prompt.
+    // Every device has a host name: the console's prompt.
     void check_host_name(const DeviceBlock& block) {
         const auto setting =
             std::find_if(block.settings.begin(), block.settings.end(),
@@ -185,16 +221,6 @@ private:
                                        quoted(std::string(kHostNameKey) + ":..."));
         if (setting->value.empty())
             refuse(setting->line, "the host name of the device " + device + " is empty");
-        const std::size_t end = setting->value.find(kLineEnd);
-        if (end == std::string::npos) return;
-        const std::string_view second = std::string_view(setting->value).substr(end + 2);
-        if (text::iequals(second.substr(0, kHostNameKey.size() + 1),
-                          std::string(kHostNameKey) + ":"))
-            refuse(setting->line + 1, "the host name of the device " + device +
-                                          " is given twice (line " + std::to_string(setting->line) +
-                                          ")");
-        refuse(setting->line + 1,
-               "the host name of the device " + device + " goes on over a second line");
     }
 
     // ------------------------------------------------------------ routing views

@@ -1,11 +1,12 @@
 #pragma once
 // A network file read into memory and checked from its first line to its
 // last before anything of it reaches the database.  A file that does not
-// keep the grammar in full (a section cut off, a record with too few or too
-// many values, a bad number, an unknown model, a device named twice or by a
-// name the tables cannot hold), or whose records name what the file does
-// not hold (a device, the far end of a connection, an interface index), is
-// refused with the line where the fault shows.  The records of each routing
+// keep the grammar in full (a section cut off, a setting line out of the
+// settings table's order, a record with too few or too many values, a bad
+// number, an unknown model, a device named twice or by a name the tables
+// cannot hold), or whose records name what the file does not hold (a
+// device, the far end of a connection, an interface index), is refused
+// with the line where the fault shows.  The records of each routing
 // view come out in the order of their interface index, the order the
 // writers give them.
 
@@ -49,10 +50,14 @@ struct Setting {
 };
 
 // "<" model ">", "[" name "]", then one "key:value" line per setting.  The
-// keys come in the order of the settings table, so a line that names a key
-// at or before the one read last is a further line of that key's value, as
-// is a line that names no key; such a line that looks like a key line is
-// written with a backslash before it (see escaped_value_line).
+// keys come in the order of the settings table.  Only a value that may hold
+// line breaks (state::setting_holds_lines) goes on over the lines after its
+// key line: there a line that names a key at or before the one read last,
+// or no key, is a further line of the value, and such a line that looks
+// like a key line is written with a backslash before it (see
+// escaped_value_line).  Anywhere else such a line is refused.  The settings
+// are those of the file; the load gives a key the block leaves out its
+// default value.
 struct DeviceBlock {
     int line = 0;
     std::string model;

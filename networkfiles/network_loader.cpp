@@ -123,8 +123,9 @@ private:
 
     // One row per key of config_template, in its order, and one column per
     // device of the file, in file order.  A key a device block does not
-    // mention stays Null for that device; a key the template lacks is not
-    // stored.
+    // mention takes its default value, as a new device's does, so that the
+    // network saved and loaded again is the same; a key the template lacks
+    // is not stored.
     void create_settings_table() {
         const std::string& table = tables_.routervariables_table;
         session_.execute("DROP TABLE IF EXISTS " + quote_identifier(table));
@@ -143,7 +144,7 @@ private:
         const std::string insert = "INSERT INTO " + quote_identifier(table) + " VALUES (" +
                                    placeholders(file_.devices.size() + 1) + ")";
         db::Recordset keys =
-            session_.open_recordset("SELECT Config_Variable FROM " +
+            session_.open_recordset("SELECT Config_Variable, default_value FROM " +
                                     quote_identifier("config_template") + " ORDER BY rowid");
         std::vector<Value> row(file_.devices.size() + 1);
         for (; !keys.eof(); keys.move_next()) {
@@ -151,7 +152,7 @@ private:
             const std::string key = text::lower(keys.text(0));
             for (std::size_t d = 0; d < file_.devices.size(); ++d) {
                 const auto found = values[d].find(key);
-                row[d + 1] = found == values[d].end() ? Value() : Value(*found->second);
+                row[d + 1] = found == values[d].end() ? keys.field(1) : Value(*found->second);
             }
             session_.execute(insert, row);
         }

@@ -16,7 +16,19 @@ namespace {
 
 constexpr const char* kKeyColumn = "Config_Variable";
 
+// The keys whose values may hold line breaks; a key of a port ends in the
+// suffix ("FastEthernet0/3_description").
+constexpr std::string_view kKeysOfLines[] = {"startup-config", "banner_motd"};
+constexpr std::string_view kDescriptionSuffix = "_description";
+
 }  // namespace
+
+bool setting_holds_lines(std::string_view key) {
+    for (std::string_view each : kKeysOfLines)
+        if (iequals(key, each)) return true;
+    return key.size() > kDescriptionSuffix.size() &&
+           iequals(key.substr(key.size() - kDescriptionSuffix.size()), kDescriptionSuffix);
+}
 
 std::vector<std::string> device_columns(db::DatabaseSession& session,
                                         const state::NetworkTableSet& tables) {

@@ -19,6 +19,12 @@ namespace vexlab::state {
 
 struct NetworkTableSet;
 
+// Whether a key's value may hold line breaks: the startup configuration (a
+// saved listing of several lines), the banner and the port descriptions,
+// the texts a user writes.  Every other setting is one line: a name, a
+// password, a word, a number or an address.
+bool setting_holds_lines(std::string_view key);
+
 // The working device columns of the store, in table order.
 std::vector<std::string> device_columns(db::DatabaseSession& session,
                                         const state::NetworkTableSet& tables);

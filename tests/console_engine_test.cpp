@@ -301,6 +301,62 @@ TEST_F(NetworkConsoleTest, ALoadedNetworksStartDeviceIsHome) {
     }
 }
 
+// A virtual-link half waits for its other router only in the network it
+// was typed in: a network loaded after it, or put back by a reload, starts
+// with none waiting, though its routers bear the same names.
+TEST_F(NetworkConsoleTest, ALoadedNetworkStartsWithNoVirtualLinkHalfWaiting) {
+    engine.form_load();  // R1 without a password
+    engine.press(keys::enter);
+    auto lines = [&](std::initializer_list<const char*> typed) {
+        for (const char* each : typed) line(each);
+    };
+    // R1 in areas 0 and 1, R2 in areas 1 and 2.
+    lines({"enable", "conf t", "interface ethernet 0", "ip address 10.0.0.1 255.0.0.0", "exit",
+           "interface serial 0", "ip address 12.0.0.1 255.0.0.0", "exit", "router ospf 1",
+           "network 10.0.0.0 0.255.255.255 area 0", "network 12.0.0.0 0.255.255.255 area 1",
+           "end"});
+    engine.switch_device("R2", "R2");
+    lines({"enable", "conf t", "interface serial 0", "ip address 12.0.0.2 255.0.0.0", "exit",
+           "interface serial 1", "ip address 23.0.0.2 255.0.0.0", "exit", "router ospf 1",
+           "network 12.0.0.0 0.255.255.255 area 1", "network 23.0.0.0 0.255.255.255 area 2",
+           "end"});
+    const std::string path = folder.file("areas.con");
+    vexlab::networkfiles::save_config(app, path);
+    auto links = [&] {
+        std::string out;
+        auto rows = app.session.open_recordset(
+            "SELECT dev_name, virtual_link FROM ospf_dev WHERE dev_no < 3 ORDER BY rowid");
+        for (; !rows.eof(); rows.move_next()) out += rows.text(0) + "=" + rows.text(1) + " ";
+        return out;
+    };
+    auto half = [&](const char* device, const char* router_id) {
+        engine.switch_device(device, device);
+        lines({"enable", "conf t", "router ospf 1"});
+        line(std::string("area 1 virtual-link ") + router_id);
+        line("end");
+    };
+
+    ASSERT_TRUE(engine.load_network_file(path, vexlab::state::NetworkLoad::ConfigurationFile));
+    engine.press(keys::enter);
+    half("R1", "23.0.0.2");  // waits for R2
+    ASSERT_EQ(links(), "R1=False R2=False ");
+    ASSERT_TRUE(engine.load_network_file(path, vexlab::state::NetworkLoad::ConfigurationFile));
+    engine.press(keys::enter);
+    half("R2", "12.0.0.1");  // finds no half of R1 in this network: it waits
+    EXPECT_EQ(links(), "R1=False R2=False ");
+    half("R1", "23.0.0.2");  // R1's half of this network completes the link
+    EXPECT_EQ(links(), "R1=True R2=True ");
+
+    // A reload answered No puts the network back from its file: a half
+    // typed before it waits no more.
+    half("R1", "23.0.0.2");
+    dialogs.next_answer(vexlab::platform::Answer::No);
+    line("reload");
+    ASSERT_EQ(links(), "R1=False R2=False ");
+    half("R2", "12.0.0.1");
+    EXPECT_EQ(links(), "R1=False R2=False ");
+}
+
 // A refused file: the box says why, after the window's end of the load, and
 // the network stays.
 TEST_F(NetworkConsoleTest, ARefusedFileLeavesTheNetworkAndSaysWhy) {

@@ -74,6 +74,9 @@ struct FileReader {
     std::function<std::string()> state;
     // What is inconsistent after an accepted file; empty when all holds.
     std::function<std::vector<std::string>()> faults;
+    // What an accepted file leaves that its own save, opened again, must
+    // give back; not checked when not given.
+    std::function<std::string()> kept;
     // The least share of its files the reader must accept, and refuse: the
     // mutations leave many files sound and break many, so a reader that
     // refuses (or takes) nearly everything has lost its way.
@@ -159,10 +162,14 @@ void run_files(FileReader& reader, const std::filesystem::path& folder, long fil
             EXPECT_EQ(reader.state(), before) << "a refused file changed something\n" << *refusal;
         } else {
             for (const auto& fault : reader.faults()) ADD_FAILURE() << fault;
+            const std::string opened = reader.kept ? reader.kept() : std::string();
             try {
                 reader.save(saved);
                 const auto refused_again = reopen(saved);
                 EXPECT_FALSE(refused_again) << "its own save was refused: " << *refused_again;
+                if (reader.kept && !refused_again) {
+                    EXPECT_EQ(reader.kept(), opened) << "saved and opened again, not the same";
+                }
                 reader.save(again);
                 EXPECT_EQ(test::read_file(again), test::read_file(saved))
                     << "saved twice, not the same";
@@ -302,6 +309,12 @@ public:
         r.save = [this](const std::string& path) { networkfiles::save_config(app(), path); };
         r.state = [this] { return network_state(app()); };
         r.faults = [this] { return network_faults(app()); };
+        r.kept = [this] { return test::database_state(app().session); };
+        // Most of a network file is its device blocks, where a line doubled,
+        // swapped or replaced is refused (a setting out of order, or a line
+        // that is no setting after a value of one line), so a smaller share
+        // of the mutations is left sound.
+        r.least_accepted = 0.05;
         return r;
     }
 

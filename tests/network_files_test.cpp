@@ -416,29 +416,125 @@ TEST_F(NetworkFiles, AnEmptyDescriptionSectionGivesAnEmptyDescription) {
     EXPECT_EQ(app.network.lab_description, "");
 }
 
-// Keys come in the settings table's order and ignore letter case; a line
-// that names no key, or a key at or before the one read last, is a further
-// line of the value before it.  A key line left out leaves its key unset.
-TEST_F(NetworkFiles, KeyLinesFollowTheTableOrderAndOtherLinesAreText) {
+// Keys come in the settings table's order and ignore letter case.  Inside
+// a value that may hold line breaks, a line that names no key, or a key at
+// or before the one read last, is a further line of that value.
+TEST_F(NetworkFiles, KeyLinesFollowTheTableOrderAndValuesOfLinesTakeTheOthers) {
     const std::string good = read_file(saved("k.con"));
     auto text = good;
     replace(text, "hostname:R1", "HostName:Lab");
     replace(text, "startup-config:nill\r\n",
             "startup-config:nill\r\nno_such_key:x\r\nhostname:Other\r\nstartup-config:y\r\n");
-    replace(text, "\r\nloopback_int:disable\r\n", "\r\n");
     nf::load_network(app, net.write_file("k2.con", text), NetworkLoad::ConfigurationFile);
     EXPECT_EQ(vexlab::state::read_setting(app, "hostname", "R1"), "Lab");
     EXPECT_EQ(app.console.mode.prompt_text, "Lab>");
     EXPECT_EQ(vexlab::state::read_setting(app, "startup-config", "R1"),
               "nill\r\nno_such_key:x\r\nhostname:Other\r\nstartup-config:y");
-    EXPECT_EQ(rows(app.session,
-                   "SELECT R1 IS NULL FROM routervariables "
-                   "WHERE Config_Variable = 'loopback_int'"),
-              "1;");
     EXPECT_EQ(vexlab::state::read_setting(app, "accesslist_num", "R1"), "nill");
     EXPECT_EQ(rows(app.session,
                    "SELECT count(*) FROM routervariables WHERE Config_Variable = 'no_such_key'"),
               "0;");
+}
+
+// A key line a block leaves out (a file of an earlier version, or edited by
+// hand) gives the key its default value, not an empty cell: the network
+// saved and loaded again is the network loaded.
+TEST_F(NetworkFiles, AKeyABlockLeavesOutTakesItsDefaultValue) {
+    configure_default_network();
+    auto text = read_file(saved("full.con"));
+    for (const char* key : {"cdp_timer:", "vtp_mode:", "FastEthernet0/3_speed:"}) {
+        // The key's line in every block.
+        for (auto at = text.find(std::string("\r\n") + key); at != std::string::npos;
+             at = text.find(std::string("\r\n") + key))
+            text.erase(at, text.find("\r\n", at + 2) - at);
+    }
+    nf::load_network(app, net.write_file("short.con", text), NetworkLoad::ConfigurationFile);
+    for (const char* device : {"R1", "2950", "PC"}) {
+        EXPECT_EQ(vexlab::state::read_setting(app, "cdp_timer", device), "60") << device;
+        EXPECT_EQ(vexlab::state::read_setting(app, "vtp_mode", device), "server") << device;
+        EXPECT_EQ(vexlab::state::read_setting(app, "FastEthernet0/3_speed", device), "auto")
+            << device;
+    }
+    const std::string loaded = database_state(app.session);
+    nf::load_network(app, saved("again.con"), NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(database_state(app.session), loaded);
+}
+
+// Only the values that may hold line breaks (the startup configuration,
+// the banner, the port descriptions) go on over further lines.  Any other
+// line that is not a key in order is refused with its line, and the
+// network shown stays: a host name given again, a key out of order, a line
+// added by hand.
+TEST_F(NetworkFiles, ASettingLineOutOfPlaceIsRefusedWithItsLine) {
+    const std::string good = read_file(exported("two-lans.exp", example_file("two-lans")));
+    const int password = line_of(good, "\r\nenable_password:nill\r\n") + 1;
+    const int vtp_mode = line_of(good, "\r\nvtp_mode:server\r\n") + 1;
+    ASSERT_LT(password, vtp_mode);
+    nf::load_network(app, saved("shown.con"), NetworkLoad::ConfigurationFile);
+    const std::string tables = database_state(app.session);
+    const struct {
+        const char* name;
+        std::string after;  // the line the added lines follow (its first match)
+        std::string added;
+        int line;  // the line refused
+        std::string reason;
+        std::string dropped = {};  // a line taken out of the first block
+    } cases[] = {
+        {"a host name folded into the password", "enable_password:nill",
+         "hostname:\r\nenable_password:nill", password + 1,
+         "the setting \"hostname\" is given twice (line " + std::to_string(password - 1) + ")"},
+        {"a key given again after a later one", "vtp_mode:server", "enable_password:cisco",
+         vtp_mode + 1,
+         "the setting \"enable_password\" is given twice (line " + std::to_string(password) + ")"},
+        {"a key moved after a later one", "vtp_mode:server", "enable_password:cisco",
+         vtp_mode,  // one line earlier: the block's own enable_password line is gone
+         "the setting \"enable_password\" comes after \"vtp_mode\" (line " +
+             std::to_string(vtp_mode - 1) + ")",
+         "enable_password:nill"},
+        {"a line added by hand", "enable_password:nill", "note: edited by hand", password + 1,
+         "a line that is no setting: \"note: edited by hand\" (the value of "
+         "\"enable_password\" above it is of one line)"},
+        {"an empty line", "vtp_mode:server", "", vtp_mode + 1, "a line that is no setting"},
+        {"an escaped key line", "hostname:R1", "\\enable_password:cisco", password,
+         "a line that is no setting: \"\\enable_password:cisco\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = good;
+        if (!c.dropped.empty()) replace(text, "\r\n" + c.dropped + "\r\n", "\r\n");
+        replace(text, "\r\n" + c.after + "\r\n", "\r\n" + c.after + "\r\n" + c.added + "\r\n");
+        const std::string path = net.write_file("bad.exp", text);
+        try {
+            nf::load_network(app, path, NetworkLoad::ExportedFile);
+            ADD_FAILURE() << "loaded";
+        } catch (const nf::LoadError& error) {
+            EXPECT_EQ(error.message().rfind("The network file could not be loaded.\n" + path, 0),
+                      0u)
+                << error.message();
+            EXPECT_EQ(error.line(), c.line) << error.message();
+            EXPECT_NE(error.reason().find(c.reason), std::string::npos) << error.message();
+        }
+        EXPECT_EQ(database_state(app.session), tables);
+    }
+}
+
+// The values that may hold line breaks take every line that is not a key
+// in order.
+TEST_F(NetworkFiles, TheBannerAndADescriptionGoOnOverLines) {
+    ASSERT_TRUE(vexlab::state::write_setting(app, "banner_motd", "R1",
+                                             "Welcome\r\n\r\na line with: a colon"));
+    ASSERT_TRUE(vexlab::state::write_setting(app, "FastEthernet0/2_description", "2950",
+                                             "to PC\r\nhostname:PC"));
+    const std::string path = saved("lines.con");
+    for (const char* line : {"a line with: a colon", "\\hostname:PC"})
+        EXPECT_NE(read_file(path).find(std::string("\r\n") + line + "\r\n"), std::string::npos)
+            << line;
+    nf::load_network(app, path, NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(vexlab::state::read_setting(app, "banner_motd", "R1"),
+              "Welcome\r\n\r\na line with: a colon");
+    EXPECT_EQ(vexlab::state::read_setting(app, "FastEthernet0/2_description", "2950"),
+              "to PC\r\nhostname:PC");
+    EXPECT_EQ(vexlab::state::read_setting(app, "hostname", "PC"), "PC");
 }
 
 // Whatever text a value or the description holds, the file carries it: a
@@ -519,15 +615,15 @@ TEST_F(NetworkFiles, AHostNameThatReadsLikeASettingStaysInTheStartupConfiguratio
 // A file saved before further lines of values were escaped holds them as
 // they are: a line that names a key at or before the one read last stays
 // text of its value, so a banner or a host name that reads like a setting
-// sets nothing.
+// sets nothing, and a netpath line there ends nothing.
 TEST_F(NetworkFiles, ValueLinesOfEarlierFilesThatReadLikeSettingsStayText) {
     const std::string value =
         "!\r\nhostname\r\nenable_password:x\r\n!\r\nbanner motd\r\n"
-        "enable_password:cisco\r\nhostname:Other\r\n!\r\nend";
+        "enable_password:cisco\r\nhostname:Other\r\nnetpath:here\r\n!\r\nend";
     ASSERT_TRUE(vexlab::state::write_setting(app, "startup-config", "R1", value));
     const auto password = vexlab::state::read_setting(app, "enable_password", "R1");
     std::string earlier = read_file(saved("new.con"));
-    for (const char* escaped : {"\r\n\\enable_password:", "\r\n\\hostname:"})
+    for (const char* escaped : {"\r\n\\enable_password:", "\r\n\\hostname:", "\r\n\\netpath:"})
         while (earlier.find(escaped) != std::string::npos)
             replace(earlier, escaped, std::string("\r\n") + (escaped + 3));
     ASSERT_NE(earlier.find("\r\nenable_password:cisco\r\n"), std::string::npos);
@@ -792,16 +888,18 @@ TEST_F(NetworkFiles, MalformedFilesAreRefusedWithTheNetworkLeftAsItWas) {
         [](std::string& t) { replace(t, "hostname:R2\r\n", "hostname:\r\n"); },
         line_of(good_config, "hostname:R2"));
     config(
-        "a host name given twice", "the host name of the device \"R2\" is given twice",
+        "a host name given twice", "the setting \"hostname\" is given twice",
         [](std::string& t) { replace(t, "hostname:R2\r\n", "hostname:R2\r\nhostname:\r\n"); },
         line_of(good_config, "hostname:R2") + 1);
     config(
-        "a host name of two lines", "goes on over a second line",
+        "a host name of two lines", "a line that is no setting: \"more\"",
         [](std::string& t) { replace(t, "hostname:R2\r\n", "hostname:R2\r\nmore\r\n"); },
         line_of(good_config, "hostname:R2") + 1);
-    config("netpath not followed by the routing header", "unknown model \"1\"", [](std::string& t) {
-        replace(t, "\r\n<routing information>\r\n", "\r\nsomething\r\n");
-    });
+    config(
+        "netpath not followed by the routing header",
+        "the line \"netpath\" is not followed by \"<routing information>\"",
+        [](std::string& t) { replace(t, "\r\n<routing information>\r\n", "\r\nsomething\r\n"); },
+        line_of(good_config, "netpath:"));
     // What a record names must be in the file.
     config(
         "a device block without its name line", "expected the device's name as \"[name]\"",
