@@ -72,6 +72,9 @@ struct Box {
 // How far a label may move from where its line puts it to keep clear of
 // what is drawn there.
 inline constexpr double kLabelReach = 40;
+// The room a label leaves between itself and what it keeps clear of, so
+// that it never reads as one word with a host name or another label.
+inline constexpr double kLabelGap = 2;
 
 // The place nearest `at`, no further than `reach` units across or down and
 // never left of or above the canvas's corner, where a box of `size` overlaps

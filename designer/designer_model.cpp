@@ -579,10 +579,13 @@ Point DesignerModel::printed_size(const std::string& text) const {
 Point DesignerModel::clear_label_place(Point at, const std::string& text,
                                        std::optional<Point> own) {
     std::vector<Box> taken;
+    const auto keep_clear_of = [&](double x, double y, Point size) {
+        taken.push_back(
+            {x - kLabelGap, y - kLabelGap, size.x + 2 * kLabelGap, size.y + 2 * kLabelGap});
+    };
     for (const CanvasDevice& device : devices_) {
-        taken.push_back({device.x, device.y, kIconSize, kIconSize});
-        const Point name = printed_size(device.host);
-        taken.push_back({device.x, device.y + kIconSize, name.x, name.y});
+        keep_clear_of(device.x, device.y, {kIconSize, kIconSize});
+        keep_clear_of(device.x, device.y + kIconSize, printed_size(device.host));
     }
     auto labels = tables_.interface_labels();
     const auto more = tables_.subinterface_labels();
@@ -594,8 +597,7 @@ Point DesignerModel::clear_label_place(Point at, const std::string& text,
         }
         // A label not placed yet lies nowhere.
         if (label.at == Point{}) continue;
-        const Point size = printed_size(short_interface_label(label.interface));
-        taken.push_back({label.at.x, label.at.y, size.x, size.y});
+        keep_clear_of(label.at.x, label.at.y, printed_size(short_interface_label(label.interface)));
     }
     return free_place(at, printed_size(text), taken);
 }

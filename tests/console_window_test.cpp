@@ -402,7 +402,7 @@ TEST_F(ConsoleWindowTest, TheNetworkDiagramFitsTheScreen) {
     const struct {
         QSize picture;
         bool scrolls;
-    } cases[] = {{{400, 300}, false}, {screen.size() + QSize(600, 400), true}};
+    } cases[] = {{{470, 460}, false}, {screen.size() + QSize(600, 400), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture.width());
         QImage picture(c.picture, QImage::Format_RGB32);

@@ -452,8 +452,8 @@ TEST_F(Designer, PlainConnectionIsStoredAtBothEndsWithItsLineAndLabels) {
     EXPECT_NE(b.label_x, 0);
     // The second end (R2, pressed at 215,65) goes left of its press point,
     // and on to the left of R2's icon (its corner at 200) to keep clear of
-    // it: "S1" is 14 units wide without the window's font.
-    EXPECT_DOUBLE_EQ(b.label_x, 200 - 14);
+    // it by the gap: "S1" is 14 units wide without the window's font.
+    EXPECT_DOUBLE_EQ(b.label_x, 200 - kLabelGap - 14);
     // The first end's label starts from R1's corner, to the right.
     EXPECT_DOUBLE_EQ(a.label_x, 50 + 44);
     expect_consistent();
@@ -742,6 +742,11 @@ TEST_F(Designer, LabelsKeepClearAndASecondLineBetweenAPairRunsBeside) {
         if (!places.insert({label.at.x, label.at.y}).second) continue;
         drawn.push_back({"label " + text, {label.at.x, label.at.y, 6.0 * text.size(), 12}});
     }
+    // Labels keep a gap from all else: half of it around each label.
+    const double half = kLabelGap / 2;
+    for (auto& [what, box] : drawn)
+        if (what.find("label") != std::string::npos)
+            box = {box.x - half, box.y - half, box.width + 2 * half, box.height + 2 * half};
     for (std::size_t i = 0; i < drawn.size(); ++i)
         for (std::size_t j = i + 1; j < drawn.size(); ++j) {
             if (drawn[i].first.find("label") == std::string::npos &&

@@ -41,6 +41,8 @@ frmNetdgm::frmNetdgm(state::AppState& app, ConsoleEngine& engine) : app_(app), e
     Image1->setAlignment(Qt::AlignCenter);
     picture_view_->setWidget(Image1);
     layout->addWidget(picture_view_, 0, 0, 7, 1);
+    // Room the window gains goes to the picture.
+    layout->setColumnStretch(0, 1);
     Picture1 = new QLabel(this);
     Picture1->setObjectName("Picture1");
     layout->addWidget(Picture1, 0, 1);

@@ -74,13 +74,20 @@ void show_scrolled_picture(QScrollArea* view, QLabel* box, const QPixmap& pictur
     const QSize whole = picture.isNull() ? least : picture.deviceIndependentSize().toSize();
     const QSize frame(2 * view->frameWidth(), 2 * view->frameWidth());
     QWidget* window = view->window();
+    // A window not shown yet hears of no change in its controls' sizes: its
+    // layout is told outright.
+    const auto settle = [window] {
+        if (!window->layout()) return;
+        window->layout()->invalidate();
+        window->layout()->activate();
+    };
     // The window's size with the whole picture in view ...
     view->setMinimumSize(whole.expandedTo(least) + frame);
-    if (window->layout()) window->layout()->activate();
-    const QSize wanted = window->size().expandedTo(window->minimumSizeHint());
+    settle();
+    const QSize wanted = window->size().expandedTo(window->sizeHint());
     // ... as far as the screen has room for it; past that the view scrolls.
     view->setMinimumSize(least + frame);
-    if (window->layout()) window->layout()->activate();
+    settle();
     window->resize(wanted);
     keep_on_screen(window);
 }
