@@ -76,6 +76,10 @@ void MainWindowModel::form_unload() {
     loaded_ = false;
 }
 
+void MainWindowModel::reload_lab_menus() {
+    lab_menus_ = load_labs(state_.session);
+}
+
 void MainWindowModel::lab_item_chosen(int group, int index) {
     if (group < 1 || group > static_cast<int>(lab_menus_.groups.size())) return;
     const auto& items = lab_menus_.groups[static_cast<std::size_t>(group - 1)].items;

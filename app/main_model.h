@@ -39,6 +39,8 @@ public:
     void form_unload();
 
     const LabMenus& lab_menus() const { return lab_menus_; }
+    // Reads the Lab Exercises menus again, after the lab tables changed.
+    void reload_lab_menus();
     bool loaded() const { return loaded_; }
 
     // Menu choices.

@@ -1,6 +1,7 @@
 #include "designer/canvas.h"
 
 #include <cmath>
+#include <optional>
 
 namespace vexlab::designer {
 
@@ -25,6 +26,32 @@ Point label_position(const ConnectionLine& line, Point reference, Point far_devi
         at.y = reference.y - hy;
     }
     return at;
+}
+
+Point free_place(Point at, Point size, const std::vector<Box>& taken, double reach) {
+    const auto free = [&](Point p) {
+        if (p.x < 0 || p.y < 0) return false;
+        const Box box{p.x, p.y, size.x, size.y};
+        for (const Box& other : taken)
+            if (box.overlaps(other)) return false;
+        return true;
+    };
+    if (free(at)) return at;
+    // Whole-unit steps outwards, nearest first; ties go up and left first so
+    // that the answer never depends on anything but the boxes.
+    const int steps = static_cast<int>(reach);
+    std::optional<Point> best;
+    double best_distance = 0;
+    for (int dy = -steps; dy <= steps; ++dy)
+        for (int dx = -steps; dx <= steps; ++dx) {
+            const double distance = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
+            if (best && distance >= best_distance) continue;
+            const Point p{at.x + dx, at.y + dy};
+            if (!free(p)) continue;
+            best = p;
+            best_distance = distance;
+        }
+    return best.value_or(at);
 }
 
 void CanvasImage::icon(DeviceGroup group, double x, double y) {

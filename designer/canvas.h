@@ -59,6 +59,32 @@ struct Point {
 // far device.
 Point label_position(const ConnectionLine& line, Point reference, Point far_device);
 
+// A box on the canvas: an icon, a host name, a label.
+struct Box {
+    double x = 0, y = 0, width = 0, height = 0;
+    // True when the two boxes share more than an edge.
+    bool overlaps(const Box& other) const {
+        return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
+               other.y < y + height;
+    }
+};
+
+// How far a label may move from where its line puts it to keep clear of
+// what is drawn there.
+inline constexpr double kLabelReach = 40;
+// The room a label leaves between itself and what it keeps clear of, so
+// that it never reads as one word with a host name or another label.
+inline constexpr double kLabelGap = 2;
+
+// The place nearest `at`, no further than `reach` units across or down and
+// never left of or above the canvas's corner, where a box of `size` overlaps
+// none of `taken`; `at` itself when there is none.
+Point free_place(Point at, Point size, const std::vector<Box>& taken, double reach = kLabelReach);
+
+// How far a second line between the same two devices runs beside the first,
+// and a third beside the second.
+inline constexpr double kLineSpacing = 8;
+
 // What has been drawn on the canvas, in drawing order.
 struct CanvasStroke {
     enum class Kind { Icon, Text, EraseText, PenLine };

@@ -559,12 +559,51 @@ void DesignerModel::drawlbl_move(int line, int far_row, const LinkEnd& end, cons
                                  Point reference, bool subinterface) {
     if (line < 1 || line > static_cast<int>(lines_.size())) return;
     const CanvasDevice& far_device = devices_[far_row];
-    const Point at = label_position(lines_[line - 1], reference, {far_device.x, far_device.y});
+    const std::string text = short_interface_label(end.interface);
+    std::optional<Point> own;
+    if (const auto stored = tables_.line_end(line, end.host)) own = stored->label;
+    const Point at = clear_label_place(
+        label_position(lines_[line - 1], reference, {far_device.x, far_device.y}), text, own);
     if (subinterface)
         tables_.store_subinterface_label(end, far, at);
     else
         tables_.store_plain_label(end.host, line, at);
-    canvas_.print(at.x, at.y, short_interface_label(end.interface));
+    canvas_.print(at.x, at.y, text);
+}
+
+Point DesignerModel::printed_size(const std::string& text) const {
+    // Without the window's font, a width like the canvas font's.
+    if (!text_size) return {7.0 * static_cast<double>(text.size()), 13};
+    return text_size(text);
+}
+
+// Where the line puts a label it may lie over an icon, a host name or the
+// label of another line; it goes to the nearest place clear of them all.
+// `own` is where this label lay before, which it may take again.
+Point DesignerModel::clear_label_place(Point at, const std::string& text,
+                                       std::optional<Point> own) {
+    std::vector<Box> taken;
+    const auto keep_clear_of = [&](double x, double y, Point size) {
+        taken.push_back(
+            {x - kLabelGap, y - kLabelGap, size.x + 2 * kLabelGap, size.y + 2 * kLabelGap});
+    };
+    for (const CanvasDevice& device : devices_) {
+        keep_clear_of(device.x, device.y, {kIconSize, kIconSize});
+        keep_clear_of(device.x, device.y + kIconSize, printed_size(device.host));
+    }
+    auto labels = tables_.interface_labels();
+    const auto more = tables_.subinterface_labels();
+    labels.insert(labels.end(), more.begin(), more.end());
+    for (const StoredLabel& label : labels) {
+        if (own && label.at == *own) {
+            own.reset();
+            continue;
+        }
+        // A label not placed yet lies nowhere.
+        if (label.at == Point{}) continue;
+        keep_clear_of(label.at.x, label.at.y, printed_size(short_interface_label(label.interface)));
+    }
+    return free_place(at, printed_size(text), taken);
 }
 
 void DesignerModel::move_drawint(int line, const std::string& host) {
@@ -733,14 +772,18 @@ void DesignerModel::second_end(double x, double y) {
     if (completed) {
         pending_.reset();
         interaction_ = Interaction::Idle;
+        Point press{round_even(x), round_even(y)};
         if (own_line) {
             lines_.back().x2 = x;
             lines_.back().y2 = y;
+            if (const auto first_row = row_of(pending.first.host))
+                if (set_beside_pair_lines(*first_row, *found))
+                    press = {lines_.back().x2, lines_.back().y2};
         } else {
             // The pair joins the line its interfaces already share.
             lines_.pop_back();
         }
-        label_new_connection(pending, second, *found, own_line, {round_even(x), round_even(y)});
+        label_new_connection(pending, second, *found, own_line, press);
         return;
     }
     const auto answer = dialogs_.ok_cancel(
@@ -749,6 +792,60 @@ void DesignerModel::second_end(double x, double y) {
         "cancel this connection",
         platform::Icon::None);
     if (answer == platform::Answer::Cancel) abandon_connection();
+}
+
+// A line between two devices that another line joins already would be
+// drawn over it: it runs beside the others instead, its ends moved across
+// the line on their icons.  Answers whether the new line moved.
+bool DesignerModel::set_beside_pair_lines(int first_row, int second_row) {
+    const CanvasDevice& first = devices_[static_cast<std::size_t>(first_row)];
+    const CanvasDevice& second = devices_[static_cast<std::size_t>(second_row)];
+    const auto on = [](const CanvasDevice& device, double x, double y) {
+        return inside_square(device.x, device.y, kIconSize, x, y);
+    };
+    // The other lines of the pair, each from the first device to the second.
+    std::vector<std::pair<Point, Point>> pair_lines;
+    for (std::size_t i = 0; i + 1 < lines_.size(); ++i) {
+        const ConnectionLine& line = lines_[i];
+        if (on(first, line.x1, line.y1) && on(second, line.x2, line.y2))
+            pair_lines.push_back({{line.x1, line.y1}, {line.x2, line.y2}});
+        else if (on(second, line.x1, line.y1) && on(first, line.x2, line.y2))
+            pair_lines.push_back({{line.x2, line.y2}, {line.x1, line.y1}});
+    }
+    if (pair_lines.empty()) return false;
+    const auto [from, to] = pair_lines.front();
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    if (length == 0) return false;
+    const Point across{-(to.y - from.y) / length, (to.x - from.x) / length};
+    // An end stays strictly inside its icon, on whole units.
+    const auto keep_on = [](const CanvasDevice& device, Point p) {
+        return Point{std::clamp(round_even(p.x), device.x + 1, device.x + kIconSize - 1),
+                     std::clamp(round_even(p.y), device.y + 1, device.y + kIconSize - 1)};
+    };
+    const auto apart = [&](Point a, Point b) {
+        for (const auto& [c, d] : pair_lines)
+            if (std::hypot(a.x - c.x, a.y - c.y) < kLineSpacing / 2 &&
+                std::hypot(b.x - d.x, b.y - d.y) < kLineSpacing / 2)
+                return false;
+        return true;
+    };
+    const ConnectionLine& drawn = lines_.back();
+    if (apart(keep_on(first, {drawn.x1, drawn.y1}), keep_on(second, {drawn.x2, drawn.y2})))
+        return false;
+    for (int step = 1; step <= 3; ++step)
+        for (const int side : {1, -1}) {
+            const double by = side * step * kLineSpacing;
+            const Point a = keep_on(first, {from.x + across.x * by, from.y + across.y * by});
+            const Point b = keep_on(second, {to.x + across.x * by, to.y + across.y * by});
+            if (!apart(a, b)) continue;
+            ConnectionLine& line = lines_.back();
+            line.x1 = a.x;
+            line.y1 = a.y;
+            line.x2 = b.x;
+            line.y2 = b.y;
+            return true;
+        }
+    return false;
 }
 
 void DesignerModel::label_new_connection(const PendingConnection& pending, const LinkEnd& second,

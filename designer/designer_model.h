@@ -202,6 +202,11 @@ private:
     void drawlbl_move(int line, int far_row, const LinkEnd& end, const LinkEnd& far,
                       Point reference, bool subinterface);
     void relabel_line_end(int line, int row, const std::string& host, Point reference);
+    bool set_beside_pair_lines(int first_row, int second_row);
+    // A label's place clear of the icons, host names and other labels.
+    Point clear_label_place(Point at, const std::string& text, std::optional<Point> own);
+    // The size of a text as the canvas prints it.
+    Point printed_size(const std::string& text) const;
     void remove_line(int line);
     void showdevprop();
     void clear_address_with_notice(const LinkEnd& end);

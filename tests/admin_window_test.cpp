@@ -20,6 +20,7 @@
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
+#include "console/ui/frmRoutSim.h"
 #include "labcontent/ui/admin_area.h"
 #include "labcontent/ui/frmAdmCmdModify.h"
 #include "labcontent/ui/frmAdmCmdsmodify.h"
@@ -426,6 +427,82 @@ TEST_F(AdminWindowTest, TheHomeOpensTheExampleLabsForEditingAndWaitsForThem) {
     EXPECT_FALSE(main->isEnabled());
     home->Command1->click();
     EXPECT_TRUE(main->isEnabled());
+}
+
+// The main window waits for the whole administrator area, whatever the
+// windows opened from the area do: a console that the area's example labs
+// opened, and closed again, gives it no input back, and the Administrator
+// item opens no second login while the area is open.
+TEST_F(AdminWindowTest, TheMainWindowWaitsUntilTheAreaIsLeft) {
+    frmAdminMain* home = log_in();
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(main->isEnabled());
+    home->mnuSimLabs->trigger();
+    auto* labs = main->labs_window();
+    ASSERT_TRUE(labs->isVisible());
+    labs->Command1->click();  // Load the Lab: the console comes first
+    auto* console = main->routsim();
+    ASSERT_NE(console, nullptr);
+    ASSERT_TRUE(console->isVisible());
+    console->Command4->click();  // Exit
+    EXPECT_FALSE(console->isVisible());
+    EXPECT_FALSE(main->isEnabled());
+    // The labs the administrator edits stay, and the home waits for them.
+    EXPECT_TRUE(labs->isVisible());
+    EXPECT_FALSE(home->isEnabled());
+
+    main->mnuadmin->trigger();
+    EXPECT_EQ(shown<frmAdminLogin>(AdminForm::Login), nullptr);
+    EXPECT_TRUE(home->isVisible());
+
+    labs->close();
+    EXPECT_TRUE(home->isEnabled());
+    EXPECT_FALSE(main->isEnabled());
+    home->Command1->click();  // Back
+    EXPECT_TRUE(main->isEnabled());
+    // The area opens again, once.
+    main->mnuadmin->trigger();
+    EXPECT_NE(shown<frmAdminLogin>(AdminForm::Login), nullptr);
+    EXPECT_FALSE(main->isEnabled());
+    area().window(AdminForm::Login)->close();
+    EXPECT_TRUE(main->isEnabled());
+}
+
+// The Lab Exercises menus show the lab tables as the area left them: a
+// deleted sublab's item is gone at once, a new one is there.
+TEST_F(AdminWindowTest, TheLabMenusFollowTheAreasChanges) {
+    auto items = [this] {
+        QStringList texts;
+        for (QMenu* group : main->mnuMainlab)
+            for (QAction* item : group->actions())
+                if (item->isVisible()) texts << item->text();
+        return texts;
+    };
+    ASSERT_TRUE(items().contains("Static NAT"));
+    frmAdminMain* home = log_in();
+    ASSERT_NE(home, nullptr);
+    home->mnulabdel->trigger();
+    auto* window = shown<frmadmDelSublab>(AdminForm::DeleteSublab);
+    ASSERT_NE(window, nullptr);
+    pick(window->Combo1, "Static NAT");
+    dialogs.next_answer(Answer::Yes);
+    window->Command3->click();
+    ASSERT_FALSE(vexlab::labs::find_sublab(session(), "Static NAT"));
+    window->close();
+    area().window(AdminForm::Home)->close();
+    ASSERT_TRUE(main->isEnabled());
+    EXPECT_FALSE(items().contains("Static NAT"));
+    EXPECT_TRUE(items().contains("Static NAT for two hosts"));
+    // Each group's items are its sublabs, once each.
+    for (std::size_t g = 0; g < main->mnuMainlab.size(); ++g) {
+        QStringList seen;
+        for (QAction* item : main->mnuMainlab[g]->actions())
+            if (item->isVisible()) seen << item->text();
+        EXPECT_EQ(seen.removeDuplicates(), 0) << g;
+        EXPECT_EQ(seen.size() + (main->mnulab[g].at(0)->isVisible() ? 0 : 1),
+                  static_cast<qsizetype>(main->mnulab[g].size()))
+            << g;
+    }
 }
 
 }  // namespace

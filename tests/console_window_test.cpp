@@ -10,6 +10,8 @@
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -380,6 +382,80 @@ TEST_F(ConsoleWindowTest, NetworkDiagramPicksADeviceAndGivesTheConsoleBack) {
     EXPECT_EQ(console->supported()->windowTitle(), "Supported Commands");
     console->supported()->Command1->click();
     EXPECT_TRUE(console->isEnabled());
+    console->close();
+}
+
+// The diagram window fits the screen whatever its picture and host names:
+// a picture the screen has room for shows whole, a larger one scrolls; the
+// device list and both buttons stay on the screen; Escape closes it.
+TEST_F(ConsoleWindowTest, TheNetworkDiagramFitsTheScreen) {
+    auto* main = program->main_window();
+    main->mnuNetSim->trigger();
+    frmRoutSim* console = main->routsim();
+    const std::string long_name(40, 'R');
+    for (const QString& line : {QString(), QString("enable"), QString("configure terminal"),
+                                QString::fromStdString("hostname " + long_name)}) {
+        QTest::keyClicks(console->Text1, line);
+        QTest::keyClick(console->Text1, Qt::Key_Return);
+    }
+    const QRect screen = console->screen()->availableGeometry();
+    const struct {
+        QSize picture;
+        bool scrolls;
+    } cases[] = {{{470, 460}, false}, {screen.size() + QSize(600, 400), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture.width());
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const std::string file = folder.file("picture.bmp");
+        ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+        program->state().network.network_picture_path = file;
+        console->Command3->click();
+        auto* diagram = console->netdgm();
+        ASSERT_TRUE(diagram->isVisible());
+        diagram->Combo1_DropDown();
+        diagram->Combo1->setEditText(QString::fromStdString(long_name));
+        diagram->Combo1_Click();
+        QApplication::processEvents();
+        EXPECT_EQ(diagram->Image1->pixmap().size(), c.picture);
+        EXPECT_TRUE(screen.contains(diagram->frameGeometry()))
+            << diagram->frameGeometry().width() << "x" << diagram->frameGeometry().height();
+        EXPECT_LE(diagram->minimumWidth(), screen.width());
+        EXPECT_LE(diagram->minimumHeight(), screen.height());
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 diagram->Combo1, diagram->List1, diagram->Command1, diagram->Command2}) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_TRUE(control->isVisible());
+            EXPECT_TRUE(diagram->rect().contains(
+                QRect(control->mapTo(diagram, QPoint(0, 0)), control->size())));
+        }
+        auto* view = diagram->findChild<QScrollArea*>("picture_view");
+        ASSERT_NE(view, nullptr);
+        const bool scrolls =
+            view->horizontalScrollBar()->maximum() > 0 || view->verticalScrollBar()->maximum() > 0;
+        EXPECT_EQ(scrolls, c.scrolls);
+        QTest::keyClick(diagram->Combo1, Qt::Key_Escape);
+        EXPECT_FALSE(diagram->isVisible());
+        EXPECT_TRUE(console->isEnabled());
+    }
+    console->close();
+}
+
+// Each opening places the console's frame, title bar and all, at the top
+// left of the screen, wherever it was left.
+TEST_F(ConsoleWindowTest, TheConsoleOpensAtTheTopLeftOfTheScreen) {
+    auto* main = program->main_window();
+    main->mnuNetSim->trigger();
+    frmRoutSim* console = main->routsim();
+    const QRect screen = console->screen()->availableGeometry();
+    console->move(screen.left() + 100, screen.bottom() - console->height() / 2);
+    console->close();
+    main->mnuRoutSim->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(console->isVisible());
+    EXPECT_EQ(console->frameGeometry().topLeft(), screen.topLeft());
+    EXPECT_LT(console->frameGeometry().top(), console->geometry().top());
+    EXPECT_TRUE(screen.contains(console->frameGeometry()));
     console->close();
 }
 

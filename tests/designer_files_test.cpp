@@ -214,10 +214,10 @@ TEST_F(DesignerFiles, SubinterfaceLinesKeepTheirKind) {
     // The two columns no designer statement names: "True" and "False" are
     // yes/no values, every other line text.
     std::string text = read_file(fixture("every-connector.dgm"));
-    const std::string first = "R2\r\nSerial1\r\n 5 \r\n 441 \r\n 55 \r\n\r\n\r\n";
+    const std::string first = "R2\r\nSerial1\r\n 5 \r\n 424 \r\n 55 \r\n\r\n\r\n";
     const std::size_t at = text.find(first);
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, first.size(), "R2\r\nSerial1\r\n 5 \r\n 441 \r\n 55 \r\nTrue\r\ntrue\r\n");
+    text.replace(at, first.size(), "R2\r\nSerial1\r\n 5 \r\n 424 \r\n 55 \r\nTrue\r\ntrue\r\n");
     const NetworkMap map = parse_network_map(text, model->tables().template_models());
     ASSERT_EQ(map.subinterfaces.size(), 6u);
     EXPECT_EQ(map.subinterfaces[0][7].type(), vexlab::db::ValueType::YesNo);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -449,8 +450,10 @@ TEST_F(Designer, PlainConnectionIsStoredAtBothEndsWithItsLineAndLabels) {
     // Each end got a label beside the line.
     EXPECT_NE(a.label_x, 0);
     EXPECT_NE(b.label_x, 0);
-    // The second end (R2, pressed at 215,65) goes left of its press point.
-    EXPECT_DOUBLE_EQ(b.label_x, 215 - 14);
+    // The second end (R2, pressed at 215,65) goes left of its press point,
+    // and on to the left of R2's icon (its corner at 200) to keep clear of
+    // it by the gap: "S1" is 14 units wide without the window's font.
+    EXPECT_DOUBLE_EQ(b.label_x, 200 - kLabelGap - 14);
     // The first end's label starts from R1's corner, to the right.
     EXPECT_DOUBLE_EQ(a.label_x, 50 + 44);
     expect_consistent();
@@ -683,6 +686,91 @@ TEST_F(Designer, MovingADeviceCarriesItsLineEndsAndPlacesTheLabelsAgain) {
     auto sub_label = session.scalar("SELECT label_y FROM sub_int_det WHERE ref = ?",
                                     {row("R2", "Serial1").index});
     EXPECT_DOUBLE_EQ(sub_label.to_double(), 150 - 9);
+    expect_consistent();
+}
+
+// A label goes to the nearest place clear of what is drawn, never left of
+// or above the canvas's corner, and stays where it is when nothing is there.
+TEST(FreePlace, TheNearestPlaceClearOfTheBoxes) {
+    const Point label{12, 10};
+    const struct {
+        const char* what;
+        Point at;
+        std::vector<Box> taken;
+        Point expected;
+    } cases[] = {
+        {"nothing there", {50, 50}, {}, {50, 50}},
+        {"beside a box", {50, 50}, {{100, 100, 30, 30}}, {50, 50}},
+        {"touching edges only", {50, 50}, {{62, 50, 30, 30}}, {50, 50}},
+        {"on an icon: out by the shorter way", {60, 52}, {{50, 50, 30, 30}}, {60, 40}},
+        {"at the corner: not past it, the upper way first", {2, 2}, {{0, 0, 30, 30}}, {30, 2}},
+        {"hemmed in: stays", {50, 50}, {{0, 0, 200, 200}}, {50, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Point at = free_place(c.at, label, c.taken);
+        EXPECT_EQ(at, c.expected) << at.x << "," << at.y;
+    }
+}
+
+// On a design whose lines put labels onto icons, host names and each other
+// (two lines between R1 and R2, lines that leave every side of a device),
+// every label keeps clear of every icon, host name and other label, and the
+// second line between a pair runs beside the first.
+TEST_F(Designer, LabelsKeepClearAndASecondLineBetweenAPairRunsBeside) {
+    model->text_size = [](const std::string& text) {
+        return Point{6.0 * static_cast<double>(text.size()), 12};
+    };
+    vexlab::test::build_every_connector_design(*this);
+    drop("2501", 240, 120, "R4");
+    connect("Serial", "R4", "Serial0", "R1", "Serial1");
+    connect("Ethernet", "R4", "Ethernet0", "SW1", "FastEthernet0/3");
+    std::vector<std::pair<std::string, Box>> drawn;
+    for (const auto& device : model->devices()) {
+        drawn.push_back({device.host + " icon", {device.x, device.y, 30, 30}});
+        drawn.push_back(
+            {device.host + " name", {device.x, device.y + 30, 6.0 * device.host.size(), 12}});
+    }
+    auto labels = model->tables().interface_labels();
+    const auto more = model->tables().subinterface_labels();
+    labels.insert(labels.end(), more.begin(), more.end());
+    ASSERT_GE(labels.size(), 12u);
+    std::set<std::pair<double, double>> places;
+    for (const auto& label : labels) {
+        const std::string text = short_interface_label(label.interface);
+        // Frame Relay pairs on one line share their label places.
+        if (!places.insert({label.at.x, label.at.y}).second) continue;
+        drawn.push_back({"label " + text, {label.at.x, label.at.y, 6.0 * text.size(), 12}});
+    }
+    // Labels keep a gap from all else: half of it around each label.
+    const double half = kLabelGap / 2;
+    for (auto& [what, box] : drawn)
+        if (what.find("label") != std::string::npos)
+            box = {box.x - half, box.y - half, box.width + 2 * half, box.height + 2 * half};
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            if (drawn[i].first.find("label") == std::string::npos &&
+                drawn[j].first.find("label") == std::string::npos)
+                continue;  // icons and names are where the user put them
+            EXPECT_FALSE(drawn[i].second.overlaps(drawn[j].second))
+                << drawn[i].first << " at " << drawn[i].second.x << "," << drawn[i].second.y
+                << " and " << drawn[j].first << " at " << drawn[j].second.x << ","
+                << drawn[j].second.y;
+        }
+
+    // Serial then ISDN between R1 and R2, both dropped and pressed at the
+    // icons' centres: the second runs beside the first, its ends on the
+    // same icons.
+    const auto& lines = model->lines();
+    ASSERT_GE(lines.size(), 2u);
+    const ConnectionLine& serial = lines[0];
+    const ConnectionLine& isdn = lines[1];
+    EXPECT_GE(std::hypot(isdn.x1 - serial.x1, isdn.y1 - serial.y1), kLineSpacing / 2);
+    EXPECT_GE(std::hypot(isdn.x2 - serial.x2, isdn.y2 - serial.y2), kLineSpacing / 2);
+    const auto& r1 = model->devices()[0];
+    const auto& r2 = model->devices()[1];
+    EXPECT_TRUE(inside_square(r1.x, r1.y, 30, isdn.x1, isdn.y1));
+    EXPECT_TRUE(inside_square(r2.x, r2.y, 30, isdn.x2, isdn.y2));
     expect_consistent();
 }
 

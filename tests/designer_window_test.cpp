@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -515,6 +516,28 @@ TEST_F(DesignerWindow, TheDrawingAreaFillsTheWindowAndEveryDropShowsWhole) {
         QPoint(static_cast<int>(far.x), static_cast<int>(far.y))));
 }
 
+// A device dropped at the bottom-right corner of the part shown makes the
+// canvas reach past it, and the scroll bars that come cover part of the
+// device: the view scrolls until its icon and name show whole.
+TEST_F(DesignerWindow, TheViewScrollsToADeviceDroppedAtItsCorner) {
+    auto* area = designer->findChild<QScrollArea*>("drawing_area");
+    ASSERT_NE(area, nullptr);
+    const QSize shown = area->viewport()->size();
+    dialogs.next_text("Core-Router-Number-1");
+    drag_palette("2501", {shown.width() - 1.0, shown.height() - 1.0});
+    QApplication::processEvents();
+    const auto& device = designer->model().devices().back();
+    ASSERT_EQ(device.host, "Core-Router-Number-1");
+    const Point name = canvas_text_size(device.host);
+    const QRect whole =
+        QRectF(device.x, device.y, std::max(30.0, name.x), 30 + name.y).toAlignedRect();
+    const QRect visible(-designer->picNetwork->pos(), area->viewport()->size());
+    EXPECT_TRUE(visible.contains(whole))
+        << "device " << whole.x() << "," << whole.y() << " " << whole.width() << "x"
+        << whole.height() << " shown " << visible.x() << "," << visible.y() << " "
+        << visible.width() << "x" << visible.height();
+}
+
 TEST_F(DesignerWindow, ClosingWithADesignAsksAndCancelKeepsItOpen) {
     dialogs.next_text("R1");
     drag_palette("PC", {60, 60});
@@ -584,6 +607,42 @@ TEST_F(DesignerWindowFiles, SaveCloseAndOpenShowsTheSameCanvas) {
     EXPECT_EQ(canvas_image(), before);
     EXPECT_EQ(designer->Text1->toPlainText(), "Three devices");
     EXPECT_EQ(designer->model().router_counter(), 2);
+}
+
+// Closing asks whether to save whenever a network is on the drawing area,
+// one saved a moment ago or opened from a file too, and the help says so.
+TEST_F(DesignerWindowFiles, ClosingAsksWheneverANetworkIsShownAsTheHelpSays) {
+    build();
+    const std::string path = folder.file("net.dgm");
+    dialogs.next_text(path);
+    designer->mnufilesave->trigger();
+    for (const char* when : {"just saved", "opened from a file"}) {
+        SCOPED_TRACE(when);
+        const std::size_t shown = dialogs.shown().size();
+        dialogs.next_answer(Answer::No);
+        designer->close();
+        ASSERT_FALSE(designer->isVisible());
+        ASSERT_EQ(dialogs.shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.shown().back().text, "Do you want to save the netwotk");
+        main->mnuload->trigger();
+        dialogs.next_text(path);
+        designer->mnufileopen->trigger();
+        ASSERT_FALSE(designer->model().devices().empty());
+    }
+    dialogs.next_answer(Answer::No);
+    designer->close();
+
+    QFile file(VEXLAB_SOURCE_DIR "/resources/help/windows.html");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString help = QString::fromUtf8(file.readAll()).simplified();
+    const qsizetype start = help.indexOf("name=\"designer\"");
+    ASSERT_GE(start, 0);
+    help = help.mid(start, help.indexOf("<h2", start) - start);
+    EXPECT_FALSE(help.contains("unsaved"));
+    EXPECT_TRUE(
+        help.contains("placed there or opened from a file, it asks whether to save the "
+                      "network, even when it has been saved already"))
+        << help.toStdString();
 }
 
 TEST_F(DesignerWindowFiles, ExportWritesABitmapPictureThatTheConsoleShows) {

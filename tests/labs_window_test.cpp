@@ -763,8 +763,20 @@ TEST_F(LabsWindowTest, TheEditorShowsEveryListTheReaderAccepts) {
 TEST_F(LabsWindowTest, AddLabGoesIntoTheClickedSection) {
     QWidget home;
     frmLabsimAd* editor = editor_for(&frmLabs::mnuAddLab, &home);
+    // The lab path is chosen, never typed, and looks so; a missing detail
+    // is named.
+    EXPECT_TRUE(editor->Text3->isReadOnly());
+    EXPECT_EQ(editor->Text3->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(editor->Text3->palette().color(QPalette::Base),
+              editor->palette().color(QPalette::Window));
+    EXPECT_NE(editor->Text2->palette().color(QPalette::Base),
+              editor->palette().color(QPalette::Window));
     editor->Command4->click();
-    EXPECT_EQ(last_message(), "please fill the details properly");
+    EXPECT_EQ(last_message(), "please fill the details properly: enter the lab name");
+    editor->Text2->setText("OSPF");
+    editor->Command4->click();
+    EXPECT_EQ(last_message(), "please fill the details properly: choose the lab path with Browse");
+    editor->Text2->clear();
 
     // Browse: a page outside the program folder is refused, one inside is
     // kept relative to it.

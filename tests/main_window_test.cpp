@@ -89,6 +89,26 @@ TEST_F(MainWindowTest, StartsWithEveryMenuAndCaption) {
 // Saves killed in an earlier run left their temporary files in the folders
 // the program writes; the start removes those of this machine whose process
 // is gone, and nothing else.
+// The main window is placed by its frame with the size it is shown with: a
+// window manager reads a size given after the placement as a placement of
+// the client area, and puts the title bar above the screen's top edge.  The
+// offscreen platform keeps the frame where it is put either way, so the
+// size at the placement is what shows the fault here.
+TEST_F(MainWindowTest, TheMainWindowIsPlacedAtTheSizeItShowsWith) {
+    vexlab::state::AppState state;
+    vexlab::platform::RegistryStore registry(folder.file("registry.txt"));
+    vexlab::app::frmMain window(state, registry, dialogs);
+    const QPoint at(0, 100);
+    vexlab::platform::place_frame(&window, at);
+    const QSize placed = window.size();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), placed);
+    EXPECT_EQ(window.frameGeometry().topLeft(), at);
+    EXPECT_LT(window.frameGeometry().top(), window.geometry().top());
+    window.hide();
+}
+
 TEST_F(MainWindowTest, TheStartRemovesTheTemporaryFilesOfKilledSaves) {
     with_database();
     // Written by a process that had this one's number, as after a restart.

@@ -47,6 +47,7 @@
 #include "labs/ui/frmLabsimAd.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
+#include "platform/ui/room_to_show.h"
 #include "platform/user_dialogs.h"
 #include "support/test_database.h"
 
@@ -82,7 +83,14 @@ protected:
     void check(QWidget* window) {
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->isVisible()) << window->objectName().toStdString();
-        const QStringList clipped = clipped_in(window);
+        QStringList clipped = clipped_in(window);
+        // The title bar shows the whole title.
+        if (!window->windowTitle().isEmpty() &&
+            window->width() < vexlab::platform::width_for_title(window))
+            clipped << QString("title \"%1\" needs %2, has %3")
+                           .arg(window->windowTitle())
+                           .arg(vexlab::platform::width_for_title(window))
+                           .arg(window->width());
         EXPECT_TRUE(clipped.isEmpty())
             << window->objectName().toStdString() << ":\n  " << clipped.join("\n  ").toStdString();
         checked << window->objectName();

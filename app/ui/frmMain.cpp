@@ -117,11 +117,22 @@ bool frmMain::Form_Load() {
     return true;
 }
 
+// The menus show the lab tables as they are now: items of sublabs that are
+// gone go too.
 void frmMain::build_lab_menus() {
     const LabMenus& menus = model_.lab_menus();
     for (std::size_t g = 0; g < menus.groups.size(); ++g) {
         const LabMenuGroup& group = menus.groups[g];
         QMenu* menu = mnuMainlab[g];
+        for (auto item = mnulab[g].begin(); item != mnulab[g].end();) {
+            if (item->first == 0) {
+                ++item;
+                continue;
+            }
+            menu->removeAction(item->second);
+            item->second->deleteLater();
+            item = mnulab[g].erase(item);
+        }
         for (const auto& [index, caption] : group.items) {
             QAction* item = menu->addAction(QString::fromStdString(caption));
             item->setObjectName(QString("mnulab%1_%2").arg(g + 1).arg(index));
@@ -183,9 +194,12 @@ bool frmMain::load_console() {
             routsim_ = std::make_unique<console::frmRoutSim>(state_, dialogs_);
             connect(routsim_.get(), &console::frmRoutSim::view_labs_requested, this,
                     [this] { labs_window()->open(labs::LabsOpening::Console, nullptr); });
-            // The labs go with the console that showed them.
+            // The labs go with the console that showed them; the labs the
+            // administrator edits stay with the administrator area.
             connect(routsim_.get(), &platform::FormWindow::unloaded, this, [this] {
-                if (labs_ && labs_->loaded()) labs_->close();
+                if (labs_ && labs_->loaded() &&
+                    labs_->opened_from() != labs::LabsOpening::Administrator)
+                    labs_->close();
             });
         }
         routsim_->Form_Load();
@@ -263,18 +277,40 @@ void frmMain::mnuload_Click() {
     platform::show_child(this, designer_.get());
 }
 
-// The main window waits while the administrator area is open; it has its
-// input back when the area is left, whichever window leaves it.
+// The main window waits while the administrator area is open, whatever the
+// windows opened from the area do; it has its input back, and its Lab
+// Exercises menus as the area left the lab tables, when the area is left,
+// whichever window leaves it.  The area opens once at a time.
 void frmMain::mnuadmin_Click() {
+    if (admin_open_) return;
     if (!admin_) {
         admin_ = std::make_unique<labcontent::AdminArea>(state_, dialogs_);
-        connect(admin_.get(), &labcontent::AdminArea::finished, this, [this] { setEnabled(true); });
+        connect(admin_.get(), &labcontent::AdminArea::finished, this, [this] {
+            if (!admin_open_) return;
+            admin_open_ = false;
+            refresh_lab_menus();
+            platform::give_back_input(this);
+        });
         admin_->open_example_labs = [this](QWidget* home) {
             labs_window()->open(labs::LabsOpening::Administrator, home);
         };
     }
-    setEnabled(false);
+    admin_open_ = true;
+    platform::take_input(this);
     admin_->start();
+}
+
+void frmMain::refresh_lab_menus() {
+    try {
+        model_.reload_lab_menus();
+    } catch (const std::exception& error) {
+        dialogs_.message("Vexlab",
+                         "The Lab Exercises menus could not be read again.\n\n" +
+                             db::failure_text_for_user(error),
+                         platform::Icon::Critical);
+        return;
+    }
+    build_lab_menus();
 }
 
 void frmMain::mnuExit_Click() {

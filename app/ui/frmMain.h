@@ -95,6 +95,7 @@ protected:
 private:
     void build_menus();
     void build_lab_menus();
+    void refresh_lab_menus();
     void open_console();
     bool load_console();
     console::frmRoutSim* console_for_lab();
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<designer::frmdesmain> designer_;
     std::unique_ptr<labs::frmLabs> labs_;
     std::unique_ptr<labcontent::AdminArea> admin_;
+    bool admin_open_ = false;
 };
 
 }  // namespace vexlab::app

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
 
 #include "console/console_engine.h"
 #include "console/network_diagram.h"
@@ -29,11 +31,18 @@ frmNetdgm::frmNetdgm(state::AppState& app, ConsoleEngine& engine) : app_(app), e
     setWindowTitle("Form1");
     resize(900, 560);
     auto* layout = new QGridLayout(this);
-    Image1 = new QLabel(this);
+    // The picture scrolls where the screen has no room for all of it.
+    picture_view_ = new QScrollArea(this);
+    picture_view_->setObjectName("picture_view");
+    picture_view_->setAlignment(Qt::AlignCenter);
+    picture_view_->setMinimumSize(kLeastPicture);
+    Image1 = new QLabel;
     Image1->setObjectName("Image1");
-    Image1->setMinimumSize(kLeastPicture);
     Image1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Image1, 0, 0, 6, 1);
+    picture_view_->setWidget(Image1);
+    layout->addWidget(picture_view_, 0, 0, 7, 1);
+    // Room the window gains goes to the picture.
+    layout->setColumnStretch(0, 1);
     Picture1 = new QLabel(this);
     Picture1->setObjectName("Picture1");
     layout->addWidget(Picture1, 0, 1);
@@ -50,6 +59,9 @@ frmNetdgm::frmNetdgm(state::AppState& app, ConsoleEngine& engine) : app_(app), e
     Combo1 = new DropDownCombo(this);
     Combo1->setObjectName("Combo1");
     Combo1->setEditable(true);
+    // A long host name scrolls in the box rather than widen the window.
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo1->setMinimumContentsLength(16);
     Combo1->setEditText("Device list");
     Combo1->on_drop_down = [this] { Combo1_DropDown(); };
     layout->addWidget(Combo1, 4, 1);
@@ -70,6 +82,8 @@ frmNetdgm::frmNetdgm(state::AppState& app, ConsoleEngine& engine) : app_(app), e
     connect(Command1, &QPushButton::clicked, this, &frmNetdgm::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmNetdgm::Command2_Click);
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &frmNetdgm::Command2_Click);
 }
 
 void frmNetdgm::show_details(const std::string& host, bool picked) {
@@ -86,9 +100,10 @@ void frmNetdgm::Fill() {
     show_details(first, false);
     txtNetDesc->setPlainText(QString::fromStdString(app_.network.lab_description));
     // A missing picture leaves its box empty; a picture larger than the box
-    // widens the window rather than lose its edges.
-    platform::show_whole_picture(
-        Image1, QPixmap(QString::fromStdString(app_.network.network_picture_path)), kLeastPicture);
+    // widens the window as far as the screen has room, and scrolls past that.
+    platform::show_scrolled_picture(
+        picture_view_, Image1, QPixmap(QString::fromStdString(app_.network.network_picture_path)),
+        kLeastPicture);
     Picture1->setPixmap(QPixmap(QString::fromStdString(app_.logo_picture_path)));
 }
 

@@ -12,6 +12,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace vexlab::state {
 struct AppState;
@@ -61,6 +62,7 @@ private:
 
     state::AppState& app_;
     ConsoleEngine& engine_;
+    QScrollArea* picture_view_ = nullptr;
 };
 
 }  // namespace vexlab::console

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +21,8 @@
 #include "console/ui/frmNetdgm.h"
 #include "console/ui/frmSupportedcommands.h"
 #include "networkfiles/network_loader.h"
+#include "platform/ui/room_to_show.h"
+#include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
 
@@ -165,6 +168,13 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
 frmRoutSim::~frmRoutSim() = default;
 
 void frmRoutSim::Form_Load() {
+    // Each opening starts at the top-left of the screen, title bar and all,
+    // and no larger than the screen.
+    if (!isVisible()) {
+        if (const QScreen* screen = this->screen())
+            platform::place_frame(this, screen->availableGeometry().topLeft());
+        platform::keep_on_screen(this);
+    }
     engine_->form_load();
     setWindowTitle(QString::fromStdString(engine_->caption()));
     for (QPushButton* network : {cmdOpenExp, Command2, Command5, Command3, Command6})

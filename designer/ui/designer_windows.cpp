@@ -151,6 +151,7 @@ frmSlotSel::frmSlotSel(SlotDialog& model, QWidget* parent) : QDialog(parent), mo
     Close = named(new QPushButton("O K", this), "Close");
     layout->addWidget(Close, 0, Qt::AlignRight);
     connect(Close, &QPushButton::clicked, this, &frmSlotSel::Close_Click);
+    platform::fit_title(this);
     move(twips(2700), twips(1800));
 }
 

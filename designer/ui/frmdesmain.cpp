@@ -436,7 +436,45 @@ void frmdesmain::picNetwork_DblClick() {
 }
 
 void frmdesmain::picNetwork_DragDrop(const DropSource& source, double x, double y) {
+    const std::size_t placed = model_->devices().size();
+    std::optional<Point> moved_from;
+    const bool own_device = source.kind == DropSource::Kind::Device && source.device_row >= 0 &&
+                            source.device_row < static_cast<int>(placed);
+    if (own_device) {
+        const CanvasDevice& device = model_->devices()[source.device_row];
+        moved_from = Point{device.x, device.y};
+    }
     act([&] { model_->picNetwork_DragDrop(source, x, y); });
+    const auto& devices = model_->devices();
+    if (devices.size() > placed) {
+        scroll_to_device(static_cast<int>(devices.size()) - 1);
+    } else if (moved_from && source.device_row < static_cast<int>(devices.size())) {
+        const CanvasDevice& device = devices[source.device_row];
+        if (moved_from->x != device.x || moved_from->y != device.y)
+            scroll_to_device(source.device_row);
+    }
+}
+
+// A device placed at the edge of the part shown can make the canvas grow
+// past it; the scroll bars that come then cover part of the device, so the
+// view follows the device until its icon and name show whole.  The scroll
+// area shows its scroll bars once the current event is done, and the view
+// is scrolled after that.
+void frmdesmain::scroll_to_device(int row) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, row] {
+            const auto& devices = model_->devices();
+            if (row < 0 || row >= static_cast<int>(devices.size())) return;
+            const CanvasDevice& device = devices[static_cast<std::size_t>(row)];
+            const Point name = canvas_text_size(device.host);
+            const QRect whole =
+                QRectF(device.x, device.y, std::max(kIconSize, name.x), kIconSize + name.y)
+                    .toAlignedRect();
+            drawing_area_->ensureVisible(whole.center().x(), whole.center().y(),
+                                         whole.width() / 2 + 1, whole.height() / 2 + 1);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace vexlab::designer

@@ -101,6 +101,7 @@ private:
     // The canvas as large as the area shown and whatever the drawing
     // reaches beyond it; the model told which part is shown.
     void fit_canvas();
+    void scroll_to_device(int row);
     void tell_drawing_area();
     // Runs a handler: a failure is reported and the window shows the model
     // as it is afterwards.

@@ -58,7 +58,13 @@ frmLabsimAd::frmLabsimAd(state::AppState& app, platform::UserDialogs& dialogs)
     place(text(Text2, "Text2"), 4200, 960, 3735, 375);
     place(label(Label3, "Label3", "Lab path"), 2760, 1560, 975, 375);
     place(text(Text3, "Text3"), 4200, 1560, 3735, 375);
-    Text3->setReadOnly(true);  // filled by Browse or by a node click
+    // Filled by Browse or by a node click, never typed: it looks as a box
+    // that takes no typing does.
+    Text3->setReadOnly(true);
+    Text3->setFocusPolicy(Qt::NoFocus);
+    QPalette read_only = Text3->palette();
+    read_only.setColor(QPalette::Base, read_only.color(QPalette::Window));
+    Text3->setPalette(read_only);
     place(button(Command1, "Command1", "Browse"), 6720, 2040, 1155, 405);
     place(button(Command2, "Command2", "Add Section"), 2520, 2520, 1395, 450);
     place(button(Command4, "Command4", "Add Lab"), 3960, 2520, 1395, 450);
@@ -234,9 +240,15 @@ void frmLabsimAd::Command2_Click() {
 void frmLabsimAd::Command4_Click() {
     const std::string lab = Text2->text().toStdString();
     const std::string page = Text3->text().toStdString();
-    if (shown_name(lab).empty() || page.empty()) {
-        tell("please fill the details properly", platform::Icon::None);
+    if (shown_name(lab).empty()) {
+        tell("please fill the details properly: enter the lab name", platform::Icon::None);
         Text2->setFocus();
+        return;
+    }
+    if (page.empty()) {
+        tell("please fill the details properly: choose the lab path with Browse",
+             platform::Icon::None);
+        Command1->setFocus();
         return;
     }
     if (!readable(lab, "lab name") || !readable(page, "lab path")) return;

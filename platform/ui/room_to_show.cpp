@@ -1,15 +1,21 @@
 #include "platform/ui/room_to_show.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <algorithm>
+
+#include "platform/ui/window_navigator.h"
 
 namespace vexlab::platform {
 
@@ -21,6 +27,83 @@ void show_whole_picture(QLabel* box, const QPixmap& picture, QSize least) {
     QWidget* window = box->window();
     if (window->layout()) window->layout()->activate();
     window->resize(window->size().expandedTo(window->sizeHint()));
+}
+
+namespace {
+
+// A frame as window managers commonly draw it, for a window not shown yet.
+constexpr QMargins kLikelyFrame(8, 32, 8, 8);
+
+QMargins frame_of(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    const QMargins known(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+    return known.isNull() ? kLikelyFrame : known;
+}
+
+}  // namespace
+
+QRect room_on_screen(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return QRect(window->pos(), window->size());
+    return screen->availableGeometry() - frame_of(window);
+}
+
+void keep_on_screen(QWidget* window) {
+    const QRect room = room_on_screen(window);
+    if (room.isEmpty()) return;
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room.size()));
+    // Only a window that reaches past the screen moves: its frame's
+    // top-left is kept where the room starts or further in.
+    // A window never placed nor shown is left for the window manager to place.
+    if (!window->testAttribute(Qt::WA_Moved) && !window->windowHandle()) return;
+    const QRect client = window->geometry();
+    const QPoint inside(std::clamp(client.left(), room.left(), room.right() + 1 - client.width()),
+                        std::clamp(client.top(), room.top(), room.bottom() + 1 - client.height()));
+    if (inside != client.topLeft()) {
+        const QMargins frame = frame_of(window);
+        place_frame(window, inside - QPoint(frame.left(), frame.top()));
+    }
+}
+
+void show_scrolled_picture(QScrollArea* view, QLabel* box, const QPixmap& picture, QSize least) {
+    box->setPixmap(picture);
+    box->adjustSize();
+    const QSize whole = picture.isNull() ? least : picture.deviceIndependentSize().toSize();
+    const QSize frame(2 * view->frameWidth(), 2 * view->frameWidth());
+    QWidget* window = view->window();
+    // A window not shown yet hears of no change in its controls' sizes: its
+    // layout is told outright.
+    const auto settle = [window] {
+        if (!window->layout()) return;
+        window->layout()->invalidate();
+        window->layout()->activate();
+    };
+    // The window's size with the whole picture in view ...
+    view->setMinimumSize(whole.expandedTo(least) + frame);
+    settle();
+    const QSize wanted = window->size().expandedTo(window->sizeHint());
+    // ... as far as the screen has room for it; past that the view scrolls.
+    view->setMinimumSize(least + frame);
+    settle();
+    window->resize(wanted);
+    keep_on_screen(window);
+}
+
+int width_for_title(const QWidget* window) {
+    // Title bars commonly print in the bold of the desktop's font, beside
+    // an icon and three buttons of about a title bar's height each.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int buttons = 4 * (metrics.height() + 12);
+    return metrics.horizontalAdvance(window->windowTitle()) + buttons + 16;
+}
+
+void fit_title(QWidget* window) {
+    window->setMinimumWidth(std::max(window->minimumWidth(), width_for_title(window)));
 }
 
 int width_for_lines(const QListWidget* list) {

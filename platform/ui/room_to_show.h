@@ -2,18 +2,43 @@
 // Room for what a window shows: a picture shown whole and a list as wide as
 // its longest line, whatever the font and the picture.
 
+#include <QRect>
 #include <QSize>
 
 class QLabel;
 class QListWidget;
 class QPixmap;
+class QScrollArea;
 class QTreeWidget;
+class QWidget;
 
 namespace vexlab::platform {
 
 // Shows `picture` in `box`, which grows to the picture (and never shrinks
 // below `least`); the window around it grows with it.
 void show_whole_picture(QLabel* box, const QPixmap& picture, QSize least);
+
+// The room a top-level window's client area may take on its screen: the
+// screen's free area (without panels) less the window's frame, or less room
+// for a frame while the window system has not told it yet.
+QRect room_on_screen(const QWidget* window);
+
+// Makes the top-level `window` no larger than its room on the screen and
+// moves its frame onto the screen where it reaches past an edge.
+void keep_on_screen(QWidget* window);
+
+// Shows `picture` in `box`, the widget that `view` scrolls: the window grows
+// so that the whole picture shows where the screen has the room, and the
+// picture scrolls inside the view where it has not.  The view never shrinks
+// below `least`, nor the window past its room on the screen.
+void show_scrolled_picture(QScrollArea* view, QLabel* box, const QPixmap& picture, QSize least);
+
+// The width the top-level `window` needs for its title bar to show its
+// title whole beside the window manager's icon and buttons.
+int width_for_title(const QWidget* window);
+
+// Keeps the top-level `window` at least as wide as its title needs.
+void fit_title(QWidget* window);
 
 // The width a list needs to show its longest line without cutting it.
 int width_for_lines(const QListWidget* list);

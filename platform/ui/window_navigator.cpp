@@ -19,6 +19,11 @@ void release(QWidget* opener) {
     if (left == 0) opener->setEnabled(true);
 }
 
+void take(QWidget* window) {
+    window->setProperty(kOpenChildren, window->property(kOpenChildren).toInt() + 1);
+    window->setEnabled(false);
+}
+
 }  // namespace
 
 FormWindow::FormWindow(QWidget* parent) : QWidget(parent, Qt::Window) {}
@@ -27,7 +32,7 @@ void FormWindow::hold(QWidget* opener) {
     if (!opener) return;
     if (std::find(held_.begin(), held_.end(), opener) == held_.end()) {
         held_.emplace_back(opener);
-        opener->setProperty(kOpenChildren, opener->property(kOpenChildren).toInt() + 1);
+        take(opener);
     }
     opener->setEnabled(false);
 }
@@ -63,11 +68,26 @@ void show_child(QWidget* opener, FormWindow* child) {
     child->activateWindow();
 }
 
+void take_input(QWidget* window) {
+    if (window) take(window);
+}
+
+void give_back_input(QWidget* window) {
+    if (window) release(window);
+}
+
 // A top-level's move() places its frame only while the window has no native
 // window yet, or once the frame's size is known; a native window that exists
 // already (a platform menu bar makes one early) would get its client area
 // placed there instead.  The native window is told the frame's place outright.
+//
+// A window that has not been given a size takes its own size when it is
+// shown, after its native window exists; a window manager then reads that
+// late size change as a placement of the client area (X11 keeps the client
+// where it is and puts the title bar above it, off a screen's top edge).  So
+// the window takes its size first.
 void place_frame(QWidget* window, QPoint at) {
+    if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
     window->move(at);
     if (QWindow* native = window->windowHandle()) native->setFramePosition(at);
 }

@@ -45,10 +45,18 @@ private:
 // disables its child widgets too).
 void show_child(QWidget* opener, FormWindow* child);
 
+// Keeps `window` disabled for something that is not one window (the
+// administrator area and the windows opened from it), counted with the
+// children that hold it: it gets its input back only when every holder has
+// let it go.
+void take_input(QWidget* window);
+void give_back_input(QWidget* window);
+
 // Places the frame of the top-level `window`, title bar included, with its
 // top-left corner at `at` on the screen, so that a place on the screen's edge
 // keeps the title bar on the screen.  Best called before the window is
 // shown: a window manager tells the frame's size only once it has shown it.
+// A window not given a size before takes its own size first.
 void place_frame(QWidget* window, QPoint at);
 
 }  // namespace vexlab::platform
