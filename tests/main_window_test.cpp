@@ -87,13 +87,11 @@ TEST_F(MainWindowTest, StartsWithEveryMenuAndCaption) {
 }
 
 // Saves killed in an earlier run left their temporary files in the folders
-// the program writes; the start removes those of this machine whose process
-// is gone, and nothing else.
+// the program writes; the start removes those no living writer holds, and
+// nothing else.
 TEST_F(MainWindowTest, TheStartRemovesTheTemporaryFilesOfKilledSaves) {
     with_database();
-    // Written by a process that had this one's number, as after a restart.
-    const std::string stale = ".vexlab-tmp-" + vexlab::platform::machine_name() + "-" +
-                              std::to_string(getpid()) + "-q7Wm2x";
+    const std::string stale = ".vexlab-tmp-q7Wm2xA1b2C3";
     const std::filesystem::path user = folder.path() / "user";
     const std::filesystem::path config = folder.path() / "config";
     std::filesystem::create_directories(user);
