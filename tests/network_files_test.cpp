@@ -1021,6 +1021,19 @@ TEST_F(NetworkFiles, AFailedSaveSaysSoAndLeavesTheOldFile) {
     EXPECT_EQ(read_file(path), "the old file\r\n");
 }
 
+// Save Config to a name that is a symbolic link writes the file the link
+// names; the link stays.
+TEST_F(NetworkFiles, SaveConfigWritesThroughASymbolicLink) {
+    std::filesystem::create_directory(net.folder.path() / "real");
+    const std::string real = net.write_file("real/a.con", "the old file\r\n");
+    const std::string link = net.folder.file("a.con");
+    std::filesystem::create_symlink("real/a.con", link);
+    nf::save_config(app, link);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(read_file(real), "the old file\r\n");
+    EXPECT_EQ(read_file(real), read_file(saved("plain.con")));
+}
+
 TEST_F(NetworkFiles, SavingAgainReplacesTheFile) {
     const std::string path = saved("twice.con");
     app.network.lab_description = "changed";
