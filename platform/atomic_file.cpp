@@ -33,7 +33,7 @@ constexpr std::string_view kLockSuffix = ".vexlab-lock";
 constexpr std::string_view kNoteMarker = ".vexlab-commit-";
 constexpr std::size_t kSuffixLength = 12;
 constexpr auto kLockWait = std::chrono::milliseconds(2000);
-constexpr auto kLockRetry = std::chrono::milliseconds(50);
+constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
 std::string reason(int error) {
     return std::strerror(error);

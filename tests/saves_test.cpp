@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -270,22 +271,28 @@ TEST(Saves, AnExportWaitsForAnotherOfTheSameFilesThenSaysTheFileIsBusy) {
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
 }
 
-// Two writers exporting the same pair over and over: each export is whole,
-// so the picture beside the network file is always the one of its export.
+// Two writers exporting the same pair at the same moment, round after
+// round: each export is whole, so the picture beside the network file is
+// always the one of its export.  Pictures of a megabyte make the writes
+// last long enough to meet.
 TEST(Saves, TwoWritersOfOnePairNeverMixTheirFiles) {
     TempDir dir;
     const std::string file = dir.file("lab.exp"), picture = dir.file("lab.jpg");
-    auto writer = [&](char who) {
-        for (int i = 0; i < 40; ++i) {
-            const std::string text(1 + i % 7, who);
-            write_exported_network(file, text, text + " picture");
-        }
-    };
-    std::thread a(writer, 'a'), b(writer, 'b');
-    a.join();
-    b.join();
-    EXPECT_EQ(read_file(picture), read_file(file) + " picture");
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
+    const std::string padding(1 << 20, ' ');
+    for (int round = 0; round < 40; ++round) {
+        std::atomic<int> waiting{2};
+        auto writer = [&](char who) {
+            --waiting;
+            while (waiting > 0) std::this_thread::yield();
+            const std::string text(1 + round % 7, who);
+            write_exported_network(file, text, text + padding);
+        };
+        std::thread a(writer, 'a'), b(writer, 'b');
+        a.join();
+        b.join();
+        ASSERT_EQ(read_file(picture), read_file(file) + padding) << "round " << round;
+        ASSERT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
+    }
 }
 
 // Two instances editing the labs list at the same time lose no change, and
