@@ -8,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "platform/db_session.h"
 #include "state/schema_registry.h"
+#include "state/shipped_tables.h"
 
 namespace vexlab::app {
 
@@ -23,7 +24,10 @@ std::optional<std::string> database_fault(db::DatabaseSession& session) {
     const state::SchemaRegistry& schema = state::SchemaRegistry::instance();
     if (auto fault = schema.mismatch(session)) return fault;
     if (auto fault = schema.emptied(session)) return fault;
-    return interpreter::catalogue_fault(session);
+    if (auto fault = interpreter::catalogue_fault(session)) return fault;
+    // Pages that are whole can still hold a changed value: the tables the
+    // program never changes must be as it shipped them.
+    return state::shipped_table_fault(session);
 }
 
 }  // namespace

@@ -386,10 +386,8 @@ std::optional<SaveResult> unwritable(std::string_view typed) {
 // Makes the changed lines of the list, or says why it does not.
 using Edit = std::function<SaveResult(const List& list, Lines& changed)>;
 
-// Reads and checks the file, makes the edit, keeps the file as it was in
-// the copy and writes the edited text.  A list the reader refuses and an
-// edit that is refused leave both files alone.
-SaveResult rewrite(const std::string& path, const std::string& copy_path, const Edit& edit) {
+// rewrite() once the list's lock is held.
+SaveResult rewrite_now(const std::string& path, const std::string& copy_path, const Edit& edit) {
     List current;
     try {
         current = read_list(path);
@@ -402,18 +400,40 @@ SaveResult rewrite(const std::string& path, const std::string& copy_path, const 
     return write_lines(path, changed);
 }
 
+// Runs a change of the list holding its lock, so that a change another
+// instance of the program makes at the same time is not lost: the second
+// waits briefly for the first, then says the file is busy and writes
+// nothing.
+SaveResult locked(const std::string& path, const std::function<SaveResult()>& change) {
+    try {
+        const platform::FileLock lock(path);
+        return change();
+    } catch (const platform::FileWriteError& error) {
+        return not_saved(error.what());
+    }
+}
+
+// Reads and checks the file, makes the edit, keeps the file as it was in
+// the copy and writes the edited text.  A list the reader refuses and an
+// edit that is refused leave both files alone.
+SaveResult rewrite(const std::string& path, const std::string& copy_path, const Edit& edit) {
+    return locked(path, [&] { return rewrite_now(path, copy_path, edit); });
+}
+
 }  // namespace
 
 SaveResult ExampleLabsFile::append_section(std::string_view name) {
     if (auto refused = unwritable(name)) return *refused;
     // An appended section changes nothing that was there, so no copy is kept.
-    List current;
-    try {
-        current = read_list(path_);
-    } catch (const LabsListError& error) {
-        return not_saved(error.what());
-    }
-    return write_lines(path_, with_section_appended(std::move(current.lines), name));
+    return locked(path_, [&] {
+        List current;
+        try {
+            current = read_list(path_);
+        } catch (const LabsListError& error) {
+            return not_saved(error.what());
+        }
+        return write_lines(path_, with_section_appended(std::move(current.lines), name));
+    });
 }
 
 SaveResult ExampleLabsFile::add_lab(const SectionRef& section, std::string_view lab_name,

@@ -80,13 +80,4 @@ void delcolumn(db::DatabaseSession& session, const state::NetworkTableSet& table
 // new one is complete.  Throws SaveError.
 void save_config(state::AppState& app, const std::string& path);
 
-// An exported network file with its picture beside it (picture_path_for),
-// or the file alone when there is no picture to write (a picture already
-// beside it then stays).  The picture is written first: the network file is
-// what makes the export count, so a new network file never stands beside
-// the picture of an earlier export.  Throws platform::FileWriteError with
-// both files as they were.
-void write_exported_network(const std::string& path, std::string_view text,
-                            std::string_view picture);
-
 }  // namespace vexlab::networkfiles

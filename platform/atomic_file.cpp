@@ -1,16 +1,20 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
+#include <thread>
 
 #include "platform/line_file.h"
 
@@ -20,11 +24,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "<target name>" + marker + "<machine>-<process id>-<six characters>".
+// "<target name>" + marker + twelve letters or digits.
 constexpr std::string_view kTemporaryMarker = ".vexlab-tmp-";
+constexpr std::string_view kCopyMarker = ".vexlab-old-";
+constexpr std::string_view kLockSuffix = ".vexlab-lock";
+// Earlier versions noted a replacement they had decided in a file of this
+// form; nothing reads them any more.
+constexpr std::string_view kNoteMarker = ".vexlab-commit-";
+constexpr std::size_t kSuffixLength = 12;
+constexpr auto kLockWait = std::chrono::milliseconds(2000);
+constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
-std::string reason() {
-    return std::strerror(errno);
+std::string reason(int error) {
+    return std::strerror(error);
 }
 
 std::string folder_of(const std::string& path) {
@@ -33,13 +45,22 @@ std::string folder_of(const std::string& path) {
     return folder.string();
 }
 
-// Makes renames and removals in the folder durable.
-void sync_folder(const std::string& folder) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+std::string name_of(const std::string& path) {
+    return fs::path(path).filename().string();
+}
+
+std::string in_folder(const std::string& folder, std::string_view name) {
+    return (fs::path(folder) / name).string();
+}
+
+// Makes renames and removals in the folder durable: the error number of a
+// failure, 0 when done.
+int flush_folder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return errno;
+    const int error = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    return error;
 }
 
 bool is_letter_or_digit(char c) {
@@ -50,103 +71,307 @@ bool is_name_character(char c) {
     return is_letter_or_digit(c) || c == '.' || c == '_' || c == '-';
 }
 
-// The process that wrote a temporary file of ours, when the name ends in
-// the marker of this machine, digits, "-" and six letters or digits.
-std::optional<pid_t> writer_of(std::string_view name, std::string_view marker) {
-    const std::size_t at = name.rfind(marker);
-    if (at == std::string_view::npos || at == 0) return std::nullopt;
-    const std::string_view rest = name.substr(at + marker.size());
-    const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash > 9 || rest.size() - dash - 1 != 6)
-        return std::nullopt;
-    pid_t pid = 0;
-    for (char c : rest.substr(0, dash)) {
-        if (c < '0' || c > '9') return std::nullopt;
-        pid = pid * 10 + (c - '0');
+bool all_of(std::string_view text, bool (*test)(char)) {
+    for (char c : text)
+        if (!test(c)) return false;
+    return true;
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Twelve letters or digits from the system's random source: the names of
+// two writers, in two processes or two threads, never meet.
+std::string random_suffix() {
+    static constexpr std::string_view kCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device source;
+    std::string suffix;
+    for (std::size_t i = 0; i < kSuffixLength; ++i)
+        suffix += kCharacters[source() % kCharacters.size()];
+    return suffix;
+}
+
+// The open file is still the one the path names: a lock taken on a file
+// that was removed, or replaced, in the meantime holds nothing.
+bool still_named(int fd, const std::string& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Opens the file and takes its lock without waiting: the descriptor, or -1
+// when another holds the lock, the file is gone or cannot be opened.
+int take_lock_now(const std::string& path, int flags, mode_t mode = 0) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, path)) return fd;
+    ::close(fd);
+    return -1;
+}
+
+// A lock file let go: removed while still held, so that a writer waiting
+// on it finds it gone and makes a new one.
+void let_go(const std::string& path, int fd) {
+    ::unlink(path.c_str());
+    ::close(fd);
+}
+
+// --- What writers leave ----------------------------------------------------
+
+enum class LeftKind { Temporary, Copy, Lock, Earlier };
+
+struct Left {
+    std::string path;
+    LeftKind kind = LeftKind::Earlier;
+    std::string target;  // the name of the file it was for
+    std::string suffix;  // of a temporary file and a copy
+    int fd = -1;         // its lock, once taken
+    bool keep = false;
+};
+
+// "<machine>-<process>-<six characters>" or "<process>-<six characters>":
+// the end of a temporary file's name of earlier versions, and with no
+// machine, of their notes.
+bool is_earlier_suffix(std::string_view rest, bool with_machine) {
+    const std::size_t dash = rest.rfind('-');
+    if (dash == std::string_view::npos || rest.size() - dash - 1 != 6 ||
+        !all_of(rest.substr(dash + 1), is_letter_or_digit))
+        return false;
+    const std::string_view head = rest.substr(0, dash);
+    const std::size_t machine_end = with_machine ? head.rfind('-') : std::string_view::npos;
+    const std::string_view process =
+        machine_end == std::string_view::npos ? head : head.substr(machine_end + 1);
+    if (process.empty() || process.size() > 9 || !all_of(process, is_digit)) return false;
+    if (machine_end == std::string_view::npos) return true;
+    return machine_end > 0 && all_of(head.substr(0, machine_end), is_name_character);
+}
+
+// The file of the folder as a writer of ours leaves it, or nothing: every
+// form begins with the name of the file it was for.
+std::optional<Left> left_by_writer(const std::string& folder, const std::string& name) {
+    Left left;
+    left.path = in_folder(folder, name);
+    if (name.size() > kLockSuffix.size() && name.ends_with(kLockSuffix)) {
+        left.kind = LeftKind::Lock;
+        left.target = name.substr(0, name.size() - kLockSuffix.size());
+        return left;
     }
-    for (char c : rest.substr(dash + 1))
-        if (!is_letter_or_digit(c)) return std::nullopt;
-    return pid;
-}
-
-// The writer is gone.  A file of this very process is one of a former
-// process that had the same number: the folders are tidied at the start,
-// before any write of ours.
-bool writer_gone(pid_t pid) {
-    if (pid <= 0 || pid == ::getpid()) return true;
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-std::string temporary_template(const std::string& target) {
-    return target + std::string(kTemporaryMarker) + machine_name() + "-" +
-           std::to_string(::getpid()) + "-XXXXXX";
-}
-
-// The rights the new file gets: those of the file it replaces, else the
-// usual ones.
-mode_t rights_for(const std::string& target) {
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// A copy of the file at the target, beside it and not yet flushed, to put
-// back when a later file of the same save cannot be renamed into place.
-// Nothing when there is no file there.
-std::unique_ptr<AtomicFile> copy_of(const std::string& target) {
-    struct stat old {};
-    if (::lstat(target.c_str(), &old) != 0) {
-        if (errno == ENOENT) return nullptr;
-        throw FileWriteError("cannot write " + target + ": " + reason());
+    for (const auto& [marker, kind] : {std::pair{kTemporaryMarker, LeftKind::Temporary},
+                                       std::pair{kCopyMarker, LeftKind::Copy}}) {
+        const std::size_t at = name.rfind(marker);
+        if (at == std::string::npos || at == 0) continue;
+        const std::string_view rest = std::string_view(name).substr(at + marker.size());
+        left.target = name.substr(0, at);
+        if (rest.size() == kSuffixLength && all_of(rest, is_letter_or_digit)) {
+            left.kind = kind;
+            left.suffix = std::string(rest);
+            return left;
+        }
+        if (kind == LeftKind::Temporary && is_earlier_suffix(rest, true)) return left;
     }
-    if (!S_ISREG(old.st_mode))
-        throw FileWriteError("cannot write " + target + ": something else than a file is there");
-    std::string bytes;
-    try {
-        bytes = read_whole_file(target);
-    } catch (const FileReadError& error) {
-        throw FileWriteError("cannot write " + target + ": " + error.what());
+    const std::size_t note = name.rfind(kNoteMarker);
+    if (note != std::string::npos && note > 0 &&
+        is_earlier_suffix(std::string_view(name).substr(note + kNoteMarker.size()), false))
+        return left;
+    return std::nullopt;
+}
+
+// The lock of the files that a cut change of files together was for, held
+// while its copies are put back; nothing when a living writer holds it.
+struct PairLock {
+    std::string path;
+    int fd = -1;
+    bool ours = false;  // taken here, let go here
+    ~PairLock() {
+        if (ours) let_go(path, fd);
     }
-    auto copy = std::make_unique<AtomicFile>(target);
-    copy->write(bytes);
-    return copy;
+};
+
+// Sets right what dead writers left in the folder.  `held` is the name of a
+// file whose lock the caller holds (a writer about to replace it), empty
+// for none.
+void set_right(const std::string& folder, const std::string& held) {
+    std::vector<Left> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->symlink_status(kind).type() != fs::file_type::regular) continue;
+        if (auto left = left_by_writer(folder, it->path().filename().string())) {
+            // A lock that can be taken is held by no living writer.
+            left->fd = take_lock_now(left->path, O_RDONLY | O_NONBLOCK);
+            if (left->fd >= 0) found.push_back(std::move(*left));
+        }
+    }
+    auto dead_lock_of = [&](const std::string& target) {
+        for (const Left& left : found)
+            if (left.kind == LeftKind::Lock && left.target == target) return true;
+        return false;
+    };
+
+    bool changed = false;
+    // A dead writer's last temporary file beside copies of the same change:
+    // the change was cut before its last rename, so the files before the
+    // last may be new already.  Putting the copies back leaves the old
+    // files whole.
+    for (Left& copy : found) {
+        if (copy.kind != LeftKind::Copy) continue;
+        const auto last = std::find_if(found.begin(), found.end(), [&](const Left& left) {
+            return left.kind == LeftKind::Temporary && left.suffix == copy.suffix;
+        });
+        if (last == found.end()) continue;  // the change was done: the copy is of no use
+        PairLock lock;
+        lock.path = in_folder(folder, last->target + std::string(kLockSuffix));
+        if (last->target != held && !dead_lock_of(last->target)) {
+            lock.fd = take_lock_now(lock.path, O_RDWR | O_CREAT, 0666);
+            lock.ours = lock.fd >= 0;
+            // A living writer of these files is at work: it sets them right
+            // itself before it writes.
+            if (!lock.ours) {
+                copy.keep = last->keep = true;
+                continue;
+            }
+        }
+        const std::string target = in_folder(folder, copy.target);
+        struct stat now {};
+        const bool placeable =
+            ::lstat(target.c_str(), &now) == 0 ? S_ISREG(now.st_mode) : errno == ENOENT;
+        if (placeable && std::rename(copy.path.c_str(), target.c_str()) == 0) {
+            copy.keep = true;  // it is the file now
+            changed = true;
+        } else {
+            // Something else than the file stands there, or it cannot be
+            // put back: the copy and the temporary file stay for a later try.
+            copy.keep = last->keep = true;
+        }
+    }
+    if (changed && flush_folder(folder) != 0) {
+        // The files put back may not be on the disk: nothing that proves
+        // the cut goes before they are.
+        for (Left& left : found) left.keep = true;
+    }
+    bool removed = false;
+    for (Left& left : found) {
+        if (!left.keep && ::unlink(left.path.c_str()) == 0) removed = true;
+        ::close(left.fd);
+    }
+    if (removed) flush_folder(folder);
 }
 
 }  // namespace
 
-std::string machine_name() {
-    char host[256] = {};
-    std::string name;
-    if (::gethostname(host, sizeof host - 1) == 0)
-        for (const char* c = host; *c && name.size() < 64; ++c)
-            name += is_name_character(*c) ? *c : '_';
-    return name.empty() ? "unknown" : name;
+std::string final_target(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        std::error_code ec;
+        fs::path next = fs::read_symlink(current, ec);
+        if (ec) throw FileWriteError("cannot follow the link " + current + ": " + ec.message());
+        if (next.is_relative()) next = fs::path(current).parent_path() / next;
+        current = next.string();
+    }
+    throw FileWriteError("cannot write " + path + ": its symbolic links go round in a circle");
 }
 
-AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
+// --- FileLock --------------------------------------------------------------
+
+FileLock::FileLock(const std::string& path) {
+    const std::string target = final_target(path);
+    path_ = target + std::string(kLockSuffix);
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            const int error = errno;
+            throw FileWriteError("cannot write " + target + ": cannot make its lock " + path_ +
+                                 ": " + reason(error));
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (still_named(fd, path_)) {
+                fd_ = fd;
+                return;
+            }
+            // Its holder let go of it and removed it: the next one is made.
+            ::close(fd);
+        } else {
+            const int error = errno;
+            ::close(fd);
+            if (error != EWOULDBLOCK && error != EINTR)
+                throw FileWriteError("cannot write " + target + ": cannot lock " + path_ + ": " +
+                                     reason(error));
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw FileBusyError("cannot write " + target +
+                                ": the file is busy: another instance of the program is "
+                                "changing it.  Nothing was written; try again");
+        std::this_thread::sleep_for(kLockRetry);
+    }
+}
+
+FileLock::~FileLock() {
+    let_go(path_, fd_);
+}
+
+// --- AtomicFile ------------------------------------------------------------
+
+AtomicFile::AtomicFile(std::string path) : target_(final_target(path)) {
+    create();
+}
+
+void AtomicFile::create() {
     // The temporary file lies in the target's own folder, so the rename never
     // crosses a file system and either happens whole or not at all.
-    const mode_t rights = rights_for(target_);
-    temp_ = temporary_template(target_);
-    fd_ = ::mkstemp(temp_.data());
-    if (fd_ < 0) {
-        const std::string why = reason();
-        temp_.clear();
-        throw FileWriteError("cannot create a file beside " + target_ + ": " + why);
+    struct stat old {};
+    const bool replacing = ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && old.st_nlink > 1)
+        throw FileWriteError("cannot write " + target_ + ": the file has " +
+                             std::to_string(old.st_nlink - 1) +
+                             " other name(s) (hard links), which a new file put in its place "
+                             "would leave on the old content");
+    const std::string folder = folder_of(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp =
+            in_folder(folder, name_of(target_) + std::string(kTemporaryMarker) + random_suffix());
+        // The mask of the process applies to a new file's rights as to any
+        // file the program makes.
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EEXIST) continue;
+            throw FileWriteError("cannot create a file beside " + target_ + ": " + reason(error));
+        }
+        // Locked from here to the end of the write.  The clean-up of a
+        // starting instance may have taken the lock first, taking the new
+        // file for a dead writer's: then it removes it, and another is made.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !still_named(fd, temp)) {
+            ::close(fd);
+            continue;
+        }
+        temp_ = temp;
+        fd_ = fd;
+        // The new file keeps the rights of the one it replaces.
+        if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) fail("set its rights");
+        return;
     }
-    // mkstemp makes the file private.
-    ::fchmod(fd_, rights);
+    throw FileWriteError("cannot create a file beside " + target_ + ": no free name");
 }
 
 AtomicFile::~AtomicFile() {
-    if (fd_ >= 0) ::close(fd_);
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+    release();
+}
+
+void AtomicFile::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void AtomicFile::fail(const std::string& what) {
-    const std::string why = reason();
+    const std::string why = reason(errno);
     throw FileWriteError("cannot write " + target_ + ": " + what + ": " + why);
 }
 
@@ -163,9 +388,6 @@ void AtomicFile::write(std::string_view bytes) {
 
 void AtomicFile::finish() {
     if (::fsync(fd_) != 0) fail("flush");
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail("close");
 }
 
 void AtomicFile::rename_into_place() {
@@ -176,7 +398,11 @@ void AtomicFile::rename_into_place() {
 void AtomicFile::commit() {
     finish();
     rename_into_place();
-    sync_folder(folder_of(target_));
+    if (const int error = flush_folder(folder_of(target_)); error != 0) {
+        errno = error;
+        fail("flush of its folder");
+    }
+    release();
 }
 
 void write_file_atomically(const std::string& target, std::string_view bytes) {
@@ -185,30 +411,77 @@ void write_file_atomically(const std::string& target, std::string_view bytes) {
     file.commit();
 }
 
+// A copy of the file at the target, flushed and beside it under the name
+// that ties it to the change (see write_files_together), to put back when
+// the change cannot be completed.  Nothing when there is no file there.
+// The copy gets that name only once it is whole.
+std::unique_ptr<AtomicFile> AtomicFile::copy_of(const std::string& target,
+                                                const std::string& suffix) {
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return nullptr;
+        throw FileWriteError("cannot write " + target + ": " + reason(error));
+    }
+    if (!S_ISREG(old.st_mode))
+        throw FileWriteError("cannot write " + target + ": something else than a file is there");
+    std::string bytes;
+    try {
+        bytes = read_whole_file(target);
+    } catch (const FileReadError& error) {
+        throw FileWriteError("cannot write " + target + ": " + error.what());
+    }
+    auto copy = std::make_unique<AtomicFile>(target);
+    copy->write(bytes);
+    copy->finish();
+    const std::string name =
+        in_folder(folder_of(target), name_of(target) + std::string(kCopyMarker) + suffix);
+    if (std::rename(copy->temp_.c_str(), name.c_str()) != 0) copy->fail("keep a copy");
+    copy->temp_ = name;
+    return copy;
+}
+
 void write_files_together(const std::vector<FileContent>& files) {
     if (files.empty()) return;
-    const std::string folder = folder_of(files.front().path);
-    for (const auto& file : files)
-        if (fs::path(folder_of(file.path)) != fs::path(folder))
-            throw FileWriteError("cannot write " + file.path + " together with " +
-                                 files.front().path + ": they lie in different folders");
+    std::vector<std::string> targets;
+    for (const auto& file : files) targets.push_back(final_target(file.path));
+    const std::string folder = folder_of(targets.front());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (fs::path(folder_of(targets[i])) != fs::path(folder))
+            throw FileWriteError("cannot write " + files[i].path + " together with " +
+                                 files.front().path + ": the files lie in different folders");
 
-    std::vector<std::unique_ptr<AtomicFile>> written;
-    for (const auto& file : files) {
-        written.push_back(std::make_unique<AtomicFile>(file.path));
-        written.back()->write(file.bytes);
-        written.back()->finish();
+    const FileLock lock(targets.back());
+    set_right(folder, name_of(targets.back()));
+
+    // The last file's temporary first: its name ties the copies to it.
+    std::vector<std::unique_ptr<AtomicFile>> written(files.size());
+    written.back() = std::make_unique<AtomicFile>(targets.back());
+    for (std::size_t i = 0; i + 1 < files.size(); ++i)
+        written[i] = std::make_unique<AtomicFile>(targets[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        written[i]->write(files[i].bytes);
+        written[i]->finish();
     }
+    const std::string& last = written.back()->temporary_path();
+    const std::string suffix = last.substr(last.size() - kSuffixLength);
     // The last file is renamed last and needs no copy: when its rename
     // fails, no file after it has to be undone.
     std::vector<std::unique_ptr<AtomicFile>> kept;
-    for (std::size_t i = 0; i + 1 < files.size(); ++i) kept.push_back(copy_of(files[i].path));
+    for (std::size_t i = 0; i + 1 < files.size(); ++i)
+        kept.push_back(AtomicFile::copy_of(targets[i], suffix));
+    if (const int error = flush_folder(folder); error != 0)
+        throw FileWriteError("cannot write " + targets.back() +
+                             ": flush of its folder: " + reason(error));
 
     std::size_t placed = 0;
     try {
         for (; placed < written.size(); ++placed) {
             // The files before the last are on the disk before it counts.
-            if (placed + 1 == written.size() && placed > 0) sync_folder(folder);
+            if (placed + 1 == written.size() && placed > 0)
+                if (const int error = flush_folder(folder); error != 0)
+                    throw FileWriteError("cannot write " + targets.back() +
+                                         ": flush of its folder: " + reason(error));
             written[placed]->rename_into_place();
         }
     } catch (const FileWriteError& error) {
@@ -216,34 +489,30 @@ void write_files_together(const std::vector<FileContent>& files) {
         for (std::size_t i = 0; i < placed; ++i) {
             try {
                 if (kept[i]) {
-                    kept[i]->finish();
                     kept[i]->rename_into_place();
-                } else if (::unlink(files[i].path.c_str()) != 0 && errno != ENOENT) {
-                    throw FileWriteError("cannot remove " + files[i].path + ": " + reason());
+                } else if (::unlink(targets[i].c_str()) != 0 && errno != ENOENT) {
+                    const int why = errno;
+                    throw FileWriteError("cannot remove " + targets[i] + ": " + reason(why));
                 }
             } catch (const FileWriteError& undo) {
                 unrestored += std::string("; the old file could not be put back: ") + undo.what();
             }
         }
-        sync_folder(folder);
+        flush_folder(folder);
         if (unrestored.empty()) throw;
         throw FileWriteError(error.what() + unrestored);
     }
-    sync_folder(folder);
+    if (const int error = flush_folder(folder); error != 0)
+        throw FileWriteError("cannot write " + targets.back() +
+                             ": flush of its folder: " + reason(error));
 }
 
 void tidy_interrupted_writes(const std::string& folder) {
-    const std::string marker = std::string(kTemporaryMarker) + machine_name() + "-";
-    std::error_code ec;
-    std::vector<fs::path> left;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        if (it->symlink_status(kind).type() != fs::file_type::regular) continue;
-        const auto pid = writer_of(it->path().filename().string(), marker);
-        if (pid && writer_gone(*pid)) left.push_back(it->path());
+    try {
+        set_right(folder, {});
+    } catch (...) {
+        // A folder that cannot be tidied is left as it is.
     }
-    for (const auto& temp : left) fs::remove(temp, ec);
-    if (!left.empty()) sync_folder(folder);
 }
 
 }  // namespace vexlab::platform

@@ -5,12 +5,18 @@
 // exactly as it was, whether the writer fails, throws or the program is
 // killed.  The new file keeps the permissions of the file it replaces.
 //
-// A killed writer leaves its temporary file behind.  The name tells it for
-// one of ours and which writer it was, the machine and the process
-// ("lab.exp.vexlab-tmp-<machine>-<process>-<six characters>"), so that
-// tidy_interrupted_writes() at the next start can remove the ones of this
-// machine whose process is gone.  Nothing else ever acts on such a file.
+// A path that is a symbolic link is written through: the target is the file
+// the link names in the end, and the temporary file lies beside that file,
+// so the link stays a link and the file it names is the one replaced.
+//
+// A writer holds a lock (flock) on each of its temporary files for as long
+// as it writes them, and the system drops the lock when the writer ends,
+// however it ends.  A killed writer leaves its files behind
+// ("lab.exp.vexlab-tmp-<twelve characters>"); tidy_interrupted_writes()
+// removes the ones whose lock it can take: no living writer holds those,
+// on this machine or on another that shares the folder.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,15 +29,53 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Another writer (another instance of the program, as a rule) holds the
+// lock of the file and did not let go of it within the wait; nothing was
+// written.
+class FileBusyError : public FileWriteError {
+public:
+    using FileWriteError::FileWriteError;
+};
+
 struct FileContent {
     std::string path;
     std::string bytes;
 };
 
+// The file a path names once its symbolic links are followed to the end;
+// the path itself when it is no link.  A link to nothing gives the path the
+// link names: writing there makes the file.  Throws FileWriteError when the
+// links go round in a circle or cannot be read.
+std::string final_target(const std::string& path);
+
+// A lock beside a file ("<file>.vexlab-lock") for a change that must not
+// meet another one of the same file: the write of a network file with its
+// picture, the read, edit and write of the labs list.  The lock is taken on
+// the file a link names.  Waits up to about two seconds for another holder
+// to let go, then throws FileBusyError.  The lock file is removed when the
+// lock is let go.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    const std::string& lock_path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
 class AtomicFile {
 public:
-    // Creates the temporary file; throws FileWriteError when it cannot.
-    explicit AtomicFile(std::string target);
+    // Creates the temporary file beside the file the path names in the end;
+    // throws FileWriteError when it cannot, and when that file has other
+    // names (hard links): a new file renamed into place would leave those
+    // names on the old content, and writing the file in place is not safe
+    // against a failure halfway, so the save is refused and says why.
+    explicit AtomicFile(std::string path);
     // Without commit() the temporary file is removed and the target untouched.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -41,15 +85,20 @@ public:
     // Flushes the temporary file to the disk and renames it over the target.
     void commit();
 
+    // The file replaced: the path's final target.
     const std::string& target() const { return target_; }
     const std::string& temporary_path() const { return temp_; }
 
 private:
     friend void write_files_together(const std::vector<FileContent>& files);
-    // Flushes and closes the temporary file without renaming it.
+    void create();
+    static std::unique_ptr<AtomicFile> copy_of(const std::string& target,
+                                               const std::string& suffix);
+    // Flushes the temporary file without renaming it.
     void finish();
     // The rename of a finished file.
     void rename_into_place();
+    void release();
     [[noreturn]] void fail(const std::string& what);
 
     std::string target_;
@@ -61,25 +110,31 @@ private:
 // The whole file in one go.
 void write_file_atomically(const std::string& target, std::string_view bytes);
 
-// Replaces files of one folder that belong together (a picture and the
-// network file that shows it), renamed into place in the order given: the
-// last one is the file that counts, so it comes last.  A kill before that
-// last rename leaves the last file as it was (the ones before it may be new
-// already); after it, every file is new.  Throws FileWriteError with every
-// target as it was when a file cannot be written or renamed: a file already
-// renamed is put back from a copy kept beside it.
+// Replaces files that belong together (a picture and the network file that
+// shows it), renamed into place in the order given: the last one is the
+// file that counts, so it comes last.  Each path is written through its
+// links; the files they name must lie in one folder.  The change holds the
+// lock of the last file (FileLock) and first sets right what a killed
+// writer of the same files left.
+//
+// Before the renames a copy of each old file but the last is kept beside it
+// ("lab.jpg.vexlab-old-<S>", S being the twelve characters of the last
+// file's temporary "lab.exp.vexlab-tmp-<S>").  A kill before the last
+// rename leaves that temporary beside the copies: the next start, or the
+// next change of the same files, puts the copies back, so the files are the
+// old ones whole; after the last rename every file is new.  Throws
+// FileWriteError with every target as it was when a file cannot be written
+// or renamed: a file already renamed is put back from its copy.
 void write_files_together(const std::vector<FileContent>& files);
 
-// This machine's name as the temporary files carry it.
-std::string machine_name();
-
-// Removes the temporary files that writers of this program on this machine
-// left in the folder when they were killed: plain files whose name has the
-// form above, whose process is no longer running.  The temporary files of
-// other machines, which may share the folder and still be writing, and
-// every other file are left alone; nothing is renamed.  Meant for the
-// program's start, before it writes anything.  A folder that cannot be read
-// is left alone; this never throws.
+// Sets right what writers of this program that were killed left in the
+// folder: a change of files together that was cut between its renames is
+// undone (its copies are put back), and every file of the writers' forms
+// whose lock can be taken (temporary files, copies, lock files, and the
+// temporary files and notes of earlier versions, which nothing ever acts on)
+// is removed.  Every other file is left alone.  Meant for the program's
+// start, before it writes anything.  A folder that cannot be read is left
+// alone; this never throws.
 void tidy_interrupted_writes(const std::string& folder);
 
 }  // namespace vexlab::platform

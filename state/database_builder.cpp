@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "state/lab_source.h"
 #include "state/schema_registry.h"
+#include "state/shipped_tables.h"
 #include "state/table_set.h"
 #include "state/table_text.h"
 
@@ -188,6 +189,8 @@ void build_database(const std::string& resources_dir, const std::string& out_pat
             for (const auto& file : files_with_extension(resources, ".cat"))
                 sources.push_back({fs::relative(file, resources).string(), read_file(file)});
             if (build_catalogue) build_catalogue(session, sources);
+            // Last: every shipped table is complete now.
+            record_shipped_digests(session);
             transaction.commit();
         }
         session.close();

@@ -184,7 +184,7 @@ SchemaRegistry SchemaRegistry::parse(std::string_view text) {
         auto words = split_words(line, number);
         if (words.empty()) continue;
         if (words[0] == "table") {
-            if (words.size() < 2) fail("expected: table <name> [twin] [filled]");
+            if (words.size() < 2) fail("expected: table <name> [twin] [filled] [shipped]");
             std::string name = unmark(words[1]);
             if (registry.find(name)) fail("table " + name + " defined twice");
             registry.tables_.push_back({name, {}, {}, {}, false});
@@ -195,6 +195,8 @@ SchemaRegistry SchemaRegistry::parse(std::string_view text) {
                     twin = true;
                 else if (words[i] == "filled" && !current->filled)
                     current->filled = true;
+                else if (words[i] == "shipped" && !current->shipped)
+                    current->shipped = true;
                 else
                     fail("unknown table option " + words[i]);
             }

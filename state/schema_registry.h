@@ -32,6 +32,9 @@ struct TableDef {
     // The database ships rows of it and the program cannot serve without
     // them: empty, it is damage.
     bool filled = false;
+    // The program never changes it: the build records a digest of it and the
+    // start refuses a database where it differs (state/shipped_tables.h).
+    bool shipped = false;
     // Position of a column (letter case ignored), or -1.
     int position(std::string_view column) const;
     const ColumnDef* column(std::string_view name) const;

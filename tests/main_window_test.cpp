@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/ui/frmMain.h"
@@ -86,9 +87,6 @@ TEST_F(MainWindowTest, StartsWithEveryMenuAndCaption) {
     EXPECT_FALSE(program.state().session.is_open());
 }
 
-// Saves killed in an earlier run left their temporary files in the folders
-// the program writes; the start removes those of this machine whose process
-// is gone, and nothing else.
 // The main window is placed by its frame with the size it is shown with: a
 // window manager reads a size given after the placement as a placement of
 // the client area, and puts the title bar above the screen's top edge.  The
@@ -109,11 +107,12 @@ TEST_F(MainWindowTest, TheMainWindowIsPlacedAtTheSizeItShowsWith) {
     window.hide();
 }
 
+// Saves killed in an earlier run left their temporary files in the folders
+// the program writes; the start removes those no living writer holds, and
+// nothing else.
 TEST_F(MainWindowTest, TheStartRemovesTheTemporaryFilesOfKilledSaves) {
     with_database();
-    // Written by a process that had this one's number, as after a restart.
-    const std::string stale = ".vexlab-tmp-" + vexlab::platform::machine_name() + "-" +
-                              std::to_string(getpid()) + "-q7Wm2x";
+    const std::string stale = ".vexlab-tmp-q7Wm2xA1b2C3";
     const std::filesystem::path user = folder.path() / "user";
     const std::filesystem::path config = folder.path() / "config";
     std::filesystem::create_directories(user);
@@ -136,6 +135,32 @@ TEST_F(MainWindowTest, TheStartRemovesTheTemporaryFilesOfKilledSaves) {
         EXPECT_EQ(std::filesystem::exists(leftover.path), !leftover.removed_at_start)
             << leftover.path;
     EXPECT_EQ(vexlab::test::read_file(folder.file("victim.txt")), victim);
+    program.main_window()->close();
+}
+
+// An export killed between its renames left the new picture beside the old
+// network file, with the network file's temporary and a copy of the old
+// picture: the start puts the old picture back, so the pair is the old one
+// whole, and removes the rest.
+TEST_F(MainWindowTest, TheStartPutsBackThePictureOfAnExportCutBetweenItsRenames) {
+    with_database();
+    const std::filesystem::path user = folder.path() / "user";
+    std::filesystem::create_directories(user);
+    for (const auto& [name, bytes] :
+         std::map<std::string, std::string>{{"lab.exp", "old file"},
+                                            {"lab.jpg", "new picture"},
+                                            {"lab.jpg.vexlab-old-k3Yw9QzTq2Lm", "old picture"},
+                                            {"lab.exp.vexlab-tmp-k3Yw9QzTq2Lm", "new file"}})
+        std::ofstream(user / name, std::ios::binary) << bytes;
+    Program program(options(), &dialogs);
+    ASSERT_TRUE(program.Main());
+    EXPECT_EQ(vexlab::test::read_file((user / "lab.exp").string()), "old file");
+    EXPECT_EQ(vexlab::test::read_file((user / "lab.jpg").string()), "old picture");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(user))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"lab.exp", "lab.jpg"}));
     program.main_window()->close();
 }
 
@@ -224,6 +249,37 @@ void flip_index_bit(const std::string& path, const std::string& index) {
     file.put(static_cast<char>(byte ^ 1));
 }
 
+// A fresh database with one bit flipped on the disk in a text of a table's
+// rows, its pages whole: the first copy of `text` whose flip (the byte at
+// `at`, xor 1) shows in the table.
+void flip_text_bit(const std::string& path, const std::string& table, const std::string& column,
+                   const std::string& text, std::size_t at) {
+    vexlab::test::fresh_database(path);
+    std::string flipped = text;
+    flipped[at] = static_cast<char>(flipped[at] ^ 1);
+    const std::string bytes = vexlab::test::read_file(path);
+    for (std::size_t found = bytes.find(text); found != std::string::npos;
+         found = bytes.find(text, found + 1)) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(found + at));
+        file.put(flipped[at]);
+        file.close();
+        vexlab::db::DatabaseSession session;
+        session.open(path);
+        if (session
+                .scalar("SELECT count(*) FROM " + vexlab::db::quote_identifier(table) + " WHERE " +
+                            vexlab::db::quote_identifier(column) + " = ?",
+                        {vexlab::db::Value(flipped)})
+                .to_int() == 1)
+            return;
+        session.close();
+        std::fstream back(path, std::ios::in | std::ios::out | std::ios::binary);
+        back.seekp(static_cast<std::streamoff>(found + at));
+        back.put(text[at]);
+    }
+    ADD_FAILURE() << text << " not found in " << table;
+}
+
 TEST_F(MainWindowTest, MissingOrBrokenDatabaseIsReportedAndNothingStarts) {
     struct Case {
         std::string name;
@@ -299,6 +355,35 @@ TEST_F(MainWindowTest, MissingOrBrokenDatabaseIsReportedAndNothingStarts) {
          "is damaged: its integrity check fails (Page "},
         {"damaged index", [](const std::string& path) { flip_index_bit(path, "sublab_key1"); },
          "is damaged: database disk image is malformed."},
+        // Whole pages with a changed value in a table the program never
+        // changes: the digests the build recorded tell it.
+        {"one bit flipped in the settings template",
+         [](const std::string& path) {
+             flip_text_bit(path, "config_template", "Config_Variable", "enable_password", 8);
+         },
+         "is damaged: the table config_template is not as the program shipped it"},
+        {"a catalogue answer changed",
+         [](const std::string& path) {
+             damage(path,
+                    "UPDATE tblsublabcmds1 SET response = 'changed' WHERE rowid = (SELECT "
+                    "max(rowid) FROM tblsublabcmds1)");
+         },
+         "is damaged: the table tblsublabcmds1 is not as the program shipped it"},
+        {"a shipped copy changed",
+         [](const std::string& path) {
+             damage(path, "UPDATE route_ip_seed SET ip = '10.9.9.9' WHERE rowid = 1");
+         },
+         "is damaged: the table route_ip_seed is not as the program shipped it"},
+        {"a device model changed",
+         [](const std::string& path) {
+             damage(path, "UPDATE device_models SET device_model = 'x' WHERE rowid = 1");
+         },
+         "is damaged: the table device_models is not as the program shipped it"},
+        {"a digest missing",
+         [](const std::string& path) {
+             damage(path, "DELETE FROM shipped_digest WHERE table_name = 'tblevalsyntax'");
+         },
+         "is damaged: the table tblevalsyntax is not as the program shipped it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,12 +14,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "commands/show/startup_config.h"
 #include "example_network.h"
+#include "networkfiles/exported_network_writer.h"
 #include "networkfiles/file_format.h"
 #include "networkfiles/network_file.h"
 #include "networkfiles/network_file_writer.h"
@@ -1117,6 +1119,19 @@ TEST_F(NetworkFiles, AFailedSaveSaysSoAndLeavesTheOldFile) {
     EXPECT_EQ(read_file(path), "the old file\r\n");
 }
 
+// Save Config to a name that is a symbolic link writes the file the link
+// names; the link stays.
+TEST_F(NetworkFiles, SaveConfigWritesThroughASymbolicLink) {
+    std::filesystem::create_directory(net.folder.path() / "real");
+    const std::string real = net.write_file("real/a.con", "the old file\r\n");
+    const std::string link = net.folder.file("a.con");
+    std::filesystem::create_symlink("real/a.con", link);
+    nf::save_config(app, link);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(read_file(real), "the old file\r\n");
+    EXPECT_EQ(read_file(real), read_file(saved("plain.con")));
+}
+
 TEST_F(NetworkFiles, SavingAgainReplacesTheFile) {
     const std::string path = saved("twice.con");
     app.network.lab_description = "changed";
@@ -1235,15 +1250,15 @@ TEST(SafeSaving, AKilledSaveOfFilesTogetherNeverShowsANewFileWithAnOldPicture) {
         ASSERT_EQ(drawn.size(), std::to_string(std::stol(drawn)).size() + padding.size()) << drawn;
         EXPECT_GE(std::stol(drawn), shown);
         EXPECT_LE(std::stol(drawn), shown + 1);
-        const std::string writers =
-            ".vexlab-tmp-" + vexlab::platform::machine_name() + "-" + std::to_string(writer) + "-";
         for (const auto& name : names_in(dir.path())) {
             if (name != "lab.exp" && name != "lab.jpg") {
-                EXPECT_NE(name.find(writers), std::string::npos) << name;
+                EXPECT_NE(name.find(".vexlab-"), std::string::npos) << name;
             }
         }
+        // The start puts back the picture of a save cut between its renames.
         vexlab::platform::tidy_interrupted_writes(dir.path().string());
         EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
+        EXPECT_EQ(read_file(picture), read_file(file) + padding);
         if (::testing::Test::HasFailure()) return;
     }
 }
@@ -1270,11 +1285,12 @@ TEST_F(NetworkFiles, AnExportAfterAFailedOneIsWhatLoadsAndStays) {
 
 // ------------------------------------------------------------------ leftovers
 
-// The start removes the temporary files of this machine's writers that are
-// gone, and nothing else: not another machine's (it may still be writing
-// into a shared folder), not a name of another form, and no note is acted
-// on, whatever it names.
-TEST(Leftovers, TidyingRemovesOnlyTheTemporaryFilesOfThisMachinesWritersThatAreGone) {
+// The start removes the files of the writers' forms that no living writer
+// holds, and nothing else, and no note is acted on, whatever it names.  A
+// writer that lives keeps its file whatever its process number looks like:
+// one of this very process (as the start would take a former process that
+// had the same number for), one of another process.
+TEST(Leftovers, TidyingRemovesOnlyTheFilesOfWritersThatAreGone) {
     vexlab::test::TempDir dir;
     const std::filesystem::path folder = dir.path() / "labs";
     std::filesystem::create_directory(folder);
@@ -1283,17 +1299,26 @@ TEST(Leftovers, TidyingRemovesOnlyTheTemporaryFilesOfThisMachinesWritersThatAreG
     ASSERT_TRUE(killed_while_writing(path));
     ASSERT_EQ(names_in(folder).size(), 2u);
 
-    // A writer that still runs keeps its file.
+    // A writer in another process that still runs, and one in this process.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t running = fork();
     ASSERT_GE(running, 0);
     if (running == 0) {
+        vexlab::platform::AtomicFile file(path);
+        file.write("being written");
+        const std::string name = file.temporary_path();
+        (void)!::write(ready[1], name.c_str(), name.size() + 1);
         pause();
         _exit(0);
     }
-    const std::filesystem::path live =
-        folder / ("lab.exp.vexlab-tmp-" + vexlab::platform::machine_name() + "-" +
-                  std::to_string(running) + "-a1b2c3");
-    std::ofstream(live) << "x";
+    char name[4096] = {};
+    ASSERT_GT(::read(ready[0], name, sizeof name - 1), 0);
+    const std::filesystem::path live = name;
+    auto own = std::make_unique<vexlab::platform::AtomicFile>(path);
+    own->write("being written here");
+    const std::filesystem::path own_live = own->temporary_path();
+
     const auto planted = vexlab::test::plant_leftovers(folder, "lab.exp");
     std::map<std::filesystem::path, std::string> kept;
     for (const auto& leftover : planted)
@@ -1302,7 +1327,8 @@ TEST(Leftovers, TidyingRemovesOnlyTheTemporaryFilesOfThisMachinesWritersThatAreG
                                       ? "a folder"
                                       : read_file(leftover.path.string());
     kept[path] = "the file";
-    kept[live] = "x";
+    kept[live] = "being written";
+    kept[own_live] = "being written here";
 
     vexlab::platform::tidy_interrupted_writes(folder.string());
     for (const auto& leftover : planted)
@@ -1314,6 +1340,10 @@ TEST(Leftovers, TidyingRemovesOnlyTheTemporaryFilesOfThisMachinesWritersThatAreG
             << file;
     EXPECT_EQ(names_in(folder).size(), kept.size() - 1) << "the killed writer's file is left";
 
+    // The writers write on and complete.
+    own->write(", done");
+    own->commit();
+    EXPECT_EQ(read_file(path), "being written here, done");
     kill(running, SIGKILL);
     waitpid(running, nullptr, 0);
     vexlab::platform::tidy_interrupted_writes(folder.string());

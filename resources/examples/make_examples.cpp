@@ -21,7 +21,7 @@
 #include <set>
 
 #include "example_network.h"
-#include "networkfiles/network_loader.h"
+#include "networkfiles/exported_network_writer.h"
 #include "platform/db_session.h"
 #include "platform/line_file.h"
 

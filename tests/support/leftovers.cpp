@@ -4,8 +4,6 @@
 #include <map>
 #include <sstream>
 
-#include "platform/atomic_file.h"
-
 namespace vexlab::test {
 
 namespace fs = std::filesystem;
@@ -22,30 +20,41 @@ void write(const fs::path& path, const std::string& bytes) {
 }  // namespace
 
 std::vector<Leftover> plant_leftovers(const fs::path& folder, const std::string& file_name) {
-    const std::string ours = ".vexlab-tmp-" + platform::machine_name() + "-" + kNoProcess;
+    const std::string earlier = ".vexlab-tmp-this-machine-" + std::string(kNoProcess);
     const std::string note = file_name + ".vexlab-commit-" + kNoProcess;
     const fs::path above = folder.parent_path();
     const std::string own_temporary = file_name + ".vexlab-tmp-" + kNoProcess + "-q7Wm2x";
     std::vector<Leftover> planted = {
-        {folder / (file_name + ours + "-a1B2c3"), true},
-        {folder / (file_name + ".vexlab-tmp-other-machine-" + kNoProcess + "-a1B2c3"), false},
-        {folder / own_temporary, false},
-        {folder / (file_name + ours + "-a1B"), false},
-        {folder / (ours + "-a1B2c3"), false},
+        // Dead writers' files: no lock is held on them.
+        {folder / (file_name + ".vexlab-tmp-a1B2c3d4E5f6"), true},
+        {folder / (file_name + ".vexlab-old-z9Y8x7w6V5u4"), true},
+        {folder / (file_name + ".vexlab-lock"), true},
+        // Earlier versions' temporary files, of this machine and another.
+        {folder / (file_name + earlier + "-a1B2c3"), true},
+        {folder / (file_name + ".vexlab-tmp-other-machine-" + kNoProcess + "-a1B2c3"), true},
+        {folder / own_temporary, true},
+        // Names of other forms.
+        {folder / (file_name + earlier + "-a1B"), false},
+        {folder / (file_name + ".vexlab-tmp-a1B2c3"), false},
+        {folder / (file_name + ".vexlab-old-a1B2c3d4E5f"), false},
+        {folder / (earlier + "-a1B2c3"), false},
+        {folder / ".vexlab-tmp-a1B2c3d4E5f6", false},
+        {folder / ".vexlab-lock", false},
         {folder / "payload", false},
         {above / "victim.txt", false},
     };
     for (const auto& leftover : planted) write(leftover.path, "left by " + leftover.path.string());
+    // Notes of earlier versions go without being acted on.
     for (const auto& [name, text] : std::map<std::string, std::string>{
              {note + "-aaaaaa", "payload\t../victim.txt\n"},
              {note + "-bbbbbb", "payload\t" + (above / "victim.txt").string() + "\n"},
              {note + "-cccccc", own_temporary + "\t" + file_name + "\n"},
              {note + "-dddddd", "payload\t" + file_name + "\n"}}) {
         write(folder / name, text);
-        planted.push_back({folder / name, false});
+        planted.push_back({folder / name, true});
     }
     // A folder under a name of ours is no file of ours.
-    planted.push_back({folder / (file_name + ours + "-d4E5f6"), false});
+    planted.push_back({folder / (file_name + ".vexlab-tmp-d4E5f6g7H8i9"), false});
     fs::create_directory(planted.back().path);
     return planted;
 }

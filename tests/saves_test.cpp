@@ -1,0 +1,393 @@
+// Saves that meet the file system as users arrange it: names that are
+// symbolic links or hard links, two instances saving the same files, and
+// the state a kill between the two renames of an export leaves.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "labs/example_labs.h"
+#include "networkfiles/exported_network_writer.h"
+#include "platform/atomic_file.h"
+#include "support/leftovers.h"
+#include "support/test_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace platform = vexlab::platform;
+using vexlab::networkfiles::write_exported_network;
+using vexlab::test::TempDir;
+using vexlab::test::tree_state;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A process that holds the lock of the file until it is killed.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            const platform::FileLock lock(path);
+            (void)!::write(ready[1], "x", 1);
+            pause();
+            _exit(0);
+        }
+        char byte = 0;
+        (void)!::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockHolder() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// ------------------------------------------------------------------ links
+
+// A save to a name that is a symbolic link replaces the file the link names
+// in the end, and the link stays a link: however the link is written, and
+// whether the file is there yet or not.
+TEST(Saves, AFileIsWrittenThroughASymbolicLink) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> arrange;  // makes "a.con"
+        const char* real;                                     // the file written
+    } cases[] = {
+        {"a link to a file of another folder",
+         [](const fs::path& folder) {
+             fs::create_symlink(folder / "real/a.con", folder / "a.con");
+         },
+         "real/a.con"},
+        {"a relative link",
+         [](const fs::path& folder) { fs::create_symlink("real/a.con", folder / "a.con"); },
+         "real/a.con"},
+        {"a link to a link",
+         [](const fs::path& folder) {
+             fs::create_symlink("a.con", folder / "real/b.con");
+             fs::create_symlink("real/b.con", folder / "a.con");
+         },
+         "real/a.con"},
+        {"a link to a file not there yet",
+         [](const fs::path& folder) {
+             fs::remove(folder / "real/a.con");
+             fs::create_symlink("real/a.con", folder / "a.con");
+         },
+         "real/a.con"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directory(dir.path() / "real");
+        write_file(dir.path() / "real/a.con", "old");
+        fs::permissions(dir.path() / "real/a.con", fs::perms(0640));
+        c.arrange(dir.path());
+        const bool existed = fs::exists(dir.path() / c.real);
+        platform::write_file_atomically(dir.file("a.con"), "new");
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "a.con"));
+        EXPECT_EQ(read_file(dir.path() / c.real), "new");
+        EXPECT_EQ(read_file(dir.path() / "a.con"), "new");
+        if (existed) {
+            EXPECT_EQ(fs::status(dir.path() / c.real).permissions(), fs::perms(0640));
+        }
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.con", "real"}));
+        for (const auto& name : names_in(dir.path() / "real"))
+            EXPECT_EQ(name.find(".vexlab-"), std::string::npos) << name;
+    }
+    // Links that go round in a circle name no file.
+    TempDir dir;
+    fs::create_symlink("b.con", dir.path() / "a.con");
+    fs::create_symlink("a.con", dir.path() / "b.con");
+    EXPECT_THROW(platform::write_file_atomically(dir.file("a.con"), "new"),
+                 platform::FileWriteError);
+}
+
+// An export writes its network file and its picture through their links to
+// the files they name; files that would end in two folders cannot be
+// replaced together, and the export says so and writes nothing.
+TEST(Saves, AnExportIsWrittenThroughSymbolicLinks) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> arrange;
+        bool written;
+        const char* network;  // where the network file and its picture end
+        const char* picture;
+    } cases[] = {
+        {"both files are links into another folder",
+         [](const fs::path& folder) {
+             fs::create_symlink("real/lab.exp", folder / "lab.exp");
+             fs::create_symlink(folder / "real/lab.jpg", folder / "lab.jpg");
+         },
+         true, "real/lab.exp", "real/lab.jpg"},
+        {"the picture is a link to a file beside it",
+         [](const fs::path& folder) {
+             write_file(folder / "lab.exp", "old file");
+             write_file(folder / "drawn.jpg", "old picture");
+             fs::create_symlink("drawn.jpg", folder / "lab.jpg");
+         },
+         true, "lab.exp", "drawn.jpg"},
+        {"the network file is a link into another folder, its picture is not",
+         [](const fs::path& folder) {
+             fs::create_symlink("real/lab.exp", folder / "lab.exp");
+             write_file(folder / "lab.jpg", "old picture");
+         },
+         false, "real/lab.exp", "lab.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directory(dir.path() / "real");
+        write_file(dir.path() / "real/lab.exp", "old file");
+        write_file(dir.path() / "real/lab.jpg", "old picture");
+        c.arrange(dir.path());
+        const std::string before = tree_state(dir.path());
+        std::vector<std::string> links;
+        for (const char* name : {"lab.exp", "lab.jpg"})
+            if (fs::is_symlink(dir.path() / name)) links.push_back(name);
+        if (c.written) {
+            write_exported_network(dir.file("lab.exp"), "new file", "new picture");
+            EXPECT_EQ(read_file(dir.path() / c.network), "new file");
+            EXPECT_EQ(read_file(dir.path() / c.picture), "new picture");
+            for (const auto& name : links) EXPECT_TRUE(fs::is_symlink(dir.path() / name)) << name;
+            for (const auto& folder : {dir.path(), dir.path() / "real"})
+                for (const auto& name : names_in(folder))
+                    EXPECT_EQ(name.find(".vexlab-"), std::string::npos) << name;
+        } else {
+            try {
+                write_exported_network(dir.file("lab.exp"), "new file", "new picture");
+                ADD_FAILURE() << "written";
+            } catch (const platform::FileWriteError& error) {
+                EXPECT_NE(std::string(error.what()).find("different folders"), std::string::npos)
+                    << error.what();
+            }
+            EXPECT_EQ(tree_state(dir.path()), before);
+        }
+    }
+}
+
+// A file with a second name (a hard link) is not replaced: a new file
+// renamed into place would leave the other name on the old content.  The
+// save says why and both names keep the old content.
+TEST(Saves, AFileWithAnotherNameIsNotReplaced) {
+    struct Case {
+        const char* name;
+        const char* linked;  // the file with a second name
+        std::function<void(const TempDir& dir)> save;
+    } cases[] = {
+        {"one file", "lab.con",
+         [](const TempDir& dir) { platform::write_file_atomically(dir.file("lab.con"), "new"); }},
+        {"the picture of an export", "lab.jpg",
+         [](const TempDir& dir) {
+             write_exported_network(dir.file("lab.exp"), "new file", "new picture");
+         }},
+        {"the network file of an export", "lab.exp",
+         [](const TempDir& dir) {
+             write_exported_network(dir.file("lab.exp"), "new file", "new picture");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const char* name : {"lab.con", "lab.exp", "lab.jpg"})
+            write_file(dir.path() / name, "old");
+        fs::create_hard_link(dir.path() / c.linked, dir.path() / "second name");
+        const std::string before = tree_state(dir.path());
+        try {
+            c.save(dir);
+            ADD_FAILURE() << "saved";
+        } catch (const platform::FileWriteError& error) {
+            EXPECT_NE(std::string(error.what()).find("hard link"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(tree_state(dir.path()), before);
+    }
+}
+
+// ------------------------------------------------------------------ two instances
+
+// While another instance holds the export's lock, an export of the same
+// files waits briefly, then says the file is busy and writes nothing.
+TEST(Saves, AnExportWaitsForAnotherOfTheSameFilesThenSaysTheFileIsBusy) {
+    TempDir dir;
+    const std::string file = dir.file("lab.exp");
+    write_exported_network(file, "old file", "old picture");
+    {
+        const LockHolder other(file);
+        const std::string before = tree_state(dir.path());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(write_exported_network(file, "new file", "new picture"),
+                     platform::FileBusyError);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, std::chrono::seconds(1));
+        EXPECT_LE(waited, std::chrono::seconds(5));
+        EXPECT_EQ(tree_state(dir.path()), before);
+    }
+    // A lock let go within the wait is waited for.
+    std::thread other([&] {
+        const platform::FileLock lock(file);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    write_exported_network(file, "new file", "new picture");
+    other.join();
+    EXPECT_EQ(read_file(file), "new file");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
+}
+
+// Two writers exporting the same pair at the same moment, round after
+// round: each export is whole, so the picture beside the network file is
+// always the one of its export.  Pictures of a megabyte make the writes
+// last long enough to meet.
+TEST(Saves, TwoWritersOfOnePairNeverMixTheirFiles) {
+    TempDir dir;
+    const std::string file = dir.file("lab.exp"), picture = dir.file("lab.jpg");
+    const std::string padding(1 << 20, ' ');
+    for (int round = 0; round < 40; ++round) {
+        std::atomic<int> waiting{2};
+        auto writer = [&](char who) {
+            --waiting;
+            while (waiting > 0) std::this_thread::yield();
+            const std::string text(1 + round % 7, who);
+            write_exported_network(file, text, text + padding);
+        };
+        std::thread a(writer, 'a'), b(writer, 'b');
+        a.join();
+        b.join();
+        ASSERT_EQ(read_file(picture), read_file(file) + padding) << "round " << round;
+        ASSERT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
+    }
+}
+
+// Two instances editing the labs list at the same time lose no change, and
+// a change made while another instance holds the list's lock is refused
+// with the reason and writes nothing.
+TEST(Saves, TwoEditsOfTheLabsListLoseNoChange) {
+    TempDir dir;
+    vexlab::labs::ExampleLabsFile list(dir.path().string());
+    auto adder = [&](char who) {
+        for (int i = 0; i < 15; ++i)
+            EXPECT_TRUE(list.append_section(std::string(1, who) + std::to_string(i)));
+    };
+    std::thread a(adder, 'a'), b(adder, 'b');
+    a.join();
+    b.join();
+    EXPECT_EQ(list.read_lab_tree().size(), 30u);
+
+    const LockHolder other(list.path());
+    const std::string before = tree_state(dir.path());
+    const auto refused = list.append_section("late");
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find("busy"), std::string::npos) << refused.error;
+    const auto removed = list.remove_section({0, list.read_lab_tree().front().name});
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(tree_state(dir.path()), before);
+}
+
+// ------------------------------------------------------------------ a kill between the renames
+
+// What a writer killed in the middle of an export leaves: the picture is
+// renamed already, the network file not yet.  The network file's temporary
+// and the copy of the old picture carry the same twelve characters.
+void leave_an_export_cut_between_its_renames(const fs::path& folder) {
+    write_file(folder / "lab.exp", "old file");
+    write_file(folder / "lab.jpg", "new picture");
+    write_file(folder / "lab.jpg.vexlab-old-CutAtRename1", "old picture");
+    write_file(folder / "lab.exp.vexlab-tmp-CutAtRename1", "new file");
+}
+
+// The next start finds the cut export and puts the old picture back: the
+// pair is the old one whole, and nothing is left beside it.  An export
+// whose last rename was done leaves its copy alone, which goes.
+TEST(Saves, TheStartPutsBackThePictureOfAnExportCutBetweenItsRenames) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> leave;
+        const char* file;
+        const char* picture;
+    } cases[] = {
+        {"cut between the renames", leave_an_export_cut_between_its_renames, "old file",
+         "old picture"},
+        {"cut after the copy was made, before the renames",
+         [](const fs::path& folder) {
+             leave_an_export_cut_between_its_renames(folder);
+             write_file(folder / "lab.jpg", "old picture");
+             write_file(folder / "lab.jpg.vexlab-tmp-PictureTemp1", "new picture");
+         },
+         "old file", "old picture"},
+        {"cut after the last rename",
+         [](const fs::path& folder) {
+             write_file(folder / "lab.exp", "new file");
+             write_file(folder / "lab.jpg", "new picture");
+             write_file(folder / "lab.jpg.vexlab-old-CutAtRename1", "old picture");
+         },
+         "new file", "new picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.leave(dir.path());
+        platform::tidy_interrupted_writes(dir.path().string());
+        EXPECT_EQ(read_file(dir.path() / "lab.exp"), c.file);
+        EXPECT_EQ(read_file(dir.path() / "lab.jpg"), c.picture);
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
+    }
+}
+
+// A cut export of files another instance is exporting right now is left to
+// that instance; the next export of the same files sets it right itself
+// before it writes, so a later start cannot put an old picture back beside
+// the new network file.
+TEST(Saves, ACutExportIsSetRightByTheNextExportOfTheSameFiles) {
+    TempDir dir;
+    leave_an_export_cut_between_its_renames(dir.path());
+    {
+        const LockHolder exporting(dir.file("lab.exp"));
+        const std::string before = tree_state(dir.path());
+        platform::tidy_interrupted_writes(dir.path().string());
+        EXPECT_EQ(tree_state(dir.path()), before);
+    }
+    write_exported_network(dir.file("lab.exp"), "newer file", "newer picture");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
+    platform::tidy_interrupted_writes(dir.path().string());
+    EXPECT_EQ(read_file(dir.path() / "lab.exp"), "newer file");
+    EXPECT_EQ(read_file(dir.path() / "lab.jpg"), "newer picture");
+}
+
+}  // namespace
