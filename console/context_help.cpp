@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/config/switching.h"
 #include "console/console_engine.h"
 #include "interpreter/argument_syntax.h"
 #include "interpreter/catalogue.h"
@@ -40,10 +41,22 @@ struct Walk {
 
     void add(const HelpRow& row) { list += "\r\n" + help_entry(row.command, row.description); }
 
+    // A switch's ports go by its model's name only: a 2950 is not offered
+    // the 1912's "Ethernet" after "interface", nor a 1912 "FastEthernet".
+    bool offered(const HelpRow& row, int level) const {
+        if (app.console.device.device_kind != state::DeviceKind::Switch || level == 0) return true;
+        if (row.command != "FastEthernet" && row.command != "Ethernet") return true;
+        const std::string& previous = command_words[static_cast<std::size_t>(level - 1)];
+        if (previous != "interface" && previous != "interfaces") return true;
+        const commands::DeviceScope scope{app.session, app.table_set,
+                                          app.console.device.current_device};
+        return row.command == commands::switch_port_names(commands::switch_model(scope)).keyword;
+    }
+
     void list_children(int level, int parent) {
         if (level > interpreter::kLastLevel) return;
         for (const auto& row : interpreter::Catalogue(app.session).children(level, parent))
-            add(row);
+            if (offered(row, level)) add(row);
     }
 
     // The first placeholder under `parent` that accepts the word; each check
@@ -144,7 +157,8 @@ struct Walk {
             auto rows = lookup.keywords(level, parent, word);
             if (level == last) {
                 if (!rows.empty()) {
-                    for (const auto& row : rows) add(row);
+                    for (const auto& row : rows)
+                        if (offered(row, level)) add(row);
                 } else if (level > 0) {
                     if (const auto row = placeholder(level, parent, word)) add(*row);
                 }

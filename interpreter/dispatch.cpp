@@ -1,6 +1,7 @@
 #include "interpreter/dispatch.h"
 
 #include "commands/config/subinterfaces.h"
+#include "commands/config/switching.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 
@@ -27,12 +28,20 @@ bool word_fits(std::string_view pattern, const std::string& word) {
 CommandOutcome enter_interface(CommandContext& ctx) {
     auto& mode = ctx.console.mode;
     const auto& line = ctx.line;
+    const commands::DeviceScope scope{ctx.session, ctx.tables, ctx.console.device.current_device};
     if (ctx.console.device.device_kind == DeviceKind::Switch) {
-        mode.config_prefix = line.word(1) + line.typed(2);
+        if (line.word(1) == "vlan") {
+            mode.config_prefix = line.word(1) + line.typed(2);
+        } else {
+            // Each model takes its ports under its own name only; both keep
+            // port k in the settings of the same stored port.
+            if (line.word(1) != commands::switch_port_names(commands::switch_model(scope)).keyword)
+                return CommandOutcome::refuse();
+            mode.config_prefix = commands::kStoredPortWord + line.typed(2);
+        }
         mode.switch_port = line.typed(2);
         return CommandOutcome::done();
     }
-    const commands::DeviceScope scope{ctx.session, ctx.tables, ctx.console.device.current_device};
     // Both subinterface forms the catalogue offers enter the subinterface.
     if (line.word(1) == "serial" &&
         (line.word(3) == "point-to-point" || line.word(3) == "multipoint")) {

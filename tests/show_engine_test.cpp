@@ -11,6 +11,7 @@
 
 #include "commands/show/show_output.h"
 #include "commands/show/show_template.h"
+#include "commands/show/startup_config.h"
 #include "support/show_fixture.h"
 
 namespace vexlab::test {
@@ -116,6 +117,14 @@ TEST_F(ShippedTemplate, EveryCatalogueShowCommandHasABuilderOrABlock) {
          {"show Router interfaces serial", "show Router interfaces serial framerelay"}},
         {"show Switch interfaces FastEthernet switchport", {kSwitchportKey}},
         {"show Switch interfaces FastEthernet", {kSwitchPortKey}},
+        // A 1912's ports are its Ethernet0/n, listed by its own blocks.
+        {"show Switch interfaces Ethernet switchport", {kSwitchportKey}},
+        {"show Switch interfaces Ethernet", {std::string(kSwitchPortKey) + " 1912"}},
+        {"show Switch interfaces", {"show Switch interfaces", "show Switch interfaces 1912"}},
+        {"show Switch port-security",
+         {"show Switch port-security", "show Switch port-security 1912"}},
+        {"show Switch running-config",
+         {"show Switch running-config", "show Switch running-config 1912"}},
         // A model's own block answers for devices of that model.
         {"show Router version",
          {"show Router version 2501", "show Router version 2503", "show Router version 2610",
@@ -203,6 +212,62 @@ TEST_F(ShippedTemplate, VersionAndFlashNameTheDevicesOwnModel) {
                 EXPECT_EQ(out.find(other.image), std::string::npos)
                     << own.model << " " << key << " names " << other.image;
             }
+        }
+    }
+}
+
+// Every switch listing that names ports names them as the switch's model
+// does: a 2950 its FastEthernet0/n (fa0/n), a 1912 its Ethernet0/n (e0/n),
+// each reading port n from the same settings.
+TEST_F(ShippedTemplate, SwitchListingsNameTheModelsOwnPorts) {
+    struct Model {
+        const char* model;
+        const char* port_word;  // the word the port listing is asked with
+        const char* own_port;   // how the listings name port 2
+        const char* other_port;
+        const char* own_interface;  // how the configuration names port 2
+        const char* other_interface;
+    } models[] = {
+        {"2950", "FastEthernet", "fa0/2", "e0/", "interface FastEthernet0/2",
+         "interface Ethernet0/"},
+        {"1912", "Ethernet", "e0/2", "fa0/", "interface Ethernet0/2", "FastEthernet0/"},
+    };
+    set("2950", "FastEthernet0/2_trunk_opmode", "trunk");
+    set("2950", "FastEthernet0/2_description", "uplink");
+    for (const auto& m : models) {
+        sql("UPDATE device SET Dev_cat = ? WHERE Device_Name = '2950'", {m.model});
+        const std::string port_line = std::string("show interfaces ") + m.port_word + " 0/2";
+        const std::pair<std::string, ShowContext> listings[] = {
+            {"show Switch interfaces", context("2950")},
+            {"show Switch port-security", context("2950")},
+            {"show Switch vlan", context("2950")},
+            {"show Switch interfaces trunk", context("2950")},
+            {std::string("show Switch interfaces ") + m.port_word,
+             context("2950", port_line, {"show", "interfaces", m.port_word, ""})},
+        };
+        for (const auto& [key, c] : listings) {
+            const std::string out = build_show_output(key, c).text;
+            EXPECT_NE(out.find(m.own_port), std::string::npos) << m.model << " " << key;
+            EXPECT_EQ(out.find(m.other_port), std::string::npos) << m.model << " " << key;
+        }
+        EXPECT_NE(
+            build_show_output(std::string("show Switch interfaces ") + m.port_word,
+                              context("2950", port_line, {"show", "interfaces", m.port_word, ""}))
+                .text.find("Description: uplink"),
+            std::string::npos)
+            << m.model;
+
+        // The running configuration, and the startup configuration saved
+        // from it.
+        save_running_config(session, tables, "2950", state::DeviceKind::Switch, "Switch",
+                            template_path);
+        for (const char* key : {"show Switch running-config", "show Switch startup-config"}) {
+            const std::string out = build_show_output(key, context("2950")).text;
+            EXPECT_NE(out.find(std::string(m.own_interface) + "\r\n switchport access vlan\r\n1"
+                                                              "\r\n switchport mode\r\ntrunk"),
+                      std::string::npos)
+                << m.model << " " << key;
+            EXPECT_EQ(out.find(m.other_interface), std::string::npos) << m.model << " " << key;
         }
     }
 }

@@ -41,6 +41,16 @@ void next_vtp_revision(const DeviceScope& scope) {
 
 }  // namespace
 
+SwitchPortNames switch_port_names(std::string_view model) {
+    if (model == "1912") return {"Ethernet", "e0/"};
+    return {"FastEthernet", "fa0/"};
+}
+
+std::string switch_model(const DeviceScope& scope) {
+    const auto record = state::find_device(scope.session, scope.device);
+    return record ? record->model : std::string();
+}
+
 bool vtp_allows_vlan(const DeviceScope& scope) {
     const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
     if (!settings.column()) return false;

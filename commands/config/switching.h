@@ -4,10 +4,24 @@
 // addresses have no device column: every switch of the network shares them.
 
 #include <string>
+#include <string_view>
 
 #include "commands/config/network_rows.h"
 
 namespace vexlab::commands {
+
+// The twelve access ports of a switch and the names its model gives them.
+// Both models keep port k in the settings of the 2950's port of that number
+// ("FastEthernet0/k_vlan" ...); a 1912 shows and takes the port as Ethernet0/k.
+inline constexpr int kSwitchPorts = 12;
+inline constexpr const char* kStoredPortWord = "FastEthernet";
+struct SwitchPortNames {
+    const char* keyword;  // the word of the interface command: "FastEthernet", "Ethernet"
+    const char* brief;    // the port column of the listings: "fa0/", "e0/"
+};
+SwitchPortNames switch_port_names(std::string_view model);
+// The model of a switch as the device table gives it; empty for none.
+std::string switch_model(const DeviceScope& scope);
 
 // The setting that counts the changes of the VLAN list: the VTP
 // configuration revision every switch reports.

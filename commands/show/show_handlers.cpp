@@ -1,5 +1,6 @@
 #include "commands/show/show_handlers.h"
 
+#include "commands/config/switching.h"
 #include "commands/show/show_output.h"
 #include "commands/show/show_template.h"
 #include "commands/show/startup_config.h"
@@ -21,6 +22,13 @@ CommandOutcome show_output(CommandContext& ctx) {
     if (words[0] == "write") {
         key = words[0] + " " + words[1];
     } else {
+        // A port is asked for under the name its switch's model gives it.
+        if (device.device_kind == DeviceKind::Switch && words[1] == "interfaces" &&
+            (words[2] == "FastEthernet" || words[2] == "Ethernet")) {
+            const DeviceScope scope{ctx.session, ctx.tables, device.current_device};
+            if (words[2] != switch_port_names(switch_model(scope)).keyword)
+                return CommandOutcome::refuse();
+        }
         // The show keys name a router or a switch by its kind; the word stays
         // with the console as its model until the device changes.
         if (words[1] != "history" && words[1] != "clock" && device.device_kind != DeviceKind::Pc)

@@ -71,19 +71,6 @@ std::optional<std::string> listing(const std::string& key, const ShowContext& co
     return std::nullopt;
 }
 
-// The key of the device's own block, when the template has a block for the
-// key followed by the device's model; the key itself otherwise.
-std::string model_block_key(const std::vector<std::string>& lines, const std::string& key,
-                            const ShowContext& context) {
-    const std::string prefix = key + " ";
-    const auto model_line = [&](const std::string& line) { return line.rfind(prefix, 0) == 0; };
-    if (std::none_of(lines.begin(), lines.end(), model_line)) return key;
-    const auto device = state::find_device(context.session, context.device);
-    if (!device) return key;
-    const std::string own = prefix + device->model;
-    return std::find(lines.begin(), lines.end(), own) != lines.end() ? own : key;
-}
-
 // The facts a template block may name besides the settings and the
 // interface's columns.
 std::vector<std::pair<std::string, std::string>> block_facts(const ShowContext& context,
@@ -134,12 +121,14 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
     BlockInputs inputs;
 
     // The switchport listing of a port is one block for every port; the
-    // port goes in front of each field name.
-    if (context.word(1) == "interfaces" && context.word(2) == "FastEthernet" &&
-        context.word(4) == "switchport") {
+    // port goes in front of each field name.  A 1912's Ethernet0/n is kept
+    // as the port of the same number, so its listings read the same fields.
+    const bool switch_port = context.word(2) == "FastEthernet" || context.word(2) == "Ethernet";
+    if (context.word(1) == "interfaces" && switch_port && context.word(4) == "switchport") {
         key = kSwitchportKey;
         inputs.typed_port = context.typed_word(3);
-    } else if (key == "show Switch interfaces FastEthernet") {
+    } else if (key == "show Switch interfaces FastEthernet" ||
+               key == "show Switch interfaces Ethernet") {
         key = kSwitchPortKey;
         inputs.typed_port = context.typed_word(3);
     }
@@ -187,7 +176,7 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
         return out;
     } else {
         const auto lines = read_template_file(context.template_path);
-        key = model_block_key(lines, key, context);
+        key = model_block_key(lines, key, context.session, context.device);
         inputs.facts = block_facts(context, inputs);
         if (circuits.empty()) circuits.push_back({});
         for (const auto& circuit : circuits) {

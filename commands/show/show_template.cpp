@@ -1,9 +1,13 @@
 #include "commands/show/show_template.h"
 
+#include <algorithm>
+
+#include "commands/config/switching.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/line_file.h"
 #include "platform/text.h"
+#include "state/devices.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -52,6 +56,17 @@ std::string get_uptime_minutes(std::time_t opened_at, std::time_t now) {
         static_cast<long long>(now) / 60 - static_cast<long long>(opened_at) / 60;
     // A clock set back behind the opening shows no negative uptime.
     return std::to_string(minutes < 0 ? 0 : minutes);
+}
+
+std::string model_block_key(const std::vector<std::string>& lines, const std::string& key,
+                            db::DatabaseSession& session, const std::string& device) {
+    const std::string prefix = key + " ";
+    const auto model_line = [&](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+    if (std::none_of(lines.begin(), lines.end(), model_line)) return key;
+    const auto record = state::find_device(session, device);
+    if (!record) return key;
+    const std::string own = prefix + record->model;
+    return std::find(lines.begin(), lines.end(), own) != lines.end() ? own : key;
 }
 
 std::optional<std::string> expand_line(const std::string& line, const FieldResolver& resolve) {
@@ -122,9 +137,8 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
         }
         for (const auto& [fact, value] : inputs.facts)
             if (text::iequals(fact, name)) return {Kind::Value, value};
-        const std::string lookup = key == kSwitchportKey || key == kSwitchPortKey
-                                       ? "FastEthernet" + inputs.typed_port + name
-                                       : name;
+        const std::string lookup =
+            inputs.typed_port.empty() ? name : kStoredPortWord + inputs.typed_port + name;
         if (auto field = settings_field(settings, lookup)) return *field;
         if (inputs.serial_sections_shown) return {Kind::Dropped, {}};
         if (!interface)

@@ -53,6 +53,12 @@ struct FieldValue {
 };
 using FieldResolver = std::function<FieldValue(const std::string& name, const std::string& piece)>;
 
+// The key of the device's own block, when the template has a block for the
+// key followed by the device's model (as the device table gives it); the
+// key itself otherwise.
+std::string model_block_key(const std::vector<std::string>& lines, const std::string& key,
+                            db::DatabaseSession& session, const std::string& device);
+
 // One output line with its fields filled by `resolve`; nothing when the line
 // is left out because none of its fields has a value set.
 std::optional<std::string> expand_line(const std::string& line, const FieldResolver& resolve);
@@ -85,7 +91,9 @@ inline constexpr const char* kPvcBlockKey = "show Router frame-relay pvc pvc_num
 inline constexpr const char* kSwitchportKey =
     "show Switch interfaces FastEthernet port_num switchport";
 // One switch port's listing: like the switchport block, one block for every
-// port, each field name read with the typed port in front of it.
+// port, each field name read with the typed port in front of it.  Both
+// serve a 1912's "Ethernet 0/n" too, whose port n is stored as the 2950's
+// (its own block is this key followed by "1912").
 inline constexpr const char* kSwitchPortKey = "show Switch interfaces FastEthernet port_num";
 inline constexpr const char* kLmiKey = "show Router frame-relay lmi";
 inline constexpr const char* kVirtualLinksKey = "show Router ip ospf virtual-links";

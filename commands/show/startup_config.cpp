@@ -55,9 +55,10 @@ std::optional<std::string> startup_config_text(db::DatabaseSession& session,
 void save_running_config(db::DatabaseSession& session, const state::NetworkTableSet& tables,
                          const std::string& device, state::DeviceKind kind,
                          const std::string& device_model, const std::string& template_path) {
-    const auto text =
-        startup_config_text(session, tables, device, read_template_file(template_path),
-                            running_config_key(kind, device_model));
+    const auto lines = read_template_file(template_path);
+    const std::string key =
+        model_block_key(lines, running_config_key(kind, device_model), session, device);
+    const auto text = startup_config_text(session, tables, device, lines, key);
     if (!text) return;
     state::DeviceSettings(session, tables, device).write(kStartupConfigKey, *text);
 }

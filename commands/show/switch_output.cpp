@@ -17,7 +17,14 @@ std::string blanks(std::size_t count) {
 }
 
 std::string port_key(int port, const char* setting) {
-    return "FastEthernet0/" + std::to_string(port) + setting;
+    return kStoredPortWord + ("0/" + std::to_string(port)) + setting;
+}
+
+// What the port column puts before a port's number: "fa0/", or "e0/" on a
+// 1912.
+std::string brief_port_prefix(const ShowContext& context) {
+    const DeviceScope scope{context.session, context.tables, context.device};
+    return switch_port_names(switch_model(scope)).brief;
 }
 
 // A cell holding a whole number (blanks around it allowed).
@@ -31,12 +38,12 @@ std::optional<long long> whole_number(const std::string& cell) {
 }
 
 // The ports of a VLAN, as "fa0/2,fa0/5".
-std::string port_list(const SettingsColumn& settings, long long vlan) {
+std::string port_list(const std::string& prefix, const SettingsColumn& settings, long long vlan) {
     std::string list;
     for (int port = 1; port <= kSwitchPorts; ++port) {
         if (whole_number(settings.text(port_key(port, "_vlan"))) != vlan) continue;
         if (!list.empty()) list += ",";
-        list += "fa0/" + std::to_string(port);
+        list += prefix + std::to_string(port);
     }
     return list;
 }
@@ -45,17 +52,18 @@ std::string port_list(const SettingsColumn& settings, long long vlan) {
 
 std::string build_vlan_output(const ShowContext& context) {
     const SettingsColumn settings(context.session, context.tables, context.device);
+    const std::string prefix = brief_port_prefix(context);
     std::string text = "VLAN" + blanks(3) + "NAME" + blanks(27) + "Status" + blanks(25) + "Ports";
     text += kCrLf + std::string(68, '-');
     text += kCrLf + ("1" + blanks(7) + "default" + blanks(30) + "active" + blanks(24) +
-                     port_list(settings, 1));
+                     port_list(prefix, settings, 1));
     text += kCrLf;
     for (db::Recordset rows = context.session.open_recordset(
              "SELECT * FROM " + db::quote_identifier("vlan_info") + " ORDER BY rowid");
          !rows.eof(); rows.move_next()) {
         const auto vlan = whole_number(rows.text(0));
         text += kCrLf + (rows.text(0) + blanks(7) + rows.text(1) + blanks(24) + "active" +
-                         blanks(25) + (vlan ? port_list(settings, *vlan) : std::string()));
+                         blanks(25) + (vlan ? port_list(prefix, settings, *vlan) : std::string()));
     }
     text += kCrLf;
     return text;
@@ -74,13 +82,14 @@ std::vector<std::pair<std::string, std::string>> vtp_facts(const ShowContext& co
 
 std::string build_trunk_output(const ShowContext& context) {
     const SettingsColumn settings(context.session, context.tables, context.device);
+    const std::string prefix = brief_port_prefix(context);
     std::string text = "Port   Mode   Enacpsulation   Status    Native vlan";
     std::string allowed = "Port   vlans allowed on trunk";
     std::string active = "Port   vlans allowed and active in management domain ";
     std::string forwarding = "Port   vlans in spanning tree forwarding state and not pruned";
     for (int port = 1; port <= kSwitchPorts; ++port) {
         if (settings.text(port_key(port, "_trunk_opmode")) != "trunk") continue;
-        const std::string name = "fa0/" + std::to_string(port);
+        const std::string name = prefix + std::to_string(port);
         text += kCrLf +
                 (name + "  on" + blanks(10) + "802.1q" + blanks(11) + "trunking" + blanks(6) + "1");
         allowed += kCrLf + (name + "  1-4094");

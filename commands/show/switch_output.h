@@ -1,8 +1,9 @@
 #pragma once
-// A switch's port listings: its twelve FastEthernet ports by VLAN and by
-// trunk state, read from the port settings ("FastEthernet0/<n>_vlan",
-// "FastEthernet0/<n>_trunk_opmode") and the VLAN table.  The texts go to the
-// output as they are, empty lines included.
+// A switch's port listings: its twelve access ports by VLAN and by trunk
+// state, read from the port settings ("FastEthernet0/<n>_vlan",
+// "FastEthernet0/<n>_trunk_opmode") and the VLAN table, each port named as
+// the switch's model names it ("fa0/2" on a 2950, "e0/2" on a 1912).  The
+// texts go to the output as they are, empty lines included.
 
 #include <string>
 #include <utility>
@@ -11,8 +12,6 @@
 #include "commands/show/show_context.h"
 
 namespace vexlab::commands::show {
-
-inline constexpr int kSwitchPorts = 12;
 
 // "show vlan": VLAN 1 with its ports, then every VLAN of vlan_info.
 std::string build_vlan_output(const ShowContext& context);
