@@ -1,5 +1,6 @@
 #include "commands/show/cdp_output.h"
 
+#include "commands/config/switching.h"
 #include "commands/show/device_facts.h"
 #include "platform/text.h"
 #include "state/devices.h"
@@ -41,13 +42,23 @@ CdpIdentity identity(const state::DeviceRecord& record) {
     return {"R", record.model};
 }
 
+// The settings key of a switch port: every model keeps its access port k
+// under the 2950's name ("FastEthernet0/k"), whatever the model calls it.
+std::string stored_port(const state::DeviceRecord& device, const std::string& port) {
+    const std::string shown = std::string(switch_port_names(device.model).keyword) + "0/";
+    if (port.size() <= shown.size() || !text::iequals(port.substr(0, shown.size()), shown))
+        return port;
+    return std::string(kStoredPortWord) + "0/" + port.substr(shown.size());
+}
+
 // Whether an interface's link is up at this end: a switch keeps its ports'
 // state in its settings ("FastEthernet0/1_prot"), every other device in its
 // routing view's row.
 bool port_up(const ShowContext& context, const state::DeviceRecord& device, const std::string& name,
              const LinkRow& row) {
     if (device.kind == state::DeviceKind::Switch) {
-        const std::string protocol = setting_of(context, name, row.int_name + "_prot");
+        const std::string protocol =
+            setting_of(context, name, stored_port(device, row.int_name) + "_prot");
         if (!protocol.empty()) return text::iequals(protocol, "up");
     }
     return row.up;
