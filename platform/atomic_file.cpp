@@ -190,16 +190,20 @@ struct PairLock {
     }
 };
 
-// Sets right what dead writers left in the folder.  `held` is the name of a
-// file whose lock the caller holds (a writer about to replace it), empty
-// for none.
-void set_right(const std::string& folder, const std::string& held) {
+// Sets right what dead writers left in the folder.  `only` names the files
+// whose leftovers are looked at (a writer's own files), empty for every
+// one; `held` is the name of a file whose lock the caller holds (a writer
+// about to replace it), empty for none.
+void set_right(const std::string& folder, const std::vector<std::string>& only,
+               const std::string& held) {
     std::vector<Left> found;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
         if (it->symlink_status(kind).type() != fs::file_type::regular) continue;
         if (auto left = left_by_writer(folder, it->path().filename().string())) {
+            if (!only.empty() && std::find(only.begin(), only.end(), left->target) == only.end())
+                continue;
             // A lock that can be taken is held by no living writer.
             left->fd = take_lock_now(left->path, O_RDONLY | O_NONBLOCK);
             if (left->fd >= 0) found.push_back(std::move(*left));
@@ -452,7 +456,11 @@ void write_files_together(const std::vector<FileContent>& files) {
                                  files.front().path + ": the files lie in different folders");
 
     const FileLock lock(targets.back());
-    set_right(folder, name_of(targets.back()));
+    // What a killed writer of these same files left; other files' leftovers
+    // are the start's to judge.
+    std::vector<std::string> names;
+    for (const std::string& target : targets) names.push_back(name_of(target));
+    set_right(folder, names, names.back());
 
     // The last file's temporary first: its name ties the copies to it.
     std::vector<std::unique_ptr<AtomicFile>> written(files.size());
@@ -509,7 +517,7 @@ void write_files_together(const std::vector<FileContent>& files) {
 
 void tidy_interrupted_writes(const std::string& folder) {
     try {
-        set_right(folder, {});
+        set_right(folder, {}, {});
     } catch (...) {
         // A folder that cannot be tidied is left as it is.
     }

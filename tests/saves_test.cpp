@@ -390,4 +390,17 @@ TEST(Saves, ACutExportIsSetRightByTheNextExportOfTheSameFiles) {
     EXPECT_EQ(read_file(dir.path() / "lab.jpg"), "newer picture");
 }
 
+// An export sets right only what a killed writer of its own files left:
+// the leftovers of other files in the same folder are the start's to judge.
+TEST(Saves, AnExportLeavesTheLeftoversOfOtherFilesAlone) {
+    TempDir dir;
+    leave_an_export_cut_between_its_renames(dir.path());
+    write_file(dir.path() / "note.txt.vexlab-tmp-OtherWriter1", "half");
+    const std::string before = tree_state(dir.path());
+    write_exported_network(dir.file("other.exp"), "other file", "other picture");
+    fs::remove(dir.path() / "other.exp");
+    fs::remove(dir.path() / "other.jpg");
+    EXPECT_EQ(tree_state(dir.path()), before);
+}
+
 }  // namespace
