@@ -414,6 +414,8 @@ TEST_F(ConsoleWindowTest, TheNetworkDiagramFitsTheScreen) {
         auto* diagram = console->netdgm();
         ASSERT_TRUE(diagram->isVisible());
         diagram->Combo1_DropDown();
+        // The long host name is one the window lists and has to make room for.
+        EXPECT_GE(diagram->Combo1->findText(QString::fromStdString(long_name)), 0);
         diagram->Combo1->setEditText(QString::fromStdString(long_name));
         diagram->Combo1_Click();
         QApplication::processEvents();

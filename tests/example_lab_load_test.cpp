@@ -328,6 +328,11 @@ TEST(LabPage, ThePageMustBeTheSession) {
          "<p>Return</p><pre>R1&gt;enable\nR1#reload</pre>",
          "after \"R1#reload\" the console shows a question box the page does not note: "
          "Do you like to save the changes to the configuration"},
+        // A box the reader would pass over is refused, not left unchecked.
+        {"a box with attributes", "<p>Return</p><pre class=\"x\">R1&gt;disable</pre>",
+         "a box does not open with a plain <pre>"},
+        {"a box in capitals", "<p>Return</p><PRE>R1&gt;disable</PRE>",
+         "a box does not open with a plain <pre>"},
         {"an answer to a question the console does not ask",
          "<p>Return, answer No</p><pre>R1&gt;enable<!--answer: No--></pre>",
          "the page answers No after \"R1>enable\", but the console asks nothing"},

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -252,8 +253,15 @@ TEST(Saves, AnExportWaitsForAnotherOfTheSameFilesThenSaysTheFileIsBusy) {
         const LockHolder other(file);
         const std::string before = tree_state(dir.path());
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_THROW(write_exported_network(file, "new file", "new picture"),
-                     platform::FileBusyError);
+        try {
+            write_exported_network(file, "new file", "new picture");
+            ADD_FAILURE() << "written";
+        } catch (const platform::FileBusyError& error) {
+            EXPECT_NE(std::string(error.what()).find("the file is busy"), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("Nothing was written"), std::string::npos)
+                << error.what();
+        }
         const auto waited = std::chrono::steady_clock::now() - start;
         EXPECT_GE(waited, std::chrono::seconds(1));
         EXPECT_LE(waited, std::chrono::seconds(5));
@@ -308,7 +316,11 @@ TEST(Saves, TwoEditsOfTheLabsListLoseNoChange) {
     std::thread a(adder, 'a'), b(adder, 'b');
     a.join();
     b.join();
+    std::set<std::string> sections;
+    for (const auto& section : list.read_lab_tree()) sections.insert(section.name);
+    EXPECT_EQ(sections.size(), 30u);
     EXPECT_EQ(list.read_lab_tree().size(), 30u);
+    for (const char* name : {"a0", "a14", "b0", "b14"}) EXPECT_TRUE(sections.count(name)) << name;
 
     const LockHolder other(list.path());
     const std::string before = tree_state(dir.path());
@@ -317,6 +329,7 @@ TEST(Saves, TwoEditsOfTheLabsListLoseNoChange) {
     EXPECT_NE(refused.error.find("busy"), std::string::npos) << refused.error;
     const auto removed = list.remove_section({0, list.read_lab_tree().front().name});
     EXPECT_FALSE(removed);
+    EXPECT_NE(removed.error.find("busy"), std::string::npos) << removed.error;
     EXPECT_EQ(tree_state(dir.path()), before);
 }
 

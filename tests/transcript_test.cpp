@@ -6,6 +6,9 @@
 
 #include <filesystem>
 
+#include "example_network.h"
+#include "support/network_state.h"
+
 namespace {
 
 class Transcript : public ::testing::TestWithParam<std::string> {};
@@ -25,6 +28,28 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
 INSTANTIATE_TEST_SUITE_P(
     Files, Transcript, ::testing::ValuesIn(vexlab::test::transcript_files(VEXLAB_TRANSCRIPTS_DIR)),
     test_name);
+
+// A network kept beside the transcripts as an exported file, with its
+// source in the example form, is that source's export: the source a reader
+// edits is the network the transcripts replay.
+TEST(TranscriptNetworks, AnExportedFileBesideItsSourceIsThatSourcesExport) {
+    namespace fs = std::filesystem;
+    vexlab::test::DefaultNetwork net;
+    int compared = 0;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(VEXLAB_TRANSCRIPTS_DIR) / "networks")) {
+        if (entry.path().extension() != ".net") continue;
+        const fs::path exported = fs::path(entry.path()).replace_extension(".exp");
+        if (!fs::exists(exported)) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const auto network = vexlab::examples::parse_example(
+            vexlab::test::read_file(entry.path().string()), entry.path().filename().string());
+        EXPECT_EQ(vexlab::examples::export_text(net.app.session, network),
+                  vexlab::test::read_file(exported.string()));
+        ++compared;
+    }
+    EXPECT_GE(compared, 1);
+}
 
 TEST(TranscriptRunner, ReportsTheFirstDifferenceWithItsLine) {
     auto result = vexlab::test::run_transcript("@mode router\nR1>enable\nR1>\n", "probe.txt");

@@ -26,6 +26,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "app/ui/frmMain.h"
 #include "app/ui/frmSplash.h"
@@ -289,18 +290,23 @@ TEST_F(WindowFit, EveryExampleLabPageFitsTheBrowsersWidth) {
         EXPECT_TRUE(wide.isEmpty()) << wide.join("\n").toStdString();
         EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0);
     };
-    // The browser opens on the cover.
+    // The browser opens on the cover; each lab then shows a page of its
+    // own, so no page is measured in place of another.
     check_page();
-    int pages = 0;
+    std::set<QString> pages{browser->source().fileName()};
+    int labs_clicked = 0;
     for (int i = 0; i < labs->TreeView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* section = labs->TreeView1->topLevelItem(i);
         for (int j = 0; j < section->childCount(); ++j) {
             labs->TreeView1_NodeClick(section->child(j));
             check_page();
-            ++pages;
+            EXPECT_TRUE(pages.insert(browser->source().fileName()).second)
+                << section->child(j)->text(0).toStdString() << " shows a page shown before";
+            ++labs_clicked;
         }
     }
-    EXPECT_GE(pages, 17);
+    EXPECT_GE(labs_clicked, 17);
+    EXPECT_EQ(pages.size(), static_cast<std::size_t>(labs_clicked) + 1);
 }
 
 }  // namespace

@@ -416,6 +416,17 @@ std::vector<PageBox> page_boxes(const std::string& html) {
     }
     if (!boxes.empty())
         boxes.back().words_after = words_of(std::string_view(html).substr(words_from));
+    // A box written otherwise ("<PRE>", "<pre class=...>") would be shown by
+    // the browser and never replayed.
+    std::string lower = html;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::size_t opened = 0;
+    for (std::size_t at = lower.find("<pre"); at != std::string::npos;
+         at = lower.find("<pre", at + 1))
+        ++opened;
+    if (opened != boxes.size())
+        throw std::invalid_argument("a box does not open with a plain <pre>");
     return boxes;
 }
 
