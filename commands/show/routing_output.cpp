@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "commands/config/address_rules.h"
 #include "commands/show/device_facts.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -440,16 +441,6 @@ std::vector<Peer> process_peers(const ShowContext& context, const std::string& v
     return peers;
 }
 
-// The classful network of an address: "10.1.2.3" is 10.0.0.0.
-std::optional<std::string> classful_network(const std::string& address) {
-    if (!is_address(address)) return std::nullopt;
-    const auto parts = text::split(address, ".");
-    const int first = std::stoi(parts[0]);
-    if (first < 128) return parts[0] + ".0.0.0";
-    if (first < 192) return parts[0] + "." + parts[1] + ".0.0";
-    return parts[0] + "." + parts[1] + "." + parts[2] + ".0";
-}
-
 // The wildcard bits of a mask: 255.255.255.0 gives 0.0.0.255.
 std::string wildcard_of(const std::string& mask) {
     std::string text;
@@ -516,7 +507,7 @@ std::string rip_block(const ShowContext& context) {
     line(text, "  Default version control: send version 1, receive any version");
     line(text, "    Interface        Send  Recv   Key-chain");
     for (const auto& each : enrolled) {
-        if (auto network = classful_network(each.ip)) add_unique(nets, *network);
+        if (auto network = commands::classful_network(each.ip)) add_unique(nets, *network);
         for (const auto& peer : process_peers(context, view, "r", each))
             add_unique(gateways, peer.ip);
         if (each.up)
@@ -534,7 +525,7 @@ std::string eigrp_block(const ShowContext& context) {
     if (enrolled.empty()) return {};
     std::vector<std::string> nets, gateways;
     for (const auto& each : enrolled) {
-        if (auto network = classful_network(each.ip)) add_unique(nets, *network);
+        if (auto network = commands::classful_network(each.ip)) add_unique(nets, *network);
         for (const auto& peer : process_peers(context, view, "e", each))
             add_unique(gateways, peer.ip);
     }
