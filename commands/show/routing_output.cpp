@@ -6,6 +6,7 @@
 
 #include "commands/config/address_rules.h"
 #include "commands/show/device_facts.h"
+#include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/lan_tables.h"
@@ -635,14 +636,13 @@ std::string build_ospf_interface_output(const ShowContext& context) {
     std::string text;
     for (const auto& each : process_interfaces(context, view, "o", true)) {
         const std::string name = router_interface_name(each.int_name);
-        const std::string line_state =
-            interface_detail(context, context.device, each.int_name, "line");
-        const std::string protocol_state =
-            interface_detail(context, context.device, each.int_name, "prot");
-        const OspfLinkKind kind = ospf_link_kind(
-            each.int_name, interface_detail(context, context.device, each.int_name, "encap_short"),
-            interface_detail(context, context.device, each.int_name, "bandwidth"));
-        line(text, name + " is " + line_state + ", line protocol is " + protocol_state);
+        const db::Recordset details = interface_row(context.session, context.device, each.int_name);
+        const auto detail = [&](const char* column) {
+            return details.eof() ? std::string() : details.text(column);
+        };
+        const OspfLinkKind kind =
+            ospf_link_kind(each.int_name, detail("encap_short"), detail("bandwidth"));
+        line(text, name + " is " + detail("line") + ", line protocol is " + detail("prot"));
         if (is_address(each.ip) && is_address(each.mask))
             line(text, "  Internet Address " + each.ip + "/" +
                            std::to_string(prefix_length(each.mask)) + ", Area " + each.area);
