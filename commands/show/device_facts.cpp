@@ -103,13 +103,8 @@ std::optional<LinkRow> link_row(const ShowContext& context, const std::string& d
 
 std::string interface_detail(const ShowContext& context, const std::string& device,
                              const std::string& interface, const std::string& column) {
-    db::Recordset rows = context.session.open_recordset(
-        "SELECT i." + db::quote_identifier(column) + " FROM " + db::quote_identifier("int_device") +
-            " AS d INNER JOIN " + db::quote_identifier("int_det") +
-            " AS i ON d.\"index\" = i.ref WHERE d.dev_name = ? AND i.int_name = ? "
-            "ORDER BY i.rowid LIMIT 1",
-        {device, interface});
-    return rows.eof() ? std::string() : rows.text(0);
+    const db::Recordset row = interface_row(context.session, device, interface);
+    return row.eof() ? std::string() : row.text(column);
 }
 
 }  // namespace vexlab::commands::show
