@@ -1,6 +1,7 @@
 #include "commands/show/routing_output.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -493,11 +494,39 @@ void line(std::string& text, const std::string& content) {
     text += kCrLf;
 }
 
+// What a routing process's block lists: the interfaces in the process, the
+// networks they give (as `network_of` writes one), each once, and the routers
+// heard from on them (as `gateway_of` names one), each once.
+struct ProcessSummary {
+    std::vector<ProcessInterface> enrolled;
+    std::vector<std::string> networks, gateways;
+};
+ProcessSummary summarise(
+    const ShowContext& context, const std::string& view, const char* letter,
+    const std::function<std::optional<std::string>(const ProcessInterface&)>& network_of,
+    const std::function<std::string(const Peer&)>& gateway_of) {
+    ProcessSummary summary;
+    summary.enrolled = process_interfaces(context, view, letter, std::string(letter) == "o");
+    for (const auto& each : summary.enrolled) {
+        if (auto network = network_of(each)) add_unique(summary.networks, *network);
+        for (const auto& peer : process_peers(context, view, letter, each))
+            add_unique(summary.gateways, gateway_of(peer));
+    }
+    return summary;
+}
+
+// RIP and EIGRP name their networks by class and their sources by address.
+std::optional<std::string> classful_of(const ProcessInterface& each) {
+    return commands::classful_network(each.ip);
+}
+std::string peer_address(const Peer& peer) {
+    return peer.ip;
+}
+
 std::string rip_block(const ShowContext& context) {
-    const std::string& view = context.tables.route_ip_table;
-    const auto enrolled = process_interfaces(context, view, "r", false);
-    if (enrolled.empty()) return {};
-    std::vector<std::string> nets, gateways;
+    const auto rip =
+        summarise(context, context.tables.route_ip_table, "r", classful_of, peer_address);
+    if (rip.enrolled.empty()) return {};
     std::string text;
     line(text, "Routing Protocol is \"rip\"");
     line(text, "  Sending updates every 30 seconds, next due in 12 seconds");
@@ -507,29 +536,19 @@ std::string rip_block(const ShowContext& context) {
     line(text, "  Redistributing: rip");
     line(text, "  Default version control: send version 1, receive any version");
     line(text, "    Interface        Send  Recv   Key-chain");
-    for (const auto& each : enrolled) {
-        if (auto network = commands::classful_network(each.ip)) add_unique(nets, *network);
-        for (const auto& peer : process_peers(context, view, "r", each))
-            add_unique(gateways, peer.ip);
+    for (const auto& each : rip.enrolled)
         if (each.up)
             line(text, "    " + padded(router_interface_name(each.int_name), 17) + "1     1 2");
-    }
-    networks(text, nets);
-    sources(text, gateways, "120");
+    networks(text, rip.networks);
+    sources(text, rip.gateways, "120");
     line(text, "  Distance: (default is 120)");
     return text;
 }
 
 std::string eigrp_block(const ShowContext& context) {
-    const std::string& view = context.tables.eigrp_ip_table;
-    const auto enrolled = process_interfaces(context, view, "e", false);
-    if (enrolled.empty()) return {};
-    std::vector<std::string> nets, gateways;
-    for (const auto& each : enrolled) {
-        if (auto network = commands::classful_network(each.ip)) add_unique(nets, *network);
-        for (const auto& peer : process_peers(context, view, "e", each))
-            add_unique(gateways, peer.ip);
-    }
+    const auto eigrp =
+        summarise(context, context.tables.eigrp_ip_table, "e", classful_of, peer_address);
+    if (eigrp.enrolled.empty()) return {};
     // The catalogue takes autonomous system 0 only.
     std::string text;
     line(text, "Routing Protocol is \"eigrp 0\"");
@@ -542,26 +561,26 @@ std::string eigrp_block(const ShowContext& context) {
     line(text, "  EIGRP maximum metric variance 1");
     line(text, "  Redistributing: eigrp 0");
     line(text, "  Automatic network summarization is in effect");
-    networks(text, nets);
-    sources(text, gateways, "90");
+    networks(text, eigrp.networks);
+    sources(text, eigrp.gateways, "90");
     line(text, "  Distance: internal 90 external 170");
     return text;
 }
 
 std::string ospf_block(const ShowContext& context) {
-    const std::string& view = context.tables.ospf_ip_table;
-    const auto enrolled = process_interfaces(context, view, "o", true);
-    if (enrolled.empty()) return {};
-    std::vector<std::string> nets, gateways;
-    for (const auto& each : enrolled) {
-        if (auto network = reachability::network_text(each.ip, each.mask);
-            network && is_address(each.mask))
-            add_unique(nets, *network + " " + wildcard_of(each.mask) + " area " + each.area);
-        for (const auto& peer : process_peers(context, view, "o", each)) {
-            const std::string id = ospf_router_id(context, peer.device);
-            add_unique(gateways, id.empty() ? peer.ip : id);
-        }
-    }
+    // OSPF names its networks by the interface's subnet, wildcard and area,
+    // and its sources by router id where the far router has one.
+    const auto network_of = [](const ProcessInterface& each) -> std::optional<std::string> {
+        const auto network = reachability::network_text(each.ip, each.mask);
+        if (!network || !is_address(each.mask)) return std::nullopt;
+        return *network + " " + wildcard_of(each.mask) + " area " + each.area;
+    };
+    const auto gateway_of = [&](const Peer& peer) {
+        const std::string id = ospf_router_id(context, peer.device);
+        return id.empty() ? peer.ip : id;
+    };
+    const auto ospf = summarise(context, context.tables.ospf_ip_table, "o", network_of, gateway_of);
+    if (ospf.enrolled.empty()) return {};
     // The catalogue takes process 1 only.
     std::string text;
     line(text, "Routing Protocol is \"ospf 1\"");
@@ -572,8 +591,8 @@ std::string ospf_block(const ShowContext& context) {
     if (const std::string id = ospf_router_id(context, context.device); !id.empty())
         line(text, "  Router ID " + id);
     line(text, "  Redistributing: ospf 1");
-    networks(text, nets);
-    sources(text, gateways, "110");
+    networks(text, ospf.networks);
+    sources(text, ospf.gateways, "110");
     line(text, "  Distance: (default is 110)");
     return text;
 }
