@@ -1,5 +1,6 @@
 #include "commands/show/wan_output.h"
 
+#include "commands/config/interface_names.h"
 #include "commands/show/device_facts.h"
 #include "platform/db_session.h"
 #include "state/vocabulary.h"
@@ -99,7 +100,7 @@ std::string build_serial_controller_output(const ShowContext& context) {
 std::string build_dialer_output(const ShowContext& context) {
     std::string text;
     for (const auto& link : link_rows(context, context.device)) {
-        if (link.int_name.find("IsdnBri") == std::string::npos) continue;
+        if (!is_isdn_interface(link.int_name)) continue;
         const std::string name = router_interface_name(link.int_name);
         const std::string dial_string =
             interface_detail(context, context.device, link.int_name, "d_string");
