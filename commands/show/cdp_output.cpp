@@ -71,10 +71,6 @@ bool port_up(const SettingsColumn& settings, const state::DeviceRecord& device,
     return row.up;
 }
 
-std::string padded(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value + " " : value + std::string(width - value.size(), ' ');
-}
-
 }  // namespace
 
 std::string build_cdp_neighbors_output(const ShowContext& context) {

@@ -466,21 +466,14 @@ void add_unique(std::vector<std::string>& list, const std::string& item) {
     list.push_back(item);
 }
 
-std::string padded(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value + " " : value + blanks(width - value.size());
-}
-
-std::string right(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value : blanks(width - value.size()) + value;
-}
-
 void sources(std::string& text, const std::vector<std::string>& gateways, const char* distance) {
     text += "  Routing Information Sources:";
     text += kCrLf;
     text += "    Gateway         Distance      Last Update";
     text += kCrLf;
     for (const auto& gateway : gateways)
-        text += "    " + padded(gateway, 15) + " " + right(distance, 8) + "      00:00:08" + kCrLf;
+        text += "    " + padded(gateway, 15) + " " + right_aligned(distance, 8) + "      00:00:08" +
+                kCrLf;
 }
 
 void networks(std::string& text, const std::vector<std::string>& list) {

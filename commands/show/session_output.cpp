@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/show/device_facts.h"
+#include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "state/device_settings.h"
@@ -55,14 +56,6 @@ std::string single_address(const ShowContext& context, const std::string& device
     return addresses.size() == 1 ? addresses.front() : std::string();
 }
 
-std::string padded(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value + " " : value + std::string(width - value.size(), ' ');
-}
-
-std::string right(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value : std::string(width - value.size(), ' ') + value;
-}
-
 // The absolute number of the first virtual terminal line: after the console
 // and the auxiliary line on a 2500, after the console and the 64 lines kept
 // for the slots and the auxiliary line on a 2600, after the console on a
@@ -79,9 +72,9 @@ std::string build_sessions_output(const ShowContext& context) {
     std::string text = "Conn Host                Address             Byte  Idle Conn Name\r\n";
     for (const auto& session : open_sessions(context)) {
         const std::string host = host_name_of(context, session.device);
-        text += right(std::to_string(session.number), 4) + " " + padded(host, 20) +
-                padded(single_address(context, session.device), 20) + right("0", 4) +
-                right("0", 6) + " " + host + kCrLf;
+        text += right_aligned(std::to_string(session.number), 4) + " " + padded(host, 20) +
+                padded(single_address(context, session.device), 20) + right_aligned("0", 4) +
+                right_aligned("0", 6) + " " + host + kCrLf;
     }
     return text;
 }
@@ -96,7 +89,7 @@ std::string build_users_output(const ShowContext& context) {
     if (reached_by_telnet) {
         const auto record = state::find_device(context.session, context.device);
         const std::string number = record ? first_vty_line(record->model, record->kind) : "2";
-        text += "*" + right(number, 3) + " " + padded("vty 0", 21) + padded("idle", 21) +
+        text += "*" + right_aligned(number, 3) + " " + padded("vty 0", 21) + padded("idle", 21) +
                 "00:00:00" + kCrLf;
         return text;
     }
