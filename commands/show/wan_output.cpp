@@ -2,6 +2,7 @@
 
 #include "commands/config/interface_names.h"
 #include "commands/show/device_facts.h"
+#include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "state/vocabulary.h"
 
@@ -109,9 +110,7 @@ std::string build_dialer_output(const ShowContext& context) {
         line(text, " ");
         line(text, "Dial String      Successes   Failures    Last DNIS   Last status");
         if (configured(dial_string))
-            line(text, dial_string +
-                           std::string(dial_string.size() < 17 ? 17 - dial_string.size() : 1, ' ') +
-                           "        0          0    never       -");
+            line(text, padded(dial_string, 17) + "        0          0    never       -");
         line(text, "0 incoming call(s) have been screened.");
         line(text, "0 incoming call(s) rejected for callback.");
         b_channel(text, name, 1);
