@@ -3,6 +3,7 @@
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/ipv4.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -38,15 +39,7 @@ std::string router_interface_name(std::string_view stored) {
 }
 
 bool is_address(std::string_view value) {
-    const auto parts = text::split(std::string(value), ".");
-    if (parts.size() != 4) return false;
-    for (const auto& part : parts) {
-        if (part.empty() || part.size() > 3) return false;
-        for (char c : part)
-            if (c < '0' || c > '9') return false;
-        if (std::stoi(part) > 255) return false;
-    }
-    return true;
+    return reachability::parse_ipv4(value).has_value();
 }
 
 bool names_device(std::string_view far_end) {

@@ -10,6 +10,7 @@
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -630,10 +631,7 @@ OspfLinkKind ospf_link_kind(const std::string& name, const std::string& encapsul
 
 // Router ids compare as addresses, part by part.
 bool id_below(const std::string& a, const std::string& b) {
-    const auto pa = text::split(a, "."), pb = text::split(b, ".");
-    for (std::size_t i = 0; i < 4; ++i)
-        if (std::stoi(pa[i]) != std::stoi(pb[i])) return std::stoi(pa[i]) < std::stoi(pb[i]);
-    return false;
+    return reachability::parse_ipv4(a).value_or(0) < reachability::parse_ipv4(b).value_or(0);
 }
 
 }  // namespace
