@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -461,6 +462,17 @@ std::string ospf_router_id(const ShowContext& context, const std::string& device
     return !rows.eof() && is_address(rows.text(0)) ? rows.text(0) : std::string();
 }
 
+// A reader of router ids that reads each device's id once per listing: the
+// same far router answers on several interfaces.
+std::function<std::string(const std::string&)> router_ids(const ShowContext& context) {
+    return [&context, ids = std::map<std::string, std::string>()](
+               const std::string& device) mutable -> std::string {
+        auto [at, added] = ids.try_emplace(device);
+        if (added) at->second = ospf_router_id(context, device);
+        return at->second;
+    };
+}
+
 void add_unique(std::vector<std::string>& list, const std::string& item) {
     for (const auto& each : list)
         if (each == item) return;
@@ -569,8 +581,9 @@ std::string ospf_block(const ShowContext& context) {
         if (!network || !is_address(each.mask)) return std::nullopt;
         return *network + " " + wildcard_of(each.mask) + " area " + each.area;
     };
+    auto router_id = router_ids(context);
     const auto gateway_of = [&](const Peer& peer) {
-        const std::string id = ospf_router_id(context, peer.device);
+        const std::string id = router_id(peer.device);
         return id.empty() ? peer.ip : id;
     };
     const auto ospf = summarise(context, context.tables.ospf_ip_table, "o", network_of, gateway_of);
@@ -643,6 +656,7 @@ std::string build_ip_protocols_output(const ShowContext& context) {
 std::string build_ospf_interface_output(const ShowContext& context) {
     const std::string& view = context.tables.ospf_ip_table;
     const std::string own_id = ospf_router_id(context, context.device);
+    auto router_id = router_ids(context);
     std::string text;
     for (const auto& each : process_interfaces(context, view, "o", true)) {
         const std::string name = router_interface_name(each.int_name);
@@ -672,7 +686,7 @@ std::string build_ospf_interface_output(const ShowContext& context) {
         };
         std::vector<Router> neighbours;
         for (const auto& peer : process_peers(context, view, "o", each))
-            neighbours.push_back({ospf_router_id(context, peer.device), peer.ip});
+            neighbours.push_back({router_id(peer.device), peer.ip});
         const bool broadcast = std::string(kind.network_type) == "BROADCAST";
         if (!each.up) {
             line(text, "  Transmit Delay is 1 sec, State DOWN");
