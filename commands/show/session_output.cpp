@@ -22,20 +22,16 @@ struct OpenSession {
 
 // Every device holding a session number, by number.
 std::vector<OpenSession> open_sessions(const ShowContext& context) {
-    const std::vector<std::string> columns = state::device_columns(context.session, context.tables);
-    std::string select = "SELECT Config_Variable";
-    for (const auto& name : columns) select += ", " + db::quote_identifier(name);
-    db::Recordset rows = context.session.open_recordset(
-        select + " FROM " + db::quote_identifier(context.tables.routervariables_table) +
-        " WHERE Config_Variable = 'telnetsession_id' ORDER BY rowid LIMIT 1");
+    const auto cells = state::DeviceSettings(context.session, context.tables, context.device)
+                           .row("telnetsession_id");
     std::vector<OpenSession> sessions;
-    if (rows.eof()) return sessions;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::string value = rows.text(static_cast<int>(i) + 1);
+    // The first cell is the key itself.
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const std::string& value = cells[i].value;
         if (value.empty() || value.size() > 6 ||
             !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
-        sessions.push_back({std::stoi(value), columns[i]});
+        sessions.push_back({std::stoi(value), cells[i].column});
     }
     std::stable_sort(sessions.begin(), sessions.end(),
                      [](const auto& a, const auto& b) { return a.number < b.number; });
