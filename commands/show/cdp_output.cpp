@@ -2,8 +2,10 @@
 
 #include "commands/config/switching.h"
 #include "commands/show/device_facts.h"
+#include "commands/show/show_tables.h"
 #include "platform/text.h"
 #include "state/devices.h"
+#include "state/vocabulary.h"
 
 namespace vexlab::commands::show {
 
@@ -51,27 +53,29 @@ std::string stored_port(const state::DeviceRecord& device, const std::string& po
     return std::string(kStoredPortWord) + "0/" + port.substr(shown.size());
 }
 
+// A setting of a device as text; empty when it has none.
+std::string setting(const SettingsColumn& settings, const std::string& key) {
+    const std::string value = settings.text(key);
+    return value == state::marker::kNill ? std::string() : value;
+}
+
 // Whether an interface's link is up at this end: a switch keeps its ports'
 // state in its settings ("FastEthernet0/1_prot"), every other device in its
 // routing view's row.
-bool port_up(const ShowContext& context, const state::DeviceRecord& device, const std::string& name,
+bool port_up(const SettingsColumn& settings, const state::DeviceRecord& device,
              const LinkRow& row) {
     if (device.kind == state::DeviceKind::Switch) {
-        const std::string protocol =
-            setting_of(context, name, stored_port(device, row.int_name) + "_prot");
+        const std::string protocol = setting(settings, stored_port(device, row.int_name) + "_prot");
         if (!protocol.empty()) return text::iequals(protocol, "up");
     }
     return row.up;
 }
 
-std::string padded(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value + " " : value + std::string(width - value.size(), ' ');
-}
-
 }  // namespace
 
 std::string build_cdp_neighbors_output(const ShowContext& context) {
-    if (turned_off(setting_of(context, context.device, "cdp_run")))
+    const SettingsColumn own_settings(context.session, context.tables, context.device);
+    if (turned_off(setting(own_settings, "cdp_run")))
         return std::string("% CDP is not enabled") + kCrLf;
     std::string text =
         "Capability Codes: R - Router, T - Trans Bridge, B - Source Route Bridge\r\n"
@@ -81,23 +85,25 @@ std::string build_cdp_neighbors_output(const ShowContext& context) {
     const auto own = state::find_device(context.session, context.device);
     if (!own) return text;
     for (const auto& link : link_rows(context, context.device)) {
-        if (!names_device(link.far_device) || !port_up(context, *own, context.device, link))
-            continue;
+        if (!names_device(link.far_device) || !port_up(own_settings, *own, link)) continue;
         const auto far = state::find_device(context.session, link.far_device);
         if (!far || far->kind == state::DeviceKind::Pc) continue;
         const auto far_link = link_row(context, link.far_device, link.far_interface);
-        if (!far_link || !port_up(context, *far, link.far_device, *far_link)) continue;
-        if (turned_off(interface_detail(context, context.device, link.int_name, "cdp_enable")) ||
+        if (!far_link) continue;
+        const SettingsColumn far_settings(context.session, context.tables, link.far_device);
+        if (!port_up(far_settings, *far, *far_link) ||
+            turned_off(interface_detail(context, context.device, link.int_name, "cdp_enable")) ||
             turned_off(
                 interface_detail(context, link.far_device, link.far_interface, "cdp_enable")) ||
-            turned_off(setting_of(context, link.far_device, "cdp_run")))
+            turned_off(setting(far_settings, "cdp_run")))
             continue;
         const CdpIdentity who = identity(*far);
-        std::string holdtime = setting_of(context, link.far_device, "cdp_holdtime");
+        std::string holdtime = setting(far_settings, "cdp_holdtime");
         if (holdtime.empty()) holdtime = "180";
-        text += padded(host_name_of(context, link.far_device), 17) +
-                padded(short_interface(link.int_name), 18) + padded(holdtime, 11) +
-                padded(who.capability, 12) + padded(who.platform, 10) +
+        std::string host = setting(far_settings, "hostname");
+        if (host.empty()) host = link.far_device;
+        text += padded(host, 17) + padded(short_interface(link.int_name), 18) +
+                padded(holdtime, 11) + padded(who.capability, 12) + padded(who.platform, 10) +
                 short_interface(link.far_interface) + kCrLf;
     }
     return text;

@@ -3,6 +3,7 @@
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/ipv4.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -38,15 +39,7 @@ std::string router_interface_name(std::string_view stored) {
 }
 
 bool is_address(std::string_view value) {
-    const auto parts = text::split(std::string(value), ".");
-    if (parts.size() != 4) return false;
-    for (const auto& part : parts) {
-        if (part.empty() || part.size() > 3) return false;
-        for (char c : part)
-            if (c < '0' || c > '9') return false;
-        if (std::stoi(part) > 255) return false;
-    }
-    return true;
+    return reachability::parse_ipv4(value).has_value();
 }
 
 bool names_device(std::string_view far_end) {
@@ -103,13 +96,8 @@ std::optional<LinkRow> link_row(const ShowContext& context, const std::string& d
 
 std::string interface_detail(const ShowContext& context, const std::string& device,
                              const std::string& interface, const std::string& column) {
-    db::Recordset rows = context.session.open_recordset(
-        "SELECT i." + db::quote_identifier(column) + " FROM " + db::quote_identifier("int_device") +
-            " AS d INNER JOIN " + db::quote_identifier("int_det") +
-            " AS i ON d.\"index\" = i.ref WHERE d.dev_name = ? AND i.int_name = ? "
-            "ORDER BY i.rowid LIMIT 1",
-        {device, interface});
-    return rows.eof() ? std::string() : rows.text(0);
+    const db::Recordset row = interface_row(context.session, device, interface);
+    return row.eof() ? std::string() : row.text(column);
 }
 
 }  // namespace vexlab::commands::show

@@ -1,12 +1,17 @@
 #include "commands/show/routing_output.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
+#include "commands/config/address_rules.h"
 #include "commands/show/device_facts.h"
+#include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -440,16 +445,6 @@ std::vector<Peer> process_peers(const ShowContext& context, const std::string& v
     return peers;
 }
 
-// The classful network of an address: "10.1.2.3" is 10.0.0.0.
-std::optional<std::string> classful_network(const std::string& address) {
-    if (!is_address(address)) return std::nullopt;
-    const auto parts = text::split(address, ".");
-    const int first = std::stoi(parts[0]);
-    if (first < 128) return parts[0] + ".0.0.0";
-    if (first < 192) return parts[0] + "." + parts[1] + ".0.0";
-    return parts[0] + "." + parts[1] + "." + parts[2] + ".0";
-}
-
 // The wildcard bits of a mask: 255.255.255.0 gives 0.0.0.255.
 std::string wildcard_of(const std::string& mask) {
     std::string text;
@@ -467,18 +462,21 @@ std::string ospf_router_id(const ShowContext& context, const std::string& device
     return !rows.eof() && is_address(rows.text(0)) ? rows.text(0) : std::string();
 }
 
+// A reader of router ids that reads each device's id once per listing: the
+// same far router answers on several interfaces.
+std::function<std::string(const std::string&)> router_ids(const ShowContext& context) {
+    return [&context, ids = std::map<std::string, std::string>()](
+               const std::string& device) mutable -> std::string {
+        auto [at, added] = ids.try_emplace(device);
+        if (added) at->second = ospf_router_id(context, device);
+        return at->second;
+    };
+}
+
 void add_unique(std::vector<std::string>& list, const std::string& item) {
     for (const auto& each : list)
         if (each == item) return;
     list.push_back(item);
-}
-
-std::string padded(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value + " " : value + blanks(width - value.size());
-}
-
-std::string right(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value : blanks(width - value.size()) + value;
 }
 
 void sources(std::string& text, const std::vector<std::string>& gateways, const char* distance) {
@@ -487,7 +485,8 @@ void sources(std::string& text, const std::vector<std::string>& gateways, const 
     text += "    Gateway         Distance      Last Update";
     text += kCrLf;
     for (const auto& gateway : gateways)
-        text += "    " + padded(gateway, 15) + " " + right(distance, 8) + "      00:00:08" + kCrLf;
+        text += "    " + padded(gateway, 15) + " " + right_aligned(distance, 8) + "      00:00:08" +
+                kCrLf;
 }
 
 void networks(std::string& text, const std::vector<std::string>& list) {
@@ -501,11 +500,39 @@ void line(std::string& text, const std::string& content) {
     text += kCrLf;
 }
 
+// What a routing process's block lists: the interfaces in the process, the
+// networks they give (as `network_of` writes one), each once, and the routers
+// heard from on them (as `gateway_of` names one), each once.
+struct ProcessSummary {
+    std::vector<ProcessInterface> enrolled;
+    std::vector<std::string> networks, gateways;
+};
+ProcessSummary summarise(
+    const ShowContext& context, const std::string& view, const char* letter,
+    const std::function<std::optional<std::string>(const ProcessInterface&)>& network_of,
+    const std::function<std::string(const Peer&)>& gateway_of) {
+    ProcessSummary summary;
+    summary.enrolled = process_interfaces(context, view, letter, std::string(letter) == "o");
+    for (const auto& each : summary.enrolled) {
+        if (auto network = network_of(each)) add_unique(summary.networks, *network);
+        for (const auto& peer : process_peers(context, view, letter, each))
+            add_unique(summary.gateways, gateway_of(peer));
+    }
+    return summary;
+}
+
+// RIP and EIGRP name their networks by class and their sources by address.
+std::optional<std::string> classful_of(const ProcessInterface& each) {
+    return commands::classful_network(each.ip);
+}
+std::string peer_address(const Peer& peer) {
+    return peer.ip;
+}
+
 std::string rip_block(const ShowContext& context) {
-    const std::string& view = context.tables.route_ip_table;
-    const auto enrolled = process_interfaces(context, view, "r", false);
-    if (enrolled.empty()) return {};
-    std::vector<std::string> nets, gateways;
+    const auto rip =
+        summarise(context, context.tables.route_ip_table, "r", classful_of, peer_address);
+    if (rip.enrolled.empty()) return {};
     std::string text;
     line(text, "Routing Protocol is \"rip\"");
     line(text, "  Sending updates every 30 seconds, next due in 12 seconds");
@@ -515,29 +542,19 @@ std::string rip_block(const ShowContext& context) {
     line(text, "  Redistributing: rip");
     line(text, "  Default version control: send version 1, receive any version");
     line(text, "    Interface        Send  Recv   Key-chain");
-    for (const auto& each : enrolled) {
-        if (auto network = classful_network(each.ip)) add_unique(nets, *network);
-        for (const auto& peer : process_peers(context, view, "r", each))
-            add_unique(gateways, peer.ip);
+    for (const auto& each : rip.enrolled)
         if (each.up)
             line(text, "    " + padded(router_interface_name(each.int_name), 17) + "1     1 2");
-    }
-    networks(text, nets);
-    sources(text, gateways, "120");
+    networks(text, rip.networks);
+    sources(text, rip.gateways, "120");
     line(text, "  Distance: (default is 120)");
     return text;
 }
 
 std::string eigrp_block(const ShowContext& context) {
-    const std::string& view = context.tables.eigrp_ip_table;
-    const auto enrolled = process_interfaces(context, view, "e", false);
-    if (enrolled.empty()) return {};
-    std::vector<std::string> nets, gateways;
-    for (const auto& each : enrolled) {
-        if (auto network = classful_network(each.ip)) add_unique(nets, *network);
-        for (const auto& peer : process_peers(context, view, "e", each))
-            add_unique(gateways, peer.ip);
-    }
+    const auto eigrp =
+        summarise(context, context.tables.eigrp_ip_table, "e", classful_of, peer_address);
+    if (eigrp.enrolled.empty()) return {};
     // The catalogue takes autonomous system 0 only.
     std::string text;
     line(text, "Routing Protocol is \"eigrp 0\"");
@@ -550,26 +567,27 @@ std::string eigrp_block(const ShowContext& context) {
     line(text, "  EIGRP maximum metric variance 1");
     line(text, "  Redistributing: eigrp 0");
     line(text, "  Automatic network summarization is in effect");
-    networks(text, nets);
-    sources(text, gateways, "90");
+    networks(text, eigrp.networks);
+    sources(text, eigrp.gateways, "90");
     line(text, "  Distance: internal 90 external 170");
     return text;
 }
 
 std::string ospf_block(const ShowContext& context) {
-    const std::string& view = context.tables.ospf_ip_table;
-    const auto enrolled = process_interfaces(context, view, "o", true);
-    if (enrolled.empty()) return {};
-    std::vector<std::string> nets, gateways;
-    for (const auto& each : enrolled) {
-        if (auto network = reachability::network_text(each.ip, each.mask);
-            network && is_address(each.mask))
-            add_unique(nets, *network + " " + wildcard_of(each.mask) + " area " + each.area);
-        for (const auto& peer : process_peers(context, view, "o", each)) {
-            const std::string id = ospf_router_id(context, peer.device);
-            add_unique(gateways, id.empty() ? peer.ip : id);
-        }
-    }
+    // OSPF names its networks by the interface's subnet, wildcard and area,
+    // and its sources by router id where the far router has one.
+    const auto network_of = [](const ProcessInterface& each) -> std::optional<std::string> {
+        const auto network = reachability::network_text(each.ip, each.mask);
+        if (!network || !is_address(each.mask)) return std::nullopt;
+        return *network + " " + wildcard_of(each.mask) + " area " + each.area;
+    };
+    auto router_id = router_ids(context);
+    const auto gateway_of = [&](const Peer& peer) {
+        const std::string id = router_id(peer.device);
+        return id.empty() ? peer.ip : id;
+    };
+    const auto ospf = summarise(context, context.tables.ospf_ip_table, "o", network_of, gateway_of);
+    if (ospf.enrolled.empty()) return {};
     // The catalogue takes process 1 only.
     std::string text;
     line(text, "Routing Protocol is \"ospf 1\"");
@@ -580,8 +598,8 @@ std::string ospf_block(const ShowContext& context) {
     if (const std::string id = ospf_router_id(context, context.device); !id.empty())
         line(text, "  Router ID " + id);
     line(text, "  Redistributing: ospf 1");
-    networks(text, nets);
-    sources(text, gateways, "110");
+    networks(text, ospf.networks);
+    sources(text, ospf.gateways, "110");
     line(text, "  Distance: (default is 110)");
     return text;
 }
@@ -626,10 +644,7 @@ OspfLinkKind ospf_link_kind(const std::string& name, const std::string& encapsul
 
 // Router ids compare as addresses, part by part.
 bool id_below(const std::string& a, const std::string& b) {
-    const auto pa = text::split(a, "."), pb = text::split(b, ".");
-    for (std::size_t i = 0; i < 4; ++i)
-        if (std::stoi(pa[i]) != std::stoi(pb[i])) return std::stoi(pa[i]) < std::stoi(pb[i]);
-    return false;
+    return reachability::parse_ipv4(a).value_or(0) < reachability::parse_ipv4(b).value_or(0);
 }
 
 }  // namespace
@@ -641,17 +656,17 @@ std::string build_ip_protocols_output(const ShowContext& context) {
 std::string build_ospf_interface_output(const ShowContext& context) {
     const std::string& view = context.tables.ospf_ip_table;
     const std::string own_id = ospf_router_id(context, context.device);
+    auto router_id = router_ids(context);
     std::string text;
     for (const auto& each : process_interfaces(context, view, "o", true)) {
         const std::string name = router_interface_name(each.int_name);
-        const std::string line_state =
-            interface_detail(context, context.device, each.int_name, "line");
-        const std::string protocol_state =
-            interface_detail(context, context.device, each.int_name, "prot");
-        const OspfLinkKind kind = ospf_link_kind(
-            each.int_name, interface_detail(context, context.device, each.int_name, "encap_short"),
-            interface_detail(context, context.device, each.int_name, "bandwidth"));
-        line(text, name + " is " + line_state + ", line protocol is " + protocol_state);
+        const db::Recordset details = interface_row(context.session, context.device, each.int_name);
+        const auto detail = [&](const char* column) {
+            return details.eof() ? std::string() : details.text(column);
+        };
+        const OspfLinkKind kind =
+            ospf_link_kind(each.int_name, detail("encap_short"), detail("bandwidth"));
+        line(text, name + " is " + detail("line") + ", line protocol is " + detail("prot"));
         if (is_address(each.ip) && is_address(each.mask))
             line(text, "  Internet Address " + each.ip + "/" +
                            std::to_string(prefix_length(each.mask)) + ", Area " + each.area);
@@ -671,7 +686,7 @@ std::string build_ospf_interface_output(const ShowContext& context) {
         };
         std::vector<Router> neighbours;
         for (const auto& peer : process_peers(context, view, "o", each))
-            neighbours.push_back({ospf_router_id(context, peer.device), peer.ip});
+            neighbours.push_back({router_id(peer.device), peer.ip});
         const bool broadcast = std::string(kind.network_type) == "BROADCAST";
         if (!each.up) {
             line(text, "  Transmit Delay is 1 sec, State DOWN");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/show/device_facts.h"
+#include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "state/device_settings.h"
@@ -21,20 +22,16 @@ struct OpenSession {
 
 // Every device holding a session number, by number.
 std::vector<OpenSession> open_sessions(const ShowContext& context) {
-    const std::vector<std::string> columns = state::device_columns(context.session, context.tables);
-    std::string select = "SELECT Config_Variable";
-    for (const auto& name : columns) select += ", " + db::quote_identifier(name);
-    db::Recordset rows = context.session.open_recordset(
-        select + " FROM " + db::quote_identifier(context.tables.routervariables_table) +
-        " WHERE Config_Variable = 'telnetsession_id' ORDER BY rowid LIMIT 1");
+    const auto cells = state::DeviceSettings(context.session, context.tables, context.device)
+                           .row("telnetsession_id");
     std::vector<OpenSession> sessions;
-    if (rows.eof()) return sessions;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::string value = rows.text(static_cast<int>(i) + 1);
+    // The first cell is the key itself.
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const std::string& value = cells[i].value;
         if (value.empty() || value.size() > 6 ||
             !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
-        sessions.push_back({std::stoi(value), columns[i]});
+        sessions.push_back({std::stoi(value), cells[i].column});
     }
     std::stable_sort(sessions.begin(), sessions.end(),
                      [](const auto& a, const auto& b) { return a.number < b.number; });
@@ -55,14 +52,6 @@ std::string single_address(const ShowContext& context, const std::string& device
     return addresses.size() == 1 ? addresses.front() : std::string();
 }
 
-std::string padded(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value + " " : value + std::string(width - value.size(), ' ');
-}
-
-std::string right(const std::string& value, std::size_t width) {
-    return value.size() >= width ? value : std::string(width - value.size(), ' ') + value;
-}
-
 // The absolute number of the first virtual terminal line: after the console
 // and the auxiliary line on a 2500, after the console and the 64 lines kept
 // for the slots and the auxiliary line on a 2600, after the console on a
@@ -79,9 +68,9 @@ std::string build_sessions_output(const ShowContext& context) {
     std::string text = "Conn Host                Address             Byte  Idle Conn Name\r\n";
     for (const auto& session : open_sessions(context)) {
         const std::string host = host_name_of(context, session.device);
-        text += right(std::to_string(session.number), 4) + " " + padded(host, 20) +
-                padded(single_address(context, session.device), 20) + right("0", 4) +
-                right("0", 6) + " " + host + kCrLf;
+        text += right_aligned(std::to_string(session.number), 4) + " " + padded(host, 20) +
+                padded(single_address(context, session.device), 20) + right_aligned("0", 4) +
+                right_aligned("0", 6) + " " + host + kCrLf;
     }
     return text;
 }
@@ -96,7 +85,7 @@ std::string build_users_output(const ShowContext& context) {
     if (reached_by_telnet) {
         const auto record = state::find_device(context.session, context.device);
         const std::string number = record ? first_vty_line(record->model, record->kind) : "2";
-        text += "*" + right(number, 3) + " " + padded("vty 0", 21) + padded("idle", 21) +
+        text += "*" + right_aligned(number, 3) + " " + padded("vty 0", 21) + padded("idle", 21) +
                 "00:00:00" + kCrLf;
         return text;
     }

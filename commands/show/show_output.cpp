@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "commands/show/access_list_output.h"
 #include "commands/show/cdp_output.h"
@@ -72,13 +74,35 @@ std::optional<std::string> listing(const std::string& key, const ShowContext& co
 }
 
 // The facts a template block may name besides the settings and the
-// interface's columns.
-std::vector<std::pair<std::string, std::string>> block_facts(const ShowContext& context,
-                                                             const BlockInputs& inputs) {
-    auto facts = interface_count_facts(context);
-    for (auto& fact : vtp_facts(context)) facts.push_back(std::move(fact));
-    if (!inputs.typed_port.empty()) facts.emplace_back("port", inputs.typed_port);
-    return facts;
+// interface's columns.  Each set is worked out when a field first names one
+// of its facts, so a listing that names none costs no query.
+using Facts = std::vector<std::pair<std::string, std::string>>;
+std::function<std::optional<std::string>(const std::string&)> block_facts(
+    const ShowContext& context, const std::string& typed_port) {
+    struct Cache {
+        std::optional<Facts> counts, vtp;
+    };
+    const auto cache = std::make_shared<Cache>();
+    const auto find = [](const Facts& facts,
+                         const std::string& name) -> std::optional<std::string> {
+        for (const auto& [fact, value] : facts)
+            if (text::iequals(fact, name)) return value;
+        return std::nullopt;
+    };
+    return
+        [&context, typed_port, cache, find](const std::string& name) -> std::optional<std::string> {
+            const std::string lower = text::lower(name);
+            if (lower == "port" && !typed_port.empty()) return typed_port;
+            if (lower.ends_with("_interfaces")) {
+                if (!cache->counts) cache->counts = interface_count_facts(context);
+                return find(*cache->counts, name);
+            }
+            if (lower == "vlan_count" || lower == "revision_number") {
+                if (!cache->vtp) cache->vtp = vtp_facts(context);
+                return find(*cache->vtp, name);
+            }
+            return std::nullopt;
+        };
 }
 
 }  // namespace
@@ -177,7 +201,7 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
     } else {
         const auto lines = read_template_file(context.template_path);
         key = model_block_key(lines, key, context.session, context.device);
-        inputs.facts = block_facts(context, inputs);
+        inputs.fact = block_facts(context, inputs.typed_port);
         if (circuits.empty()) circuits.push_back({});
         for (const auto& circuit : circuits) {
             inputs.pvc_interface = circuit.interface;

@@ -64,6 +64,17 @@ std::vector<std::string> text_lines(std::string_view text) {
     return lines;
 }
 
+std::string padded(std::string_view value, std::size_t width) {
+    std::string column(value);
+    column.append(value.size() >= width ? 1 : width - value.size(), ' ');
+    return column;
+}
+
+std::string right_aligned(std::string_view value, std::size_t width) {
+    return value.size() >= width ? std::string(value)
+                                 : std::string(width - value.size(), ' ') + std::string(value);
+}
+
 void read_back(std::string& output, std::string_view written) {
     for (const auto& line : text_lines(written))
         if (!line.empty()) output += line + "\r\n";

@@ -54,6 +54,12 @@ db::Recordset interface_row(db::DatabaseSession& session, std::string_view devic
 // has no empty last line.
 std::vector<std::string> text_lines(std::string_view text);
 
+// A column of a table listing: the value and blanks up to `width`, or the
+// value and one blank when it fills the width already.
+std::string padded(std::string_view value, std::size_t width);
+// The value with blanks in front up to `width`; a longer value as it is.
+std::string right_aligned(std::string_view value, std::size_t width);
+
 // The last step of every show command that wrote lines: each line that is
 // not empty goes into the output with a CR LF after it.
 void read_back(std::string& output, std::string_view written);

@@ -135,8 +135,8 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
                 previous = inputs.pvc_dlci;
             return {Kind::Value, previous};
         }
-        for (const auto& [fact, value] : inputs.facts)
-            if (text::iequals(fact, name)) return {Kind::Value, value};
+        if (inputs.fact)
+            if (auto value = inputs.fact(name)) return {Kind::Value, *value};
         const std::string lookup =
             inputs.typed_port.empty() ? name : kStoredPortWord + inputs.typed_port + name;
         if (auto field = settings_field(settings, lookup)) return *field;

@@ -22,7 +22,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "commands/show/show_context.h"
@@ -71,9 +70,9 @@ struct BlockInputs {
     std::string pvc_interface;           // "int_num" of the PVC block
     std::string pvc_dlci;                // "dlci_num" of the PVC block
     // Values worked out from the device's rows rather than read from one
-    // cell (how many interfaces of a kind, how many VLANs): a field of one
-    // of these names takes its value before any setting or column.
-    std::vector<std::pair<std::string, std::string>> facts;
+    // cell (how many interfaces of a kind, how many VLANs): a field whose
+    // name this answers takes the value before any setting or column.
+    std::function<std::optional<std::string>(const std::string& name)> fact;
 };
 
 // Every block of `key`, in file order, each expanded once.  Returns the

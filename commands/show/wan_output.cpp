@@ -1,6 +1,8 @@
 #include "commands/show/wan_output.h"
 
+#include "commands/config/interface_names.h"
 #include "commands/show/device_facts.h"
+#include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "state/vocabulary.h"
 
@@ -99,7 +101,7 @@ std::string build_serial_controller_output(const ShowContext& context) {
 std::string build_dialer_output(const ShowContext& context) {
     std::string text;
     for (const auto& link : link_rows(context, context.device)) {
-        if (link.int_name.find("IsdnBri") == std::string::npos) continue;
+        if (!is_isdn_interface(link.int_name)) continue;
         const std::string name = router_interface_name(link.int_name);
         const std::string dial_string =
             interface_detail(context, context.device, link.int_name, "d_string");
@@ -108,9 +110,7 @@ std::string build_dialer_output(const ShowContext& context) {
         line(text, " ");
         line(text, "Dial String      Successes   Failures    Last DNIS   Last status");
         if (configured(dial_string))
-            line(text, dial_string +
-                           std::string(dial_string.size() < 17 ? 17 - dial_string.size() : 1, ' ') +
-                           "        0          0    never       -");
+            line(text, padded(dial_string, 17) + "        0          0    never       -");
         line(text, "0 incoming call(s) have been screened.");
         line(text, "0 incoming call(s) rejected for callback.");
         b_channel(text, name, 1);
