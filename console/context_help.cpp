@@ -45,12 +45,10 @@ struct Walk {
     // the 1912's "Ethernet" after "interface", nor a 1912 "FastEthernet".
     bool offered(const HelpRow& row, int level) const {
         if (app.console.device.device_kind != state::DeviceKind::Switch || level == 0) return true;
-        if (row.command != "FastEthernet" && row.command != "Ethernet") return true;
         const std::string& previous = command_words[static_cast<std::size_t>(level - 1)];
         if (previous != "interface" && previous != "interfaces") return true;
-        const commands::DeviceScope scope{app.session, app.table_set,
-                                          app.console.device.current_device};
-        return row.command == commands::switch_port_names(commands::switch_model(scope)).keyword;
+        return commands::switch_takes_port_word(
+            {app.session, app.table_set, app.console.device.current_device}, row.command);
     }
 
     void list_children(int level, int parent) {
