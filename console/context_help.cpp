@@ -43,10 +43,12 @@ struct Walk {
 
     // A switch's ports go by its model's name only: a 2950 is not offered
     // the 1912's "Ethernet" after "interface", nor a 1912 "FastEthernet".
+    // Only the interface command and show interfaces judge the port word by
+    // the model; other commands take the ports their rows name.
     bool offered(const HelpRow& row, int level) const {
         if (app.console.device.device_kind != state::DeviceKind::Switch || level == 0) return true;
         const std::string& previous = command_words[static_cast<std::size_t>(level - 1)];
-        if (previous != "interface" && previous != "interfaces") return true;
+        if (!(level == 1 && previous == "interface") && previous != "interfaces") return true;
         return commands::switch_takes_port_word(
             {app.session, app.table_set, app.console.device.current_device}, row.command);
     }
