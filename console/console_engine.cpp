@@ -360,15 +360,16 @@ void ConsoleEngine::tail() {
 
 // A loaded network starts again from the file it came from, by the load
 // that loaded it.  A file that can no longer be loaded leaves the network
-// as it is, and the box says why.  True when the network was loaded again.
-bool ConsoleEngine::reload_loaded_network() {
+// as it is, and the box says why.  The network put back has none of the
+// virtual-link halves typed on the one left behind.
+void ConsoleEngine::reload_loaded_network() {
     try {
         networkfiles::reload_loaded_network(app_);
     } catch (const networkfiles::LoadError& error) {
         dialogs_.message("Vexlab", error.message(), platform::Icon::Critical);
-        return false;
+        return;
     }
-    return true;
+    app_.network.virtual_link_entries.clear();
 }
 
 bool ConsoleEngine::load_network_file(const std::string& path, state::NetworkLoad how,
@@ -389,8 +390,11 @@ bool ConsoleEngine::load_network_file(const std::string& path, state::NetworkLoa
     return true;
 }
 
+// The default network afresh, with none of the virtual-link halves typed on
+// the network before.
 void ConsoleEngine::reset_default_network() {
     const DefaultStart start = set_default(app_);
+    app_.network.virtual_link_entries.clear();
     caption_ = start.caption;
     network_buttons_ = start.network_buttons_enabled;
 }
@@ -678,14 +682,10 @@ void ConsoleEngine::reload(TailEdit& transcript) {
         console.mode.mode_suffix = CommandMode::User;
         output.pending_output = "\r\n\r\nSimulated Bootstrap, Version 5.0, RELEASE SOF\r\n";
         transcript += kCrLf + output.pending_output;
-        // The network put back has none of the virtual-link halves typed on
-        // the one left behind.
-        if (app_.table_set.is_default()) {
+        if (app_.table_set.is_default())
             reset_default_network();
-            app_.network.virtual_link_entries.clear();
-        } else if (reload_loaded_network()) {
-            app_.network.virtual_link_entries.clear();
-        }
+        else
+            reload_loaded_network();
     } else {
         transcript += kCrLf;
     }

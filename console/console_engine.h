@@ -196,7 +196,7 @@ private:
     std::string after_prompt(std::string_view line) const;
     void reset_default_network();
     void start_session();
-    bool reload_loaded_network();
+    void reload_loaded_network();
     void leave_interface_mode();
     // The console's writers build the transcript they want as an edit of
     // its end: a long session is never copied to change its last lines.

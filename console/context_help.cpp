@@ -43,14 +43,14 @@ struct Walk {
 
     // A switch's ports go by its model's name only: a 2950 is not offered
     // the 1912's "Ethernet" after "interface", nor a 1912 "FastEthernet".
+    // Only the interface command and show interfaces judge the port word by
+    // the model; other commands take the ports their rows name.
     bool offered(const HelpRow& row, int level) const {
         if (app.console.device.device_kind != state::DeviceKind::Switch || level == 0) return true;
-        if (row.command != "FastEthernet" && row.command != "Ethernet") return true;
         const std::string& previous = command_words[static_cast<std::size_t>(level - 1)];
-        if (previous != "interface" && previous != "interfaces") return true;
-        const commands::DeviceScope scope{app.session, app.table_set,
-                                          app.console.device.current_device};
-        return row.command == commands::switch_port_names(commands::switch_model(scope)).keyword;
+        if (!(level == 1 && previous == "interface") && previous != "interfaces") return true;
+        return commands::switch_takes_port_word(
+            {app.session, app.table_set, app.console.device.current_device}, row.command);
     }
 
     void list_children(int level, int parent) {

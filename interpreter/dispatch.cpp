@@ -30,15 +30,11 @@ CommandOutcome enter_interface(CommandContext& ctx) {
     const auto& line = ctx.line;
     const commands::DeviceScope scope{ctx.session, ctx.tables, ctx.console.device.current_device};
     if (ctx.console.device.device_kind == DeviceKind::Switch) {
-        if (line.word(1) == "vlan") {
-            mode.config_prefix = line.word(1) + line.typed(2);
-        } else {
-            // Each model takes its ports under its own name only; both keep
-            // port k in the settings of the same stored port.
-            if (line.word(1) != commands::switch_port_names(commands::switch_model(scope)).keyword)
-                return CommandOutcome::refuse();
-            mode.config_prefix = commands::kStoredPortWord + line.typed(2);
-        }
+        if (!commands::switch_takes_port_word(scope, line.word(1))) return CommandOutcome::refuse();
+        // Both models keep port k in the settings of the same stored port.
+        mode.config_prefix =
+            (line.word(1) == "vlan" ? line.word(1) : std::string(commands::kStoredPortWord)) +
+            line.typed(2);
         mode.switch_port = line.typed(2);
         return CommandOutcome::done();
     }

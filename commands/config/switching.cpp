@@ -51,6 +51,11 @@ std::string switch_model(const DeviceScope& scope) {
     return record ? record->model : std::string();
 }
 
+bool switch_takes_port_word(const DeviceScope& scope, std::string_view word) {
+    if (word != "FastEthernet" && word != "Ethernet") return true;
+    return word == switch_port_names(switch_model(scope)).keyword;
+}
+
 bool vtp_allows_vlan(const DeviceScope& scope) {
     const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
     if (!settings.column()) return false;

@@ -22,6 +22,10 @@ struct SwitchPortNames {
 SwitchPortNames switch_port_names(std::string_view model);
 // The model of a switch as the device table gives it; empty for none.
 std::string switch_model(const DeviceScope& scope);
+// Whether the switch takes `word` as the type of a port: each model takes
+// its ports under its own name only ("FastEthernet" on a 2950, "Ethernet" on
+// a 1912); a word that is no port type ("vlan") is not the model's to judge.
+bool switch_takes_port_word(const DeviceScope& scope, std::string_view word);
 
 // The setting that counts the changes of the VLAN list: the VTP
 // configuration revision every switch reports.

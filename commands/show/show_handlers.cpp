@@ -24,11 +24,8 @@ CommandOutcome show_output(CommandContext& ctx) {
     } else {
         // A port is asked for under the name its switch's model gives it.
         if (device.device_kind == DeviceKind::Switch && words[1] == "interfaces" &&
-            (words[2] == "FastEthernet" || words[2] == "Ethernet")) {
-            const DeviceScope scope{ctx.session, ctx.tables, device.current_device};
-            if (words[2] != switch_port_names(switch_model(scope)).keyword)
-                return CommandOutcome::refuse();
-        }
+            !switch_takes_port_word({ctx.session, ctx.tables, device.current_device}, words[2]))
+            return CommandOutcome::refuse();
         // The show keys name a router or a switch by its kind; the word stays
         // with the console as its model until the device changes.
         if (words[1] != "history" && words[1] != "clock" && device.device_kind != DeviceKind::Pc)

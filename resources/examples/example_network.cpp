@@ -3,6 +3,7 @@
 #include <limits>
 #include <sstream>
 
+#include "commands/show/device_facts.h"
 #include "console/console_engine.h"
 #include "networkfiles/network_file_writer.h"
 #include "platform/db_session.h"
@@ -38,30 +39,12 @@ ExampleDevice& device_named(ExampleNetwork& network, const std::string& name,
     throw ExampleError(where + ": no device " + name);
 }
 
-// An interface as the router names it: a slot card "WAN Slot 0/Serial1" is
-// Serial0/1, an ISDN interface "IsdnBri0" is BRI0.  Any other name as it is.
-std::string router_name(const std::string& stored) {
-    constexpr std::string_view slot_prefix = "WAN Slot ";
-    constexpr std::string_view isdn = "IsdnBri";
-    std::string own = stored, slot;
-    const auto slash = stored.find('/');
-    if (stored.rfind(slot_prefix, 0) == 0 && slash != std::string::npos) {
-        slot = stored.substr(slot_prefix.size(), slash - slot_prefix.size());
-        own = stored.substr(slash + 1);
-    }
-    if (own.rfind(isdn, 0) == 0) own = "BRI" + own.substr(isdn.size());
-    if (slot.empty()) return own;
-    std::size_t digits = own.size();
-    while (digits > 0 && own[digits - 1] >= '0' && own[digits - 1] <= '9') --digits;
-    return own.substr(0, digits) + slot + "/" + own.substr(digits);
-}
-
 ExampleInterface& interface_named(ExampleDevice& device, const std::string& name,
                                   const std::string& where) {
     for (auto& interface : device.interfaces)
         if (interface.name == name) return interface;
     for (auto& interface : device.interfaces)
-        if (router_name(interface.name) == name) return interface;
+        if (commands::show::router_interface_name(interface.name) == name) return interface;
     throw ExampleError(where + ": " + device.name + " has no interface " + name);
 }
 
