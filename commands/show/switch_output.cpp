@@ -1,12 +1,11 @@
 #include "commands/show/switch_output.h"
 
-#include <cctype>
 #include <optional>
 
 #include "commands/config/switching.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
-#include "platform/text.h"
+#include "platform/line_file.h"
 
 namespace vexlab::commands::show {
 
@@ -27,14 +26,10 @@ std::string brief_port_prefix(const ShowContext& context) {
     return switch_port_names(switch_model(scope)).brief;
 }
 
-// A cell holding a whole number (blanks around it allowed).
+// A cell holding a whole number (blanks around it allowed), of at most nine
+// digits.
 std::optional<long long> whole_number(const std::string& cell) {
-    const std::string value = text::trim(cell);
-    std::size_t digits = value.size() > 1 && (value[0] == '-' || value[0] == '+') ? 1 : 0;
-    if (value.size() == digits || value.size() - digits > 9) return std::nullopt;
-    for (std::size_t i = digits; i < value.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(value[i]))) return std::nullopt;
-    return std::stoll(value);
+    return platform::whole_number(cell, -999'999'999, 999'999'999);
 }
 
 // The ports of a VLAN, as "fa0/2,fa0/5".
