@@ -28,8 +28,8 @@ enum class HostNameVerdict {
     Unusable,  // no other device has it, but no device can be named so
 };
 
-// The longest host name a designed device may have: the console's hostname
-// command takes no longer one, so a longer name could not be typed back.
+// The longest host name a designed device may have, in characters: the
+// console's hostname command takes no longer one.
 inline constexpr std::size_t kLongestHostName = interpreter::kLongestWordArgument;
 
 HostNameVerdict check_host_name(std::string_view name, const std::vector<std::string>& taken);

@@ -44,7 +44,7 @@ struct ArgumentCheck {
 
 // The longest word the "<WORD>" token takes: a host name, a password, a VTP
 // domain or a VLAN name.  The designer holds the host names it is given to
-// the same length, so that every device can be renamed to its own name.
+// the same length (its names may hold characters this token does not take).
 inline constexpr std::size_t kLongestWordArgument = 40;
 
 // True when `token` is listed in the token table and accepts `word`.

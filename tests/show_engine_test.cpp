@@ -103,6 +103,8 @@ TEST_F(ShippedTemplate, EveryCatalogueShowCommandHasABuilderOrABlock) {
         "show Router ip ospf interface",
         "show Router cdp neighbors",
         "show Switch cdp neighbors",
+        "show Router cdp neighbors detail",
+        "show Switch cdp neighbors detail",
         "show Router sessions",
         "show Switch sessions",
         "show Router users",

@@ -1,9 +1,13 @@
 #include "commands/show/cdp_output.h"
 
+#include <optional>
+#include <vector>
+
 #include "commands/config/switching.h"
 #include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/text.h"
+#include "reachability/ipv4.h"
 #include "state/devices.h"
 #include "state/vocabulary.h"
 
@@ -71,19 +75,21 @@ bool port_up(const SettingsColumn& settings, const state::DeviceRecord& device,
     return row.up;
 }
 
-}  // namespace
+// A neighbour as CDP hears it over one link of this device.
+struct Neighbour {
+    std::string host, local_interface, far_interface, holdtime, address;
+    CdpIdentity who;
+};
 
-std::string build_cdp_neighbors_output(const ShowContext& context) {
+// The routers and switches cabled to this device whose link is up at both
+// ends and where both devices and both interfaces run CDP, in the order of
+// this device's rows; nothing when this device has CDP turned off.
+std::optional<std::vector<Neighbour>> neighbours(const ShowContext& context) {
     const SettingsColumn own_settings(context.session, context.tables, context.device);
-    if (turned_off(setting(own_settings, "cdp_run")))
-        return std::string("% CDP is not enabled") + kCrLf;
-    std::string text =
-        "Capability Codes: R - Router, T - Trans Bridge, B - Source Route Bridge\r\n"
-        "                  S - Switch, H - Host, I - IGMP, r - Repeater\r\n"
-        " \r\n"
-        "Device ID        Local Intrfce     Holdtme    Capability  Platform  Port ID\r\n";
+    if (turned_off(setting(own_settings, "cdp_run"))) return std::nullopt;
+    std::vector<Neighbour> heard;
     const auto own = state::find_device(context.session, context.device);
-    if (!own) return text;
+    if (!own) return heard;
     for (const auto& link : link_rows(context, context.device)) {
         if (!names_device(link.far_device) || !port_up(own_settings, *own, link)) continue;
         const auto far = state::find_device(context.session, link.far_device);
@@ -97,14 +103,66 @@ std::string build_cdp_neighbors_output(const ShowContext& context) {
                 interface_detail(context, link.far_device, link.far_interface, "cdp_enable")) ||
             turned_off(setting(far_settings, "cdp_run")))
             continue;
-        const CdpIdentity who = identity(*far);
-        std::string holdtime = setting(far_settings, "cdp_holdtime");
-        if (holdtime.empty()) holdtime = "180";
-        std::string host = setting(far_settings, "hostname");
-        if (host.empty()) host = link.far_device;
-        text += padded(host, 17) + padded(short_interface(link.int_name), 18) +
-                padded(holdtime, 11) + padded(who.capability, 12) + padded(who.platform, 10) +
-                short_interface(link.far_interface) + kCrLf;
+        Neighbour each{setting(far_settings, "hostname"),
+                       link.int_name,
+                       link.far_interface,
+                       setting(far_settings, "cdp_holdtime"),
+                       reachability::parse_ipv4(far_link->ip) ? far_link->ip : std::string(),
+                       identity(*far)};
+        if (each.host.empty()) each.host = link.far_device;
+        if (each.holdtime.empty()) each.holdtime = "180";
+        heard.push_back(std::move(each));
+    }
+    return heard;
+}
+
+std::string not_enabled() {
+    return std::string("% CDP is not enabled") + kCrLf;
+}
+
+// The capability letters as the detail listing spells them.
+std::string capability_words(std::string_view letters) {
+    std::string words;
+    for (const auto& letter : text::split(std::string(letters), " ")) {
+        if (letter == "R") words += "Router ";
+        if (letter == "S") words += "Switch ";
+        if (letter == "I") words += "IGMP ";
+    }
+    return words;
+}
+
+}  // namespace
+
+std::string build_cdp_neighbors_output(const ShowContext& context) {
+    const auto heard = neighbours(context);
+    if (!heard) return not_enabled();
+    std::string text =
+        "Capability Codes: R - Router, T - Trans Bridge, B - Source Route Bridge\r\n"
+        "                  S - Switch, H - Host, I - IGMP, r - Repeater\r\n"
+        " \r\n"
+        "Device ID        Local Intrfce     Holdtme    Capability  Platform  Port ID\r\n";
+    for (const auto& each : *heard)
+        text += padded(each.host, 17) + padded(short_interface(each.local_interface), 18) +
+                padded(each.holdtime, 11) + padded(each.who.capability, 12) +
+                padded(each.who.platform, 10) + short_interface(each.far_interface) + kCrLf;
+    return text;
+}
+
+std::string build_cdp_neighbors_detail_output(const ShowContext& context) {
+    const auto heard = neighbours(context);
+    if (!heard) return not_enabled();
+    std::string text;
+    for (const auto& each : *heard) {
+        text += std::string("-------------------------") + kCrLf;
+        text += "Device ID: " + each.host + kCrLf;
+        text += std::string("Entry address(es): ") + kCrLf;
+        if (!each.address.empty()) text += "  IP address: " + each.address + kCrLf;
+        text += "Platform: cisco " + each.who.platform +
+                ",  Capabilities: " + capability_words(each.who.capability) + kCrLf;
+        text += "Interface: " + router_interface_name(each.local_interface) +
+                ",  Port ID (outgoing port): " + router_interface_name(each.far_interface) + kCrLf;
+        text += "Holdtime : " + each.holdtime + " sec" + kCrLf;
+        text += kCrLf;
     }
     return text;
 }

@@ -15,4 +15,9 @@ namespace vexlab::commands::show {
 // turned off says so instead.
 std::string build_cdp_neighbors_output(const ShowContext& context);
 
+// "show cdp neighbors detail": the same neighbours, each under a line of
+// dashes with its host name, the address of its far interface (when it has
+// one), its platform and capabilities, both interfaces and its holdtime.
+std::string build_cdp_neighbors_detail_output(const ShowContext& context);
+
 }  // namespace vexlab::commands::show

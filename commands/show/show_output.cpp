@@ -64,6 +64,8 @@ std::optional<std::string> listing(const std::string& key, const ShowContext& co
     if (key == "show Router ip ospf interface") return build_ospf_interface_output(context);
     if (key == "show Router cdp neighbors" || key == "show Switch cdp neighbors")
         return build_cdp_neighbors_output(context);
+    if (key == "show Router cdp neighbors detail" || key == "show Switch cdp neighbors detail")
+        return build_cdp_neighbors_detail_output(context);
     if (key == "show Router sessions" || key == "show Switch sessions")
         return build_sessions_output(context);
     if (key == "show Router users" || key == "show Switch users")
