@@ -63,6 +63,13 @@ int flush_folder(const std::string& folder) {
     return error;
 }
 
+// A save whose new file is in place but whose folder did not reach the disk:
+// the file reads new now, and a stop of the machine may still lose it.
+std::string written_but_not_flushed(const std::string& target, int error) {
+    return target + " is written, but its folder could not be flushed to the disk (" +
+           reason(error) + "): the new file may be lost if the machine stops now";
+}
+
 bool is_letter_or_digit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -402,10 +409,8 @@ void AtomicFile::rename_into_place() {
 void AtomicFile::commit() {
     finish();
     rename_into_place();
-    if (const int error = flush_folder(folder_of(target_)); error != 0) {
-        errno = error;
-        fail("flush of its folder");
-    }
+    if (const int error = flush_folder(folder_of(target_)); error != 0)
+        throw FileWriteError(written_but_not_flushed(target_, error));
     release();
 }
 
@@ -511,8 +516,7 @@ void write_files_together(const std::vector<FileContent>& files) {
         throw FileWriteError(error.what() + unrestored);
     }
     if (const int error = flush_folder(folder); error != 0)
-        throw FileWriteError("cannot write " + targets.back() +
-                             ": flush of its folder: " + reason(error));
+        throw FileWriteError(written_but_not_flushed(targets.back(), error));
 }
 
 void tidy_interrupted_writes(const std::string& folder) {
