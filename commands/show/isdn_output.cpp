@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "state/table_set.h"
@@ -11,14 +12,9 @@ namespace vexlab::commands::show {
 
 namespace {
 
+// The stored name of an ISDN interface holds this word ("IsdnBri0",
+// "WAN Slot 0/IsdnBri0").
 constexpr std::string_view kBriTableName = "IsdnBri";
-
-// The interface as the router names it in this listing: "IsdnBri0" is BRI0.
-std::string bri_name(std::string name) {
-    const auto at = name.find(kBriTableName);
-    if (at != std::string::npos) name.replace(at, kBriTableName.size(), "BRI");
-    return name;
-}
 
 void line(std::string& out, const std::string& text) {
     out += text;
@@ -26,7 +22,7 @@ void line(std::string& out, const std::string& text) {
 }
 
 void interface_block(std::string& out, const std::string& name, bool layer1, bool layer2) {
-    line(out, "ISDN " + bri_name(name) + " interface");
+    line(out, "ISDN " + router_interface_name(name) + " interface");
     line(out, "    Layer 1 Status:");
     line(out, layer1 ? "        ACTIVE" : "        DEACTIVATED");
     line(out, "    Layer 2 Status:");
