@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/config/switching.h"
+#include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/line_file.h"
@@ -168,6 +169,7 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
 std::string expand_template_per_interface(const std::vector<std::string>& lines,
                                           const std::string& key, const ShowContext& context) {
     const SettingsColumn settings(context.session, context.tables, context.device);
+    const reachability::InterfaceStates states = network_states(context);
     db::Recordset rows = interface_rows(context.session, context.device);
     std::string written;
     for (; !rows.eof(); rows.move_next()) {
@@ -178,6 +180,8 @@ std::string expand_template_per_interface(const std::vector<std::string>& lines,
         const FieldResolver resolve = [&](const std::string& name,
                                           const std::string&) -> FieldValue {
             if (auto field = settings_field(settings, name)) return *field;
+            if (auto state = state_field(states, context.device, interface, name))
+                return {Kind::Value, *state};
             if (auto column = rows.field_index(name)) return value_of(rows.field(*column));
             if (!ospf)
                 ospf = context.session.open_recordset(

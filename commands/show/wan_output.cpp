@@ -98,6 +98,11 @@ std::string build_serial_controller_output(const ShowContext& context) {
     return text;
 }
 
+std::string serial_signals(bool line_up) {
+    const std::string word = line_up ? "up" : "down";
+    return "DCD=" + word + "  DSR=" + word + "  DTR=" + word + "  RTS=" + word + "  CTS=" + word;
+}
+
 std::string build_dialer_output(const ShowContext& context) {
     std::string text;
     for (const auto& link : link_rows(context, context.device)) {

@@ -15,6 +15,10 @@ namespace vexlab::commands::show {
 // unit for a fixed serial port, the 2600's PowerQUICC for a slot card).
 std::string build_serial_controller_output(const ShowContext& context);
 
+// "show interfaces serial": the modem signals of the line, up when the
+// line is up.
+std::string serial_signals(bool line_up);
+
 // One block per ISDN interface of the router, under the router's name for
 // it, with its configured dialer string, then its two B channels.
 std::string build_dialer_output(const ShowContext& context);
