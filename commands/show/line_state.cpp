@@ -1,5 +1,6 @@
 #include "commands/show/line_state.h"
 
+#include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -43,12 +44,21 @@ std::optional<std::string> state_field(const reachability::InterfaceStates& stat
 
 std::vector<ListedInterface> listed_interfaces(const ShowContext& context,
                                                const reachability::InterfaceStates& states) {
+    const std::vector<LinkRow> links = link_rows(context, context.device);
     std::vector<ListedInterface> listed;
     for (db::Recordset rows = interface_rows(context.session, context.device); !rows.eof();
          rows.move_next()) {
         const std::string name = rows.text(3);
         listed.push_back({name, rows.text(4), rows.text(5),
-                          state_words(states, context.device, name, {rows.text(7), rows.text(8)})});
+                          state_words(states, context.device, name, {rows.text(7), rows.text(8)}),
+                          false});
+        const std::string prefix = name + ".";
+        for (const auto& link : links)
+            if (link.int_name.size() > prefix.size() &&
+                text::iequals(std::string_view(link.int_name).substr(0, prefix.size()), prefix))
+                listed.push_back(
+                    {link.int_name, link.ip, link.mask,
+                     state_words(states, context.device, link.int_name, {"down", "down"}), true});
     }
     return listed;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The interface states the listings print, all from the one rule of
 // reachability/interface_state.h, and the interfaces a router lists with a
-// state.
+// state: its interface rows, each followed by its subinterfaces.
 
 #include <optional>
 #include <string>
@@ -36,9 +36,12 @@ struct ListedInterface {
     std::string name;  // as stored
     std::string ip, mask;
     StateWords state;
+    bool subinterface = false;
 };
 
-// The router's interface rows in table order.
+// The router's interface rows in table order, each followed by its
+// subinterfaces (the routing view's rows named after it with a ".n") in the
+// view's order.
 std::vector<ListedInterface> listed_interfaces(const ShowContext& context,
                                                const reachability::InterfaceStates& states);
 

@@ -34,6 +34,15 @@ void expand_block(const std::vector<std::string>& lines, std::size_t& next,
     }
 }
 
+// Every block of `key`, each expanded with `resolve`: any line equal to the
+// key starts one.
+void expand_blocks_of(const std::vector<std::string>& lines, const std::string& key,
+                      const FieldResolver& resolve, std::string& written) {
+    std::size_t next = 0;
+    while (next < lines.size())
+        if (lines[next++] == key) expand_block(lines, next, resolve, written);
+}
+
 // The settings field of both engines: nothing when the key has no row.
 std::optional<FieldValue> settings_field(const SettingsColumn& settings, const std::string& name) {
     if (!settings.has_key(name)) return std::nullopt;
@@ -170,8 +179,14 @@ std::string expand_template_per_interface(const std::vector<std::string>& lines,
                                           const std::string& key, const ShowContext& context) {
     const SettingsColumn settings(context.session, context.tables, context.device);
     const reachability::InterfaceStates states = network_states(context);
+    // Every interface and its subinterfaces, in the order of the rows below.
+    const std::vector<ListedInterface> listed = listed_interfaces(context, states);
+    // A subinterface is listed after its interface, except where a block is
+    // the physical line's (LMI) or the router's (virtual links).
+    const bool with_subinterfaces = key != kLmiKey && key != kVirtualLinksKey;
     db::Recordset rows = interface_rows(context.session, context.device);
     std::string written;
+    std::size_t at = 0;  // the row's place in `listed`
     for (; !rows.eof(); rows.move_next()) {
         const std::string interface = rows.text(3);
         const std::string encapsulation = rows.text(11);
@@ -195,13 +210,30 @@ std::string expand_template_per_interface(const std::vector<std::string>& lines,
             return value_of(ospf->field(*column));
         };
 
-        if (!(key == kLmiKey && encapsulation != "framerelay")) {
-            std::size_t next = 0;
-            // Line by line: any line equal to the key starts a block.
-            while (next < lines.size())
-                if (lines[next++] == key) expand_block(lines, next, resolve, written);
-        }
+        if (!(key == kLmiKey && encapsulation != "framerelay"))
+            expand_blocks_of(lines, key, resolve, written);
         if (key == kVirtualLinksKey) break;
+
+        // A subinterface has its own name, address and state and no
+        // description; the rest it takes from its interface.
+        for (++at; at < listed.size() && listed[at].subinterface; ++at) {
+            if (!with_subinterfaces) continue;
+            const ListedInterface& sub = listed[at];
+            const FieldResolver resolve_subinterface = [&](const std::string& name,
+                                                           const std::string& piece) -> FieldValue {
+                if (auto field = settings_field(settings, name)) return *field;
+                const std::string lower = text::lower(name);
+                if (lower == "int_name") return {Kind::Value, sub.name};
+                if (lower == "line") return {Kind::Value, sub.state.line};
+                if (lower == "prot") return {Kind::Value, sub.state.protocol};
+                if (lower == "ip_address") return {Kind::Value, sub.ip};
+                if (lower == "mask_address") return {Kind::Value, sub.mask};
+                if (lower == "description")
+                    return {Kind::Value, std::string(state::marker::kNotSet)};
+                return resolve(name, piece);
+            };
+            expand_blocks_of(lines, key, resolve_subinterface, written);
+        }
     }
     return written;
 }
