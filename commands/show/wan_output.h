@@ -8,11 +8,19 @@
 
 namespace vexlab::commands::show {
 
+// Which end of a serial cable is its DCE end, the end that clocks the line:
+// the end with a clock rate when exactly one end has one, otherwise the end
+// the network lists first (its first row in the routing view).  A cable has
+// one DCE end, whatever the two ends configure.  False for an interface
+// without a cable.
+bool is_dce_end(const ShowContext& context, const std::string& device,
+                const std::string& interface);
+
 // The controller of the serial interface the line named: the cable as the
-// interface has it (none when the interface is not cabled; the DCE end when
-// a clock rate is configured, the DTE end otherwise) and the configured
-// clock rate, in the form of the router's serial controller (the 2500's HD
-// unit for a fixed serial port, the 2600's PowerQUICC for a slot card).
+// interface has it (none when the interface is not cabled, the DCE end with
+// its clock rate or the DTE end), in the form of the router's serial
+// controller (the 2500's HD unit for a fixed serial port, the 2600's
+// PowerQUICC for a slot card).
 std::string build_serial_controller_output(const ShowContext& context);
 
 // "show interfaces serial": the modem signals of the line, up when the
