@@ -79,7 +79,8 @@ std::optional<std::string> listing(const std::string& key, const ShowContext& co
 
 // The facts of the interface a block lists (`port`, a switch port when the
 // line typed one): its state and a serial line's signals, from the
-// network's states (read at the first such field).
+// network's states (read at the first such field), and the model's serial
+// hardware.
 std::optional<std::string> interface_fact(const ShowContext& context, const std::string& port,
                                           const std::string& name,
                                           std::optional<reachability::InterfaceStates>& states) {
@@ -90,6 +91,7 @@ std::optional<std::string> interface_fact(const ShowContext& context, const std:
         const auto line = states->of(context.device, port);
         return serial_signals(line && line->line_up);
     }
+    if (lower == "serial_hardware") return serial_hardware(context);
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
+#include "state/devices.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -91,6 +92,12 @@ void b_channel(std::string& text, const std::string& name, int channel) {
 
 }  // namespace
 
+SerialController serial_controller(const ShowContext& context) {
+    const auto record = state::find_device(context.session, context.device);
+    const bool quicc = record && (record->model == "2610" || record->model == "2620");
+    return quicc ? SerialController::PowerQuicc : SerialController::Hd64570;
+}
+
 bool is_dce_end(const ShowContext& context, const std::string& device,
                 const std::string& interface) {
     const auto link = link_row(context, device, interface);
@@ -114,7 +121,7 @@ std::string build_serial_controller_output(const ShowContext& context) {
     const std::string clocking = configured(clock_rate) ? clock_rate : std::string();
     const std::string name = router_interface_name(stored);
     std::string text;
-    if (stored.rfind("WAN Slot ", 0) == 0 || name.find('/') != std::string::npos) {
+    if (serial_controller(context) == SerialController::PowerQuicc) {
         const std::string cable = !cabled            ? "No serial cable attached"
                                   : !dce             ? "DTE V.35 TX and RX clocks detected."
                                   : clocking.empty() ? "DCE V.35, no clock"
@@ -128,6 +135,11 @@ std::string build_serial_controller_output(const ShowContext& context) {
         hd_unit_controller(text, unit_of(name), cable);
     }
     return text;
+}
+
+std::string serial_hardware(const ShowContext& context) {
+    return serial_controller(context) == SerialController::PowerQuicc ? "PowerQUICC Serial"
+                                                                      : "HD64570";
 }
 
 std::string serial_signals(bool line_up) {
