@@ -78,11 +78,11 @@ std::optional<std::string> listing(const std::string& key, const ShowContext& co
 }
 
 // The facts of the interface a block lists (`port`, a switch port when the
-// line typed one): its state and a serial line's signals, from the
-// network's states (read at the first such field), and the model's serial
-// hardware.
+// line typed one): its state and a serial line's signals from the network's
+// states (read at the first such field), the model's serial hardware and a
+// switch port's bandwidth.
 std::optional<std::string> interface_fact(const ShowContext& context, const std::string& port,
-                                          const std::string& name,
+                                          bool typed_port, const std::string& name,
                                           std::optional<reachability::InterfaceStates>& states) {
     const std::string lower = text::lower(name);
     if (lower.ends_with("line") || lower.ends_with("prot") || lower == "serial_signals") {
@@ -92,6 +92,7 @@ std::optional<std::string> interface_fact(const ShowContext& context, const std:
         return serial_signals(line && line->line_up);
     }
     if (lower == "serial_hardware") return serial_hardware(context);
+    if (lower == "bw" && typed_port) return port_bandwidth(context, port);
     return std::nullopt;
 }
 
@@ -119,7 +120,8 @@ std::function<std::optional<std::string>(const std::string&)> block_facts(
             find](const std::string& name) -> std::optional<std::string> {
         const std::string lower = text::lower(name);
         if (lower == "port" && !typed_port.empty()) return typed_port;
-        if (auto fact = interface_fact(context, port, name, cache->states)) return fact;
+        if (auto fact = interface_fact(context, port, !typed_port.empty(), name, cache->states))
+            return fact;
         if (lower.ends_with("_interfaces")) {
             if (!cache->counts) cache->counts = interface_count_facts(context);
             return find(*cache->counts, name);
