@@ -411,8 +411,10 @@ protected:
     }
 };
 
+// A map's interface shows its line as the cable makes it: R1's Serial0 is
+// up, its Serial1 shut.
 TEST_F(FrameRelay, MapListsTheMapsOfMainInterfaces) {
-    interface("R1", "Serial0", "10.0.0.1", "255.0.0.0", "up", "down");
+    routed("R1", "Serial0", "10.0.0.1", "255.0.0.0", true, "d");
     map(2, "NA", "10.0.0.2", 102, 1, "NA");
     map(2, "1", "10.0.0.9", 109, 1, "NA");  // a subinterface: no map line
     map(3, "NA", "10.0.0.3", 103, 0, "ietf");
