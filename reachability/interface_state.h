@@ -26,7 +26,12 @@
 // commands together with int_det.shutdown; a switch port's in the switch's
 // setting "FastEthernet0/k_shutdown" ("down": shut), whatever the model calls
 // the port.  The cabling is the routing view's far end (next_hop_devname,
-// next_hop_intname).
+// next_hop_intname); a far end that names no interface of the view is no
+// cable.
+//
+// Use: InterfaceStates::read once for a command that asks about several
+// interfaces, then of(device, interface); interface_state() answers one
+// question and reads the network for it.
 
 #include <optional>
 #include <string>
