@@ -473,9 +473,10 @@ TEST_F(MainWindowTest, AnIndexThatDisagreesWithItsTableIsRefusedAtStart) {
         const std::string db = dir.file("commandsbackup.mdb");
         flip_index_entry(db, c.index, c.part);
         Program program({dir.path().string(), dir.file("registry.txt")}, &seen);
-        EXPECT_FALSE(program.Main());
+        EXPECT_FALSE(program.Main()) << "started";
         EXPECT_EQ(program.main_window(), nullptr);
-        ASSERT_EQ(seen.shown().size(), 1u);
+        EXPECT_EQ(seen.shown().size(), 1u);
+        if (seen.shown().empty()) continue;
         const std::string& text = seen.shown()[0].text;
         EXPECT_EQ(text.rfind("The database " + db + " is damaged: its integrity check fails (", 0),
                   0u)
