@@ -141,7 +141,7 @@ std::vector<Block> blocks_of(const Lines& lines, const std::string& path) {
     std::vector<Block> blocks;
     std::size_t i = 0;
     while (i < lines.size() && !is_header(lines[i])) ++i;  // lines before a header are passed over
-    // A list of no section is an empty file or empty lines; anything else
+    // A list of no section is an empty file or lines of blanks; anything else
     // without a header is no list of labs (a file of NUL bytes, another
     // text), and reading it as an empty one would let the editor write over it.
     if (i == lines.size() && !std::all_of(lines.begin(), lines.end(), blank))

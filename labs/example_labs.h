@@ -22,7 +22,8 @@
 // whole new text first, keeps the file byte for byte as it was in
 // "labs-sim1.txt" beside it and replaces "labs-sim.txt" in one step, so a
 // failed write leaves it untouched.  A file of no "[section]" line is an
-// empty list only when its lines are empty; anything else is refused.
+// empty list only when its lines are empty or blank; anything else is
+// refused.
 
 #include <optional>
 #include <string>
