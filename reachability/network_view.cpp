@@ -208,13 +208,17 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     }
     {
         db::Recordset set = session.open_recordset(
-            "SELECT int_device.dev_name, int_det.int_name, int_det.encap_short FROM " +
+            "SELECT int_device.dev_name, int_det.int_name, int_det.encap_short, int_det.bandwidth "
+            "FROM " +
             db::quote_identifier("int_device") + " AS int_device INNER JOIN " +
             db::quote_identifier("int_det") +
             " AS int_det ON int_device.\"index\" = int_det.ref "
             "ORDER BY int_det.rowid, int_device.rowid");
-        for (; !set.eof(); set.move_next())
-            view.encapsulations_.emplace(set.text(0) + '\n' + set.text(1), set.text(2));
+        for (; !set.eof(); set.move_next()) {
+            const std::string key = set.text(0) + '\n' + set.text(1);
+            view.encapsulations_.emplace(key, set.text(2));
+            view.bandwidths_.emplace(key, set.text(3));
+        }
     }
     {
         std::string keys = "?";
@@ -267,6 +271,11 @@ std::optional<std::string> NetworkView::encapsulation(std::string_view device,
     auto it = encapsulations_.find(std::string(device) + '\n' + std::string(interface));
     if (it == encapsulations_.end()) return std::nullopt;
     return it->second;
+}
+
+std::string NetworkView::bandwidth(std::string_view device, std::string_view interface) const {
+    auto it = bandwidths_.find(std::string(device) + '\n' + std::string(interface));
+    return it == bandwidths_.end() ? std::string() : it->second;
 }
 
 const SettingsRow* NetworkView::settings(std::string_view key) const {
