@@ -3,40 +3,26 @@
 #include <optional>
 #include <vector>
 
+#include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
-#include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/lan_tables.h"
-#include "state/table_set.h"
-#include "state/vocabulary.h"
+#include "reachability/network_view.h"
+#include "reachability/routes.h"
 
 namespace vexlab::commands::show {
 
 namespace {
 
-// The OSPF device rows (d) joined with their interface rows (i).
-std::string ospf_join(const state::NetworkTableSet& t) {
-    return " FROM " + db::quote_identifier(t.ospf_dev_table) + " AS d INNER JOIN " +
-           db::quote_identifier(t.ospf_ip_table) + " AS i ON d.dev_no = i.ref ";
-}
+using reachability::RouteSource;
 
-constexpr const char* kInTableOrder = " ORDER BY i.rowid";
-
-// Whether the interface holding `address` is up: the first routing row with
-// that address decides.  An address no row holds, or a marker that is no
-// address at all, counts as down.
-bool is_interface_up(const ShowContext& context, const std::string& address) {
-    if (!reachability::network_text(address, "255.255.255.255")) return false;
-    db::Recordset rows = context.session.open_recordset(
-        "SELECT int_status FROM " + db::quote_identifier(context.tables.route_ip_table) +
-            " WHERE ip = ? ORDER BY rowid LIMIT 1",
-        {address});
-    return !rows.eof() && rows.field(0).to_int() != 0;
-}
-
+// One line of the table.  Entries are printed in the order they are
+// collected, grouped by their classful network.
 struct RouteEntry {
-    std::string network;
-    std::string via;  // the not-applicable marker for a connected network
+    char code;            // C, S, R, D or O
+    std::string network;  // dotted
+    std::string mask;
+    std::string detail;  // what follows the network on a learned or static line
     std::string interface_name;
     bool listed = false;
 };
@@ -58,51 +44,71 @@ std::optional<ClassfulNetwork> classful(const std::string& network) {
     return std::nullopt;
 }
 
+// A line, or a repeat line for a network listed above it already.
 std::string route_line(const RouteEntry& entry, bool repeat) {
-    const bool connected = entry.via == state::marker::kNotApplicable;
-    if (connected && !repeat)
-        return "C" + blanks(9) + entry.network + " is directly connected, " + entry.interface_name;
-    if (connected) return "C" + blanks(11) + "is directly connected, " + entry.interface_name;
-    const std::string tail = "[110/324] via " + entry.via + ", 00:00:08, " + entry.interface_name;
-    if (!repeat) return "O" + blanks(9) + entry.network + blanks(7) + tail;
-    return "O" + blanks(35) + tail;
+    const std::string code(1, entry.code);
+    if (entry.code == 'C' && !repeat)
+        return code + blanks(9) + entry.network + " is directly connected, " + entry.interface_name;
+    if (entry.code == 'C')
+        return code + blanks(11) + "is directly connected, " + entry.interface_name;
+    if (!repeat) return code + blanks(9) + entry.network + blanks(7) + entry.detail;
+    return code + blanks(35) + entry.detail;
 }
 
-std::vector<RouteEntry> collect_routes(const ShowContext& context) {
-    const auto& t = context.tables;
-    const std::string join = ospf_join(t);
-    std::vector<RouteEntry> entries;
-
-    // The router's own OSPF networks that are up.
-    for (db::Recordset rows = context.session.open_recordset(
-             "SELECT int_name, ip, mask" + join +
-                 "WHERE dev_name = ? AND nw_protocol = 'o' AND int_status = 1" + kInTableOrder,
-             {context.device});
-         !rows.eof(); rows.move_next()) {
-        // An interface without an address has no network to show.
-        if (auto network = reachability::network_text(rows.text(1), rows.text(2)))
-            entries.push_back({*network, std::string(state::marker::kNotApplicable), rows.text(0)});
+char code_of(RouteSource source) {
+    switch (source) {
+        case RouteSource::Connected:
+            return 'C';
+        case RouteSource::Eigrp:
+            return 'D';
+        case RouteSource::Ospf:
+            return 'O';
+        case RouteSource::Rip:
+            return 'R';
     }
+    return '?';
+}
 
-    // The networks of the neighbours whose facing interface is up, except
-    // those that lead back here.
-    for (db::Recordset own = context.session.open_recordset(
-             "SELECT int_name, next_hop_devname, next_hop_intname, next_hopip" + join +
-                 "WHERE dev_name = ? AND nw_protocol = 'o'" + kInTableOrder,
-             {context.device});
-         !own.eof(); own.move_next()) {
-        const std::string next_hop = own.text(3);
-        if (!is_interface_up(context, next_hop)) continue;
-        for (db::Recordset far = context.session.open_recordset(
-                 "SELECT int_name, ip, mask" + join +
-                     "WHERE dev_name = ? AND nw_protocol = 'o' AND next_hop_devname <> ? "
-                     "AND int_status = 1" +
-                     kInTableOrder,
-                 {own.text(1), context.device});
-             !far.eof(); far.move_next()) {
-            if (auto network = reachability::network_text(far.text(1), far.text(2)))
-                entries.push_back({*network, next_hop, own.text(0)});
-        }
+// The static route the router holds, as configured; nothing while it holds
+// none.
+std::optional<RouteEntry> static_route(const ShowContext& context) {
+    const SettingsColumn settings(context.session, context.tables, context.device);
+    const std::string network = settings.text("ip_route_network");
+    const std::string mask = settings.text("ip_route_mask");
+    const std::string next_hop = settings.text("ip_route_nexthop");
+    if (!is_address(network) || !is_address(mask) || !is_address(next_hop)) return std::nullopt;
+    return RouteEntry{
+        'S', *reachability::network_text(network, mask), mask, "[1/0] via " + next_hop, {}};
+}
+
+// Every route of the table: the connected ones in interface order, then the
+// static route, then the learned ones by network number.  A network (its
+// number and mask) is listed by the source of lowest distance only, but two
+// interfaces in one subnet both list it.
+std::vector<RouteEntry> collect_routes(const ShowContext& context) {
+    const auto view = reachability::NetworkView::load(context.session, context.tables);
+    std::vector<RouteEntry> entries;
+    const auto listed = [&](const std::string& network, const std::string& mask) {
+        for (const auto& entry : entries)
+            if (entry.network == network && entry.mask == mask) return true;
+        return false;
+    };
+    for (const auto& route : reachability::connected_routes(view, context.device))
+        entries.push_back(
+            {'C', route.network, route.mask, {}, router_interface_name(route.interface)});
+    if (auto route = static_route(context); route && !listed(route->network, route->mask))
+        entries.push_back(std::move(*route));
+    for (const auto& route : reachability::learned_routes(view, context.device)) {
+        if (listed(route.network, route.mask)) continue;
+        const std::string distance =
+            std::to_string(reachability::administrative_distance(route.source));
+        entries.push_back({code_of(route.source),
+                           route.network,
+                           route.mask,
+                           "[" + distance + "/" + std::to_string(route.metric) + "] via " +
+                               route.next_hop + ", 00:00:08, " +
+                               router_interface_name(route.interface),
+                           {}});
     }
     return entries;
 }

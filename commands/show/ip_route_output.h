@@ -7,9 +7,10 @@
 
 namespace vexlab::commands::show {
 
-// The route legend, then the router's own OSPF networks that are up ("C")
-// and those of its direct OSPF neighbours ("O"), grouped under one classful
-// header each.
+// The route legend, then the router's routes grouped under one classful
+// header each: its connected networks ("C"), its static route ("S"), and
+// the networks it learns by RIP ("R"), EIGRP ("D") or OSPF ("O"), which are
+// the networks ping from the router reaches (reachability/routes.h).
 std::string build_ip_route_output(const ShowContext& context);
 
 }  // namespace vexlab::commands::show
