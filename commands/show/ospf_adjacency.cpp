@@ -5,6 +5,7 @@
 #include "commands/show/show_tables.h"
 #include "reachability/ipv4.h"
 #include "state/table_set.h"
+#include "state/vocabulary.h"
 
 namespace vexlab::commands::show {
 
@@ -23,6 +24,10 @@ std::vector<OspfRouter> ospf_neighbours(const ShowContext& context, const Proces
     for (const auto& peer : process_peers(context, context.tables.ospf_ip_table, "o", own))
         neighbours.push_back({id(peer.device), peer.ip, peer.device});
     return neighbours;
+}
+
+std::string shown_id(const OspfRouter& router) {
+    return router.id.empty() ? std::string(state::marker::kUnassigned) : router.id;
 }
 
 std::vector<const OspfRouter*> ospf_election(const OspfRouter& self,

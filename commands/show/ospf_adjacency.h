@@ -24,6 +24,10 @@ struct OspfRouter {
 std::vector<OspfRouter> ospf_neighbours(const ShowContext& context, const ProcessInterface& own,
                                         const std::function<std::string(const std::string&)>& id);
 
+// The router id as the neighbour and database listings print it: the
+// unassigned marker for a router that has none yet.
+std::string shown_id(const OspfRouter& router);
+
 // On a broadcast network the routers elect a designated router and its
 // backup: the highest router id, then the next.  Without every id the
 // election cannot be told, and nothing is elected.

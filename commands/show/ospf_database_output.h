@@ -7,8 +7,10 @@
 
 namespace vexlab::commands::show {
 
-// The router id, then per area the router link states and, with an
-// Ethernet interface up in the area, the net link states.
+// The router id, then per area the router link states of the router and
+// of its OSPF neighbours there (as show ip ospf interface counts them) and,
+// with a broadcast network up in the area, the net link states of the
+// router and of its neighbours on those networks.
 std::string build_ospf_database_output(const ShowContext& context);
 
 }  // namespace vexlab::commands::show

@@ -1,46 +1,47 @@
 #include "commands/show/ospf_neighbor_output.h"
 
+#include <vector>
+
+#include "commands/show/device_facts.h"
+#include "commands/show/ospf_adjacency.h"
+#include "commands/show/routing_processes.h"
 #include "commands/show/show_tables.h"
-#include "platform/db_session.h"
 #include "state/table_set.h"
-#include "state/vocabulary.h"
 
 namespace vexlab::commands::show {
 
 namespace {
 
-// The OSPF device rows (d) joined with their interface rows (i).
-std::string ospf_join(const state::NetworkTableSet& t) {
-    return " FROM " + db::quote_identifier(t.ospf_dev_table) + " AS d INNER JOIN " +
-           db::quote_identifier(t.ospf_ip_table) + " AS i ON d.dev_no = i.ref ";
+// A neighbour's state: full, with its role where the network elects a
+// designated router; two routers that are neither designated nor backup stay
+// at two-way.
+std::string neighbour_state(const std::vector<const OspfRouter*>& elected, const OspfRouter& self,
+                            const OspfRouter& neighbour) {
+    if (elected.empty()) return "FULL";
+    const std::string role = ospf_role(elected, neighbour);
+    const bool two_way = ospf_role(elected, self) == "DROTHER" && role == "DROTHER";
+    return (two_way ? "2WAY/" : "FULL/") + role;
 }
-
-constexpr const char* kInTableOrder = " ORDER BY i.rowid";
 
 }  // namespace
 
 std::string build_ospf_neighbor_output(const ShowContext& context) {
-    const auto& t = context.tables;
-    const std::string join = ospf_join(t);
     std::string text = "Neighbor ID" + blanks(7) + "pri" + blanks(3) + "State" + blanks(8) +
                        "Dead Time" + blanks(6) + "Address" + blanks(9) + "Interface" + blanks(3);
-    const auto no_address = [](const std::string& value) {
-        return value == state::marker::kUnassigned || value.empty();
-    };
-    for (db::Recordset links = context.session.open_recordset(
-             "SELECT next_hop_devname, next_hop_intname, next_hopip" + join +
-                 "WHERE dev_name = ? AND nw_protocol = 'o' AND int_status = 1" + kInTableOrder,
-             {context.device});
-         !links.eof(); links.move_next()) {
-        if (no_address(links.text(2))) continue;
-        db::Recordset far = context.session.open_recordset(
-            "SELECT device_id, ip, next_hop_intname" + join +
-                "WHERE dev_name = ? AND int_name = ? AND nw_protocol = 'o' AND int_status = 1" +
-                kInTableOrder,
-            {links.text(0), links.text(1)});
-        if (far.eof() || no_address(far.text(1))) continue;
-        text += kCrLf + far.text(0) + blanks(7) + "1" + blanks(4) + "FULL" + blanks(8) +
-                "00:00:36" + blanks(10) + far.text(1) + blanks(4) + far.text(2);
+    const std::string own_id = ospf_router_id(context, context.device);
+    auto router_id = router_ids(context);
+    for (const auto& each : process_interfaces(context, context.tables.ospf_ip_table, "o", true)) {
+        const std::vector<OspfRouter> neighbours = ospf_neighbours(context, each, router_id);
+        if (neighbours.empty()) continue;
+        const OspfRouter self{own_id, each.ip, {}, true};
+        std::vector<const OspfRouter*> elected;
+        if (std::string(ospf_link_kind_of(context, each.int_name).network_type) == "BROADCAST")
+            elected = ospf_election(self, neighbours);
+        for (const auto& neighbour : neighbours) {
+            text += kCrLf + shown_id(neighbour) + blanks(7) + "1" + blanks(4) +
+                    padded(neighbour_state(elected, self, neighbour), 12) + "00:00:36" +
+                    blanks(10) + neighbour.ip + blanks(4) + router_interface_name(each.int_name);
+        }
     }
     return text + kCrLf;
 }
