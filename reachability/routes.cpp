@@ -1,6 +1,5 @@
 #include "reachability/routes.h"
 
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <queue>
@@ -91,7 +90,7 @@ public:
                         [&](const std::string& address, const std::vector<std::string>& path) {
                             if (!reported.insert(address).second) return;
                             const auto* owner = v_.route.by_ip(address);
-                            if (!owner || owner->dev_name() == router_) return;
+                            if (!owner || text::iequals(owner->dev_name(), router_)) return;
                             const auto key = network_key(address, owner->iface->mask);
                             if (!key || found.count(*key)) return;
                             found.emplace(*key, route_to(*key, *owner, path));
