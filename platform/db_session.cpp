@@ -380,6 +380,36 @@ Recordset DatabaseSession::query(std::string_view sql, const Value* params, std:
     return set;
 }
 
+Value RowReader::field(int position) const {
+    if (position < 0 || position >= field_count())
+        throw DbError(columns_.sql, "no field at position " + std::to_string(position));
+    return read_column(stmt_, position, columns_.yes_no[static_cast<std::size_t>(position)]);
+}
+
+std::string RowReader::text(int position) const {
+    if (position >= 0 && position < field_count() &&
+        sqlite3_column_type(stmt_, position) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position));
+        const int size = sqlite3_column_bytes(stmt_, position);
+        return std::string(text ? text : "", static_cast<std::size_t>(size));
+    }
+    return field(position).to_text();
+}
+
+void DatabaseSession::for_each_row(std::string_view sql,
+                                   const std::function<void(const RowReader&)>& visit) {
+    CachedStatement& cached = prepare(sql);
+    sqlite3_stmt* stmt = cached.stmt;
+    StatementReset reset{stmt};
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(sql);
+    // Held here: a statement the visit prepares may replace the cache's copy.
+    const std::shared_ptr<const Recordset::Columns> columns = columns_of(cached, sql);
+    const RowReader row(stmt, *columns);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) visit(row);
+    if (rc != SQLITE_DONE) fail(sql);
+}
+
 void DatabaseSession::execute(std::string_view sql, std::initializer_list<Value> params) {
     run(sql, params.begin(), params.size());
 }

@@ -104,6 +104,25 @@ private:
     long pos_ = 0;
 };
 
+// The current row of a statement the engine steps through: valid only while
+// the visit that receives it runs.
+class RowReader {
+public:
+    int field_count() const { return static_cast<int>(columns_.names.size()); }
+    // The field as a result set holds it; throws DbError for an unknown
+    // position.
+    Value field(int position) const;
+    // The field as text, as the result set's text() gives it.
+    std::string text(int position) const;
+
+private:
+    friend class DatabaseSession;
+    RowReader(sqlite3_stmt* stmt, const Recordset::Columns& columns)
+        : stmt_(stmt), columns_(columns) {}
+    sqlite3_stmt* stmt_;
+    const Recordset::Columns& columns_;
+};
+
 class DatabaseSession {
 public:
     DatabaseSession();
@@ -127,6 +146,10 @@ public:
 
     Recordset open_recordset(std::string_view sql, std::initializer_list<Value> params = {});
     Recordset open_recordset(std::string_view sql, const std::vector<Value>& params);
+    // Runs a SELECT and hands each row to `visit` as the engine reaches it,
+    // keeping none: for large reads that turn every row into a structure of
+    // their own.  The visit must not run the same statement again.
+    void for_each_row(std::string_view sql, const std::function<void(const RowReader&)>& visit);
 
     // First column of the first row, or Null when the query returns no row.
     Value scalar(std::string_view sql, std::initializer_list<Value> params = {});

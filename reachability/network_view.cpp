@@ -29,34 +29,34 @@ InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& 
         columns +=
             ", int_area_num, int_area_type, con_to_backbone, nxt_int_area_num, "
             "nxt_int_area_type, nxt_con_to_backbone";
-    db::Recordset set = session.open_recordset("SELECT " + columns + " FROM " +
-                                               db::quote_identifier(table) + " ORDER BY rowid");
-    result.rows.reserve(set.record_count());
-    for (; !set.eof(); set.move_next()) {
-        InterfaceRow row;
-        row.ref = set.field(0);
-        row.int_name = set.text(1);
-        row.ip = set.text(2);
-        row.mask = set.text(3);
-        row.next_hop_devname = set.text(4);
-        row.next_hop_intname = set.text(5);
-        row.next_hopip = set.text(6);
-        row.next_hopmask = set.text(7);
-        row.metric = set.field(8).to_int();
-        row.int_status = set.field(9).to_bool();
-        row.nw_protocol = set.text(10);
-        row.l2_frame = set.field(11).to_bool();
-        row.l2_isdn = set.field(12).to_bool();
-        row.in_acl_num = set.field(13);
-        row.out_acl_num = set.field(14);
-        row.nat_inside_int = set.field(15).to_int();
-        row.nat_outside_int = set.field(16).to_int();
-        if (with_areas) {
-            row.area = {true, set.text(17), set.text(18), set.field(19).to_bool()};
-            row.far_area = {true, set.text(20), set.text(21), set.field(22).to_bool()};
-        }
-        result.rows.push_back(std::move(row));
-    }
+    result.rows.reserve(static_cast<std::size_t>(
+        session.scalar("SELECT count(*) FROM " + db::quote_identifier(table)).to_int()));
+    session.for_each_row(
+        "SELECT " + columns + " FROM " + db::quote_identifier(table) + " ORDER BY rowid",
+        [&](const db::RowReader& set) {
+            InterfaceRow& row = result.rows.emplace_back();
+            row.ref = set.field(0);
+            row.int_name = set.text(1);
+            row.ip = set.text(2);
+            row.mask = set.text(3);
+            row.next_hop_devname = set.text(4);
+            row.next_hop_intname = set.text(5);
+            row.next_hopip = set.text(6);
+            row.next_hopmask = set.text(7);
+            row.metric = set.field(8).to_int();
+            row.int_status = set.field(9).to_bool();
+            row.nw_protocol = set.text(10);
+            row.l2_frame = set.field(11).to_bool();
+            row.l2_isdn = set.field(12).to_bool();
+            row.in_acl_num = set.field(13);
+            row.out_acl_num = set.field(14);
+            row.nat_inside_int = set.field(15).to_int();
+            row.nat_outside_int = set.field(16).to_int();
+            if (with_areas) {
+                row.area = {true, set.text(17), set.text(18), set.field(19).to_bool()};
+                row.far_area = {true, set.text(20), set.text(21), set.field(22).to_bool()};
+            }
+        });
     result.index();
     return result;
 }
@@ -209,13 +209,17 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     }
     {
         db::Recordset set = session.open_recordset(
-            "SELECT int_device.dev_name, int_det.int_name, int_det.encap_short FROM " +
+            "SELECT int_device.dev_name, int_det.int_name, int_det.encap_short, int_det.bandwidth "
+            "FROM " +
             db::quote_identifier("int_device") + " AS int_device INNER JOIN " +
             db::quote_identifier("int_det") +
             " AS int_det ON int_device.\"index\" = int_det.ref "
             "ORDER BY int_det.rowid, int_device.rowid");
-        for (; !set.eof(); set.move_next())
-            view.encapsulations_.emplace(set.text(0) + '\n' + set.text(1), set.text(2));
+        for (; !set.eof(); set.move_next()) {
+            const std::string key = set.text(0) + '\n' + set.text(1);
+            view.encapsulations_.emplace(key, set.text(2));
+            view.bandwidths_.emplace(key, set.text(3));
+        }
     }
     {
         std::string keys = "?";
@@ -268,6 +272,11 @@ std::optional<std::string> NetworkView::encapsulation(std::string_view device,
     auto it = encapsulations_.find(std::string(device) + '\n' + std::string(interface));
     if (it == encapsulations_.end()) return std::nullopt;
     return it->second;
+}
+
+std::string NetworkView::bandwidth(std::string_view device, std::string_view interface) const {
+    auto it = bandwidths_.find(std::string(device) + '\n' + std::string(interface));
+    return it == bandwidths_.end() ? std::string() : it->second;
 }
 
 const SettingsRow* NetworkView::settings(std::string_view key) const {

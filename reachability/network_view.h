@@ -209,6 +209,8 @@ public:
     // The encapsulation of a device's interface (int_device with int_det).
     std::optional<std::string> encapsulation(std::string_view device,
                                              std::string_view interface) const;
+    // The bandwidth cell of a device's interface; empty when it has no row.
+    std::string bandwidth(std::string_view device, std::string_view interface) const;
     // The first row of a settings key, or nothing.
     const SettingsRow* settings(std::string_view key) const;
     // The first device row of the OSPF device table with a number.
@@ -225,6 +227,7 @@ public:
 private:
     FoldedMap<int> kinds_;
     FoldedMap<std::string> encapsulations_;
+    FoldedMap<std::string> bandwidths_;
     FoldedMap<SettingsRow> settings_;
     FoldedMap<const NatDevice*> nat_by_name_;
     FoldedMap<std::vector<NatEntryOf>> nat_entries_;

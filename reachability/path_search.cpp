@@ -6,7 +6,7 @@
 
 #include "platform/text.h"
 #include "reachability/access_lists.h"
-#include "reachability/lan_tables.h"
+#include "reachability/hop_rules.h"
 #include "state/vocabulary.h"
 
 namespace vexlab::reachability {
@@ -15,23 +15,8 @@ namespace {
 
 using text::iequals;
 
-bool is_address(const std::string& ip) {
-    return !ip.empty() && ip != state::marker::kUnassigned;
-}
-bool is_hop(const std::string& ip) {
-    return is_address(ip) && ip != state::marker::kNotApplicable;
-}
 bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
-}
-bool normal_or_stub(const Area& area) {
-    return area.set && (area.type == "N" || area.type == "S");
-}
-bool backbone(const Area& area) {
-    return area.set && area.to_backbone;
-}
-bool same_area_number(const Area& a, const Area& b) {
-    return a.set == b.set && (!a.set || a.number == b.number);
 }
 
 // The addresses placed on a path during one search, with a count of each for
@@ -124,7 +109,12 @@ void record_path(PathSearch& s, const std::vector<std::string>& current_path) {
 // One call of the walk: the working values live as long as the call.
 class Walk {
 public:
-    Walk(const NetworkView& view, PathSearch& search) : v_(view), s_(search) {}
+    // Without a listener the walk looks for the search's destination and
+    // stops at the first path there; with one it looks for nothing, tells
+    // the listener of every address where it would have stopped, and goes on
+    // until every way is used.
+    Walk(const NetworkView& view, PathSearch& search, const ReachListener* listener = nullptr)
+        : v_(view), s_(search), listener_(listener) {}
 
     void run() {
         current_path_.assign(1, std::string());
@@ -155,8 +145,7 @@ private:
     // ---------------------------------------------------------- predicates
 
     bool is_interface_up(const std::string& ip) const {
-        const InterfaceRow* row = v_.route_ip.by_ip(ip);
-        return row && row->int_status;
+        return reachability::is_interface_up(v_, ip);
     }
     bool interface_runs_protocol(const std::string& letter, const std::string& ip) const {
         if (s_.walk_protocol_table == ProtocolView::None) return false;
@@ -164,11 +153,7 @@ private:
         return row && row->nw_protocol == letter;
     }
     bool is_next_hop_on_subnet(const std::string& ip) const {
-        const InterfaceRow* row = v_.route_ip.by_ip(ip);
-        if (!row || !is_address(row->next_hopip) || !is_address(row->next_hopmask)) return false;
-        const auto own = network_text(ip, row->mask);
-        const auto peer = network_text(row->next_hopip, row->next_hopmask);
-        return own && peer && *own == *peer;
+        return reachability::is_next_hop_on_subnet(v_, ip);
     }
     // The protocol letter of an address in the walk's protocol view; empty
     // when no row holds it.
@@ -210,26 +195,13 @@ private:
             device = &row->dev_name();
         }
         if (!iface) return result;
-        if (iface->int_name.find("Serial") != std::string::npos) {
-            const auto encapsulation = v_.encapsulation(*device, iface->int_name);
-            if (encapsulation && *encapsulation == "framerelay") layer2_ok_ = iface->l2_frame;
-        } else if (iface->int_name.find("IsdnBri") != std::string::npos) {
-            layer2_ok_ = iface->l2_isdn;
-        }
+        layer2_ok_ = link_layer_up(v_, *device, *iface);
         return result;
     }
 
-    // The OSPF area rule for an interface judged against the area the walk
-    // stands in: the same area, two normal or stub areas (or a normal or stub
-    // area and a totally stubby one) both joined to the backbone, or a
-    // virtual link where a backbone link is missing.
+    // The OSPF area rule, where the walk follows OSPF.
     bool area_rule(const Area& current, const Area& candidate, bool virtual_link) const {
-        if (!ospf() || same_area_number(current, candidate)) return true;
-        const bool both_backbone = backbone(current) && backbone(candidate);
-        if (normal_or_stub(candidate) && normal_or_stub(current) && both_backbone) return true;
-        if (normal_or_stub(current) && candidate.set && candidate.type == "T" && both_backbone)
-            return true;
-        return (!backbone(current) || !backbone(candidate)) && virtual_link;
+        return !ospf() || ospf_area_rule(current, candidate, virtual_link);
     }
     bool same_area() const { return !ospf() || same_area_number(current_area_, candidate_area_); }
 
@@ -248,6 +220,33 @@ private:
         const bool is_destination = address == s_.destination_ip;
         return (is_destination && !f.nat_on_device && !f.nat_on_source_device) ||
                (f.nat_on_device && nat_ok) || (f.no_outside_static_nat && is_destination);
+    }
+
+    // Whether the walk stops at an address that meets the walk's other
+    // conditions there.  A listing walk stops nowhere: it reports the
+    // address where the address itself would count as the destination (the
+    // NAT flags decide as for the destination; a translation is no address
+    // of the device) and goes on.
+    bool arrives(const std::string& address, const std::string& device, const std::string& mask,
+                 bool conditions) {
+        if (!listener_) return destination_reached(address, device, mask) && conditions;
+        const auto& f = s_.nat;
+        check_nat(v_, device, s_.source_device, s_.nat);
+        if (conditions && is_address(address) &&
+            ((!f.nat_on_device && !f.nat_on_source_device) || f.no_outside_static_nat))
+            (*listener_)(address, current_path_);
+        return false;
+    }
+    // The address the walk looks for: in a listing walk, the one weighed.
+    bool is_sought(const std::string& address, const std::string& weighed) const {
+        return listener_ ? address == weighed : address == s_.destination_ip;
+    }
+    // A gateway or a gateway's interface reached at once, without the NAT
+    // rules.
+    bool arrives_plain(const std::string& address) {
+        if (!listener_) return address == s_.destination_ip;
+        if (is_address(address)) (*listener_)(address, current_path_);
+        return false;
     }
 
     // Per interface row of a device entered: whether it carries the walk's
@@ -422,7 +421,7 @@ private:
             return false;
         visited_.push(next_hop);
         current_path_.push_back(next_hop);
-        if (destination_reached(next_hop, arrival_device_, s_.next_hop_mask)) {
+        if (arrives(next_hop, arrival_device_, s_.next_hop_mask, true)) {
             record_path(s_, current_path_);
             return true;
         }
@@ -432,8 +431,8 @@ private:
         const auto rows = interfaces_of(arrival_device_, &next_hop);
         for (const auto* row : rows) {
             evaluate_row(*row);
-            if (destination_reached(row->iface->ip, row->dev_name(), row->iface->mask) &&
-                runs_protocol_ && interface_up_ && area_ok_ && inbound_ok_) {
+            if (arrives(row->iface->ip, row->dev_name(), row->iface->mask,
+                        runs_protocol_ && interface_up_ && area_ok_ && inbound_ok_)) {
                 record_path(s_, current_path_);
                 return true;
             }
@@ -524,9 +523,9 @@ private:
             const bool area_fits =
                 arrival_row ? (!ospf() || same_area_number(row->iface->area, current_area_))
                             : area_ok_;
-            if (destination_reached(row->iface->ip, row->dev_name(), row->iface->mask) &&
-                runs_protocol_ && interface_up_ && layer2_ok_ && area_fits &&
-                (inbound_ok_ || next == s_.destination_ip)) {
+            if (arrives(row->iface->ip, row->dev_name(), row->iface->mask,
+                        runs_protocol_ && interface_up_ && layer2_ok_ && area_fits &&
+                            (inbound_ok_ || is_sought(next, row->iface->ip)))) {
                 record_path(s_, current_path_);
                 return true;
             }
@@ -545,8 +544,7 @@ private:
         }
         layer2(next, true);
         if (is_address(next)) interface_up_ = is_interface_up(next);
-        if (destination_reached(next, device, s_.nat_next_hop_mask) && interface_up_ &&
-            layer2_ok_) {
+        if (arrives(next, device, s_.nat_next_hop_mask, interface_up_ && layer2_ok_)) {
             record_path(s_, current_path_);
             return true;
         }
@@ -578,7 +576,7 @@ private:
         Area arrival_area;
         bool gateway_up = false;
         while (true) {
-            if (arrival_ip == s_.destination_ip) {
+            if (arrives_plain(arrival_ip)) {
                 record_path(s_, current_path_);
                 return true;
             }
@@ -601,8 +599,7 @@ private:
                 return area_rule(arrival_area, row.iface->far_area, device && device->virtual_link);
             };
             for (const auto* row : rows)
-                if (is_address(row->iface->ip) && row->iface->ip == s_.destination_ip &&
-                    fits(*row)) {
+                if (is_address(row->iface->ip) && fits(*row) && arrives_plain(row->iface->ip)) {
                     record_path(s_, current_path_);
                     return true;
                 }
@@ -669,6 +666,7 @@ private:
 
     const NetworkView& v_;
     PathSearch& s_;
+    const ReachListener* listener_;
 
     std::vector<std::string> source_device_ips_;
     VisitedList visited_;
@@ -690,6 +688,10 @@ private:
 
 void find_path(const NetworkView& view, PathSearch& search) {
     Walk(view, search).run();
+}
+
+void walk_everywhere(const NetworkView& view, PathSearch& search, const ReachListener& listener) {
+    Walk(view, search, &listener).run();
 }
 
 }  // namespace vexlab::reachability

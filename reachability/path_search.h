@@ -7,6 +7,7 @@
 // device has no usable exit, and records the first path it finds.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,5 +59,18 @@ struct PathSearch {
 // the first path found to the recorded paths (unless it repeats a recorded
 // path or runs back through the re-expanded prefix).
 void find_path(const NetworkView& view, PathSearch& search);
+
+// Told of an address the walk reaches, with the path that led there (as the
+// recorded paths hold one: departure and arrival addresses in turn).
+using ReachListener =
+    std::function<void(const std::string& address, const std::vector<std::string>& path)>;
+
+// Walks from search.source_device as find_path does for a destination it
+// never finds, and tells the listener of every address where the search for
+// that address would have stopped: the addresses find_path reaches, with the
+// path it would have found (an address may be told more than once).  Paths
+// that NAT translations end are left out; the recorded paths stay as they
+// were.
+void walk_everywhere(const NetworkView& view, PathSearch& search, const ReachListener& listener);
 
 }  // namespace vexlab::reachability

@@ -375,17 +375,31 @@ TEST_F(DefaultNetworkServices, TheIsdnFlagNeedsAllSixSettings) {
 
 // ------------------------------------------------------------ routing
 
-TEST_F(DefaultNetworkServices, RipAndEigrpEnrolTheExactSubnet) {
+TEST_F(DefaultNetworkServices, RipAndEigrpEnrolTheClassfulNetwork) {
     address("R1", "Ethernet0", "10.1.1.1", "255.255.255.0");
+    address("R1", "Serial0", "10.2.2.1", "255.255.255.0");
+    address("R1", "Serial1", "172.16.1.1", "255.255.0.0");
     const std::vector<std::string> net{"network", ""};
+    // The classful network enrols every interface that lies in it, and the
+    // router keeps the classful network.
     EXPECT_FALSE(
         config_network(on("R1"), RoutingProtocol::Rip, line("network 10.0.0.0", net)).refused);
-    EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nw_protocol"), "d");
-    config_network(on("R1"), RoutingProtocol::Rip, line("network 10.1.1.0", net));
     EXPECT_EQ(in_all_views(1, "Ethernet0", "nw_protocol"),
               (std::vector<std::string>{"r", "d", "d"}));
+    EXPECT_EQ(view("route_ip_def", 1, "Serial0", "nw_protocol"), "r");
+    EXPECT_EQ(view("route_ip_def", 1, "Serial0", "nwnum"), "10.0.0.0");
+    EXPECT_EQ(view("route_ip_def", 1, "Serial1", "nw_protocol"), "d");
+    // A subnet stands for its classful network too, and an interface's own
+    // subnet still enrols it, also where the mask is shorter than the class.
     config_network(on("R1"), RoutingProtocol::Eigrp, line("network 10.1.1.0", net));
     EXPECT_EQ(view("eigrp_ip_def", 1, "Ethernet0", "nw_protocol"), "e");
+    EXPECT_EQ(view("eigrp_ip_def", 1, "Serial0", "nw_protocol"), "e");
+    EXPECT_EQ(view("eigrp_ip_def", 1, "Serial0", "nwnum"), "10.0.0.0");
+    address("R1", "Serial1", "192.168.1.1", "255.255.0.0");
+    config_network(on("R1"), RoutingProtocol::Eigrp, line("network 192.168.0.0", net));
+    EXPECT_EQ(view("eigrp_ip_def", 1, "Serial1", "nw_protocol"), "e");
+    config_network(on("R1"), RoutingProtocol::Rip, line("network 11.0.0.0", net));
+    EXPECT_EQ(view("route_ip_def", 1, "Serial1", "nw_protocol"), "d");
 
     // The word count must fit the process; without a process nothing happens.
     EXPECT_TRUE(
@@ -397,9 +411,11 @@ TEST_F(DefaultNetworkServices, RipAndEigrpEnrolTheExactSubnet) {
     EXPECT_FALSE(
         config_network(on("R1"), RoutingProtocol::None, line("network 10.1.1.0", net)).refused);
 
+    // Removing the process forgets its statements too.
     ASSERT_FALSE(remove_routing_protocol(on("R1"), RoutingProtocol::Rip).refused);
     EXPECT_EQ(in_all_views(1, "Ethernet0", "nw_protocol"),
               (std::vector<std::string>{"d", "d", "e"}));
+    EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nwnum"), "UA");
 }
 
 TEST_F(DefaultNetworkServices, OspfAreasAndTheirWayToTheBackbone) {
@@ -416,6 +432,9 @@ TEST_F(DefaultNetworkServices, OspfAreasAndTheirWayToTheBackbone) {
     ospf("R1", "network 10.1.1.0 0.0.0.3 area 1");
     EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "nw_protocol"), "o");
     EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_num"), "1");
+    // The router keeps the statement as typed; the area goes with the
+    // interface.
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "nwnum"), "10.1.1.0 0.0.0.3");
     EXPECT_EQ(view("ospf_ip_def", 2, "Serial0", "nxt_int_area_num"), "1");
     EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "con_to_backbone"), "False");
 

@@ -76,6 +76,31 @@ TEST_F(DbSessionTest, ValuesComeBackWithTheirLogicalType) {
     EXPECT_EQ(set.text("amount"), "2.5");
 }
 
+TEST_F(DbSessionTest, RowsReadOneByOneReadAsTheResultSetReadsThem) {
+    session.execute("INSERT INTO t VALUES (?, ?, ?, ?, ?)", {12, "R1", true, 12.0, Value()});
+    session.execute("INSERT INTO t VALUES (?, ?, ?, ?, ?)", {3, "x", false, 2.5, "v"});
+    const std::string sql = "SELECT * FROM t ORDER BY rowid";
+    auto set = session.open_recordset(sql);
+    int rows = 0;
+    session.for_each_row(sql, [&](const vexlab::db::RowReader& row) {
+        ASSERT_FALSE(set.eof());
+        ASSERT_EQ(row.field_count(), set.field_count());
+        for (int c = 0; c < row.field_count(); ++c) {
+            EXPECT_EQ(row.text(c), set.text(c)) << rows << " " << c;
+            EXPECT_EQ(row.field(c).type(), set.field(c).type()) << rows << " " << c;
+        }
+        EXPECT_THROW(row.field(row.field_count()), DbError);
+        set.move_next();
+        ++rows;
+    });
+    EXPECT_EQ(rows, 2);
+    // The statement is ready for the next read.
+    rows = 0;
+    session.for_each_row(sql, [&](const vexlab::db::RowReader&) { ++rows; });
+    EXPECT_EQ(rows, 2);
+    EXPECT_THROW(session.for_each_row("SELECT nothing FROM t", [](const auto&) {}), DbError);
+}
+
 TEST_F(DbSessionTest, MovesAndEndTests) {
     auto empty = session.open_recordset("SELECT * FROM t");
     EXPECT_TRUE(empty.eof());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "commands/show/device_facts.h"
 #include "commands/show/show_output.h"
 #include "example_network.h"
@@ -28,6 +30,19 @@ protected:
     std::string show_line(const std::string& key, const std::string& line,
                           const std::string& device = "R1") {
         return build_show_output(key, context(device, line)).text;
+    }
+    // Lays a cable between two interfaces of the default network, in each
+    // routing view.
+    void cable(const std::string& device_a, const std::string& interface_a,
+               const std::string& device_b, const std::string& interface_b) {
+        for (const char* view : {"route_ip_def", "ospf_ip_def", "eigrp_ip_def"})
+            for (const auto& [from, from_interface, to, to_interface] :
+                 {std::tuple{device_a, interface_a, device_b, interface_b},
+                  std::tuple{device_b, interface_b, device_a, interface_a}})
+                sql(std::string("UPDATE ") + view +
+                        " SET next_hop_devname = ?, next_hop_intname = ? WHERE int_name = ? "
+                        "AND ref = (SELECT dev_no FROM rout_dev_def WHERE dev_name = ?)",
+                    {to, to_interface, from_interface, from});
     }
 };
 
@@ -154,43 +169,97 @@ std::string subnetted(const std::string& network, int count) {
     return blanks(5) + network + " is subnetted, " + std::to_string(count) + " subnets";
 }
 
-TEST_F(ShowBuilders, RoutingTableWithoutOspfIsTheLegend) {
-    EXPECT_EQ(show("show Router ip route"), kLegend);
-    routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true, "r");
-    EXPECT_EQ(show("show Router ip route"), kLegend);
+std::string learned(char code, const std::string& network, const std::string& tail) {
+    return std::string(1, code) + blanks(9) + network + blanks(7) + tail;
 }
 
-TEST_F(ShowBuilders, RoutingTableShowsConnectedAndNeighbourNetworks) {
+TEST_F(ShowBuilders, RoutingTableListsTheConnectedNetworksThatAreUp) {
+    EXPECT_EQ(show("show Router ip route"), kLegend);
+    // Connected whatever the protocol, and only while the line protocol is
+    // up: Serial0's far end (R2's Serial0) is up, Ethernet0 is shut.
+    routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true, "d");
+    routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true, "d");
+    routed("R1", "Ethernet0", "10.2.2.1", "255.255.255.0", false, "d");
+    EXPECT_EQ(show("show Router ip route"),
+              kLegend + crlf_lines({subnetted("10.0.0.0", 1),
+                                    "C" + blanks(9) + "10.1.1.0 is directly connected, Serial0"}));
+}
+
+TEST_F(ShowBuilders, RoutingTableShowsTheNetworksPingReaches) {
+    // R1 - R2 - R3 in a row, all in OSPF area 0: every network, however
+    // far, at the summed cost of the interfaces on the way (64 a serial
+    // line, 10 an Ethernet).  R2's Ethernet0 has its cable: its line
+    // protocol is up.
+    cable("R2", "Ethernet0", "R3", "Ethernet0");
     routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true);
     routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true);
     routed("R2", "Ethernet0", "10.2.2.1", "255.255.255.0", true);
-    // R3 is two routers away and never listed.
     routed("R2", "Serial1", "10.3.3.1", "255.255.255.0", true);
     routed("R3", "Serial0", "10.3.3.2", "255.255.255.0", true);
     routed("R3", "Ethernet0", "10.4.4.1", "255.255.255.0", true);
     EXPECT_EQ(show("show Router ip route"),
               kLegend + crlf_lines({
-                            subnetted("10.0.0.0", 3),
+                            subnetted("10.0.0.0", 4),
                             "C" + blanks(9) + "10.1.1.0 is directly connected, Serial0",
-                            "O" + blanks(9) + "10.2.2.0" + blanks(7) +
-                                "[110/324] via 10.1.1.2, 00:00:08, Serial0",
-                            "O" + blanks(9) + "10.3.3.0" + blanks(7) +
-                                "[110/324] via 10.1.1.2, 00:00:08, Serial0",
+                            learned('O', "10.2.2.0", "[110/74] via 10.1.1.2, 00:00:08, Serial0"),
+                            learned('O', "10.3.3.0", "[110/128] via 10.1.1.2, 00:00:08, Serial0"),
+                            learned('O', "10.4.4.0", "[110/138] via 10.1.1.2, 00:00:08, Serial0"),
                         }));
+    // The far end's side of the link shut: the line protocol goes down, and
+    // with it the connected network and everything beyond.
+    routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", false);
+    EXPECT_EQ(show("show Router ip route"), kLegend);
+    // The router's own side down: neither its network nor the way out.
+    routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true);
+    routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", false);
+    EXPECT_EQ(show("show Router ip route"), kLegend);
 }
 
 TEST_F(ShowBuilders, RoutingTableCountsARepeatedNetworkOnce) {
-    routed("R1", "Ethernet0", "10.2.2.5", "255.255.255.0", true);
+    // R2's Ethernet lies in a larger subnet of the same number as R1's.
+    routed("R1", "Ethernet0", "10.2.0.5", "255.255.255.0", true);
     routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true);
     routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true);
-    routed("R2", "Ethernet0", "10.2.2.1", "255.255.255.0", true);
+    routed("R2", "Ethernet0", "10.2.0.1", "255.255.0.0", true);
     EXPECT_EQ(show("show Router ip route"),
               kLegend + crlf_lines({
                             subnetted("10.0.0.0", 2),
-                            "C" + blanks(9) + "10.2.2.0 is directly connected, Ethernet0",
+                            "C" + blanks(9) + "10.2.0.0 is directly connected, Ethernet0",
                             "C" + blanks(9) + "10.1.1.0 is directly connected, Serial0",
-                            "O" + blanks(35) + "[110/324] via 10.1.1.2, 00:00:08, Serial0",
+                            "O" + blanks(35) + "[110/74] via 10.1.1.2, 00:00:08, Serial0",
                         }));
+}
+
+TEST_F(ShowBuilders, RoutingTableListsTheStaticRouteAsConfigured) {
+    routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true, "r");
+    routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true, "r");
+    routed("R2", "Ethernet0", "172.16.2.1", "255.255.255.0", true, "r");
+    const std::string rip = learned('R', "172.16.2.0", "[120/1] via 10.1.1.2, 00:00:08, Serial0");
+    const std::string connected = "C" + blanks(9) + "10.1.1.0 is directly connected, Serial0";
+    EXPECT_EQ(show("show Router ip route"),
+              kLegend + crlf_lines({subnetted("10.0.0.0", 1), connected, subnetted("172.16.0.0", 1),
+                                    rip}));
+    // A static route wins over what a protocol learns, whether or not its
+    // next hop answers; a connected network wins over both.
+    auto static_route = [&](const std::string& network, const std::string& mask) {
+        set("R1", "ip_route_network", network);
+        set("R1", "ip_route_mask", mask);
+        set("R1", "ip_route_nexthop", "10.9.9.9");
+    };
+    static_route("172.16.2.0", "255.255.255.0");
+    EXPECT_EQ(show("show Router ip route"),
+              kLegend + crlf_lines({subnetted("10.0.0.0", 1), connected, subnetted("172.16.0.0", 1),
+                                    learned('S', "172.16.2.0", "[1/0] via 10.9.9.9")}));
+    static_route("10.1.1.0", "255.255.255.0");
+    EXPECT_EQ(show("show Router ip route"),
+              kLegend + crlf_lines({subnetted("10.0.0.0", 1), connected, subnetted("172.16.0.0", 1),
+                                    rip}));
+    // After no ip route the cells say so, and nothing is listed.
+    for (const char* key : {"ip_route_network", "ip_route_mask", "ip_route_nexthop"})
+        set("R1", key, "unassigned");
+    EXPECT_EQ(show("show Router ip route"),
+              kLegend + crlf_lines({subnetted("10.0.0.0", 1), connected, subnetted("172.16.0.0", 1),
+                                    rip}));
 }
 
 TEST_F(ShowBuilders, RoutingTableGroupsByClass) {
@@ -201,6 +270,8 @@ TEST_F(ShowBuilders, RoutingTableGroupsByClass) {
         {"192.168.1.7", "255.255.255.0", subnetted("192.168.1.0", 1)},
         {"10.1.1.1", "255.0.0.0", subnetted("10.0.0.0", 1)},
     };
+    // The far end of the cable up, so that the line protocol is up.
+    routed("R2", "Serial0", "192.0.2.2", "255.255.255.0", true);
     for (const auto& c : cases) {
         routed("R1", "Serial0", c.ip, c.mask, true);
         const std::string out = show("show Router ip route");
@@ -213,18 +284,6 @@ TEST_F(ShowBuilders, RoutingTableSkipsWhatItCannotPlace) {
     routed("R1", "Ethernet0", "10.1.1.1", "0.0.0.0", true);
     routed("R1", "Serial0", "224.1.1.1", "255.255.255.0", true);
     routed("R1", "Serial1", "UA", "UA", true);
-    EXPECT_EQ(show("show Router ip route"), kLegend);
-}
-
-TEST_F(ShowBuilders, RoutingTableFollowsTheNeighboursFacingInterface) {
-    routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", false);  // own side down
-    routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true);
-    routed("R2", "Ethernet0", "10.2.2.1", "255.255.255.0", true);
-    const std::string learned =
-        "O" + blanks(9) + "10.2.2.0" + blanks(7) + "[110/324] via 10.1.1.2, 00:00:08, Serial0";
-    EXPECT_EQ(show("show Router ip route"),
-              kLegend + crlf_lines({subnetted("10.0.0.0", 1), learned}));
-    routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", false);
     EXPECT_EQ(show("show Router ip route"), kLegend);
 }
 

@@ -85,33 +85,8 @@ TEST_F(ShippedTemplate, EveryCatalogueShowCommandHasABuilderOrABlock) {
     std::set<std::string> blocks;
     for (const auto& line : read_template_file(resources_dir() + "/showcommands.txt"))
         blocks.insert(line);
-    const std::set<std::string> built = {
-        "show Router frame-relay map",
-        "show Router access-lists",
-        "show Router isdn status",
-        "show Router protocols",
-        "show Router ip interface brief",
-        "show Router ip ospf",
-        "show Router ip ospf neighbor",
-        "show Router ip ospf database",
-        "show Router ip route",
-        "show Router ip nat translations",
-        "show Router running-config",
-        "show Switch interfaces trunk",
-        "show Switch vlan",
-        "show Router ip protocols",
-        "show Router ip ospf interface",
-        "show Router cdp neighbors",
-        "show Switch cdp neighbors",
-        "show Router cdp neighbors detail",
-        "show Switch cdp neighbors detail",
-        "show Router sessions",
-        "show Switch sessions",
-        "show Router users",
-        "show Switch users",
-        "show Router controllers serial",
-        "show Router dialer",
-    };
+    std::set<std::string> built;
+    for (const auto& listing : show_listings()) built.insert(std::string(listing.key));
     // The keys a command is answered by when it is not its own words.
     const std::map<std::string, std::vector<std::string>> answered_by = {
         {"show Router frame-relay pvc", {kPvcBlockKey}},
@@ -171,6 +146,7 @@ TEST_F(ShippedTemplate, EveryCatalogueShowCommandHasABuilderOrABlock) {
     }
     ASSERT_GT(keys.size(), 40u);
     for (const auto& key : keys) {
+        // The catalogue's history and clock are keyed without the device word.
         if (key.ends_with(" history") || key.ends_with(" clock") || built.count(key)) continue;
         auto it = answered_by.find(key);
         for (const auto& block :
@@ -178,9 +154,11 @@ TEST_F(ShippedTemplate, EveryCatalogueShowCommandHasABuilderOrABlock) {
             EXPECT_TRUE(blocks.count(block)) << key << ": no block " << block;
     }
     // The startup configuration is saved from the running configuration's
-    // block of the device kind, and write terminal lists its own.
-    for (const char* block : {"show Router running-config", "show Switch running-config",
-                              "write terminal", "show Router interfaces loopback"})
+    // block of the device kind, and, once saved, listed by its own block;
+    // write terminal lists its own.
+    for (const char* block :
+         {"show Router running-config", "show Switch running-config", "show Router startup-config",
+          "show Switch startup-config", "write terminal", "show Router interfaces loopback"})
         EXPECT_TRUE(blocks.count(block)) << block;
 }
 

@@ -86,6 +86,14 @@ bool classful_rule_matches(std::string_view address, std::string_view network) {
     return classful && *classful == network;
 }
 
+bool network_rule_matches(std::string_view address, std::string_view mask,
+                          std::string_view network) {
+    if (subnet_rule_matches(address, mask, network)) return true;
+    const auto own = classful_network(address);
+    const auto typed = classful_network(network);
+    return own && typed && *own == *typed;
+}
+
 std::optional<std::string> router_id_rank(std::string_view address) {
     auto parts = four_parts(address);
     if (!parts) return std::nullopt;

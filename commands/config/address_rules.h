@@ -2,8 +2,7 @@
 // The rules by which the configuration commands compare dotted addresses as
 // text: which interfaces a "network" line enrols, and which address wins as
 // OSPF router id.  They compare the way learners' routers are simulated here,
-// not the way a real router would (the RIP network must be the interface's
-// exact subnet, the router id compares as text).
+// not always the way a real router would (the router id compares as text).
 
 #include <array>
 #include <cstdint>
@@ -23,7 +22,7 @@ std::optional<std::array<std::uint32_t, 4>> dotted_numbers(std::string_view text
 // numeric parts.
 std::optional<std::string> subnet_text(std::string_view address, std::string_view mask);
 
-// RIP and EIGRP: the interface's subnet must be the typed network, as text.
+// The interface's subnet is the typed network, as text.
 bool subnet_rule_matches(std::string_view address, std::string_view mask, std::string_view network);
 
 // OSPF: every part whose wildcard part is 0 must equal the network's part as
@@ -39,6 +38,12 @@ std::optional<std::string> classful_network(std::string_view address);
 // RIP and EIGRP on a NAT translation address: its classful network is the
 // typed network.
 bool classful_rule_matches(std::string_view address, std::string_view network);
+
+// RIP and EIGRP on an interface: the interface lies in the classful network
+// of the typed network (10.1.1.0 stands for 10.0.0.0, as a router keeps it),
+// or its subnet is the typed network itself.
+bool network_rule_matches(std::string_view address, std::string_view mask,
+                          std::string_view network);
 
 // An address's rank as OSPF router id: its four dotted parts run together
 // without dots, compared as plain text (so 9.0.0.1 outranks 10.0.0.1, and

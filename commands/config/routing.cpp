@@ -53,12 +53,13 @@ bool has_area(const std::vector<std::int64_t>& areas, std::int64_t area) {
 
 // OSPF on one interface address that the network line covers.
 void enrol_ospf_interface(const DeviceScope& scope, std::int64_t device, const std::string& address,
-                          std::int64_t area) {
+                          std::int64_t area, const std::string& statement) {
     const auto& t = scope.tables;
     const std::string ospf = q(t.ospf_ip_table);
-    scope.session.execute(
-        "UPDATE " + ospf + " SET nw_protocol = 'o', int_area_num = ? WHERE ip = ? AND ref = ?",
-        {area, address, device});
+    scope.session.execute("UPDATE " + ospf +
+                              " SET nw_protocol = 'o', int_area_num = ?, nwnum = ? WHERE ip = ? "
+                              "AND ref = ?",
+                          {area, statement, address, device});
 
     // The router at the other end learns which area the link is in.
     db::Recordset own =
@@ -93,7 +94,16 @@ void enrol_ospf_interface(const DeviceScope& scope, std::int64_t device, const s
 bool network_matches(RoutingProtocol protocol, const std::string& address, const std::string& mask,
                      const std::string& network, const std::string& wildcard) {
     if (protocol == RoutingProtocol::Ospf) return wildcard_rule_matches(address, network, wildcard);
-    return subnet_rule_matches(address, mask, network);
+    return network_rule_matches(address, mask, network);
+}
+
+// The statement as the router keeps it: RIP and EIGRP keep the classful
+// network, OSPF the network and wildcard as typed (the area goes with the
+// interface).
+std::string kept_statement(RoutingProtocol protocol, const std::string& network,
+                           const std::string& wildcard) {
+    if (protocol == RoutingProtocol::Ospf) return network + " " + wildcard;
+    return classful_network(network).value_or(network);
 }
 
 bool translation_matches(RoutingProtocol protocol, const std::string& address,
@@ -192,13 +202,14 @@ state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol p
     const std::string view = protocol == RoutingProtocol::Rip     ? scope.tables.route_ip_table
                              : protocol == RoutingProtocol::Eigrp ? scope.tables.eigrp_ip_table
                                                                   : scope.tables.ospf_ip_table;
+    const std::string statement = kept_statement(protocol, network, wildcard);
     for (const auto& address : enrolled) {
         if (ospf)
-            enrol_ospf_interface(scope, *device, address, *area);
+            enrol_ospf_interface(scope, *device, address, *area, statement);
         else
             scope.session.execute(
-                "UPDATE " + q(view) + " SET nw_protocol = ? WHERE ip = ? AND ref = ?",
-                {protocol_letter(protocol), address, *device});
+                "UPDATE " + q(view) + " SET nw_protocol = ?, nwnum = ? WHERE ip = ? AND ref = ?",
+                {protocol_letter(protocol), statement, address, *device});
     }
     tag_translations(scope, protocol, network, wildcard);
     tag_pools(scope, *device, protocol, network, wildcard);
@@ -214,8 +225,8 @@ state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingP
                              : protocol == RoutingProtocol::Ospf  ? t.ospf_ip_table
                                                                   : std::string();
     if (!view.empty())
-        scope.session.execute("UPDATE " + q(view) + " SET nw_protocol = 'd' WHERE ref = ?",
-                              {*device});
+        scope.session.execute(
+            "UPDATE " + q(view) + " SET nw_protocol = 'd', nwnum = 'UA' WHERE ref = ?", {*device});
     scope.session.execute("UPDATE " + q(t.nat_inout_table) +
                               " SET in_gl_rprot = 'd', out_gl_rprot = 'd' WHERE ref = ?",
                           {*device});

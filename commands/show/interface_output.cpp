@@ -9,14 +9,6 @@
 
 namespace vexlab::commands::show {
 
-namespace {
-
-std::string blanks(std::size_t count) {
-    return std::string(count, ' ');
-}
-
-}  // namespace
-
 std::string build_ip_interface_brief_output(const ShowContext& context) {
     std::string written = "Interface" + blanks(19) + "IP-Address" + blanks(5) + "OK?" + blanks(3) +
                           "Method" + blanks(5) + "Status" + blanks(4) + "Protocol" + kCrLf;

@@ -10,9 +10,14 @@
 #include "commands/show/cdp_output.h"
 #include "commands/show/frame_relay_output.h"
 #include "commands/show/interface_output.h"
+#include "commands/show/ip_protocols_output.h"
+#include "commands/show/ip_route_output.h"
 #include "commands/show/isdn_output.h"
 #include "commands/show/line_state.h"
-#include "commands/show/routing_output.h"
+#include "commands/show/ospf_database_output.h"
+#include "commands/show/ospf_interface_output.h"
+#include "commands/show/ospf_neighbor_output.h"
+#include "commands/show/ospf_process_output.h"
 #include "commands/show/running_config.h"
 #include "commands/show/session_output.h"
 #include "commands/show/show_tables.h"
@@ -44,37 +49,6 @@ std::optional<std::string> unsaved_startup_config(const ShowContext& context) {
     const std::string saved = cell->to_text();
     if (!saved.empty() && saved != state::marker::kNill) return std::nullopt;
     return std::string(kStartupConfigNotPresent) + kCrLf;
-}
-
-// The builders that need no template: the lines they write, or nothing for
-// a key they do not answer.
-std::optional<std::string> listing(const std::string& key, const ShowContext& context) {
-    if (key == "show Router frame-relay map") return build_frame_relay_map_output(context);
-    if (key == "show Router running-config") return build_running_config_output(context);
-    if (key == "show Router protocols") return build_protocols_output(context);
-    if (key == "show Router ip interface brief") return build_ip_interface_brief_output(context);
-    if (key == "show Router ip ospf") return build_ospf_process_output(context);
-    if (key == "show Router ip ospf neighbor") return build_ospf_neighbor_output(context);
-    if (key == "show Router ip ospf database") return build_ospf_database_output(context);
-    if (key == "show Router ip route") return build_ip_route_output(context);
-    if (key == "show Router ip nat translations") return build_nat_translations_output(context);
-    if (key == "show Router access-lists") return build_access_lists_output(context);
-    if (key == "show Router isdn status") return build_isdn_status_output(context);
-    if (key == "show Router startup-config" || key == "show Switch startup-config")
-        return unsaved_startup_config(context);
-    if (key == "show Router ip protocols") return build_ip_protocols_output(context);
-    if (key == "show Router ip ospf interface") return build_ospf_interface_output(context);
-    if (key == "show Router cdp neighbors" || key == "show Switch cdp neighbors")
-        return build_cdp_neighbors_output(context);
-    if (key == "show Router cdp neighbors detail" || key == "show Switch cdp neighbors detail")
-        return build_cdp_neighbors_detail_output(context);
-    if (key == "show Router sessions" || key == "show Switch sessions")
-        return build_sessions_output(context);
-    if (key == "show Router users" || key == "show Switch users")
-        return build_users_output(context);
-    if (key == "show Router controllers serial") return build_serial_controller_output(context);
-    if (key == "show Router dialer") return build_dialer_output(context);
-    return std::nullopt;
 }
 
 // The facts of the interface a block lists (`port`, a switch port when the
@@ -134,7 +108,70 @@ std::function<std::optional<std::string>(const std::string&)> block_facts(
     };
 }
 
+// A builder that always answers.
+template <std::string (*Build)(const ShowContext&)>
+std::optional<std::string> always(const ShowContext& context) {
+    return Build(context);
+}
+
 }  // namespace
+
+const std::vector<ShowListing>& show_listings() {
+    static const std::vector<ShowListing> listings = {
+        {"show history", ShowListing::Writing::Direct,
+         [](const ShowContext& c) -> std::optional<std::string> {
+             return build_history_output(c.history);
+         }},
+        {"show clock", ShowListing::Writing::Direct,
+         [](const ShowContext& c) -> std::optional<std::string> {
+             return build_clock_output(c.now);
+         }},
+        {"show Switch interfaces trunk", ShowListing::Writing::Direct, always<build_trunk_output>},
+        {"show Switch vlan", ShowListing::Writing::Direct, always<build_vlan_output>},
+        {"show Router frame-relay map", ShowListing::Writing::ReadBack,
+         always<build_frame_relay_map_output>},
+        {"show Router running-config", ShowListing::Writing::ReadBack,
+         always<build_running_config_output>},
+        {"show Router protocols", ShowListing::Writing::ReadBack, always<build_protocols_output>},
+        {"show Router ip interface brief", ShowListing::Writing::ReadBack,
+         always<build_ip_interface_brief_output>},
+        {"show Router ip ospf", ShowListing::Writing::ReadBack, always<build_ospf_process_output>},
+        {"show Router ip ospf neighbor", ShowListing::Writing::ReadBack,
+         always<build_ospf_neighbor_output>},
+        {"show Router ip ospf database", ShowListing::Writing::ReadBack,
+         always<build_ospf_database_output>},
+        {"show Router ip ospf interface", ShowListing::Writing::ReadBack,
+         always<build_ospf_interface_output>},
+        {"show Router ip route", ShowListing::Writing::ReadBack, always<build_ip_route_output>},
+        {"show Router ip protocols", ShowListing::Writing::ReadBack,
+         always<build_ip_protocols_output>},
+        {"show Router ip nat translations", ShowListing::Writing::ReadBack,
+         always<build_nat_translations_output>},
+        {"show Router access-lists", ShowListing::Writing::ReadBack,
+         always<build_access_lists_output>},
+        {"show Router isdn status", ShowListing::Writing::ReadBack,
+         always<build_isdn_status_output>},
+        // A saved (or erased) startup configuration is listed by the template.
+        {"show Router startup-config", ShowListing::Writing::ReadBack, unsaved_startup_config},
+        {"show Switch startup-config", ShowListing::Writing::ReadBack, unsaved_startup_config},
+        {"show Router cdp neighbors", ShowListing::Writing::ReadBack,
+         always<build_cdp_neighbors_output>},
+        {"show Switch cdp neighbors", ShowListing::Writing::ReadBack,
+         always<build_cdp_neighbors_output>},
+        {"show Router cdp neighbors detail", ShowListing::Writing::ReadBack,
+         always<build_cdp_neighbors_detail_output>},
+        {"show Switch cdp neighbors detail", ShowListing::Writing::ReadBack,
+         always<build_cdp_neighbors_detail_output>},
+        {"show Router sessions", ShowListing::Writing::ReadBack, always<build_sessions_output>},
+        {"show Switch sessions", ShowListing::Writing::ReadBack, always<build_sessions_output>},
+        {"show Router users", ShowListing::Writing::ReadBack, always<build_users_output>},
+        {"show Switch users", ShowListing::Writing::ReadBack, always<build_users_output>},
+        {"show Router controllers serial", ShowListing::Writing::ReadBack,
+         always<build_serial_controller_output>},
+        {"show Router dialer", ShowListing::Writing::ReadBack, always<build_dialer_output>},
+    };
+    return listings;
+}
 
 std::string device_word(state::DeviceKind kind, const std::string& device_model) {
     if (kind == state::DeviceKind::Router) return "Router";
@@ -211,15 +248,13 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
     }
 
     std::string written;
-    if (key == "show history") {
-        out.text += build_history_output(context.history);
-    } else if (key == "show clock") {
-        out.text += build_clock_output(context.now);
-    } else if (key == "show Switch interfaces trunk") {
-        out.text += build_trunk_output(context);
-    } else if (key == "show Switch vlan") {
-        out.text += build_vlan_output(context);
-    } else if (auto lines = listing(key, context)) {
+    const ShowListing* listing = nullptr;
+    for (const auto& each : show_listings())
+        if (each.key == key) listing = &each;
+    std::optional<std::string> lines = listing ? listing->build(context) : std::nullopt;
+    if (lines && listing->writing == ShowListing::Writing::Direct) {
+        out.text += *lines;
+    } else if (lines) {
         written = std::move(*lines);
     } else if (per_interface_key(key)) {
         written =

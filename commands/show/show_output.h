@@ -5,7 +5,9 @@
 // "show Router ip route".  The key picks the builder: one of the hard-coded
 // listings, or the key's block of the show template file.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/show/show_context.h"
@@ -22,6 +24,19 @@ std::string device_word(state::DeviceKind kind, const std::string& device_model)
 // and each keyword (argument positions are empty and left out).
 std::string show_key(const std::vector<std::string>& command_words, state::DeviceKind kind,
                      const std::string& device_model);
+
+// A listing built in code, by its show key.  A builder may decline (give
+// nothing), and the key's block of the template file answers instead.
+struct ShowListing {
+    // Read back: the written lines go out without the empty ones, as every
+    // table listing's do.  Direct: the text goes out as it is.
+    enum class Writing { ReadBack, Direct };
+    std::string_view key;
+    Writing writing;
+    std::optional<std::string> (*build)(const ShowContext&);
+};
+// Every listing built in code; a new one is added here.
+const std::vector<ShowListing>& show_listings();
 
 // Builds the output of `key`.
 ShowOutput build_show_output(std::string key, const ShowContext& context);

@@ -54,6 +54,11 @@ db::Recordset interface_row(db::DatabaseSession& session, std::string_view devic
 // has no empty last line.
 std::vector<std::string> text_lines(std::string_view text);
 
+// A run of blanks.
+inline std::string blanks(std::size_t count) {
+    return std::string(count, ' ');
+}
+
 // A column of a table listing: the value and blanks up to `width`, or the
 // value and one blank when it fills the width already.
 std::string padded(std::string_view value, std::size_t width);

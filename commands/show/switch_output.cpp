@@ -11,10 +11,6 @@ namespace vexlab::commands::show {
 
 namespace {
 
-std::string blanks(std::size_t count) {
-    return std::string(count, ' ');
-}
-
 std::string port_key(int port, const char* setting) {
     return kStoredPortWord + ("0/" + std::to_string(port)) + setting;
 }

@@ -15,13 +15,13 @@
 #include <QTest>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "console/console_engine.h"
 #include "console/ui/frmRoutSim.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
+#include "support/bench_networks.h"
 #include "support/test_database.h"
 #include "support/test_network.h"
 
@@ -55,83 +55,29 @@ struct Console {
     vexlab::console::ConsoleEngine& engine() { return window->engine(); }
 };
 
-std::string name(int n) {
-    return "N" + std::to_string(n);
-}
-
-void add_link(TestNetwork& net, int& subnet, const std::string& a, const std::string& b,
-              int metric_a = 1) {
-    const std::string base =
-        "10." + std::to_string(subnet / 250) + "." + std::to_string(subnet % 250) + ".";
-    ++subnet;
-    auto count = [&](const std::string& device) {
-        int n = 0;
-        for (const auto& i : net.interfaces)
-            if (i.device == device) ++n;
-        return n;
-    };
-    const std::string ia = "Serial" + std::to_string(count(a));
-    const std::string ib = "Serial" + std::to_string(count(b));
-    auto& left = net.iface(a, ia, base + "1", "255.255.255.0");
-    left.rip = "r";
-    left.metric = metric_a;
-    net.iface(b, ib, base + "2", "255.255.255.0").rip = "r";
-    net.link(a, ia, b, ib);
+Console& cached(std::map<int, std::unique_ptr<Console>>& cache, int n,
+                vexlab::test::BenchNetwork (*make)(int)) {
+    auto& slot = cache[n];
+    if (!slot) {
+        const auto bench = make(n);
+        slot = std::make_unique<Console>(bench.network, bench.first, bench.target);
+    }
+    return *slot;
 }
 
 Console& chain(int n) {
     static std::map<int, std::unique_ptr<Console>> cache;
-    auto& slot = cache[n];
-    if (slot) return *slot;
-    TestNetwork net;
-    int subnet = 0;
-    for (int i = 1; i <= n; ++i) net.router(name(i));
-    for (int i = 1; i < n; ++i) add_link(net, subnet, name(i), name(i + 1));
-    slot = std::make_unique<Console>(net, name(1), net.interfaces.back().ip);
-    return *slot;
+    return cached(cache, n, vexlab::test::chain_network);
 }
 
 Console& grid(int n) {
     static std::map<int, std::unique_ptr<Console>> cache;
-    auto& slot = cache[n];
-    if (slot) return *slot;
-    const int rows = n == 10 ? 2 : n == 20 ? 4 : n == 50 ? 5 : 10;
-    const int columns = n / rows;
-    TestNetwork net;
-    int subnet = 0;
-    auto at = [&](int r, int c) { return "N" + std::to_string(r) + "_" + std::to_string(c); };
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) net.router(at(r, c));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            if (c + 1 < columns) add_link(net, subnet, at(r, c), at(r, c + 1));
-            if (r + 1 < rows) add_link(net, subnet, at(r, c), at(r + 1, c));
-        }
-    slot =
-        std::make_unique<Console>(net, at(0, 0), net.find(at(rows - 1, columns - 1), "Serial0").ip);
-    return *slot;
+    return cached(cache, n, vexlab::test::grid_network);
 }
 
 Console& stages(int n) {
     static std::map<int, std::unique_ptr<Console>> cache;
-    auto& slot = cache[n];
-    if (slot) return *slot;
-    TestNetwork net;
-    int subnet = 0;
-    // Two routes of different cost per stage, the cheaper one as often first
-    // as second, so the first path found is rarely the cheapest.
-    std::mt19937 random(42);
-    std::uniform_int_distribution<int> metric(1, 9);
-    for (int i = 0; i <= n; ++i) net.router(name(i));
-    for (int i = 0; i < n; ++i) {
-        const int first = metric(random);
-        int second = metric(random);
-        if (second == first) second = first % 9 + 1;
-        add_link(net, subnet, name(i), name(i + 1), first);
-        add_link(net, subnet, name(i), name(i + 1), second);
-    }
-    slot = std::make_unique<Console>(net, name(0), net.interfaces.back().ip);
-    return *slot;
+    return cached(cache, n, vexlab::test::stages_network);
 }
 
 // One Enter on the typed line; the answer must be a success.

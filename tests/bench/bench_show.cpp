@@ -2,7 +2,10 @@
 // generated network of 100 routers (with a switch and a workstation each),
 // every addressed interface up and in OSPF: the Enter that runs the line in
 // the console window (offscreen), to its first page on the screen, and the
-// builders alone.
+// builders alone.  And the routing table's builder at the end of the
+// benchmark chain and in the corner of the benchmark grid of 100 routers
+// running RIP (support/bench_networks.h), where the path search has the whole
+// network to walk.
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +18,10 @@
 #include "networkfiles/network_loader.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
+#include "support/bench_networks.h"
 #include "support/generated_network.h"
 #include "support/network_state.h"
+#include "support/test_database.h"
 
 namespace {
 
@@ -32,14 +37,14 @@ const std::string& exported_file() {
     return path;
 }
 
-// Opens the network as Open Exported File does and runs OSPF on every
-// interface that has an address; the console ends up on the router in the
-// middle.
+// Opens the network as Open Exported File does and runs OSPF area 0 on
+// every interface that has an address (both ends of each link know it); the
+// console ends up on the router in the middle.
 void open_large_network(state::AppState& app) {
     networkfiles::load_network(app, exported_file(), state::NetworkLoad::ExportedFile);
     app.session.execute(
-        "UPDATE ospf_ip SET nw_protocol = 'o', int_status = 1, int_area_num = 0 "
-        "WHERE ip <> 'UA'");
+        "UPDATE ospf_ip SET nw_protocol = 'o', int_status = 1, int_area_num = 0, "
+        "nxt_int_area_num = 0 WHERE ip <> 'UA'");
     app.session.execute("UPDATE route_ip SET int_status = 1 WHERE ip <> 'UA'");
 }
 
@@ -97,5 +102,29 @@ BENCHMARK_CAPTURE(BM_BuildShowOutput, running_config, "show Router running-confi
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BuildShowOutput, ip_route, "show Router ip route")
     ->Unit(benchmark::kMicrosecond);
+
+void BM_RouteTable(benchmark::State& state, test::BenchNetwork (*make)(int)) {
+    const test::BenchNetwork bench = make(static_cast<int>(state.range(0)));
+    test::TempDir folder;
+    test::fresh_database(folder.file("commandsbackup.mdb"));
+    db::DatabaseSession session;
+    session.open(folder.file("commandsbackup.mdb"));
+    bench.network.write(session);
+    const state::NetworkTableSet tables = state::NetworkTableSet::working_set();
+    commands::show::ShowContext context(session, tables);
+    context.device = bench.first;
+    context.host_name = bench.first;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto out = commands::show::build_show_output("show Router ip route", context);
+        size = out.text.size();
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["chars"] = static_cast<double>(size);
+}
+BENCHMARK_CAPTURE(BM_RouteTable, chain, test::chain_network)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RouteTable, grid, test::grid_network)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -69,6 +69,9 @@ void ShowFixture::routed(const std::string& device, const std::string& name, con
     sql("UPDATE ospf_ip_def SET int_area_num = ? WHERE int_name = ? AND "
         "ref = (SELECT dev_no FROM rout_dev_def WHERE dev_name = ?)",
         {area, name, device});
+    sql("UPDATE ospf_ip_def SET nxt_int_area_num = ? WHERE next_hop_devname = ? AND "
+        "next_hop_intname = ?",
+        {area, device, name});
 }
 
 void ShowFixture::router_id(const std::string& device, const std::string& id) {

@@ -38,7 +38,7 @@ protected:
                    const std::string& prot = "up");
     // An interface in the routing views: address, status, protocol and OSPF
     // area; the interface at the other end of its cable learns the address
-    // as its next hop.
+    // as its next hop and the area as the far end's.
     void routed(const std::string& device, const std::string& name, const std::string& ip,
                 const std::string& mask, bool up, const std::string& protocol = "o", int area = 0);
     void router_id(const std::string& device, const std::string& id);

@@ -174,9 +174,9 @@ void TestNetwork::write(db::DatabaseSession& session) const {
             {i.area, i.area_type, i.to_backbone, far ? far->area : -1,
              far ? far->area_type : std::string("N"), far ? far->to_backbone : false});
         session.execute(
-            "INSERT INTO int_det (\"index\", int_name, ip_address, mask_address, encap_short, ref) "
-            "VALUES (?, ?, ?, ?, ?, ?)",
-            {index, i.name, i.ip, i.mask, i.encapsulation, ref});
+            "INSERT INTO int_det (\"index\", int_name, ip_address, mask_address, encap_short, "
+            "bandwidth, ref) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {index, i.name, i.ip, i.mask, i.encapsulation, i.bandwidth, ref});
     }
     for (const auto& a : acls)
         session.execute(

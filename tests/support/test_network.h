@@ -31,6 +31,7 @@ struct TestInterface {
     int in_acl = -1, out_acl = -1;
     int nat_inside = 0, nat_outside = 0;
     std::string encapsulation = "Not Set";  // "framerelay" for Frame Relay
+    std::string bandwidth = "Not Set";      // kbit/s, as the bandwidth command sets it
     bool l2_frame = false, l2_isdn = false;
     // The cable: filled by TestNetwork::link.
     std::string far_device = "UA", far_interface = "UA";

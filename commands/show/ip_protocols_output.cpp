@@ -1,0 +1,177 @@
+#include "commands/show/ip_protocols_output.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "commands/config/address_rules.h"
+#include "commands/show/device_facts.h"
+#include "commands/show/line_state.h"
+#include "commands/show/routing_processes.h"
+#include "commands/show/show_tables.h"
+#include "platform/text.h"
+#include "reachability/lan_tables.h"
+#include "state/table_set.h"
+#include "state/vocabulary.h"
+
+namespace vexlab::commands::show {
+
+namespace {
+
+// The wildcard bits of a mask: 255.255.255.0 gives 0.0.0.255.
+std::string wildcard_of(const std::string& mask) {
+    std::string text;
+    for (const auto& part : text::split(mask, "."))
+        text += (text.empty() ? "" : ".") + std::to_string(255 - std::stoi(part));
+    return text;
+}
+
+void add_unique(std::vector<std::string>& list, const std::string& item) {
+    for (const auto& each : list)
+        if (each == item) return;
+    list.push_back(item);
+}
+
+void sources(std::string& text, const std::vector<std::string>& gateways, const char* distance) {
+    text += "  Routing Information Sources:";
+    text += kCrLf;
+    text += "    Gateway         Distance      Last Update";
+    text += kCrLf;
+    for (const auto& gateway : gateways)
+        text += "    " + padded(gateway, 15) + " " + right_aligned(distance, 8) + "      00:00:08" +
+                kCrLf;
+}
+
+void networks(std::string& text, const std::vector<std::string>& list) {
+    text += "  Routing for Networks:";
+    text += kCrLf;
+    for (const auto& network : list) text += "    " + network + kCrLf;
+}
+
+// What a routing process's block lists: the interfaces in the process, the
+// networks they give (as `network_of` writes one), each once, and the routers
+// heard from on them (as `gateway_of` names one), each once.
+struct ProcessSummary {
+    std::vector<ProcessInterface> enrolled;
+    std::vector<std::string> networks, gateways;
+};
+ProcessSummary summarise(
+    const ShowContext& context, const reachability::InterfaceStates& states,
+    const std::string& view, const char* letter,
+    const std::function<std::optional<std::string>(const ProcessInterface&)>& network_of,
+    const std::function<std::string(const Peer&)>& gateway_of) {
+    ProcessSummary summary;
+    summary.enrolled =
+        process_interfaces(context, states, view, letter, std::string(letter) == "o");
+    for (const auto& each : summary.enrolled) {
+        if (auto network = network_of(each)) add_unique(summary.networks, *network);
+        for (const auto& peer : process_peers(context, states, view, letter, each))
+            add_unique(summary.gateways, gateway_of(peer));
+    }
+    return summary;
+}
+
+// A network statement the router kept when it enrolled the interface; none
+// for an interface enrolled before statements were kept.
+std::optional<std::string> kept_statement(const ProcessInterface& each) {
+    if (each.statement.empty() || each.statement == state::marker::kUnassigned) return std::nullopt;
+    return each.statement;
+}
+
+// RIP and EIGRP keep their networks by class and name their sources by
+// address.
+std::optional<std::string> classful_of(const ProcessInterface& each) {
+    if (auto kept = kept_statement(each)) return kept;
+    return commands::classful_network(each.ip);
+}
+std::string peer_address(const Peer& peer) {
+    return peer.ip;
+}
+
+std::string rip_block(const ShowContext& context, const reachability::InterfaceStates& states) {
+    const auto rip =
+        summarise(context, states, context.tables.route_ip_table, "r", classful_of, peer_address);
+    if (rip.enrolled.empty()) return {};
+    std::string text;
+    line(text, "Routing Protocol is \"rip\"");
+    line(text, "  Sending updates every 30 seconds, next due in 12 seconds");
+    line(text, "  Invalid after 180 seconds, hold down 180, flushed after 240");
+    line(text, "  Outgoing update filter list for all interfaces is not set");
+    line(text, "  Incoming update filter list for all interfaces is not set");
+    line(text, "  Redistributing: rip");
+    line(text, "  Default version control: send version 1, receive any version");
+    line(text, "    Interface        Send  Recv   Key-chain");
+    for (const auto& each : rip.enrolled)
+        if (each.up)
+            line(text, "    " + padded(router_interface_name(each.int_name), 17) + "1     1 2");
+    networks(text, rip.networks);
+    sources(text, rip.gateways, "120");
+    line(text, "  Distance: (default is 120)");
+    return text;
+}
+
+std::string eigrp_block(const ShowContext& context, const reachability::InterfaceStates& states) {
+    const auto eigrp =
+        summarise(context, states, context.tables.eigrp_ip_table, "e", classful_of, peer_address);
+    if (eigrp.enrolled.empty()) return {};
+    // The catalogue takes autonomous system 0 only.
+    std::string text;
+    line(text, "Routing Protocol is \"eigrp 0\"");
+    line(text, "  Outgoing update filter list for all interfaces is not set");
+    line(text, "  Incoming update filter list for all interfaces is not set");
+    line(text, "  Default networks flagged in outgoing updates");
+    line(text, "  Default networks accepted from incoming updates");
+    line(text, "  EIGRP metric weight K1=1, K2=0, K3=1, K4=0, K5=0");
+    line(text, "  EIGRP maximum hopcount 100");
+    line(text, "  EIGRP maximum metric variance 1");
+    line(text, "  Redistributing: eigrp 0");
+    line(text, "  Automatic network summarization is in effect");
+    networks(text, eigrp.networks);
+    sources(text, eigrp.gateways, "90");
+    line(text, "  Distance: internal 90 external 170");
+    return text;
+}
+
+std::string ospf_block(const ShowContext& context, const reachability::InterfaceStates& states) {
+    // OSPF names its networks as they were typed, with their area (an
+    // interface enrolled before statements were kept, by its subnet and the
+    // wildcard of its mask), and its sources by router id where the far
+    // router has one.
+    const auto network_of = [](const ProcessInterface& each) -> std::optional<std::string> {
+        if (auto kept = kept_statement(each)) return *kept + " area " + each.area;
+        const auto network = reachability::network_text(each.ip, each.mask);
+        if (!network || !is_address(each.mask)) return std::nullopt;
+        return *network + " " + wildcard_of(each.mask) + " area " + each.area;
+    };
+    auto router_id = router_ids(context);
+    const auto gateway_of = [&](const Peer& peer) {
+        const std::string id = router_id(peer.device);
+        return id.empty() ? peer.ip : id;
+    };
+    const auto ospf =
+        summarise(context, states, context.tables.ospf_ip_table, "o", network_of, gateway_of);
+    if (ospf.enrolled.empty()) return {};
+    // The catalogue takes process 1 only.
+    std::string text;
+    line(text, "Routing Protocol is \"ospf 1\"");
+    line(text, "  Sending updates every 0 seconds");
+    line(text, "  Invalid after 0 seconds, hold down 0, flushed after 0");
+    line(text, "  Outgoing update filter list for all interfaces is not set");
+    line(text, "  Incoming update filter list for all interfaces is not set");
+    if (const std::string id = ospf_router_id(context, context.device); !id.empty())
+        line(text, "  Router ID " + id);
+    line(text, "  Redistributing: ospf 1");
+    networks(text, ospf.networks);
+    sources(text, ospf.gateways, "110");
+    line(text, "  Distance: (default is 110)");
+    return text;
+}
+
+}  // namespace
+
+std::string build_ip_protocols_output(const ShowContext& context) {
+    const reachability::InterfaceStates states = network_states(context);
+    return rip_block(context, states) + eigrp_block(context, states) + ospf_block(context, states);
+}
+
+}  // namespace vexlab::commands::show

@@ -1,0 +1,65 @@
+#include "reachability/hop_rules.h"
+
+#include "reachability/lan_tables.h"
+#include "state/vocabulary.h"
+
+namespace vexlab::reachability {
+
+namespace {
+
+bool normal_or_stub(const Area& area) {
+    return area.set && (area.type == "N" || area.type == "S");
+}
+bool backbone(const Area& area) {
+    return area.set && area.to_backbone;
+}
+
+}  // namespace
+
+bool is_address(const std::string& ip) {
+    return !ip.empty() && ip != state::marker::kUnassigned;
+}
+
+bool is_hop(const std::string& ip) {
+    return is_address(ip) && ip != state::marker::kNotApplicable;
+}
+
+bool is_interface_up(const NetworkView& view, const std::string& ip) {
+    const JoinedView::Row* row = view.route.by_ip(ip);
+    if (!row || !row->iface->int_status) return false;
+    const auto state = view.states.of(row->dev_name(), row->iface->int_name);
+    return !state || state->protocol_up;
+}
+
+bool is_next_hop_on_subnet(const NetworkView& view, const std::string& ip) {
+    const InterfaceRow* row = view.route_ip.by_ip(ip);
+    if (!row || !is_address(row->next_hopip) || !is_address(row->next_hopmask)) return false;
+    const auto own = network_text(ip, row->mask);
+    const auto peer = network_text(row->next_hopip, row->next_hopmask);
+    return own && peer && *own == *peer;
+}
+
+bool link_layer_up(const NetworkView& view, const std::string& device, const InterfaceRow& iface) {
+    if (iface.int_name.find("Serial") != std::string::npos) {
+        const auto encapsulation = view.encapsulation(device, iface.int_name);
+        if (encapsulation && *encapsulation == "framerelay") return iface.l2_frame;
+    } else if (iface.int_name.find("IsdnBri") != std::string::npos) {
+        return iface.l2_isdn;
+    }
+    return true;
+}
+
+bool same_area_number(const Area& a, const Area& b) {
+    return a.set == b.set && (!a.set || a.number == b.number);
+}
+
+bool ospf_area_rule(const Area& current, const Area& candidate, bool virtual_link) {
+    if (same_area_number(current, candidate)) return true;
+    const bool both_backbone = backbone(current) && backbone(candidate);
+    if (normal_or_stub(candidate) && normal_or_stub(current) && both_backbone) return true;
+    if (normal_or_stub(current) && candidate.set && candidate.type == "T" && both_backbone)
+        return true;
+    return (!backbone(current) || !backbone(candidate)) && virtual_link;
+}
+
+}  // namespace vexlab::reachability

@@ -1,0 +1,36 @@
+#pragma once
+// What the routing protocols weigh an interface by: its OSPF network type
+// and cost, and the bandwidth and delay EIGRP adds up.  Each follows from
+// the interface's kind (its name), its encapsulation and the bandwidth
+// configured on it; the OSPF listings and the routing table read the same
+// figures.
+
+#include <cstdint>
+#include <string>
+
+namespace vexlab::reachability {
+
+struct OspfLinkKind {
+    const char* network_type;
+    int cost;
+};
+
+// The network type and default cost of an interface: Ethernet is a
+// broadcast network, a serial line point-to-point unless it carries Frame
+// Relay, a BRI point-to-point; the cost is 10^8 over the bandwidth.
+OspfLinkKind ospf_link_kind(const std::string& name, const std::string& encapsulation,
+                            const std::string& bandwidth);
+
+// The bandwidth (kbit/s) and delay (tens of microseconds) of an interface:
+// the configured bandwidth where there is one, the kind's otherwise.
+struct EigrpLink {
+    std::int64_t bandwidth = 0;
+    std::int64_t delay = 0;
+};
+EigrpLink eigrp_link(const std::string& name, const std::string& bandwidth);
+
+// The EIGRP composite metric of a path: 256 times the sum of 10^7 over its
+// lowest bandwidth and its summed delay.
+std::int64_t eigrp_metric(std::int64_t lowest_bandwidth, std::int64_t summed_delay);
+
+}  // namespace vexlab::reachability

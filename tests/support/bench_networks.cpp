@@ -1,0 +1,83 @@
+#include "support/bench_networks.h"
+
+#include <random>
+
+namespace vexlab::test {
+
+namespace {
+
+std::string name(int n) {
+    return "N" + std::to_string(n);
+}
+
+void add_link(TestNetwork& net, int& subnet, const std::string& a, const std::string& b,
+              int metric_a = 1) {
+    const std::string base =
+        "10." + std::to_string(subnet / 250) + "." + std::to_string(subnet % 250) + ".";
+    ++subnet;
+    auto count = [&](const std::string& device) {
+        int n = 0;
+        for (const auto& i : net.interfaces)
+            if (i.device == device) ++n;
+        return n;
+    };
+    const std::string ia = "Serial" + std::to_string(count(a));
+    const std::string ib = "Serial" + std::to_string(count(b));
+    auto& left = net.iface(a, ia, base + "1", "255.255.255.0");
+    left.rip = "r";
+    left.metric = metric_a;
+    net.iface(b, ib, base + "2", "255.255.255.0").rip = "r";
+    net.link(a, ia, b, ib);
+}
+
+}  // namespace
+
+BenchNetwork chain_network(int routers) {
+    BenchNetwork bench;
+    int subnet = 0;
+    for (int i = 1; i <= routers; ++i) bench.network.router(name(i));
+    for (int i = 1; i < routers; ++i) add_link(bench.network, subnet, name(i), name(i + 1));
+    bench.first = name(1);
+    bench.target = bench.network.interfaces.back().ip;
+    return bench;
+}
+
+BenchNetwork grid_network(int routers) {
+    BenchNetwork bench;
+    const int rows = routers == 10 ? 2 : routers == 20 ? 4 : routers == 50 ? 5 : 10;
+    const int columns = routers / rows;
+    int subnet = 0;
+    auto at = [&](int r, int c) { return "N" + std::to_string(r) + "_" + std::to_string(c); };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) bench.network.router(at(r, c));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            if (c + 1 < columns) add_link(bench.network, subnet, at(r, c), at(r, c + 1));
+            if (r + 1 < rows) add_link(bench.network, subnet, at(r, c), at(r + 1, c));
+        }
+    bench.first = at(0, 0);
+    bench.target = bench.network.find(at(rows - 1, columns - 1), "Serial0").ip;
+    return bench;
+}
+
+BenchNetwork stages_network(int stages) {
+    BenchNetwork bench;
+    int subnet = 0;
+    // Two routes of different cost per stage, the cheaper one as often first
+    // as second, so the first path found is rarely the cheapest.
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> metric(1, 9);
+    for (int i = 0; i <= stages; ++i) bench.network.router(name(i));
+    for (int i = 0; i < stages; ++i) {
+        const int first = metric(random);
+        int second = metric(random);
+        if (second == first) second = first % 9 + 1;
+        add_link(bench.network, subnet, name(i), name(i + 1), first);
+        add_link(bench.network, subnet, name(i), name(i + 1), second);
+    }
+    bench.first = name(0);
+    bench.target = bench.network.interfaces.back().ip;
+    return bench;
+}
+
+}  // namespace vexlab::test

@@ -1,0 +1,29 @@
+#pragma once
+// The generated networks the reachability and show benchmarks measure on,
+// written as small test networks of routers on serial links, all running
+// RIP:
+//
+//   chain:  N1 - N2 - ... - Nn
+//   grid:   routers in rows and columns, each linked to its right and lower
+//           neighbour (2 x 5 for 10 routers, 4 x 5 for 20, 5 x 10 for 50,
+//           10 x 10 for 100)
+//   stages: N0 = N1 = ... = Nn, two parallel links per stage with different
+//           metrics (2^n loop-free paths)
+
+#include <string>
+
+#include "support/test_network.h"
+
+namespace vexlab::test {
+
+struct BenchNetwork {
+    TestNetwork network;
+    std::string first;   // the router at one end (a corner of the grid)
+    std::string target;  // an address of the router at the far end
+};
+
+BenchNetwork chain_network(int routers);
+BenchNetwork grid_network(int routers);
+BenchNetwork stages_network(int stages);
+
+}  // namespace vexlab::test
