@@ -25,6 +25,20 @@ DbError::DbError(std::string statement, std::string message)
       statement_(std::move(statement)),
       message_(std::move(message)) {}
 
+DatabaseInUse::DatabaseInUse(const std::string& path)
+    : DbError({}, "cannot open database file " + path +
+                      ": another program holds it (the database is locked)") {}
+
+namespace {
+
+// The last failure of `db` came from a lock another connection holds.
+bool locked_by_another(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xFF;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- Recordset
 
 void Recordset::move_next() {
@@ -103,7 +117,9 @@ void DatabaseSession::open(const std::string& path) {
         // database is refused here and not at the first command.
         scalar("SELECT count(*) FROM " + quote_identifier("sqlite_master"));
     } catch (const DbError& error) {
+        const bool in_use = locked_by_another(db_);
         close();
+        if (in_use) throw DatabaseInUse(path);
         throw DbError({}, "cannot open database file " + path + ": " + error.engine_message());
     }
     if (sqlite3_db_readonly(db_, "main") == 1) {
@@ -121,7 +137,9 @@ void DatabaseSession::open(const std::string& path) {
             "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; "
             "PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY");
     } catch (const DbError& error) {
+        const bool in_use = locked_by_another(db_);
         close();
+        if (in_use) throw DatabaseInUse(path);
         throw DbError({}, "cannot open database file " + path + ": " + error.engine_message());
     }
 }

@@ -444,6 +444,28 @@ TEST_F(MainWindowTest, HelpItemsOpenTheHelpPageAndKeepTheWindowEnabled) {
     main->close();
 }
 
+// A second start from the folder of a running program says so, and the
+// running one goes on undisturbed.
+TEST_F(MainWindowTest, ASecondStartFromTheSameFolderSaysTheProgramIsRunning) {
+    with_database();
+    Program first(options(), &dialogs);
+    ASSERT_TRUE(first.Main());
+    vexlab::platform::ScriptedDialogs second_dialogs;
+    Program second(options(), &second_dialogs);
+    EXPECT_FALSE(second.Main());
+    ASSERT_EQ(second_dialogs.shown().size(), 1u);
+    const std::string& text = second_dialogs.shown()[0].text;
+    EXPECT_NE(text.find("Vexlab is already running from this folder"), std::string::npos) << text;
+    EXPECT_NE(text.find(folder.path().string()), std::string::npos) << text;
+    EXPECT_EQ(text.find("locked"), std::string::npos) << text;
+    EXPECT_EQ(second_dialogs.shown()[0].icon, vexlab::platform::Icon::Critical);
+    EXPECT_EQ(second.main_window(), nullptr);
+    // The first copy still reads its database.
+    EXPECT_TRUE(first.state().session.is_open());
+    EXPECT_GT(first.state().session.scalar("SELECT count(*) FROM sublab").to_int(), 0);
+    first.main_window()->close();
+}
+
 // The help names every menu of the main window and every item in it, and
 // the page of each window opened from the menus says which item opens it.
 TEST_F(MainWindowTest, TheHelpNamesEveryMenuAndHowToOpenEachWindow) {
