@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -295,6 +296,32 @@ TEST_F(LabsWindowTest, TitleBarsStayOnTheScreen) {
         ASSERT_TRUE(step.window->isVisible());
         EXPECT_EQ(step.window->frameGeometry().topLeft(), step.frame);
         EXPECT_LT(step.window->frameGeometry().top(), step.window->geometry().top());
+    }
+    labs->close();
+}
+
+// A name that looks like markup shows its signs in the tree and in its tool
+// tip, which would otherwise read it as markup.
+TEST_F(LabsWindowTest, ANameThatLooksLikeMarkupShowsAsItStands) {
+    write_file(folder.path() / "labs-sim.txt",
+               "[section]\r\nsectionname = <b>Bold</b>\r\nNumberOfLabs = 1\r\n"
+               "labname = <i>x</i>  &amp; y\r\nlabpath = /labs/modes.html\r\n\r\n");
+    main->mnuExLabs->trigger();
+    frmLabs* labs = main->labs_window();
+    // What a tool tip shows: markup where it reads the text as markup.
+    auto shown_tip = [](const QString& tip) {
+        QTextDocument document;
+        if (Qt::mightBeRichText(tip))
+            document.setHtml(tip);
+        else
+            document.setPlainText(tip);
+        return document.toPlainText();
+    };
+    for (const QString& name : {QString("<b>Bold</b>"), QString("<i>x</i>  &amp; y")}) {
+        SCOPED_TRACE(name.toStdString());
+        const auto found = labs->TreeView1->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(shown_tip(found.first()->toolTip(0)), name);
     }
     labs->close();
 }

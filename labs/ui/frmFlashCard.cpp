@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "labs/lab_answers.h"
+#include "platform/ui/plain_text.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -37,7 +38,7 @@ frmFlashCard::frmFlashCard(state::AppState& app) : dlgPrint(ask_for_printer), ap
     resize(520, 360);
     Picture1 = new QLabel(this);
     Picture1->setObjectName("Picture1");
-    Label1 = new QLabel(this);
+    Label1 = platform::plain(new QLabel(this));
     Label1->setObjectName("Label1");
     QFont heading = Label1->font();
     heading.setBold(true);
@@ -76,7 +77,7 @@ frmFlashCard::frmFlashCard(state::AppState& app) : dlgPrint(ask_for_printer), ap
 }
 
 void frmFlashCard::Form_Load() {
-    setWindowTitle(QString::fromStdString(app_.selected_sublab));
+    setWindowTitle(platform::window_caption(QString::fromStdString(app_.selected_sublab)));
     const FlashCard card = flash_card(app_.session, app_.selected_sublab);
     rtfData->setPlainText(q(card.text));
     Label1->setVisible(card.has_title);

@@ -9,6 +9,7 @@
 
 #include "console/ui/frmNetdgm.h"
 #include "labs/ui/frmLabPractise.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/room_to_show.h"
 #include "state/app_state.h"
 
@@ -62,7 +63,7 @@ void frmLabNetDgm::Form_Load() {
     // A missing picture leaves the frame empty; a large one widens the window.
     platform::show_whole_picture(Image1, picture, kLeastPicture);
     state::AppState& app = practice_window_.practice().app();
-    setWindowTitle(QString::fromStdString(app.selected_sublab));
+    setWindowTitle(platform::window_caption(QString::fromStdString(app.selected_sublab)));
     Picture1->setPixmap(QPixmap(QString::fromStdString(app.logo_picture_path)));
 }
 

@@ -19,6 +19,7 @@
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
+#include "platform/ui/plain_text.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -156,7 +157,7 @@ void frmLabPractise::Form_Load() {
 
 void frmLabPractise::refresh() {
     const LabPracticeView& view = practice_.view();
-    setWindowTitle(QString::fromStdString(view.caption));
+    setWindowTitle(platform::window_caption(QString::fromStdString(view.caption)));
     if (txtLabDes->toPlainText() != q(view.description))
         txtLabDes->setPlainText(q(view.description));
     if (txtLabIns->toPlainText() != q(view.instruction_list))

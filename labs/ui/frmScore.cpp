@@ -9,6 +9,7 @@
 
 #include "labs/lab_answers.h"
 #include "labs/lab_run.h"
+#include "platform/ui/plain_text.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -52,7 +53,7 @@ frmScore::frmScore(state::AppState& app, const LabPractice& practice)
 }
 
 void frmScore::Form_Load() {
-    setWindowTitle(QString::fromStdString(app_.selected_sublab));
+    setWindowTitle(platform::window_caption(QString::fromStdString(app_.selected_sublab)));
     move(2450 / 15, 2000 / 15);
     Label3->setText(
         QString::fromStdString("  " + score_text(practice_.run(), practice_.empty_lab())));

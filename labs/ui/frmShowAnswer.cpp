@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "labs/lab_answers.h"
+#include "platform/ui/plain_text.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -54,7 +55,7 @@ frmShowAnswer::frmShowAnswer(state::AppState& app, const LabRun& run) : app_(app
 }
 
 void frmShowAnswer::Form_Load() {
-    setWindowTitle(QString::fromStdString(app_.selected_sublab));
+    setWindowTitle(platform::window_caption(QString::fromStdString(app_.selected_sublab)));
     Command3_Click();
     Picture1->setPixmap(QPixmap(QString::fromStdString(app_.logo_picture_path)));
 }
