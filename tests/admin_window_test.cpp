@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QWindow>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -329,6 +331,42 @@ TEST_F(AdminWindowTest, ANameThatLooksLikeMarkupShowsAsTyped) {
     run->cmdScore->click();
     EXPECT_EQ(run->score()->windowHandle()->title(), name);
     run->score()->close();
+}
+
+// Every window of the area stands over the main window, which waits for the
+// area; Escape in the login goes back as Back does; every menu and item of
+// the home has an access key of its own at its level.
+TEST_F(AdminWindowTest, TheAreaStandsOverTheMainWindowAndTheKeyboardReachesEveryTask) {
+    main->mnuadmin->trigger();
+    auto* login = shown<frmAdminLogin>(AdminForm::Login);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->windowHandle()->transientParent(), main->windowHandle());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    QTest::keyClick(login->Text1, Qt::Key_Escape);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+
+    frmAdminMain* home = log_in();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->windowHandle()->transientParent(), main->windowHandle());
+    std::function<void(const QList<QAction*>&, const QString&)> check_level =
+        [&](const QList<QAction*>& actions, const QString& where) {
+            QStringList keys;
+            for (QAction* action : actions) {
+                if (action->isSeparator()) continue;
+                SCOPED_TRACE((where + " > " + action->text()).toStdString());
+                const QString text = action->text();
+                const qsizetype mark = text.indexOf('&');
+                ASSERT_GE(mark, 0);
+                ASSERT_LT(mark + 1, text.size());
+                EXPECT_EQ(text.indexOf('&', mark + 1), -1);
+                keys << text.at(mark + 1).toLower();
+                if (action->menu()) check_level(action->menu()->actions(), text);
+            }
+            EXPECT_EQ(keys.removeDuplicates(), 0) << where.toStdString();
+        };
+    check_level(home->menu_bar->actions(), "menu bar");
+    home->Command1->click();
 }
 
 TEST_F(AdminWindowTest, CommandsAreModifiedAndDeletedOnlyWhereTheyExist) {

@@ -19,6 +19,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -210,6 +211,52 @@ TEST_F(LabsWindowTest, NodeClicksShowPagesAndTheLoadButton) {
     EXPECT_FALSE(labs->Command1->isVisibleTo(labs));
     EXPECT_EQ(shown(labs), page("labs/cover.html"));
     EXPECT_EQ(labs->chosen_lab_name(), "Routing");
+    labs->close();
+}
+
+// The keyboard browses the labs as the mouse does: the arrow keys move the
+// choice and the page follows it, Return or Space opens a section's list
+// and the node the keys stand on, and Tab goes from the tree to Load the
+// Lab.  The browser stands over the main window, which waits for it.
+TEST_F(LabsWindowTest, TheKeyboardBrowsesTheLabsAndReachesLoadTheLab) {
+    main->mnuExLabs->trigger();
+    frmLabs* labs = main->labs_window();
+    EXPECT_EQ(labs->windowHandle()->transientParent(), main->windowHandle());
+    QTreeWidget* tree = labs->TreeView1;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(labs));
+    tree->setFocus();
+    // The keys start on the first section, not chosen yet, as the tree's
+    // focus puts them.
+    tree->setCurrentItem(node(tree, "Basics"), 0, QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(shown(labs), page("labs/cover.html"));
+    struct Step {
+        Qt::Key key;
+        const char* chosen;
+        const char* page;  // empty: the program folder
+        bool load_button;
+    };
+    const Step steps[] = {
+        {Qt::Key_Return, "Basics", "labs/cover.html", false},  // opens the section
+        {Qt::Key_Down, "Modes", "labs/modes.html", true},
+        {Qt::Key_Down, "Routing", "labs/basics-routing.html", true},
+        {Qt::Key_Up, "Modes", "labs/modes.html", true},
+        {Qt::Key_Up, "Basics", "labs/cover.html", false},
+        {Qt::Key_Space, "Basics", "labs/cover.html", false},  // closes it again
+        {Qt::Key_Down, "Routing", "labs/cover.html", false},
+        {Qt::Key_Space, "Routing", "labs/cover.html", false},
+        {Qt::Key_Down, "RIP", "labs/rip.html", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString() + " to " + step.chosen);
+        QTest::keyClick(tree, step.key);
+        EXPECT_EQ(labs->chosen_lab_name(), step.chosen);
+        EXPECT_EQ(shown(labs), page(step.page));
+        EXPECT_EQ(labs->Command1->isVisibleTo(labs), step.load_button);
+    }
+    EXPECT_FALSE(node(labs->TreeView1, "Basics")->isExpanded());
+    EXPECT_TRUE(node(labs->TreeView1, "Routing")->isExpanded());
+    QTest::keyClick(tree, Qt::Key_Tab);
+    EXPECT_EQ(labs->focusWidget(), labs->Command1);
     labs->close();
 }
 

@@ -256,6 +256,7 @@ void frmMain::mnulab_Click(int group, int index) {
         return;
     }
     setEnabled(false);
+    labpractise_->keep_above(this);
     labpractise_->show();
     labpractise_->raise();
     labpractise_->activateWindow();
@@ -299,7 +300,7 @@ void frmMain::mnuadmin_Click() {
     }
     admin_open_ = true;
     platform::take_input(this);
-    admin_->start();
+    admin_->start(this);
 }
 
 void frmMain::refresh_lab_menus() {

@@ -241,6 +241,8 @@ void frmLabPractise::form_unload() {
         connect(score_.get(), &platform::FormWindow::unloaded, this, &frmLabPractise::run_finished);
     }
     score_->Form_Load();
+    // The score stands over the window that waits for it, as the run did.
+    score_->keep_above(kept_above());
     score_->show();
     score_->raise();
     score_->activateWindow();

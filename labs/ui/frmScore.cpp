@@ -10,6 +10,7 @@
 #include "labs/lab_answers.h"
 #include "labs/lab_run.h"
 #include "platform/ui/plain_text.h"
+#include "platform/ui/window_keys.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -50,6 +51,9 @@ frmScore::frmScore(state::AppState& app, const LabPractice& practice)
     layout->addLayout(line);
     layout->addWidget(Command1, 0, Qt::AlignRight);
     connect(Command1, &QPushButton::clicked, this, &frmScore::Command1_Click);
+    // Return and Escape both close the score, as its one button does.
+    platform::set_default_button(this, Command1);
+    platform::on_escape(this, [this] { Command1_Click(); });
 }
 
 void frmScore::Form_Load() {

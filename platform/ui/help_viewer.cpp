@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/ui/window_keys.h"
+
 namespace vexlab::platform {
 
 QPointer<HelpViewer> HelpViewer::instance_;
@@ -24,6 +26,9 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     bar->addWidget(forward_);
     bar->addWidget(home_);
     bar->addStretch();
+    close_ = new QPushButton("C&lose", this);
+    close_->setObjectName("close");
+    bar->addWidget(close_);
     layout->addLayout(bar);
     browser_ = new QTextBrowser(this);
     browser_->setOpenExternalLinks(false);
@@ -35,6 +40,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
     connect(home_, &QPushButton::clicked, this,
             [this] { browser_->setSource(QUrl::fromLocalFile(home_file_)); });
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    on_escape(this, [this] { close(); });
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
 }

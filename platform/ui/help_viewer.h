@@ -1,6 +1,6 @@
 #pragma once
 // The help window: shows the program's HTML help pages, with links between
-// them, back and forward.
+// them, back and forward; Close or Escape puts it away.
 
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +20,7 @@ public:
     static HelpViewer* instance();
 
     QTextBrowser* browser() const { return browser_; }
+    QPushButton* close_button() const { return close_; }
     QString current_file() const;
 
 private:
@@ -27,6 +28,7 @@ private:
     QPushButton* back_;
     QPushButton* forward_;
     QPushButton* home_;
+    QPushButton* close_;
     QString home_file_;
     static QPointer<HelpViewer> instance_;
 };
