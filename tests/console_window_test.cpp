@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -446,6 +447,64 @@ TEST_F(ConsoleWindowTest, TheDiagramPicksOnlyListedDevicesAndTheKeyboardReachesE
             diagram->Command1->click();
         }
     }
+    console->close();
+}
+
+// The help says what the history keys do: Up recalls the newest command
+// first; Down after Up starts again at the oldest; after a --MORE-- listing
+// the first Up only brings the caret back to the prompt and the second
+// moves it up a line, so the third recalls.
+TEST_F(ConsoleWindowTest, TheHistoryKeysDoWhatTheHelpSays) {
+    auto* main = program->main_window();
+    main->mnuRoutSim->trigger();
+    frmRoutSim* console = main->routsim();
+    auto last_line = [console] { return console->Text1->textCursor().block().text(); };
+    auto key = [console](Qt::Key k) {
+        QTest::keyClick(console->Text1, k);
+        QApplication::processEvents();
+    };
+    QTest::keyClick(console->Text1, Qt::Key_Return);
+    for (const char* line : {"enable", "configure terminal", "hostname Lab", "end"}) {
+        QTest::keyClicks(console->Text1, line);
+        QTest::keyClick(console->Text1, Qt::Key_Return);
+    }
+    ASSERT_EQ(last_line(), "Lab#");
+    key(Qt::Key_Up);
+    EXPECT_EQ(last_line(), "Lab#hostname Lab");
+    key(Qt::Key_Up);
+    EXPECT_EQ(last_line(), "Lab#configure terminal");
+    key(Qt::Key_Down);
+    EXPECT_EQ(last_line(), "Lab#enable");  // the oldest, not the line after the one shown
+    for (int i = 0; i < 6; ++i) key(Qt::Key_Backspace);
+    ASSERT_EQ(last_line(), "Lab#");
+
+    QTest::keyClicks(console->Text1, "show running-config");
+    QTest::keyClick(console->Text1, Qt::Key_Return);
+    auto paging = [console] {
+        return console->Text1->toPlainText().trimmed().endsWith("--MORE--");
+    };
+    ASSERT_TRUE(paging());
+    for (int page = 0; page < 20 && paging(); ++page) key(Qt::Key_Space);
+    ASSERT_EQ(last_line(), "Lab#");
+    key(Qt::Key_Up);
+    EXPECT_EQ(last_line(), "Lab#");
+    key(Qt::Key_Up);  // the caret goes up a line, as the control moves it
+    EXPECT_LT(console->Text1->textCursor().blockNumber(),
+              console->Text1->document()->blockCount() - 1);
+    key(Qt::Key_Up);
+    EXPECT_EQ(last_line(), "Lab#show running-config");
+
+    QFile file(VEXLAB_SOURCE_DIR "/resources/help/modes.html");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument page;
+    page.setHtml(QString::fromUtf8(file.readAll()));
+    const QString help = page.toPlainText().simplified();
+    EXPECT_FALSE(help.contains("goes the other way"));
+    EXPECT_TRUE(help.contains("Up arrow brings back your earlier commands, newest first"));
+    EXPECT_TRUE(help.contains("after Up it starts again at your oldest command"));
+    EXPECT_TRUE(help.contains(
+        "After a --MORE-- listing the first Up arrow only brings the caret back to the prompt, "
+        "and the second moves it up a line; from the third on, Up recalls your commands"));
     console->close();
 }
 
