@@ -50,6 +50,12 @@ void MainWindowModel::form_load() {
         workspace_ = std::make_unique<platform::Workspace>(kWorkspaceName, kWorkspaceUser, "");
         workspace_->open_connection(state_.session, kConnectionName,
                                     platform::program_connect_string(), registry_);
+    } catch (const db::DatabaseInUse&) {
+        // The database is held for as long as the program runs: the copy
+        // that holds it is this program, started before from this folder.
+        throw StartError("Vexlab is already running from this folder:\n" + state_.program_folder +
+                         "\n\nUse the window that is open, or close it before you start the "
+                         "program again.");
     } catch (const db::DbError& error) {
         std::cerr << "vexlab: " << error.what() << "\n";
         throw StartError("The database could not be opened.\n\n" + error.user_message());

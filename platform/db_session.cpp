@@ -92,6 +92,21 @@ DbFault fault_of(int code) {
 
 }  // namespace
 
+DatabaseInUse::DatabaseInUse(const std::string& path)
+    : DbError({}, "cannot open database file " + path +
+                      ": another program holds it (the database is locked)",
+              DbFault::Busy, path) {}
+
+namespace {
+
+// The last failure of `db` came from a lock another connection holds.
+bool locked_by_another(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xFF;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- Recordset
 
 void Recordset::move_next() {
@@ -170,7 +185,9 @@ void DatabaseSession::open(const std::string& path) {
         // database is refused here and not at the first command.
         scalar("SELECT count(*) FROM " + quote_identifier("sqlite_master"));
     } catch (const DbError& error) {
+        const bool in_use = locked_by_another(db_);
         close();
+        if (in_use) throw DatabaseInUse(path);
         throw DbError({}, "cannot open database file " + path + ": " + error.engine_message(),
                       error.fault(), path);
     }
@@ -189,7 +206,9 @@ void DatabaseSession::open(const std::string& path) {
             "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; "
             "PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY");
     } catch (const DbError& error) {
+        const bool in_use = locked_by_another(db_);
         close();
+        if (in_use) throw DatabaseInUse(path);
         throw DbError({}, "cannot open database file " + path + ": " + error.engine_message(),
                       error.fault(), path);
     }

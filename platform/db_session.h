@@ -61,6 +61,13 @@ private:
     std::string file_;
 };
 
+// The database file is held by another connection that keeps it to itself:
+// in practice another copy of the program running from the same folder.
+class DatabaseInUse : public DbError {
+public:
+    explicit DatabaseInUse(const std::string& path);
+};
+
 // The rows of one SELECT, read completely when the set is opened, so the
 // move operations are cheap and the set stays valid while statements run.
 class Recordset {

@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -38,6 +41,7 @@
 #include "labs/ui/frmLabPractise.h"
 #include "labs/ui/frmLabs.h"
 #include "labs/ui/frmScore.h"
+#include "labs/ui/frmShowAnswer.h"
 #include "platform/db_session.h"
 #include "platform/user_dialogs.h"
 #include "support/test_database.h"
@@ -278,6 +282,91 @@ TEST_F(AdminWindowTest, ANewSublabWithItsStepsAndCommandsCanBePractisedAfterTheN
     run->cmdScore->click();
     EXPECT_EQ(run->score()->Label3->text(), "  10");
     run->score()->close();
+}
+
+// A sublab's name shows as it was typed wherever it is shown: the markup,
+// the "&" and the "[*]" of "<b>x</b> [*] & co" are signs of the name, in the
+// administrator's windows, the Lab Exercises menu and the run's windows.
+TEST_F(AdminWindowTest, ANameThatLooksLikeMarkupShowsAsTyped) {
+    const QString name = "<b>x</b> [*] & co";
+    frmAdminMain* home = log_in();
+    ASSERT_NE(home, nullptr);
+    home->mnulabadd->trigger();
+    auto* sublab = shown<frmAdminSublabEnter>(AdminForm::SublabEnter);
+    ASSERT_NE(sublab, nullptr);
+    sublab->Text1->setText(name);
+    pick(sublab->Combo1, "Basic Router Configuration");
+    sublab->Command1->click();
+    auto* steps = shown<frmAdmInsEnter>(AdminForm::InstructionEnter);
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->Label2->text(), name);
+    EXPECT_EQ(steps->Label2->textFormat(), Qt::PlainText);
+    steps->Text1->setPlainText("Enter privileged mode.");
+    pick(steps->Combo2, "R1");
+    steps->Command1->click();
+    auto* commands = shown<frmAdminCmdsEnter>(AdminForm::CommandsEnter);
+    ASSERT_NE(commands, nullptr);
+    commands->Text1->setText("enable");
+    commands->Text3->setText(">");
+    commands->Text4->setText("#");
+    commands->Command1->click();
+    commands->Command3->click();  // Admin Home
+    ASSERT_NE(shown<frmAdminMain>(AdminForm::Home), nullptr);
+    shown<frmAdminMain>(AdminForm::Home)->Command1->click();
+    ASSERT_TRUE(main->isEnabled());
+
+    const auto stored = vexlab::labs::find_sublab(session(), name.toStdString());
+    ASSERT_TRUE(stored);
+    QAction* item = main->mnulab[static_cast<std::size_t>(stored->lab - 1)].at(stored->index);
+    // Doubled, the "&" shows as itself and marks no access key.
+    EXPECT_EQ(item->text(), "<b>x</b> [*] && co");
+    item->trigger();
+    auto* run = main->labpractise();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->windowHandle(), nullptr);
+    EXPECT_EQ(run->windowHandle()->title(), name);
+    run->cmdShowAns->click();
+    EXPECT_EQ(run->answer()->windowHandle()->title(), name);
+    run->answer()->close();
+    run->cmdScore->click();
+    EXPECT_EQ(run->score()->windowHandle()->title(), name);
+    run->score()->close();
+}
+
+// Every window of the area stands over the main window, which waits for the
+// area; Escape in the login goes back as Back does; every menu and item of
+// the home has an access key of its own at its level.
+TEST_F(AdminWindowTest, TheAreaStandsOverTheMainWindowAndTheKeyboardReachesEveryTask) {
+    main->mnuadmin->trigger();
+    auto* login = shown<frmAdminLogin>(AdminForm::Login);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->windowHandle()->transientParent(), main->windowHandle());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    QTest::keyClick(login->Text1, Qt::Key_Escape);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+
+    frmAdminMain* home = log_in();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->windowHandle()->transientParent(), main->windowHandle());
+    std::function<void(const QList<QAction*>&, const QString&)> check_level =
+        [&](const QList<QAction*>& actions, const QString& where) {
+            QStringList keys;
+            for (QAction* action : actions) {
+                if (action->isSeparator()) continue;
+                SCOPED_TRACE((where + " > " + action->text()).toStdString());
+                const QString text = action->text();
+                const qsizetype mark = text.indexOf('&');
+                ASSERT_GE(mark, 0);
+                ASSERT_LT(mark + 1, text.size());
+                EXPECT_EQ(text.indexOf('&', mark + 1), -1);
+                keys << text.at(mark + 1).toLower();
+                if (action->menu()) check_level(action->menu()->actions(), text);
+            }
+            EXPECT_EQ(keys.removeDuplicates(), 0) << where.toStdString();
+        };
+    check_level(home->menu_bar->actions(), "menu bar");
+    home->Command1->click();
 }
 
 TEST_F(AdminWindowTest, CommandsAreModifiedAndDeletedOnlyWhereTheyExist) {

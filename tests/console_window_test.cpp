@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPaintEvent>
@@ -366,7 +369,7 @@ TEST_F(ConsoleWindowTest, NetworkDiagramPicksADeviceAndGivesTheConsoleBack) {
     QStringList hosts;
     for (int i = 0; i < diagram->Combo1->count(); ++i) hosts << diagram->Combo1->itemText(i);
     EXPECT_EQ(hosts, (QStringList{"R1", "R2", "R3", "2950", "PC"}));
-    diagram->Combo1->setEditText("R3");
+    diagram->Combo1->setCurrentIndex(diagram->Combo1->findText("R3"));
     diagram->Combo1_Click();
     EXPECT_EQ(diagram->List1->item(0)->text(), "R3");
     diagram->Command1->click();  // Select && Exit
@@ -382,6 +385,126 @@ TEST_F(ConsoleWindowTest, NetworkDiagramPicksADeviceAndGivesTheConsoleBack) {
     EXPECT_EQ(console->supported()->windowTitle(), "Supported Commands");
     console->supported()->Command1->click();
     EXPECT_TRUE(console->isEnabled());
+    console->close();
+}
+
+// The device box offers the network's host names to pick from and takes no
+// typing; the keyboard picks a device, and Alt+S (Select & Exit) puts the
+// console on it, from the start screen too, where Return then goes on on the
+// chosen device.  Return presses Select & Exit, the window's default button,
+// unless the focus is on Close; a ring in the text colour marks the focus.
+TEST_F(ConsoleWindowTest, TheDiagramPicksOnlyListedDevicesAndTheKeyboardReachesEverything) {
+    auto* main = program->main_window();
+    main->mnuNetSim->trigger();
+    frmRoutSim* console = main->routsim();
+    ASSERT_TRUE(program->state().console.awaiting_start);
+    ASSERT_TRUE(console->Command3->isEnabled());
+
+    console->Command3->click();
+    auto* diagram = console->netdgm();
+    ASSERT_TRUE(diagram->isVisible());
+    EXPECT_FALSE(diagram->Combo1->isEditable());
+    EXPECT_EQ(diagram->Combo1->currentText(), "R1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(diagram));
+    diagram->Combo1->setFocus();
+    QTest::keyClick(diagram->Combo1, Qt::Key_Down);
+    EXPECT_EQ(diagram->Combo1->currentText(), "R2");
+    EXPECT_EQ(diagram->List1->item(0)->text(), "R2");
+    // The focus ring stands round the box, in the window's text colour.
+    auto* ring = diagram->findChild<QFocusFrame*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    const QRect box(diagram->Combo1->mapTo(diagram, QPoint(0, 0)), diagram->Combo1->size());
+    EXPECT_TRUE(ring->geometry().contains(box));
+    EXPECT_GT(ring->geometry().width(), box.width());
+    QTest::keyClick(diagram->Combo1, Qt::Key_S, Qt::AltModifier);
+    // An access key presses its button as a click shows it, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([diagram] { return !diagram->isVisible(); }, 2000));
+    EXPECT_EQ(program->state().console.device.current_device, "R2");
+    EXPECT_TRUE(console->Text1->toPlainText().endsWith("R2>"));
+    QTest::keyClick(console->Text1, Qt::Key_Return);
+    EXPECT_EQ(program->state().console.device.current_device, "R2");
+    EXPECT_TRUE(console->Text1->toPlainText().contains("to start\nR2>\nR2>"))
+        << console->Text1->toPlainText().toStdString();
+    EXPECT_EQ(console->Text1->textCursor().block().text(), "R2>");
+
+    // Return: the default button, or the button that has the focus.
+    for (const bool on_close : {false, true}) {
+        SCOPED_TRACE(on_close ? "Return on Close" : "Return in the box");
+        console->Command3->click();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(diagram));
+        EXPECT_TRUE(diagram->Command1->isDefault());
+        diagram->Combo1->setCurrentIndex(diagram->Combo1->findText("R3"));
+        QWidget* focus = on_close ? static_cast<QWidget*>(diagram->Command2) : diagram->Combo1;
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_FALSE(diagram->isVisible());
+        EXPECT_EQ(program->state().console.device.current_device, on_close ? "R2" : "R3");
+        if (!on_close) {
+            // Back to R2 for the next round.
+            console->Command3->click();
+            diagram->Combo1->setCurrentIndex(diagram->Combo1->findText("R2"));
+            diagram->Command1->click();
+        }
+    }
+    console->close();
+}
+
+// The help says what the history keys do: Up recalls the newest command
+// first; Down after Up starts again at the oldest; after a --MORE-- listing
+// the first Up only brings the caret back to the prompt and the second
+// moves it up a line, so the third recalls.
+TEST_F(ConsoleWindowTest, TheHistoryKeysDoWhatTheHelpSays) {
+    auto* main = program->main_window();
+    main->mnuRoutSim->trigger();
+    frmRoutSim* console = main->routsim();
+    auto last_line = [console] { return console->Text1->textCursor().block().text(); };
+    auto key = [console](Qt::Key k) {
+        QTest::keyClick(console->Text1, k);
+        QApplication::processEvents();
+    };
+    QTest::keyClick(console->Text1, Qt::Key_Return);
+    for (const char* line : {"enable", "configure terminal", "hostname Lab", "end"}) {
+        QTest::keyClicks(console->Text1, line);
+        QTest::keyClick(console->Text1, Qt::Key_Return);
+    }
+    ASSERT_EQ(last_line(), "Lab#");
+    key(Qt::Key_Up);
+    EXPECT_EQ(last_line(), "Lab#hostname Lab");
+    key(Qt::Key_Up);
+    EXPECT_EQ(last_line(), "Lab#configure terminal");
+    key(Qt::Key_Down);
+    EXPECT_EQ(last_line(), "Lab#enable");  // the oldest, not the line after the one shown
+    for (int i = 0; i < 6; ++i) key(Qt::Key_Backspace);
+    ASSERT_EQ(last_line(), "Lab#");
+
+    QTest::keyClicks(console->Text1, "show running-config");
+    QTest::keyClick(console->Text1, Qt::Key_Return);
+    auto paging = [console] {
+        return console->Text1->toPlainText().trimmed().endsWith("--MORE--");
+    };
+    ASSERT_TRUE(paging());
+    for (int page = 0; page < 20 && paging(); ++page) key(Qt::Key_Space);
+    ASSERT_EQ(last_line(), "Lab#");
+    key(Qt::Key_Up);
+    EXPECT_EQ(last_line(), "Lab#");
+    key(Qt::Key_Up);  // the caret goes up a line, as the control moves it
+    EXPECT_LT(console->Text1->textCursor().blockNumber(),
+              console->Text1->document()->blockCount() - 1);
+    key(Qt::Key_Up);
+    EXPECT_EQ(last_line(), "Lab#show running-config");
+
+    QFile file(VEXLAB_SOURCE_DIR "/resources/help/modes.html");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument page;
+    page.setHtml(QString::fromUtf8(file.readAll()));
+    const QString help = page.toPlainText().simplified();
+    EXPECT_FALSE(help.contains("goes the other way"));
+    EXPECT_TRUE(help.contains("Up arrow brings back your earlier commands, newest first"));
+    EXPECT_TRUE(help.contains("after Up it starts again at your oldest command"));
+    EXPECT_TRUE(help.contains(
+        "After a --MORE-- listing the first Up arrow only brings the caret back to the prompt, "
+        "and the second moves it up a line; from the third on, Up recalls your commands"));
     console->close();
 }
 
@@ -416,7 +539,8 @@ TEST_F(ConsoleWindowTest, TheNetworkDiagramFitsTheScreen) {
         diagram->Combo1_DropDown();
         // The long host name is one the window lists and has to make room for.
         EXPECT_GE(diagram->Combo1->findText(QString::fromStdString(long_name)), 0);
-        diagram->Combo1->setEditText(QString::fromStdString(long_name));
+        diagram->Combo1->setCurrentIndex(
+            diagram->Combo1->findText(QString::fromStdString(long_name)));
         diagram->Combo1_Click();
         QApplication::processEvents();
         EXPECT_EQ(diagram->Image1->pixmap().size(), c.picture);

@@ -10,12 +10,14 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -681,6 +683,77 @@ TEST_F(DesignerWindowFiles, ExportWritesABitmapPictureThatTheConsoleShows) {
     const QPixmap shown = console->netdgm()->Image1->pixmap();
     EXPECT_FALSE(shown.isNull());
     EXPECT_EQ(shown.size(), picture.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Whether any pixel of `box` in `picture` has the colour `colour`.
+bool has_colour(const QImage& picture, const QRectF& box, const QColor& colour) {
+    const QRect pixels = box.toAlignedRect().intersected(picture.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (picture.pixelColor(x, y) == colour) return true;
+    return false;
+}
+
+// A host name and a label stand over the lines on the canvas's own ground:
+// the line that crosses them is hidden behind them and goes on beyond
+// them.  A text erased is gone for good: the line runs through its place.
+TEST(CanvasPainting, NamesAndLabelsStandOverTheLinesThatCrossThem) {
+    vexlab::test::TempDir folder;
+    const CanvasIcons icons(folder.path().string());
+    CanvasImage image;
+    image.print(100, 100, "R1");
+    image.print(160, 100, "S0");
+    image.print(220, 100, "E0");
+    image.erase_text(220, 100, "E0");
+    const Point size = canvas_text_size("R1");
+    const double middle = 100 + size.y / 2;
+    const ConnectionLine line{40, middle, 300, middle, 0x0000FF};  // red
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(canvas_background());
+    {
+        QPainter painter(&picture);
+        paint_canvas(painter, image, {line}, icons);
+    }
+    const QColor red(255, 0, 0);
+    for (const auto& [x, text] : {std::pair{100.0, "R1"}, std::pair{160.0, "S0"}}) {
+        SCOPED_TRACE(text);
+        const Point box = canvas_text_size(text);
+        EXPECT_FALSE(has_colour(picture, QRectF(x, 100, box.x, box.y), red));
+    }
+    EXPECT_TRUE(has_colour(picture, QRectF(50, middle - 1, 20, 3), red));
+    EXPECT_TRUE(has_colour(picture, QRectF(220, middle - 1, canvas_text_size("E0").x, 3), red));
+}
+
+// In the designer, on the drawing area and in the exported picture alike,
+// no coloured connection line runs through a host name or a label.
+TEST_F(DesignerWindowFiles, NoLineRunsThroughANameOrALabel) {
+    build();
+    const std::string path = folder.file("lab.exp");
+    dialogs.next_text(path);
+    designer->mnuExpCon->trigger();
+    QImage exported;
+    ASSERT_TRUE(exported.load(QString::fromStdString(folder.file("lab.jpg")), "BMP"));
+    const QImage canvas = canvas_image();
+    const CanvasImage shown = designer->model().export_picture();
+    int texts = 0;
+    for (const CanvasStroke& stroke : shown.strokes()) {
+        if (stroke.kind != CanvasStroke::Kind::Text) continue;
+        ++texts;
+        const Point size = canvas_text_size(stroke.text);
+        const QRectF box(stroke.x, stroke.y, size.x, size.y);
+        for (const ConnectionLine& line : designer->model().lines()) {
+            const QColor colour = line_colour(line.colour);
+            if (colour == QApplication::palette().color(QPalette::WindowText)) continue;
+            SCOPED_TRACE(stroke.text + " against a line of colour " + colour.name().toStdString());
+            EXPECT_FALSE(has_colour(canvas, box, colour));
+            EXPECT_FALSE(has_colour(exported, box, colour));
+        }
+    }
+    EXPECT_GE(texts, 3);
 }
 
 }  // namespace

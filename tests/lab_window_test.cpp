@@ -14,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
@@ -122,6 +124,59 @@ TEST_F(LabWindowTest, ARunFromTheMenuToTheScore) {
     score->Command1->click();
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The window system's window that `window` stands over, if any.
+QWindow* stands_over(QWidget* window) {
+    return window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
+}
+
+// Each window of a run stands over the window that waits for it, so a click
+// on a waiting window never hides the one it waits for: the run over the
+// main window, its answers, flash card and diagram over the run, the score
+// over the main window again, and each stays usable while the window under
+// it waits.  The countdown runs on while the answers are open.  The score
+// closes with Return and with Escape, as with its Close button.
+TEST_F(LabWindowTest, EachWindowOfARunStaysAboveTheWindowThatWaitsForIt) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        frmLabPractise* window = start("Serial link between two routers");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(stands_over(window), main->windowHandle());
+        EXPECT_FALSE(main->isEnabled());
+
+        const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
+            {window->cmdShowAns, [window] { return window->answer(); }},
+            {window->cmdShowFlsah, [window] { return window->flash_card(); }},
+            {window->cmdShowNetDgm, [window] { return window->diagram(); }},
+        };
+        for (const auto& [opens, opened] : children) {
+            SCOPED_TRACE(opens->objectName().toStdString());
+            ASSERT_TRUE(opens->isEnabled());
+            opens->click();
+            QWidget* child = opened();
+            ASSERT_NE(child, nullptr);
+            EXPECT_TRUE(child->isVisible());
+            EXPECT_EQ(stands_over(child), window->windowHandle());
+            EXPECT_FALSE(window->isEnabled());
+            EXPECT_TRUE(child->isEnabled());
+            EXPECT_TRUE(window->Timer1->isActive());
+            child->close();
+            EXPECT_TRUE(window->isEnabled());
+        }
+
+        window->cmdScore->click();
+        auto* score = window->score();
+        ASSERT_NE(score, nullptr);
+        ASSERT_TRUE(score->isVisible());
+        EXPECT_EQ(stands_over(score), main->windowHandle());
+        EXPECT_TRUE(score->isEnabled());
+        EXPECT_FALSE(main->isEnabled());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(score));
+        QTest::keyClick(score, key);
+        EXPECT_FALSE(score->isVisible());
+        EXPECT_TRUE(main->isEnabled());
+    }
 }
 
 TEST_F(LabWindowTest, TheDiagramMovesTheConsoleToTheNextDevice) {

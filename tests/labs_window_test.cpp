@@ -17,7 +17,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidget>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -212,6 +214,52 @@ TEST_F(LabsWindowTest, NodeClicksShowPagesAndTheLoadButton) {
     labs->close();
 }
 
+// The keyboard browses the labs as the mouse does: the arrow keys move the
+// choice and the page follows it, Return or Space opens a section's list
+// and the node the keys stand on, and Tab goes from the tree to Load the
+// Lab.  The browser stands over the main window, which waits for it.
+TEST_F(LabsWindowTest, TheKeyboardBrowsesTheLabsAndReachesLoadTheLab) {
+    main->mnuExLabs->trigger();
+    frmLabs* labs = main->labs_window();
+    EXPECT_EQ(labs->windowHandle()->transientParent(), main->windowHandle());
+    QTreeWidget* tree = labs->TreeView1;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(labs));
+    tree->setFocus();
+    // The keys start on the first section, not chosen yet, as the tree's
+    // focus puts them.
+    tree->setCurrentItem(node(tree, "Basics"), 0, QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(shown(labs), page("labs/cover.html"));
+    struct Step {
+        Qt::Key key;
+        const char* chosen;
+        const char* page;  // empty: the program folder
+        bool load_button;
+    };
+    const Step steps[] = {
+        {Qt::Key_Return, "Basics", "labs/cover.html", false},  // opens the section
+        {Qt::Key_Down, "Modes", "labs/modes.html", true},
+        {Qt::Key_Down, "Routing", "labs/basics-routing.html", true},
+        {Qt::Key_Up, "Modes", "labs/modes.html", true},
+        {Qt::Key_Up, "Basics", "labs/cover.html", false},
+        {Qt::Key_Space, "Basics", "labs/cover.html", false},  // closes it again
+        {Qt::Key_Down, "Routing", "labs/cover.html", false},
+        {Qt::Key_Space, "Routing", "labs/cover.html", false},
+        {Qt::Key_Down, "RIP", "labs/rip.html", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString() + " to " + step.chosen);
+        QTest::keyClick(tree, step.key);
+        EXPECT_EQ(labs->chosen_lab_name(), step.chosen);
+        EXPECT_EQ(shown(labs), page(step.page));
+        EXPECT_EQ(labs->Command1->isVisibleTo(labs), step.load_button);
+    }
+    EXPECT_FALSE(node(labs->TreeView1, "Basics")->isExpanded());
+    EXPECT_TRUE(node(labs->TreeView1, "Routing")->isExpanded());
+    QTest::keyClick(tree, Qt::Key_Tab);
+    EXPECT_EQ(labs->focusWidget(), labs->Command1);
+    labs->close();
+}
+
 TEST_F(LabsWindowTest, AlwaysOnTopTwiceLeavesAnOrdinaryWindow) {
     // The place is the frame's, the size the client area's.
     auto place_and_size = [](QWidget* w) {
@@ -295,6 +343,32 @@ TEST_F(LabsWindowTest, TitleBarsStayOnTheScreen) {
         ASSERT_TRUE(step.window->isVisible());
         EXPECT_EQ(step.window->frameGeometry().topLeft(), step.frame);
         EXPECT_LT(step.window->frameGeometry().top(), step.window->geometry().top());
+    }
+    labs->close();
+}
+
+// A name that looks like markup shows its signs in the tree and in its tool
+// tip, which would otherwise read it as markup.
+TEST_F(LabsWindowTest, ANameThatLooksLikeMarkupShowsAsItStands) {
+    write_file(folder.path() / "labs-sim.txt",
+               "[section]\r\nsectionname = <b>Bold</b>\r\nNumberOfLabs = 1\r\n"
+               "labname = <i>x</i>  &amp; y\r\nlabpath = /labs/modes.html\r\n\r\n");
+    main->mnuExLabs->trigger();
+    frmLabs* labs = main->labs_window();
+    // What a tool tip shows: markup where it reads the text as markup.
+    auto shown_tip = [](const QString& tip) {
+        QTextDocument document;
+        if (Qt::mightBeRichText(tip))
+            document.setHtml(tip);
+        else
+            document.setPlainText(tip);
+        return document.toPlainText();
+    };
+    for (const QString& name : {QString("<b>Bold</b>"), QString("<i>x</i>  &amp; y")}) {
+        SCOPED_TRACE(name.toStdString());
+        const auto found = labs->TreeView1->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(shown_tip(found.first()->toolTip(0)), name);
     }
     labs->close();
 }

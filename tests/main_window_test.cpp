@@ -8,7 +8,12 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -533,6 +538,55 @@ TEST_F(MainWindowTest, HelpItemsOpenTheHelpPageAndKeepTheWindowEnabled) {
     main->close();
 }
 
+// The help window has a Close button, and Escape closes it too.
+TEST_F(MainWindowTest, TheHelpWindowClosesWithItsButtonAndWithEscape) {
+    with_database();
+    Program program(options(), &dialogs);
+    ASSERT_TRUE(program.Main());
+    auto* main = program.main_window();
+    for (const bool by_key : {false, true}) {
+        SCOPED_TRACE(by_key ? "Escape" : "Close");
+        auto* viewer = vexlab::platform::HelpViewer::show_help(
+            QString::fromStdString(std::string(VEXLAB_PROGRAM_DIR) + "/help/index.html"));
+        QPointer<vexlab::platform::HelpViewer> alive(viewer);
+        ASSERT_TRUE(viewer->isVisible());
+        QPushButton* close = viewer->findChild<QPushButton*>("close");
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text().remove('&'), "Close");
+        if (by_key) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+            QTest::keyClick(viewer->browser(), Qt::Key_Escape);
+        } else {
+            close->click();
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(!alive || !alive->isVisible());
+    }
+    main->close();
+}
+
+// A second start from the folder of a running program says so, and the
+// running one goes on undisturbed.
+TEST_F(MainWindowTest, ASecondStartFromTheSameFolderSaysTheProgramIsRunning) {
+    with_database();
+    Program first(options(), &dialogs);
+    ASSERT_TRUE(first.Main());
+    vexlab::platform::ScriptedDialogs second_dialogs;
+    Program second(options(), &second_dialogs);
+    EXPECT_FALSE(second.Main());
+    ASSERT_EQ(second_dialogs.shown().size(), 1u);
+    const std::string& text = second_dialogs.shown()[0].text;
+    EXPECT_NE(text.find("Vexlab is already running from this folder"), std::string::npos) << text;
+    EXPECT_NE(text.find(folder.path().string()), std::string::npos) << text;
+    EXPECT_EQ(text.find("locked"), std::string::npos) << text;
+    EXPECT_EQ(second_dialogs.shown()[0].icon, vexlab::platform::Icon::Critical);
+    EXPECT_EQ(second.main_window(), nullptr);
+    // The first copy still reads its database.
+    EXPECT_TRUE(first.state().session.is_open());
+    EXPECT_GT(first.state().session.scalar("SELECT count(*) FROM sublab").to_int(), 0);
+    first.main_window()->close();
+}
+
 // The help names every menu of the main window and every item in it, and
 // the page of each window opened from the menus says which item opens it.
 TEST_F(MainWindowTest, TheHelpNamesEveryMenuAndHowToOpenEachWindow) {
@@ -619,6 +673,26 @@ TEST(WindowNavigation, AChildDisablesItsOpenerUntilItUnloads) {
     EXPECT_FALSE(opener.isEnabled());
     child.close();
     EXPECT_TRUE(opener.isEnabled());
+}
+
+// A child stands over its opener on the screen (its transient) while it
+// stays a window of its own: usable while the opener waits disabled.  A
+// window shown with no opener stands over nothing.
+TEST(WindowNavigation, AChildStandsOverTheOpenerThatWaitsForIt) {
+    QWidget opener;
+    opener.show();
+    ProbeWindow child;
+    vexlab::platform::show_child(&opener, &child);
+    ASSERT_NE(child.windowHandle(), nullptr);
+    EXPECT_EQ(child.windowHandle()->transientParent(), opener.windowHandle());
+    EXPECT_EQ(child.kept_above(), &opener);
+    EXPECT_FALSE(opener.isEnabled());
+    EXPECT_TRUE(child.isEnabled());
+    child.close();
+
+    vexlab::platform::show_child(nullptr, &child);
+    EXPECT_EQ(child.windowHandle()->transientParent(), nullptr);
+    child.close();
 }
 
 // Counts how often a window's enabled state changes.

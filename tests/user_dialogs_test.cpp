@@ -33,6 +33,7 @@ public:
         QTimer::singleShot(0, [this] { read(); });
     }
     std::optional<QMessageBox::Icon> icon;
+    std::optional<Qt::TextFormat> format;
 
 private:
     void read() {
@@ -42,6 +43,7 @@ private:
             return;
         }
         icon = box->icon();
+        format = box->textFormat();
         box->done(box->buttons().isEmpty() ? 0 : box->standardButton(box->buttons().front()));
     }
 };
@@ -71,6 +73,19 @@ TEST(QtDialogs, EachBoxShowsTheIconItAsksFor) {
             dialogs.ok_cancel("Title", "Text", icon);
             EXPECT_EQ(reader.icon, expected) << "ok_cancel " << static_cast<int>(icon);
         }
+    }
+}
+
+// A message that quotes a name shows the name as it stands, markup and all.
+TEST(QtDialogs, AMessageShowsANameAsItStands) {
+    QtUserDialogs dialogs;
+    for (const bool question : {false, true}) {
+        BoxReader reader;
+        if (question)
+            dialogs.question("Delete", "<b>x</b> will be deleted", false, Icon::Question);
+        else
+            dialogs.message("Warning", "sorry! <b>x</b> already  exists", Icon::Exclamation);
+        EXPECT_EQ(reader.format, Qt::PlainText) << question;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "labs/ui/frmLabs.h"
 #include "platform/db_session.h"
 #include "platform/ui/key_injection.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/window_navigator.h"
 
 namespace vexlab::app {
@@ -134,14 +135,15 @@ void frmMain::build_lab_menus() {
             item = mnulab[g].erase(item);
         }
         for (const auto& [index, caption] : group.items) {
-            QAction* item = menu->addAction(QString::fromStdString(caption));
+            QAction* item =
+                menu->addAction(platform::menu_caption(QString::fromStdString(caption)));
             item->setObjectName(QString("mnulab%1_%2").arg(g + 1).arg(index));
             const int group_number = static_cast<int>(g) + 1, item_index = index;
             connect(item, &QAction::triggered, this,
                     [this, group_number, item_index] { mnulab_Click(group_number, item_index); });
             mnulab[g][index] = item;
         }
-        menu->setTitle(QString::fromStdString(group.caption));
+        menu->setTitle(platform::menu_caption(QString::fromStdString(group.caption)));
         menu->menuAction()->setVisible(group.visible);
         mnulab[g][0]->setVisible(group.template_visible);
     }
@@ -254,6 +256,7 @@ void frmMain::mnulab_Click(int group, int index) {
         return;
     }
     setEnabled(false);
+    labpractise_->keep_above(this);
     labpractise_->show();
     labpractise_->raise();
     labpractise_->activateWindow();
@@ -297,7 +300,7 @@ void frmMain::mnuadmin_Click() {
     }
     admin_open_ = true;
     platform::take_input(this);
-    admin_->start();
+    admin_->start(this);
 }
 
 void frmMain::refresh_lab_menus() {

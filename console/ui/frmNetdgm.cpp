@@ -2,18 +2,17 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 
 #include "console/console_engine.h"
 #include "console/network_diagram.h"
 #include "platform/ui/room_to_show.h"
 #include "platform/ui/shown_files.h"
+#include "platform/ui/window_keys.h"
 #include "state/app_state.h"
 
 namespace vexlab::console {
@@ -57,13 +56,15 @@ frmNetdgm::frmNetdgm(state::AppState& app, ConsoleEngine& engine) : app_(app), e
     Label1 = new QLabel("Select Device to Configure:", this);
     Label1->setObjectName("Label1");
     layout->addWidget(Label1, 3, 1);
+    // The console goes only to a device of the network: the box offers
+    // their host names to pick from and takes no typing.
     Combo1 = new DropDownCombo(this);
     Combo1->setObjectName("Combo1");
-    Combo1->setEditable(true);
-    // A long host name scrolls in the box rather than widen the window.
+    Combo1->setEditable(false);
+    // A long host name is cut in the box rather than widen the window.
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Combo1->setMinimumContentsLength(16);
-    Combo1->setEditText("Device list");
+    Combo1->setPlaceholderText("Device list");
     Combo1->on_drop_down = [this] { Combo1_DropDown(); };
     layout->addWidget(Combo1, 4, 1);
     Label2 = new QLabel("Device Configuration Details", this);
@@ -72,7 +73,7 @@ frmNetdgm::frmNetdgm(state::AppState& app, ConsoleEngine& engine) : app_(app), e
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
     layout->addWidget(List1, 6, 1);
-    Command1 = new QPushButton("Select && Exit", this);
+    Command1 = new QPushButton("&Select && Exit", this);
     Command1->setObjectName("Command1");
     Command1->setToolTip("Select the Device And Exit Network Diagram.");
     Command2 = new QPushButton("Close", this);
@@ -83,8 +84,9 @@ frmNetdgm::frmNetdgm(state::AppState& app, ConsoleEngine& engine) : app_(app), e
     connect(Command1, &QPushButton::clicked, this, &frmNetdgm::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmNetdgm::Command2_Click);
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &frmNetdgm::Command2_Click);
+    platform::on_escape(this, [this] { Command2_Click(); });
+    platform::set_default_button(this, Command1);
+    platform::show_focus_ring(this);
 }
 
 void frmNetdgm::show_details(const std::string& host, bool picked) {
@@ -93,12 +95,13 @@ void frmNetdgm::show_details(const std::string& host, bool picked) {
         List1->addItem(QString::fromStdString(line));
 }
 
+// The box shows the first device's host name, as Select & Exit right after
+// the opening takes it.
 void frmNetdgm::Fill() {
-    Combo1->clear();
     const auto hosts = device_host_names(app_);
-    const std::string first = hosts.empty() ? std::string() : hosts.front();
-    Combo1->setEditText(QString::fromStdString(first));
-    show_details(first, false);
+    list_hosts(hosts);
+    Combo1->setCurrentIndex(hosts.empty() ? -1 : 0);
+    show_details(hosts.empty() ? std::string() : hosts.front(), false);
     txtNetDesc->setPlainText(QString::fromStdString(app_.network.lab_description));
     // A missing picture leaves its box empty, one that cannot be shown says
     // why; a picture larger than the box widens the window as far as the
@@ -110,11 +113,17 @@ void frmNetdgm::Fill() {
     Picture1->setPixmap(platform::picture_from_file(app_.logo_picture_path));
 }
 
-void frmNetdgm::Combo1_DropDown() {
-    const QString text = Combo1->currentText();
+void frmNetdgm::list_hosts(const std::vector<std::string>& hosts) {
     Combo1->clear();
-    for (const auto& host : device_host_names(app_)) Combo1->addItem(QString::fromStdString(host));
-    Combo1->setEditText(text);
+    for (const auto& host : hosts) Combo1->addItem(QString::fromStdString(host));
+}
+
+// The list is read afresh each time it drops down; the shown name stays
+// while the network still has it.
+void frmNetdgm::Combo1_DropDown() {
+    const QString shown = Combo1->currentText();
+    list_hosts(device_host_names(app_));
+    Combo1->setCurrentIndex(Combo1->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void frmNetdgm::Combo1_Click() {

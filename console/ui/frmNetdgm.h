@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/window_navigator.h"
 
@@ -59,6 +61,7 @@ public:
 
 private:
     void show_details(const std::string& host, bool picked);
+    void list_hosts(const std::vector<std::string>& hosts);
 
     state::AppState& app_;
     ConsoleEngine& engine_;

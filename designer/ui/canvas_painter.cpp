@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/ui/shown_files.h"
 
@@ -52,6 +54,34 @@ QFont canvas_font() {
     return font;
 }
 
+namespace {
+
+// The texts still on the canvas once every stroke is drawn: a text is gone
+// when a later stroke erases the same text at the same place.
+std::vector<const CanvasStroke*> shown_texts(const CanvasImage& image) {
+    using Place = std::tuple<double, double, std::string>;
+    const auto& strokes = image.strokes();
+    std::map<Place, std::size_t> last_erased;
+    for (std::size_t i = 0; i < strokes.size(); ++i)
+        if (strokes[i].kind == CanvasStroke::Kind::EraseText)
+            last_erased[{strokes[i].x, strokes[i].y, strokes[i].text}] = i;
+    std::vector<const CanvasStroke*> shown;
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        const CanvasStroke& stroke = strokes[i];
+        if (stroke.kind != CanvasStroke::Kind::Text) continue;
+        const auto erased = last_erased.find({stroke.x, stroke.y, stroke.text});
+        if (erased == last_erased.end() || erased->second < i) shown.push_back(&stroke);
+    }
+    return shown;
+}
+
+QRectF text_box(const CanvasStroke& stroke, const QFontMetricsF& metrics) {
+    return QRectF(stroke.x, stroke.y,
+                  metrics.horizontalAdvance(QString::fromStdString(stroke.text)), metrics.height());
+}
+
+}  // namespace
+
 void paint_canvas(QPainter& painter, const CanvasImage& image,
                   const std::vector<ConnectionLine>& lines, const CanvasIcons& icons) {
     painter.setFont(canvas_font());
@@ -68,9 +98,7 @@ void paint_canvas(QPainter& painter, const CanvasImage& image,
                 painter.drawText(QPointF(stroke.x, stroke.y + metrics.ascent()), text);
                 break;
             case CanvasStroke::Kind::EraseText:
-                painter.fillRect(
-                    QRectF(stroke.x, stroke.y, metrics.horizontalAdvance(text), metrics.height()),
-                    canvas_background());
+                painter.fillRect(text_box(stroke, metrics), canvas_background());
                 break;
             case CanvasStroke::Kind::PenLine:
                 painter.drawLine(QPointF(stroke.x, stroke.y), QPointF(stroke.x2, stroke.y2));
@@ -81,7 +109,14 @@ void paint_canvas(QPainter& painter, const CanvasImage& image,
         painter.setPen(QPen(line_colour(line.colour), 1));
         painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
     }
+    // Host names and interface labels stand on the canvas's ground over the
+    // lines, so that no line runs through them.
     painter.setPen(foreground);
+    for (const CanvasStroke* text : shown_texts(image)) {
+        painter.fillRect(text_box(*text, metrics), canvas_background());
+        painter.drawText(QPointF(text->x, text->y + metrics.ascent()),
+                         QString::fromStdString(text->text));
+    }
 }
 
 Point canvas_text_size(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // Paints the designer's canvas: what has been drawn on it (icons, names,
-// labels, pen strokes, erased boxes) and the connection lines over it.  The
+// labels, pen strokes, erased boxes), the connection lines over it, and the
+// names and labels still shown over the lines on their own ground.  The
 // canvas window and the exported picture share it.
 
 #include <QColor>

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/plain_text.h"
 #include "platform/ui/room_to_show.h"
 
 namespace vexlab::designer {
@@ -112,7 +113,7 @@ frmSlotSel::frmSlotSel(SlotDialog& model, QWidget* parent) : QDialog(parent), mo
     const QColor unsupported(191, 205, 219);  // the inactive title bar colour
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& position = model_.positions()[i];
-        Label1[i] = new QLabel(q(position.caption), Frame1);
+        Label1[i] = platform::plain(new QLabel(q(position.caption), Frame1));
         Label1[i]->setObjectName(QString("Label1_%1").arg(i));
         Combo1[i] = new QComboBox(Frame1);
         Combo1[i]->setObjectName(QString("Combo1_%1").arg(i));
@@ -136,7 +137,7 @@ frmSlotSel::frmSlotSel(SlotDialog& model, QWidget* parent) : QDialog(parent), mo
         grid->addWidget(Label1[i], static_cast<int>(i) + 1, 0);
         grid->addWidget(Combo1[i], static_cast<int>(i) + 1, 1);
     }
-    Label2 = named(new QLabel(Frame1), "Label2");
+    Label2 = named(platform::plain(new QLabel(Frame1)), "Label2");
     Label2->setFixedSize(12, 12);
     Label2->setAutoFillBackground(true);
     QPalette legend = Label2->palette();
@@ -184,7 +185,7 @@ frmIpassign::frmIpassign(IpAssignDialog& model, FailureReport report, QWidget* p
     grid->addWidget(List1, 2, 0);
     grid->addWidget(List2, 2, 1);
     grid->addWidget(List3, 2, 2);
-    Label4 = named(new QLabel(this), "Label4");
+    Label4 = named(platform::plain(new QLabel(this)), "Label4");
     grid->addWidget(Label4, 3, 0, 1, 3);
     Label2 = named(new QLabel("Enter the Ip Address:", this), "Label2");
     txtIp = named(new QLineEdit(this), "txtIp");
@@ -254,7 +255,7 @@ frmSubintProp::frmSubintProp(SubinterfaceDialog& model, FailureReport report, QW
     setObjectName("frmSubintProp");
     setWindowTitle("Sub Interface Configuration Details");
     setFont(arial());
-    Label4 = named(new QLabel(q(model_.Label4()), this), "Label4");
+    Label4 = named(platform::plain(new QLabel(q(model_.Label4()), this)), "Label4");
     Label1 = named(new QLabel("Interface.SubIf ", this), "Label1");
     Label2 = named(new QLabel("Connected Device Name", this), "Label2");
     Label3 = named(new QLabel("Interface.SubIf ", this), "Label3");
@@ -368,7 +369,8 @@ frmdevicestats::frmdevicestats(RouterPropertiesDialog& model, FailureReport repo
     setWindowTitle("devicestats");
     setFont(arial());
     auto* grid = new QGridLayout(this);
-    lblDeviceName = named(new QLabel(q(model_.lblDeviceName()), this), "lblDeviceName");
+    lblDeviceName =
+        named(platform::plain(new QLabel(q(model_.lblDeviceName()), this)), "lblDeviceName");
     grid->addWidget(lblDeviceName, 0, 0, 1, 4);
     const char* captions[] = {"Interface", "IP Address", "Mask Address", "Connected to:"};
     const char* names[] = {"Label2", "Label3", "Label4", "Label5"};
@@ -412,7 +414,8 @@ frmSwdevicestats::frmSwdevicestats(SwitchPropertiesDialog& model, QWidget* paren
     setWindowTitle("devicestats");
     setFont(arial());
     auto* grid = new QGridLayout(this);
-    lblDeviceName = named(new QLabel(q(model_.lblDeviceName()), this), "lblDeviceName");
+    lblDeviceName =
+        named(platform::plain(new QLabel(q(model_.lblDeviceName()), this)), "lblDeviceName");
     grid->addWidget(lblDeviceName, 0, 0, 1, 3);
     grid->addWidget(new QLabel("IP Address:", this), 1, 0);
     Text1 = named(new QLineEdit(q(model_.Text1()), this), "Text1");

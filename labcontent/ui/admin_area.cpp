@@ -57,7 +57,8 @@ std::unique_ptr<AdminWindow> AdminArea::create(AdminForm form) {
     return nullptr;
 }
 
-void AdminArea::start() {
+void AdminArea::start(QWidget* opener) {
+    opener_ = opener;
     show(AdminForm::Login);
 }
 
@@ -65,6 +66,7 @@ AdminWindow* AdminArea::show(AdminForm form) {
     auto& slot = windows_[form];
     if (!slot) slot = create(form);
     slot->Form_Load();
+    slot->keep_above(opener_);
     slot->show();
     slot->raise();
     slot->activateWindow();

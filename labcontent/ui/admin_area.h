@@ -5,14 +5,14 @@
 // main window gets its input back however the last window went.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "labcontent/admin_state.h"
 #include "labcontent/lab_content_store.h"
-
-class QWidget;
 
 namespace vexlab::state {
 struct AppState;
@@ -48,8 +48,9 @@ public:
     AdminArea(state::AppState& app, platform::UserDialogs& dialogs);
     ~AdminArea() override;
 
-    // The Administrator menu: the login window.
-    void start();
+    // The Administrator menu: the login window.  Every window of the area
+    // stands over `opener`, which waits until the area is left.
+    void start(QWidget* opener);
     // Loads and shows a window of the area (created on first use).
     AdminWindow* show(AdminForm form);
     // The area is left (the login's or the home's Back).
@@ -82,6 +83,7 @@ private:
     AdminEditState edit_;
     LabContentStore store_;
     std::map<AdminForm, std::unique_ptr<AdminWindow>> windows_;
+    QPointer<QWidget> opener_;
 };
 
 }  // namespace vexlab::labcontent

@@ -16,6 +16,7 @@
 #include "labcontent/ui/admin_area.h"
 #include "labs/lab_run.h"
 #include "platform/text.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/shown_files.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
@@ -88,8 +89,9 @@ std::string stored(const QString& text) {
     return crlf.toStdString();
 }
 
+// The windows' labels show names the administrator typed: as they stand.
 QLabel* make_label(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
+    auto* label = platform::plain(new QLabel(text, parent));
     label->setObjectName(name);
     return label;
 }

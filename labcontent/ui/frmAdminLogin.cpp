@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "labcontent/ui/admin_area.h"
+#include "platform/ui/window_keys.h"
 #include "platform/user_dialogs.h"
 
 namespace vexlab::labcontent {
@@ -29,6 +30,7 @@ frmAdminLogin::frmAdminLogin(AdminArea& area) : AdminWindow(area, "frmAdminLogin
 
     connect(Command2, &QPushButton::clicked, this, &frmAdminLogin::Command2_Click);
     connect(Text2, &QLineEdit::returnPressed, this, &frmAdminLogin::Command2_Click);
+    platform::on_escape(this, [this] { back_clicked(); });
 }
 
 void frmAdminLogin::Form_Load() {

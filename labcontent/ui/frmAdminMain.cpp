@@ -22,37 +22,39 @@ frmAdminMain::frmAdminMain(AdminArea& area) : AdminWindow(area, "frmAdminMain", 
         return m;
     };
     using E = AdminEditState;
-    mnulab = menu(nullptr, menu_bar, "mnulab", "Labs");
-    mnulabadd = task(mnulab, "mnulabadd", "Add", AdminForm::SublabEnter, {&E::add_sublab_mode});
-    mnulabmod = menu(mnulab, nullptr, "mnulabmod", "Modify");
-    mnuinst = menu(mnulabmod, nullptr, "mnuinst", "Insruction");
-    mnuaddins = task(mnuinst, "mnuaddins", "AddInstuction", AdminForm::InstructionEnter,
+    // Every menu and item has its access key, so the keyboard reaches each
+    // task: Alt and the underlined letters.
+    mnulab = menu(nullptr, menu_bar, "mnulab", "&Labs");
+    mnulabadd = task(mnulab, "mnulabadd", "&Add", AdminForm::SublabEnter, {&E::add_sublab_mode});
+    mnulabmod = menu(mnulab, nullptr, "mnulabmod", "&Modify");
+    mnuinst = menu(mnulabmod, nullptr, "mnuinst", "&Insruction");
+    mnuaddins = task(mnuinst, "mnuaddins", "&AddInstuction", AdminForm::InstructionEnter,
                      {&E::add_instruction_mode});
     mnuInsertIns =
-        task(mnuinst, "mnuInsertIns", "Insert Instruction", AdminForm::InsertInstructionIndex, {});
-    mnumdins = task(mnuinst, "mnumdins", "ModifyInstruction", AdminForm::Selector,
+        task(mnuinst, "mnuInsertIns", "&Insert Instruction", AdminForm::InsertInstructionIndex, {});
+    mnumdins = task(mnuinst, "mnumdins", "&ModifyInstruction", AdminForm::Selector,
                     {&E::instruction_selection_mode, &E::modify_instruction_mode});
-    mnudelins = task(mnuinst, "mnudelins", "DeleteInstruction", AdminForm::Selector,
+    mnudelins = task(mnuinst, "mnudelins", "&DeleteInstruction", AdminForm::Selector,
                      {&E::instruction_selection_mode, &E::delete_instruction_mode});
-    mnucmd = menu(mnulabmod, nullptr, "mnucmd", "Command");
+    mnucmd = menu(mnulabmod, nullptr, "mnucmd", "&Command");
     mndaddcmd =
-        task(mnucmd, "mndaddcmd", "AddCommand", AdminForm::CommandIndex, {&E::add_command_mode});
+        task(mnucmd, "mndaddcmd", "&AddCommand", AdminForm::CommandIndex, {&E::add_command_mode});
     mnuInsertCommand =
-        task(mnucmd, "mnuInsertCommand", "Insert Command", AdminForm::InsertCommandIndex, {});
-    mnumdcmd = task(mnucmd, "mnumdcmd", "ModifyCommand", AdminForm::Selector,
+        task(mnucmd, "mnuInsertCommand", "&Insert Command", AdminForm::InsertCommandIndex, {});
+    mnumdcmd = task(mnucmd, "mnumdcmd", "&ModifyCommand", AdminForm::Selector,
                     {&E::command_selection_mode, &E::modify_command_mode});
-    mnudelcmd = task(mnucmd, "mnudelcmd", "DeleteCommand", AdminForm::Selector,
+    mnudelcmd = task(mnucmd, "mnudelcmd", "&DeleteCommand", AdminForm::Selector,
                      {&E::command_selection_mode, &E::delete_command_mode});
-    mnulabdel = task(mnulab, "mnulabdel", "Delete", AdminForm::DeleteSublab, {});
+    mnulabdel = task(mnulab, "mnulabdel", "&Delete", AdminForm::DeleteSublab, {});
 
     // The example-labs menu offers nothing.
-    mnuexam = menu(nullptr, menu_bar, "mnuexam", "Example Labs");
-    for (const char* item : {"Add", "Modify", "Delete"}) mnuexam->addAction(item);
+    mnuexam = menu(nullptr, menu_bar, "mnuexam", "&Example Labs");
+    for (const char* item : {"&Add", "&Modify", "&Delete"}) mnuexam->addAction(item);
     mnuexam->setEnabled(false);
     mnuexam->menuAction()->setEnabled(false);
 
-    mnuSim = menu(nullptr, menu_bar, "mnuSim", "simulator");
-    mnuSimLabs = mnuSim->addAction("Load Simulator Labs");
+    mnuSim = menu(nullptr, menu_bar, "mnuSim", "&simulator");
+    mnuSimLabs = mnuSim->addAction("&Load Simulator Labs");
     mnuSimLabs->setObjectName("mnuSimLabs");
     connect(mnuSimLabs, &QAction::triggered, this, &frmAdminMain::mnuSimLabs_Click);
 

@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 
+#include "platform/ui/plain_text.h"
 #include "platform/ui/room_to_show.h"
 
 namespace vexlab::labs {
@@ -15,7 +16,7 @@ constexpr int kListedName = Qt::UserRole;
 QTreeWidgetItem* named_node(const std::string& name) {
     auto* node = new QTreeWidgetItem({QString::fromStdString(name)});
     node->setData(0, kListedName, QByteArray::fromStdString(name));
-    node->setToolTip(0, node->text(0));
+    node->setToolTip(0, platform::tool_tip(node->text(0)));
     return node;
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "labs/lab_answers.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/shown_files.h"
 #include "state/app_state.h"
 
@@ -38,7 +39,7 @@ frmFlashCard::frmFlashCard(state::AppState& app) : dlgPrint(ask_for_printer), ap
     resize(520, 360);
     Picture1 = new QLabel(this);
     Picture1->setObjectName("Picture1");
-    Label1 = new QLabel(this);
+    Label1 = platform::plain(new QLabel(this));
     Label1->setObjectName("Label1");
     QFont heading = Label1->font();
     heading.setBold(true);
@@ -77,7 +78,7 @@ frmFlashCard::frmFlashCard(state::AppState& app) : dlgPrint(ask_for_printer), ap
 }
 
 void frmFlashCard::Form_Load() {
-    setWindowTitle(QString::fromStdString(app_.selected_sublab));
+    setWindowTitle(platform::window_caption(QString::fromStdString(app_.selected_sublab)));
     const FlashCard card = flash_card(app_.session, app_.selected_sublab);
     rtfData->setPlainText(q(card.text));
     Label1->setVisible(card.has_title);

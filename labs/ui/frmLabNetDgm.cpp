@@ -9,6 +9,7 @@
 
 #include "console/ui/frmNetdgm.h"
 #include "labs/ui/frmLabPractise.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/room_to_show.h"
 #include "platform/ui/shown_files.h"
 #include "state/app_state.h"
@@ -65,7 +66,7 @@ void frmLabNetDgm::Form_Load() {
     platform::show_whole_picture(Image1, picture.picture, kLeastPicture);
     platform::show_refusal(Image1, picture);
     state::AppState& app = practice_window_.practice().app();
-    setWindowTitle(QString::fromStdString(app.selected_sublab));
+    setWindowTitle(platform::window_caption(QString::fromStdString(app.selected_sublab)));
     Picture1->setPixmap(platform::picture_from_file(app.logo_picture_path));
 }
 

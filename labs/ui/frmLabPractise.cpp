@@ -19,6 +19,7 @@
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/shown_files.h"
 #include "state/app_state.h"
 
@@ -157,7 +158,7 @@ void frmLabPractise::Form_Load() {
 
 void frmLabPractise::refresh() {
     const LabPracticeView& view = practice_.view();
-    setWindowTitle(QString::fromStdString(view.caption));
+    setWindowTitle(platform::window_caption(QString::fromStdString(view.caption)));
     if (txtLabDes->toPlainText() != q(view.description))
         txtLabDes->setPlainText(q(view.description));
     if (txtLabIns->toPlainText() != q(view.instruction_list))
@@ -241,6 +242,8 @@ void frmLabPractise::form_unload() {
         connect(score_.get(), &platform::FormWindow::unloaded, this, &frmLabPractise::run_finished);
     }
     score_->Form_Load();
+    // The score stands over the window that waits for it, as the run did.
+    score_->keep_above(kept_above());
     score_->show();
     score_->raise();
     score_->activateWindow();

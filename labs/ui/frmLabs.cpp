@@ -1,5 +1,6 @@
 #include "labs/ui/frmLabs.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -81,8 +82,18 @@ frmLabs::frmLabs(state::AppState& app, platform::UserDialogs& dialogs)
     ProgressBar1->setVisible(false);
     layout->addWidget(ProgressBar1);
 
+    // The page follows the chosen node however it is chosen: a click, the
+    // arrow keys, or Return or Space on the node the keys stand on.
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> chosen = TreeView1->selectedItems();
+        if (!chosen.isEmpty()) TreeView1_NodeClick(chosen.front());
+    });
+    TreeView1->installEventFilter(this);
+    // From the tree the Tab key goes to Load the Lab, then into the page.
+    setTabOrder(TreeView1, Command1);
+    setTabOrder(Command1, WebBrowser1);
     connect(Command1, &QPushButton::clicked, this, &frmLabs::Command1_Click);
     connect(mnuAddSec, &QAction::triggered, this, &frmLabs::mnuAddSec_Click);
     connect(mnuAddLab, &QAction::triggered, this, &frmLabs::mnuAddLab_Click);
@@ -165,6 +176,22 @@ void frmLabs::TreeView1_NodeClick(QTreeWidgetItem* node) {
     const std::string page = file_.find_lab_page(chosen_lab_name_);
     show_page(page.empty() ? app_.program_folder : program_path(app_.program_folder, page));
     Command1->setVisible(true);
+}
+
+// Return or Space on a node opens it as a click does; on a section they
+// also open or close its list of labs.
+bool frmLabs::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QTreeWidgetItem* node = TreeView1->currentItem();
+        if (node && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            TreeView1->setCurrentItem(node);
+            if (node->childCount() > 0) node->setExpanded(!node->isExpanded());
+            TreeView1_NodeClick(node);
+            return true;
+        }
+    }
+    return FormWindow::eventFilter(watched, event);
 }
 
 void frmLabs::Command1_Click() {

@@ -85,6 +85,7 @@ public:
 
 protected:
     void form_unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void show_page(const std::string& path);

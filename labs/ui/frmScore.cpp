@@ -9,7 +9,9 @@
 
 #include "labs/lab_answers.h"
 #include "labs/lab_run.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/shown_files.h"
+#include "platform/ui/window_keys.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -50,10 +52,13 @@ frmScore::frmScore(state::AppState& app, const LabPractice& practice)
     layout->addLayout(line);
     layout->addWidget(Command1, 0, Qt::AlignRight);
     connect(Command1, &QPushButton::clicked, this, &frmScore::Command1_Click);
+    // Return and Escape both close the score, as its one button does.
+    platform::set_default_button(this, Command1);
+    platform::on_escape(this, [this] { Command1_Click(); });
 }
 
 void frmScore::Form_Load() {
-    setWindowTitle(QString::fromStdString(app_.selected_sublab));
+    setWindowTitle(platform::window_caption(QString::fromStdString(app_.selected_sublab)));
     move(2450 / 15, 2000 / 15);
     Label3->setText(
         QString::fromStdString("  " + score_text(practice_.run(), practice_.empty_lab())));

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/shown_files.h"
+#include "platform/ui/window_keys.h"
 
 namespace vexlab::platform {
 
@@ -24,6 +25,9 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     bar->addWidget(forward_);
     bar->addWidget(home_);
     bar->addStretch();
+    close_ = new QPushButton("C&lose", this);
+    close_->setObjectName("close");
+    bar->addWidget(close_);
     layout->addLayout(bar);
     browser_ = new FileBrowser("The help page could not be shown.", this);
     browser_->setOpenExternalLinks(false);
@@ -35,6 +39,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
     connect(home_, &QPushButton::clicked, this,
             [this] { browser_->show_file(home_file_.toStdString()); });
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    on_escape(this, [this] { close(); });
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The help window: shows the program's HTML help pages, with links between
-// them, back and forward; a page that cannot be read shows why.
+// them, back and forward; a page that cannot be read shows why; Close or
+// Escape puts it away.
 
 #include <QPointer>
 #include <QWidget>
@@ -22,6 +23,7 @@ public:
     static HelpViewer* instance();
 
     QTextBrowser* browser() const;
+    QPushButton* close_button() const { return close_; }
     QString current_file() const;
 
 private:
@@ -29,6 +31,7 @@ private:
     QPushButton* back_;
     QPushButton* forward_;
     QPushButton* home_;
+    QPushButton* close_;
     QString home_file_;
     static QPointer<HelpViewer> instance_;
 };

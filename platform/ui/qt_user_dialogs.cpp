@@ -41,6 +41,8 @@ QMessageBox::StandardButton ask(QWidget* parent, Icon icon, const std::string& t
                                 const std::string& text, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton default_button) {
     QMessageBox box(qt_icon(icon), q(title), q(text), buttons, parent);
+    // A message may quote a name or a file's line: it is shown as it stands.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(default_button);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

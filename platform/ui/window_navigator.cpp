@@ -1,6 +1,7 @@
 #include "platform/ui/window_navigator.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
 #include <exception>
@@ -37,6 +38,27 @@ void FormWindow::hold(QWidget* opener) {
     opener->setEnabled(false);
 }
 
+void FormWindow::keep_above(QWidget* opener) {
+    above_ = opener ? opener->window() : nullptr;
+    if (above_ == this) above_ = nullptr;
+    if (isVisible()) stack_above();
+}
+
+// The native window exists by the time the show event comes and is not on
+// the screen yet, so the window system learns whom it stands over before
+// it places the window.
+void FormWindow::showEvent(QShowEvent* event) {
+    stack_above();
+    QWidget::showEvent(event);
+}
+
+void FormWindow::stack_above() {
+    QWindow* native = windowHandle();
+    if (!native) return;
+    // An opener never shown has no place on the screen to stand over.
+    native->setTransientParent(above_ ? above_->windowHandle() : nullptr);
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (!query_unload()) {
         event->ignore();
@@ -62,6 +84,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void show_child(QWidget* opener, FormWindow* child) {
     if (!child) return;
+    child->keep_above(opener);
     child->hold(opener);
     child->show();
     child->raise();

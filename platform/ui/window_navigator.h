@@ -2,7 +2,9 @@
 // How windows open one another: the opener disables itself and shows the
 // child modeless; when the child unloads, the opener is enabled again.  The
 // child is created (and its load has run) before the opener is disabled, so a
-// child that fails to load never leaves its opener stuck.
+// child that fails to load never leaves its opener stuck.  The child stays
+// above its opener on the screen: a click on the waiting opener never hides
+// the window it waits for.
 //
 // An opener may have several children open at once (the main window with the
 // example labs and the console those labs loaded): it gets its input back
@@ -27,6 +29,14 @@ public:
     // opener twice counts once.
     void hold(QWidget* opener);
 
+    // Keeps this window above the window of `opener` on the screen from its
+    // next showing on (none: an ordinary window again).  The window system
+    // stacks it over that window as its transient, but the two stay separate
+    // windows: a disabled opener leaves this one usable.
+    void keep_above(QWidget* opener);
+    // The window this one is kept above, or none.
+    QWidget* kept_above() const { return above_; }
+
 signals:
     void unloaded();
 
@@ -34,14 +44,18 @@ protected:
     virtual bool query_unload() { return true; }
     virtual void form_unload() {}
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void stack_above();
+
     std::vector<QPointer<QWidget>> held_;
+    QPointer<QWidget> above_;
 };
 
-// Disables `opener`, shows `child` modeless, and enables `opener` again when
-// `child` (and every other child it holds) has unloaded.  `child` is a
-// top-level window, not a child widget of `opener` (a disabled window
+// Disables `opener`, shows `child` modeless above it, and enables `opener`
+// again when `child` (and every other child it holds) has unloaded.  `child`
+// is a top-level window, not a child widget of `opener` (a disabled window
 // disables its child widgets too).
 void show_child(QWidget* opener, FormWindow* child);
 
