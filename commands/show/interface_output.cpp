@@ -1,5 +1,6 @@
 #include "commands/show/interface_output.h"
 
+#include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -21,8 +22,9 @@ std::string build_ip_interface_brief_output(const ShowContext& context) {
                           "Method" + blanks(5) + "Status" + blanks(4) + "Protocol" + kCrLf;
     for (db::Recordset rows = interface_rows(context.session, context.device); !rows.eof();
          rows.move_next())
-        written += rows.text(3) + blanks(4) + rows.text(4) + blanks(6) + "YES  Manual   " +
-                   rows.text(7) + blanks(3) + rows.text(8) + kCrLf;
+        written += router_interface_name(context, context.device, rows.text(3)) + blanks(4) +
+                   rows.text(4) + blanks(6) + "YES  Manual   " + rows.text(7) + blanks(3) +
+                   rows.text(8) + kCrLf;
     return written;
 }
 
@@ -31,7 +33,7 @@ std::string build_protocols_output(const ShowContext& context) {
         std::string("Global values:") + kCrLf + "Internet Protocol routing is enabled" + kCrLf;
     for (db::Recordset rows = interface_rows(context.session, context.device); !rows.eof();
          rows.move_next()) {
-        written += rows.text(3) + " is" + kCrLf;
+        written += router_interface_name(context, context.device, rows.text(3)) + " is" + kCrLf;
         written += rows.text(7) + kCrLf;
         written += std::string("line protocol is ") + kCrLf;
         written += rows.text(8) + kCrLf;

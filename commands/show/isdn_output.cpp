@@ -22,7 +22,7 @@ void line(std::string& out, const std::string& text) {
 }
 
 void interface_block(std::string& out, const std::string& name, bool layer1, bool layer2) {
-    line(out, "ISDN " + router_interface_name(name) + " interface");
+    line(out, "ISDN " + name + " interface");
     line(out, "    Layer 1 Status:");
     line(out, layer1 ? "        ACTIVE" : "        DEACTIVATED");
     line(out, "    Layer 2 Status:");
@@ -63,7 +63,8 @@ std::string build_isdn_status_output(const ShowContext& context) {
         const std::string far_device = rows.text(2);
         const bool cabled = !far_device.empty() && far_device != state::marker::kUnassigned;
         const bool layer1 = rows.field(1).to_int() == 1 && cabled;
-        interface_block(out, rows.text(0), layer1, layer1 && rows.field(3).to_bool());
+        interface_block(out, router_interface_name(context, context.device, rows.text(0)), layer1,
+                        layer1 && rows.field(3).to_bool());
     }
     return out;
 }

@@ -544,7 +544,10 @@ std::string rip_block(const ShowContext& context) {
     line(text, "    Interface        Send  Recv   Key-chain");
     for (const auto& each : rip.enrolled)
         if (each.up)
-            line(text, "    " + padded(router_interface_name(each.int_name), 17) + "1     1 2");
+            line(text,
+                 "    " +
+                     padded(router_interface_name(context, context.device, each.int_name), 17) +
+                     "1     1 2");
     networks(text, rip.networks);
     sources(text, rip.gateways, "120");
     line(text, "  Distance: (default is 120)");
@@ -659,7 +662,7 @@ std::string build_ospf_interface_output(const ShowContext& context) {
     auto router_id = router_ids(context);
     std::string text;
     for (const auto& each : process_interfaces(context, view, "o", true)) {
-        const std::string name = router_interface_name(each.int_name);
+        const std::string name = router_interface_name(context, context.device, each.int_name);
         const db::Recordset details = interface_row(context.session, context.device, each.int_name);
         const auto detail = [&](const char* column) {
             return details.eof() ? std::string() : details.text(column);

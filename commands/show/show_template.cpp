@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/config/switching.h"
+#include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/line_file.h"
@@ -20,6 +21,11 @@ using Kind = FieldValue::Kind;
 FieldValue value_of(const db::Value& cell) {
     if (cell.is_null()) return {Kind::Null, {}};
     return {Kind::Value, cell.to_text()};
+}
+
+// The fields that name an interface print it as the router names it.
+bool names_interface(const std::string& field) {
+    return text::iequals(field, "int_name") || text::iequals(field, "int_num");
 }
 
 // Expands the block whose key line was just read: every line up to and
@@ -130,7 +136,7 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
             return {Kind::Verbatim, get_uptime_minutes(context.opened_at, context.now)};
         if (key == kPvcBlockKey) {
             if (name == "int_num")
-                previous = inputs.pvc_interface;
+                previous = router_interface_name(context, context.device, inputs.pvc_interface);
             else if (name == "dlci_num")
                 previous = inputs.pvc_dlci;
             return {Kind::Value, previous};
@@ -147,6 +153,8 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
         auto column = interface->field_index(lookup);
         if (!column) return {Kind::Dropped, {}};
         const std::string value = interface->text(*column);
+        if (names_interface(lookup))
+            return {Kind::Value, router_interface_name(context, context.device, value)};
         return {Kind::Value,
                 value.empty() || value == " " ? std::string(state::marker::kUnassigned) : value};
     };
@@ -178,7 +186,11 @@ std::string expand_template_per_interface(const std::vector<std::string>& lines,
         const FieldResolver resolve = [&](const std::string& name,
                                           const std::string&) -> FieldValue {
             if (auto field = settings_field(settings, name)) return *field;
-            if (auto column = rows.field_index(name)) return value_of(rows.field(*column));
+            if (auto column = rows.field_index(name)) {
+                if (names_interface(name))
+                    return {Kind::Value, router_interface_name(context, context.device, interface)};
+                return value_of(rows.field(*column));
+            }
             if (!ospf)
                 ospf = context.session.open_recordset(
                     "SELECT * FROM " + db::quote_identifier(context.tables.ospf_dev_table) +

@@ -82,7 +82,7 @@ std::string build_serial_controller_output(const ShowContext& context) {
     const std::string clock_rate = interface_detail(context, context.device, stored, "clock_rate");
     const bool cabled = names_device(link->far_device);
     const bool dce = configured(clock_rate);
-    const std::string name = router_interface_name(stored);
+    const std::string name = router_interface_name(context, context.device, stored);
     std::string text;
     if (stored.rfind("WAN Slot ", 0) == 0 || name.find('/') != std::string::npos) {
         const std::string cable = !cabled ? "No serial cable attached"
@@ -102,7 +102,7 @@ std::string build_dialer_output(const ShowContext& context) {
     std::string text;
     for (const auto& link : link_rows(context, context.device)) {
         if (!is_isdn_interface(link.int_name)) continue;
-        const std::string name = router_interface_name(link.int_name);
+        const std::string name = router_interface_name(context, context.device, link.int_name);
         const std::string dial_string =
             interface_detail(context, context.device, link.int_name, "d_string");
         line(text, " ");
