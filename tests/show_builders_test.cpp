@@ -490,9 +490,11 @@ address R2 IsdnBri0 10.5.5.2 255.255.255.0
     const auto status = [](const std::string& switch_type, const char* layer1,
                            std::initializer_list<const char*> layer2,
                            std::initializer_list<const char*> spid) {
-        std::string text = "Global ISDN Switchtype = " + switch_type +
-                           "\nISDN BRI0 interface\n    Layer 1 Status:\n        " + layer1 +
-                           "\n    Layer 2 Status:\n";
+        // The interface takes the global switch type once one is set.
+        std::string text = "Global ISDN Switchtype = " + switch_type + "\nISDN BRI0 interface\n";
+        if (switch_type != "Not Set")
+            text += "        dsl 0, interface ISDN Switchtype = " + switch_type + "\n";
+        text += std::string("    Layer 1 Status:\n        ") + layer1 + "\n    Layer 2 Status:\n";
         for (const char* line : layer2) text += std::string("        ") + line + "\n";
         text += "    Spid Status:\n";
         for (const char* line : spid) text += std::string("        ") + line + "\n";

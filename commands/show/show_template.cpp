@@ -23,6 +23,9 @@ FieldValue value_of(const db::Value& cell) {
     return {Kind::Value, cell.to_text()};
 }
 
+// A setting both global and of an ISDN interface.
+constexpr const char* kIsdnSwitchTypeField = "isdn_switch_type";
+
 // The fields that name an interface print it as the router names it.
 bool names_interface(const std::string& field) {
     return text::iequals(field, "int_name") || text::iequals(field, "int_num");
@@ -145,6 +148,15 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
             if (auto value = inputs.fact(name)) return {Kind::Value, *value};
         const std::string lookup =
             inputs.typed_port.empty() ? name : kStoredPortWord + inputs.typed_port + name;
+        if (text::iequals(lookup, kIsdnSwitchTypeField)) {
+            // A switch type set on the interface holds there over the global one.
+            if (!interface)
+                interface = interface_row(context.session, context.device, inputs.interface);
+            const auto column = interface->eof() ? std::nullopt : interface->field_index(lookup);
+            const std::string own = column ? interface->text(*column) : std::string();
+            if (!own.empty() && own != state::marker::kNotSet && own != state::marker::kNill)
+                return {Kind::Value, own};
+        }
         if (auto field = settings_field(settings, lookup)) return *field;
         if (inputs.serial_sections_shown) return {Kind::Dropped, {}};
         if (!interface)
