@@ -74,6 +74,16 @@ bool port_up(const SettingsColumn& settings, const state::DeviceRecord& device,
     return row.up;
 }
 
+// The address a neighbour advertises: the address of its interface on the
+// link, or a switch's management address (its ports have none).
+std::string advertised_address(const SettingsColumn& settings, const state::DeviceRecord& device,
+                               const LinkRow& row) {
+    const std::string address = device.kind == state::DeviceKind::Switch
+                                    ? setting(settings, "FastEthernet1_ip_address")
+                                    : row.ip;
+    return reachability::parse_ipv4(address) ? address : std::string();
+}
+
 // A neighbour as CDP hears it over one link of this device; the interfaces
 // as the routers name them.
 struct Neighbour {
@@ -107,7 +117,7 @@ std::optional<std::vector<Neighbour>> neighbours(const ShowContext& context) {
                        router_interface_name(context, context.device, link.int_name),
                        router_interface_name(context, link.far_device, link.far_interface),
                        setting(far_settings, "cdp_holdtime"),
-                       reachability::parse_ipv4(far_link->ip) ? far_link->ip : std::string(),
+                       advertised_address(far_settings, *far, *far_link),
                        identity(*far)};
         if (each.host.empty()) each.host = link.far_device;
         if (each.holdtime.empty()) each.holdtime = "180";
