@@ -95,7 +95,9 @@ std::vector<std::pair<std::string, std::string>> vtp_facts(const ShowContext& co
                                          db::quote_identifier("vlan_info") + " WHERE vlan_num <> 1")
                                  .to_int();
     const SettingsColumn settings(context.session, context.tables, context.device);
-    const auto revision = whole_number(settings.text(kVtpRevisionKey));
+    auto revision = whole_number(settings.text(kVtpRevisionKey));
+    // A switch in transparent mode shows revision 0, whatever a file kept.
+    if (text::iequals(settings.text("vtp_mode"), kVtpTransparent)) revision = 0;
     return {{"vlan_count", std::to_string(1 + others)},
             {"revision_number", std::to_string(revision && *revision > 0 ? *revision : 0)}};
 }
