@@ -81,7 +81,8 @@ std::vector<RouteEntry> collect_routes(const ShowContext& context) {
          !rows.eof(); rows.move_next()) {
         // An interface without an address has no network to show.
         if (auto network = reachability::network_text(rows.text(1), rows.text(2)))
-            entries.push_back({*network, std::string(state::marker::kNotApplicable), rows.text(0)});
+            entries.push_back({*network, std::string(state::marker::kNotApplicable),
+                               router_interface_name(context, context.device, rows.text(0))});
     }
 
     // The networks of the neighbours whose facing interface is up, except
@@ -101,7 +102,8 @@ std::vector<RouteEntry> collect_routes(const ShowContext& context) {
                  {own.text(1), context.device});
              !far.eof(); far.move_next()) {
             if (auto network = reachability::network_text(far.text(1), far.text(2)))
-                entries.push_back({*network, next_hop, own.text(0)});
+                entries.push_back({*network, next_hop,
+                                   router_interface_name(context, context.device, own.text(0))});
         }
     }
     return entries;
@@ -356,7 +358,8 @@ std::string build_ospf_neighbor_output(const ShowContext& context) {
             {links.text(0), links.text(1)});
         if (far.eof() || no_address(far.text(1))) continue;
         text += kCrLf + far.text(0) + blanks(7) + "1" + blanks(4) + "FULL" + blanks(8) +
-                "00:00:36" + blanks(10) + far.text(1) + blanks(4) + far.text(2);
+                "00:00:36" + blanks(10) + far.text(1) + blanks(4) +
+                router_interface_name(context, context.device, far.text(2));
     }
     return text + kCrLf;
 }
