@@ -190,6 +190,7 @@ std::vector<InterfaceRow> DesignerTables::interfaces(const std::string& host) {
 }
 
 std::string DesignerTables::router_name(const std::string& host, const std::string& name) {
+    if (!commands::numbered_across_cards(name)) return commands::router_interface_name(name, {});
     std::vector<std::string> names;
     for (const auto& row : interfaces(host)) names.push_back(row.interfacetype);
     return commands::router_interface_name(name, names);

@@ -147,6 +147,11 @@ std::string router_interface_name(std::string_view stored,
     return std::string(stored);
 }
 
+bool numbered_across_cards(std::string_view stored) {
+    const auto port = card_port(stored);
+    return port && caption_number(port->caption, kWicSlotWord).has_value();
+}
+
 std::vector<std::string> stored_interface_names(db::DatabaseSession& session,
                                                 const state::NetworkTableSet& tables,
                                                 const std::string& device) {

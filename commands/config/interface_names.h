@@ -55,6 +55,9 @@ std::string subinterface_name(std::string_view main_interface, std::string_view 
 // before a card's.
 std::string router_interface_name(std::string_view stored,
                                   const std::vector<std::string>& device_interfaces);
+// Whether the router's name of a stored name depends on the device's other
+// interfaces: a port of a card in one of the designer's WAN slots.
+bool numbered_across_cards(std::string_view stored);
 
 // The stored names of the device's interfaces in table order: its rows of
 // int_det, or, for a device without them, its rows of the routing view.

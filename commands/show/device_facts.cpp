@@ -12,6 +12,9 @@ namespace vexlab::commands::show {
 
 std::string router_interface_name(const ShowContext& context, const std::string& device,
                                   std::string_view stored) {
+    // Only a card of a WAN slot needs the device's other interfaces.
+    if (!commands::numbered_across_cards(stored))
+        return commands::router_interface_name(stored, {});
     return commands::router_interface_name(
         stored, commands::stored_interface_names(context.session, context.tables, device));
 }
