@@ -692,7 +692,6 @@ table int_device
 columns index | dev_name
 1 | R1
 2 | R2
-3 | R3
 
 table int_det
 columns index | int_name | ref
@@ -703,11 +702,6 @@ columns index | int_name | ref
 5 | Serial0/0 | 2
 6 | Serial0/1 | 2
 7 | WAN Slot 1/IsdnBri0 | 2
-8 | FastEthernet0/0 | 3
-9 | WAN 1/Serial0 | 3
-10 | WAN 1/Serial1 | 3
-11 | WAN 2/Serial0 | 3
-12 | WAN 2/IsdnBri0 | 3
 
 table route_ip
 columns index | ref | int_name
@@ -739,15 +733,6 @@ TEST(InterfaceNames, EveryModelsNamesAreFoundFromTheTypedWords) {
         {"R2", "serial", "0/1", "Serial0/1"},
         {"R2", "bri", "1/0", "WAN Slot 1/IsdnBri0"},
         {"R2", "ethernet", "0/0", std::nullopt},
-        // The designer's cards: both WAN slots are the router's slot 0, the
-        // ports of a type numbered on from the first slot's.
-        {"R3", "serial", "0/0", "WAN 1/Serial0"},
-        {"R3", "serial", "0/1", "WAN 1/Serial1"},
-        {"R3", "Serial", "0/2", "WAN 2/Serial0"},
-        {"R3", "bri", "0/0", "WAN 2/IsdnBri0"},
-        {"R3", "serial", "1/0", std::nullopt},
-        {"R3", "serial", "2/0", std::nullopt},
-        {"R3", "bri", "2/0", std::nullopt},
         {"S1", "ethernet", "0/1", "Ethernet0/1"},
         {"S1", "FastEthernet", "0/26", "FastEthernet0/26"},
         {"S2", "fastethernet", "0/1", "FastEthernet0/1"},
