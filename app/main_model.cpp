@@ -52,18 +52,19 @@ void MainWindowModel::form_load() {
                                     platform::program_connect_string(), registry_);
     } catch (const db::DbError& error) {
         std::cerr << "vexlab: " << error.what() << "\n";
-        throw StartError("The database could not be opened.\n\n" + error.engine_message());
+        throw StartError("The database could not be opened.\n\n" + error.user_message());
     }
     // A damaged file would answer thousands of lines with failures: it is
-    // refused here, once.  The quick check of the pages does not read every
-    // index, so a fault the menus' first read meets is refused the same way.
+    // refused here, once.  A file too damaged for the checks to read it, or
+    // for the menus' first read, is refused the same way.
     std::optional<std::string> fault;
     try {
         fault = database_fault(state_.session);
         if (!fault) lab_menus_ = load_labs(state_.session);
     } catch (const db::DbError& error) {
         std::cerr << "vexlab: " << error.what() << "\n";
-        fault = error.engine_message();
+        fault = error.fault() == db::DbFault::Damaged ? "its pages cannot be read"
+                                                      : error.user_message();
     }
     if (fault) {
         state_.session.close();

@@ -216,8 +216,7 @@ void ConsoleEngine::guarded(Work&& work) {
 
 std::string failure_text(const std::exception& error) {
     const auto* db_error = dynamic_cast<const db::DbError*>(&error);
-    return std::string("% Command failed: ") +
-           (db_error ? db_error->engine_message() : error.what());
+    return std::string("% Command failed: ") + (db_error ? db_error->user_message() : error.what());
 }
 
 void ConsoleEngine::type(std::string_view text) {

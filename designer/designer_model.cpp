@@ -459,6 +459,9 @@ void DesignerModel::new_device(const std::string& model, double x, double y) {
                              platform::Icon::Critical);
         if (verdict == HostNameVerdict::Unusable)
             dialogs_.message(kProgramTitle, unusable_name_message(name), platform::Icon::Critical);
+        if (verdict == HostNameVerdict::Unprintable)
+            dialogs_.message(kProgramTitle, unprintable_host_name(name) + kChooseAnother,
+                             platform::Icon::Critical);
         --number;
         return;
     }

@@ -5,7 +5,10 @@
 // every other name also in letter case and must not break either: it may
 // not hold a line break, read as one of the files' marker lines, take the
 // name of a column the exported settings already have, nor be a name the
-// network file reader refuses for a device.
+// network file reader refuses for a device.  Where a name is typed it may
+// hold no control character either (a tab, SOH and the like): the console
+// and the files would carry it unseen.  Files of earlier versions that hold
+// such a name are still read.
 
 #include <optional>
 #include <string>
@@ -22,10 +25,11 @@ std::string proposed_name(DeviceGroup group, int number);
 
 enum class HostNameVerdict {
     Accepted,
-    Empty,     // no name (an empty text or a cancelled prompt)
-    TooLong,   // longer than the console's hostname command takes
-    Taken,     // used by another device
-    Unusable,  // no other device has it, but no device can be named so
+    Empty,        // no name (an empty text or a cancelled prompt)
+    TooLong,      // longer than the console's hostname command takes
+    Taken,        // used by another device
+    Unusable,     // no other device has it, but no device can be named so
+    Unprintable,  // holds a control character (a tab, SOH, ...)
 };
 
 // The longest host name a designed device may have, in characters: the
@@ -36,6 +40,10 @@ HostNameVerdict check_host_name(std::string_view name, const std::vector<std::st
 
 // The refusal of a name longer than kLongestHostName, with its length.
 std::string too_long_host_name(std::string_view name);
+
+// The refusal of a typed name that holds a control character, naming the
+// first one and where it stands.
+std::string unprintable_host_name(std::string_view name);
 
 // Why no device can be named `name`, as a refusal that names it and gives
 // the reason ("a device cannot be named "default": ..."); nothing when a

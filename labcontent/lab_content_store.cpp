@@ -33,7 +33,7 @@ Change LabContentStore::write(Work work) {
     } catch (const Refused& refused) {
         return {false, 0, 0, refused.why};
     } catch (const db::DbError& error) {
-        return {false, 0, 0, error.engine_message()};
+        return {false, 0, 0, error.user_message()};
     }
     return change;
 }

@@ -64,31 +64,53 @@ SaveResult not_saved(std::string why) {
 
 struct FileLines {
     std::string unreadable;  // why the file cannot be read; empty when it can
+    std::string bytes;       // the file as it is
     std::vector<std::string> lines;
 };
 
 FileLines read_lines(const std::string& path) {
     FileLines result;
-    std::string text;
     try {
-        text = platform::read_whole_file(path);
+        result.bytes = platform::read_whole_file(path);
     } catch (const platform::FileReadError& error) {
         if (!error.missing()) result.unreadable = error.what();  // a missing list is an empty one
         return result;
     }
-    for (const std::string_view line : platform::split_lines(text)) result.lines.emplace_back(line);
+    for (const std::string_view line : platform::split_lines(result.bytes))
+        result.lines.emplace_back(line);
     return result;
+}
+
+SaveResult write_bytes(const std::string& path, std::string_view bytes) {
+    try {
+        platform::write_file_atomically(path, bytes);
+    } catch (const platform::FileWriteError& error) {
+        return not_saved(error.what());
+    }
+    return {};
 }
 
 SaveResult write_lines(const std::string& path, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
+    return write_bytes(path, text);
+}
+
+// The copy a rewrite keeps of the list: beside the file the list's path
+// names in the end, so that a list kept elsewhere behind a link has its
+// copy beside it.
+std::string copy_beside(const std::string& path) {
+    std::string list = path;
     try {
-        platform::write_file_atomically(path, text);
-    } catch (const platform::FileWriteError& error) {
-        return not_saved(error.what());
+        list = platform::final_target(path);
+    } catch (const platform::FileWriteError&) {
+        // Links that go round in a circle: the list cannot be read either.
     }
-    return {};
+    return (fs::path(list).parent_path() / kLabsCopyName).string();
+}
+
+bool blank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 using Lines = std::vector<std::string>;
@@ -119,6 +141,11 @@ std::vector<Block> blocks_of(const Lines& lines, const std::string& path) {
     std::vector<Block> blocks;
     std::size_t i = 0;
     while (i < lines.size() && !is_header(lines[i])) ++i;  // lines before a header are passed over
+    // A list of no section is an empty file or lines of blanks; anything else
+    // without a header is no list of labs (a file of NUL bytes, another
+    // text), and reading it as an empty one would let the editor write over it.
+    if (i == lines.size() && !std::all_of(lines.begin(), lines.end(), blank))
+        throw LabsListError(path, 0, "the file holds no \"[section]\" line");
     while (i < lines.size()) {
         Block block;
         block.header = i++;
@@ -152,8 +179,10 @@ std::vector<Block> blocks_of(const Lines& lines, const std::string& path) {
     return blocks;
 }
 
-// The list as the tree reads it: its lines and its section blocks.
+// The list as the tree reads it: its bytes, its lines and its section
+// blocks.
 struct List {
+    std::string bytes;
     Lines lines;
     std::vector<Block> blocks;
 };
@@ -164,6 +193,7 @@ List read_list(const std::string& path) {
     if (!file.unreadable.empty()) throw LabsListError(path, 0, file.unreadable);
     List list;
     list.blocks = blocks_of(file.lines, path);
+    list.bytes = std::move(file.bytes);
     list.lines = std::move(file.lines);
     return list;
 }
@@ -246,8 +276,10 @@ Lines with_lab_added(const Lines& in, const Block& block, std::string_view lab_n
 }
 
 // The block goes with the empty line after it; the empty line before it
-// stays with the block before.
-Lines with_section_removed(const Lines& in, const Block& block) {
+// stays with the block before.  The last section goes with the lines before
+// it: a list of no section holds nothing, as the reader takes it.
+Lines with_section_removed(const Lines& in, const std::vector<Block>& blocks, const Block& block) {
+    if (blocks.size() == 1) return {};
     std::size_t stop = last_filled(in, block) + 1;
     if (stop < block.end && in[stop].empty()) ++stop;
     Lines out(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(block.header));
@@ -298,8 +330,11 @@ std::optional<std::string> unreadable_entry(std::string_view typed) {
 }
 
 ExampleLabsFile::ExampleLabsFile(std::string program_folder)
-    : path_(program_folder + "/" + kLabsFileName),
-      copy_path_(program_folder + "/" + kLabsCopyName) {}
+    : path_(program_folder + "/" + kLabsFileName) {}
+
+std::string ExampleLabsFile::copy_path() const {
+    return copy_beside(path_);
+}
 
 // ------------------------------------------------------------------ readers
 
@@ -386,8 +421,9 @@ std::optional<SaveResult> unwritable(std::string_view typed) {
 // Makes the changed lines of the list, or says why it does not.
 using Edit = std::function<SaveResult(const List& list, Lines& changed)>;
 
-// rewrite() once the list's lock is held.
-SaveResult rewrite_now(const std::string& path, const std::string& copy_path, const Edit& edit) {
+// rewrite() once the list's lock is held.  The copy is the list byte for
+// byte, beside the file the list's path names in the end.
+SaveResult rewrite_now(const std::string& path, const Edit& edit) {
     List current;
     try {
         current = read_list(path);
@@ -396,7 +432,7 @@ SaveResult rewrite_now(const std::string& path, const std::string& copy_path, co
     }
     Lines changed;
     if (SaveResult edited = edit(current, changed); !edited) return edited;
-    if (SaveResult kept = write_lines(copy_path, current.lines); !kept) return kept;
+    if (SaveResult kept = write_bytes(copy_beside(path), current.bytes); !kept) return kept;
     return write_lines(path, changed);
 }
 
@@ -416,8 +452,8 @@ SaveResult locked(const std::string& path, const std::function<SaveResult()>& ch
 // Reads and checks the file, makes the edit, keeps the file as it was in
 // the copy and writes the edited text.  A list the reader refuses and an
 // edit that is refused leave both files alone.
-SaveResult rewrite(const std::string& path, const std::string& copy_path, const Edit& edit) {
-    return locked(path, [&] { return rewrite_now(path, copy_path, edit); });
+SaveResult rewrite(const std::string& path, const Edit& edit) {
+    return locked(path, [&] { return rewrite_now(path, edit); });
 }
 
 }  // namespace
@@ -440,7 +476,7 @@ SaveResult ExampleLabsFile::add_lab(const SectionRef& section, std::string_view 
                                     std::string_view page) {
     for (const std::string_view entry : {lab_name, page})
         if (auto refused = unwritable(entry)) return *refused;
-    return rewrite(path_, copy_path_, [&](const List& list, Lines& changed) -> SaveResult {
+    return rewrite(path_, [&](const List& list, Lines& changed) -> SaveResult {
         const Block* block = block_of(list, section);
         if (!block) return gone(section_text(section));
         if (block->count >= kMostLabs)
@@ -452,16 +488,16 @@ SaveResult ExampleLabsFile::add_lab(const SectionRef& section, std::string_view 
 }
 
 SaveResult ExampleLabsFile::remove_section(const SectionRef& section) {
-    return rewrite(path_, copy_path_, [&](const List& list, Lines& changed) -> SaveResult {
+    return rewrite(path_, [&](const List& list, Lines& changed) -> SaveResult {
         const Block* block = block_of(list, section);
         if (!block) return gone(section_text(section));
-        changed = with_section_removed(list.lines, *block);
+        changed = with_section_removed(list.lines, list.blocks, *block);
         return {};
     });
 }
 
 SaveResult ExampleLabsFile::remove_lab(const LabRef& lab) {
-    return rewrite(path_, copy_path_, [&](const List& list, Lines& changed) -> SaveResult {
+    return rewrite(path_, [&](const List& list, Lines& changed) -> SaveResult {
         const auto line = lab_line(list, lab);
         if (!line) return gone(lab_text(lab));
         changed = with_lab_removed(list.lines, *block_of(list, lab.section), *line);
@@ -471,7 +507,7 @@ SaveResult ExampleLabsFile::remove_lab(const LabRef& lab) {
 
 SaveResult ExampleLabsFile::rename_section(const SectionRef& section, std::string_view new_name) {
     if (auto refused = unwritable(new_name)) return *refused;
-    return rewrite(path_, copy_path_, [&](const List& list, Lines& changed) -> SaveResult {
+    return rewrite(path_, [&](const List& list, Lines& changed) -> SaveResult {
         const Block* block = block_of(list, section);
         if (!block) return gone(section_text(section));
         changed = list.lines;
@@ -484,7 +520,7 @@ SaveResult ExampleLabsFile::replace_lab(const LabRef& lab, std::string_view new_
                                         std::string_view page) {
     for (const std::string_view entry : {new_lab_name, page})
         if (auto refused = unwritable(entry)) return *refused;
-    return rewrite(path_, copy_path_, [&](const List& list, Lines& changed) -> SaveResult {
+    return rewrite(path_, [&](const List& list, Lines& changed) -> SaveResult {
         const auto line = lab_line(list, lab);
         if (!line) return gone(lab_text(lab));
         changed = with_lab_replaced(list.lines, *line, new_lab_name, page);

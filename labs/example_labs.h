@@ -19,8 +19,11 @@
 // An entry line holds exactly one "="; its key and value are trimmed of
 // blanks.  Names compare exactly, letter case included, in the form the tree
 // shows them: a typed " Routing" is the section "Routing".  A rewrite builds the
-// whole new text first, keeps the file as it was in "labs-sim1.txt" and
-// replaces "labs-sim.txt" in one step, so a failed write leaves it untouched.
+// whole new text first, keeps the file byte for byte as it was in
+// "labs-sim1.txt" beside it and replaces "labs-sim.txt" in one step, so a
+// failed write leaves it untouched.  A file of no "[section]" line is an
+// empty list only when its lines are empty or blank; anything else is
+// refused.
 
 #include <optional>
 #include <string>
@@ -47,7 +50,8 @@ struct LabSection {
 };
 
 // A list the reader will not show: a header without its name line, a count
-// that is no count, or a folder in the file's place.  Nothing was changed.
+// that is no count, a file of no header that holds more than empty lines,
+// or a folder in the file's place.  Nothing was changed.
 class LabsListError : public platform::FileRefusal {
 public:
     LabsListError(std::string path, int line, std::string reason)
@@ -95,7 +99,9 @@ public:
     explicit ExampleLabsFile(std::string program_folder);
 
     const std::string& path() const { return path_; }
-    const std::string& copy_path() const { return copy_path_; }
+    // The copy of the list a rewrite keeps: "labs-sim1.txt" beside the file
+    // the list's path names once its links are followed.
+    std::string copy_path() const;
 
     // --- Readers.  A missing file reads as an empty one; a list the reader
     // refuses throws LabsListError from read_lab_tree and holds nothing for
@@ -132,7 +138,6 @@ public:
 
 private:
     std::string path_;
-    std::string copy_path_;
 };
 
 // A file of the program folder named by a stored path ("/labs/x.html"; the

@@ -496,7 +496,7 @@ void load_network(state::AppState& app, const std::string& path, NetworkLoad how
         loader->run();
         transaction.commit();
     } catch (const db::DbError& error) {
-        throw LoadError(path, 0, error.engine_message());
+        throw LoadError(path, 0, error.user_message());
     } catch (const std::exception& error) {
         throw LoadError(path, 0, error.what());
     }
@@ -572,7 +572,7 @@ void save_config(state::AppState& app, const std::string& path) {
                                   std::to_string(error.line()) +
                                   " of the file): " + error.reason());
     } catch (const db::DbError& error) {
-        throw SaveError(path, error.engine_message());
+        throw SaveError(path, error.user_message());
     }
     try {
         platform::write_file_atomically(path, text);

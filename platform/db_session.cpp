@@ -20,10 +20,77 @@ constexpr std::size_t kCacheLimit = 512;
 
 }  // namespace
 
-DbError::DbError(std::string statement, std::string message)
+DbError::DbError(std::string statement, std::string message, DbFault fault, std::string file)
     : std::runtime_error(message + (statement.empty() ? "" : " [" + statement + "]")),
       statement_(std::move(statement)),
-      message_(std::move(message)) {}
+      message_(std::move(message)),
+      fault_(fault),
+      file_(std::move(file)) {}
+
+std::string DbError::user_message() const {
+    const std::string database = file_.empty() ? "the database" : "the database " + file_;
+    switch (fault_) {
+        case DbFault::Own:
+            return message_;
+        case DbFault::Damaged:
+            return database + " is damaged";
+        case DbFault::NotADatabase:
+            return (file_.empty() ? "the file" : "the file " + file_) + " is not a database";
+        case DbFault::DiskFull:
+            return "the disk that holds " + database + " is full";
+        case DbFault::ReadOnly:
+            return database + " cannot be written";
+        case DbFault::Busy:
+            return database + " is in use by another program";
+        case DbFault::Unreadable:
+            return database + " could not be read or written";
+        case DbFault::OutOfMemory:
+            return "the program ran out of memory";
+        case DbFault::NotAsExpected:
+            return database + " does not hold the tables the program expects";
+        case DbFault::Refused:
+            break;
+    }
+    return database + " refused a change the program made";
+}
+
+namespace {
+
+// What an engine result code means to the user.
+DbFault fault_of(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+            return DbFault::Damaged;
+        case SQLITE_NOTADB:
+            return DbFault::NotADatabase;
+        case SQLITE_FULL:
+            return DbFault::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return DbFault::ReadOnly;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return DbFault::Busy;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOLFS:
+            return DbFault::Unreadable;
+        case SQLITE_NOMEM:
+            return DbFault::OutOfMemory;
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+        case SQLITE_TOOBIG:
+        case SQLITE_RANGE:
+            return DbFault::Refused;
+        default:
+            return DbFault::NotAsExpected;
+    }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- Recordset
 
@@ -94,7 +161,7 @@ void DatabaseSession::open(const std::string& path) {
     if (rc != SQLITE_OK) {
         std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
         sqlite3_close(handle);
-        throw DbError({}, "cannot open database file " + path + ": " + message);
+        throw DbError({}, "cannot open database file " + path + ": " + message, fault_of(rc), path);
     }
     db_ = handle;
     path_ = path;
@@ -104,7 +171,8 @@ void DatabaseSession::open(const std::string& path) {
         scalar("SELECT count(*) FROM " + quote_identifier("sqlite_master"));
     } catch (const DbError& error) {
         close();
-        throw DbError({}, "cannot open database file " + path + ": " + error.engine_message());
+        throw DbError({}, "cannot open database file " + path + ": " + error.engine_message(),
+                      error.fault(), path);
     }
     if (sqlite3_db_readonly(db_, "main") == 1) {
         close();
@@ -122,7 +190,8 @@ void DatabaseSession::open(const std::string& path) {
             "PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY");
     } catch (const DbError& error) {
         close();
-        throw DbError({}, "cannot open database file " + path + ": " + error.engine_message());
+        throw DbError({}, "cannot open database file " + path + ": " + error.engine_message(),
+                      error.fault(), path);
     }
 }
 
@@ -135,7 +204,8 @@ void DatabaseSession::create(const std::string& path) {
     if (rc != SQLITE_OK) {
         std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
         sqlite3_close(handle);
-        throw DbError({}, "cannot create database file " + path + ": " + message);
+        throw DbError({}, "cannot create database file " + path + ": " + message, fault_of(rc),
+                      path);
     }
     db_ = handle;
     path_ = path;
@@ -160,7 +230,9 @@ void DatabaseSession::check_open(std::string_view sql) const {
 }
 
 void DatabaseSession::fail(std::string_view sql) const {
-    throw DbError(std::string(sql), db_ ? sqlite3_errmsg(db_) : "no database");
+    if (!db_) throw DbError(std::string(sql), "no database");
+    throw DbError(std::string(sql), sqlite3_errmsg(db_), fault_of(sqlite3_extended_errcode(db_)),
+                  path_);
 }
 
 DatabaseSession::CachedStatement& DatabaseSession::prepare(std::string_view sql) {
@@ -320,10 +392,10 @@ void DatabaseSession::execute_script(std::string_view sql) {
     check_open(sql);
     std::string text(sql);
     char* error = nullptr;
-    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error); rc != SQLITE_OK) {
         std::string message = error ? error : "error";
         sqlite3_free(error);
-        throw DbError(text, message);
+        throw DbError(text, message, fault_of(rc), path_);
     }
 }
 
@@ -379,7 +451,11 @@ bool DatabaseSession::table_exists(std::string_view table) {
 }
 
 std::optional<std::string> DatabaseSession::damage() {
-    const std::string report = scalar("PRAGMA quick_check(1)").to_text();
+    // The quick check passes an index whose entries no longer match their
+    // rows (a bit flipped in a key): reads through the index then miss rows
+    // or fail.  The whole check compares them, at a few milliseconds for the
+    // program's database.
+    const std::string report = scalar("PRAGMA integrity_check(1)").to_text();
     if (report == "ok") return std::nullopt;
     // The report opens with a heading line naming the schema ("*** in
     // database main ***"); the fault is what follows it.
@@ -421,7 +497,7 @@ std::string failure_text_for_user(const std::exception& error) {
     const auto* db_error = dynamic_cast<const DbError*>(&error);
     if (!db_error) return error.what();
     std::cerr << "vexlab: " << db_error->what() << "\n";
-    return db_error->engine_message();
+    return db_error->user_message();
 }
 
 std::string quote_identifier(std::string_view name) {

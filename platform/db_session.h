@@ -25,16 +25,40 @@ struct sqlite3_stmt;
 
 namespace vexlab::db {
 
-// A failed statement: carries the statement text and the engine's message.
+// What a failed statement means to the user, by the engine's result code.
+enum class DbFault {
+    Own,            // no engine failure: the message is the program's own
+    Damaged,        // the file's pages or indexes do not hold together
+    NotADatabase,   // the file is no database
+    DiskFull,       // no room left on the disk
+    ReadOnly,       // the file or its folder may not be written
+    Busy,           // another program holds the file
+    Unreadable,     // the system could not read or write the file
+    OutOfMemory,    // the engine ran out of memory
+    NotAsExpected,  // a table or column the statement names is not there
+    Refused,        // the tables' rules refused the change
+};
+
+// A failed statement: carries the statement text, the engine's message for
+// the log, and what the failure means to the user with the database's file.
 class DbError : public std::runtime_error {
 public:
-    DbError(std::string statement, std::string message);
+    DbError(std::string statement, std::string message, DbFault fault = DbFault::Own,
+            std::string file = {});
     const std::string& statement() const { return statement_; }
     const std::string& engine_message() const { return message_; }
+    DbFault fault() const { return fault_; }
+    const std::string& file() const { return file_; }
+    // The program's own words for the failure ("the database <file> is
+    // damaged"), never the engine's: those go to the log.  An Own failure's
+    // message is its own words.
+    std::string user_message() const;
 
 private:
     std::string statement_;
     std::string message_;
+    DbFault fault_;
+    std::string file_;
 };
 
 // The rows of one SELECT, read completely when the set is opened, so the
@@ -130,9 +154,10 @@ public:
     std::vector<std::string> column_names(std::string_view table);
     bool table_exists(std::string_view table);
 
-    // The engine's quick check of the file's pages: nothing when it passes,
-    // else the first fault it found.  Throws DbError when the file is too
-    // damaged to be checked at all.
+    // The engine's integrity check of the file: its pages, and every
+    // index entry against its table's row.  Nothing when it passes, else the
+    // first fault it found.  Throws DbError when the file is too damaged to
+    // be checked at all.
     std::optional<std::string> damage();
 
 private:
@@ -167,9 +192,9 @@ private:
     int savepoint_depth_ = 0;
 };
 
-// What a failure says to the user: a database failure's reason without the
-// statement behind it, which goes to the log (stderr) instead; any other
-// failure's own text.
+// What a failure says to the user: a database failure in the program's own
+// words (DbError::user_message), the engine's message and the statement
+// behind it going to the log (stderr) instead; any other failure's own text.
 std::string failure_text_for_user(const std::exception& error);
 
 // Quotes an identifier (table or column name) for SQL text: "2950", "index".

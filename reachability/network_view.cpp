@@ -146,6 +146,7 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.route = JoinedView(view.rout_dev, view.route_ip);
     view.ospf = JoinedView(view.ospf_dev, view.ospf_ip);
     view.ospf_by_route = JoinedView(view.rout_dev, view.ospf_ip);
+    view.states = InterfaceStates::read(session, tables);
 
     {
         db::Recordset set = session.open_recordset(

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/db_value.h"
+#include "reachability/interface_state.h"
 
 namespace vexlab::db {
 class DatabaseSession;
@@ -190,6 +191,8 @@ public:
     std::vector<AccessListEntry> access_list;
     std::vector<LanPair> eth_iplist;
     std::vector<Uplink> sw_riplist;
+    // The line and line protocol state of every interface.
+    InterfaceStates states;
 
     // The settings store: its column names in table order and the rows of
     // the keys the probes read.

@@ -37,12 +37,15 @@ void start_probe(const NetworkView& view, PathSearch& search, const std::string&
     search.reset_paths();
 }
 
-// An up interface of the answering device holds the target.
+// An interface of the answering device holds the target, and its line
+// protocol is up: an address on a line that is down does not answer.
 bool answers_itself(const NetworkView& view, const PathSearch& search) {
     for (const auto& row : view.route.rows())
         if (row.iface->ip == search.destination_ip && row.dev_name() == search.answering_device &&
-            row.iface->ip != state::marker::kUnassigned && row.iface->int_status)
-            return true;
+            row.iface->ip != state::marker::kUnassigned) {
+            const auto line = view.states.of(row.dev_name(), row.iface->int_name);
+            if (line && line->protocol_up) return true;
+        }
     return false;
 }
 

@@ -237,13 +237,16 @@ TEST_F(ConsoleEngineTest, ASimulatorOpenedAfterTheNetworkSimulatorHasNoHomeToEsc
     }
 }
 
-// Whatever key meets the failure, the console reports it (the reason, never
-// the statement) and goes on at a new prompt.
+// Whatever key meets the failure, the console reports it (in the program's
+// words, never the engine's nor the statement) and goes on at a new prompt.
 TEST_F(ConsoleEngineTest, AFailingStatementIsReportedAndTheConsoleGoesOn) {
     app.session.execute("DROP TABLE tblsublabcmds1");
     line("show clock");
-    EXPECT_NE(session().find("% Command failed: no such table: tblsublabcmds1"), std::string::npos)
+    EXPECT_NE(session().find("% Command failed: the database " + app.session.path() +
+                             " does not hold the tables the program expects"),
+              std::string::npos)
         << session();
+    EXPECT_EQ(session().find("no such table"), std::string::npos) << session();
     EXPECT_EQ(caret_line(), "R1>");
 
     engine.type("show ");

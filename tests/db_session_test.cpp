@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/test_database.h"
 
 using vexlab::db::DatabaseSession;
@@ -195,6 +197,58 @@ TEST_F(DbSessionTest, ErrorsCarryStatementAndEngineMessage) {
         EXPECT_NE(error.engine_message().find("no such table"), std::string::npos);
     }
     EXPECT_THROW(session.execute("SELECT ?", {1, 2}), DbError);
+}
+
+// What a window or the console shows of an engine failure is the program's
+// own words naming the file; the engine's message stays for the log.
+TEST_F(DbSessionTest, EngineFailuresAreToldInTheProgramsWords) {
+    const std::string file = dir.file("t.db");
+    session.execute("CREATE TABLE k (a TEXT UNIQUE)");
+    session.execute("INSERT INTO k VALUES ('x')");
+    const struct {
+        const char* sql;
+        std::string said;
+        const char* engine;
+    } cases[] = {
+        {"INSERT INTO nowhere VALUES (1)",
+         "the database " + file + " does not hold the tables the program expects", "no such table"},
+        {"SELECT absent FROM t",
+         "the database " + file + " does not hold the tables the program expects",
+         "no such column"},
+        {"INSERT INTO k VALUES ('x')",
+         "the database " + file + " refused a change the program made", "UNIQUE constraint failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            session.execute(c.sql);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.user_message(), c.said);
+            EXPECT_EQ(vexlab::db::failure_text_for_user(error), c.said);
+            EXPECT_NE(error.engine_message().find(c.engine), std::string::npos);
+        }
+    }
+    // The index's page overwritten: a read through it meets a damaged file.
+    const auto page = session
+                          .scalar(
+                              "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND "
+                              "tbl_name = 'k'")
+                          .to_int();
+    const auto page_size = session.scalar("PRAGMA page_size").to_int();
+    session.close();
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp((page - 1) * page_size);
+        bytes.put('\0');
+    }
+    session.open(file);
+    try {
+        session.scalar("SELECT a FROM k WHERE a = 'x'");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.user_message(), "the database " + file + " is damaged");
+    }
 }
 
 TEST_F(DbSessionTest, TransactionRollsBackUnlessCommitted) {

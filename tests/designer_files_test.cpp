@@ -533,15 +533,16 @@ TEST_F(DesignerFiles, AFailedExportSaysSoAndWritesNothing) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-// A database failure says why, not which statement failed.
+// A database failure says why in the program's words, not which statement
+// failed nor the engine's message.
 TEST_F(DesignerFiles, AnExportThatMeetsADatabaseFailureShowsNoStatement) {
     drop("2501", 40, 40, "R1");
     session.execute("DROP TABLE config_template");
     const std::string path = dir.file("net.exp");
     EXPECT_FALSE(model->export_network(path));
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "The network could not be exported to " + path +
-                                 ".\n\nno such table: config_template");
+    EXPECT_EQ(messages()[0], "The network could not be exported to " + path + ".\n\nthe database " +
+                                 session.path() + " does not hold the tables the program expects");
     EXPECT_FALSE(fs::exists(path));
 }
 

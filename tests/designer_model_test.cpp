@@ -208,6 +208,15 @@ TEST_F(Designer, RefusedNamesSayWhyAndWriteNothing) {
         {"two\nlines",
          "A device cannot be named \"two\\x0Alines\": the network files write a host name on a "
          "line of its own.\nPlease choose another name."},
+        // A control character that is no line break, where the name is typed.
+        {"R\t2",
+         "A host name holds no control characters (a tab, SOH and the like), which the console's "
+         "prompt and the network files would carry unseen; this one holds U+0009 as character "
+         "2.\nPlease choose another name."},
+        {"\x01R2",
+         "A host name holds no control characters (a tab, SOH and the like), which the console's "
+         "prompt and the network files would carry unseen; this one holds U+0001 as character "
+         "1.\nPlease choose another name."},
     };
     for (const auto& c : cases) {
         dialogs.clear();

@@ -103,9 +103,19 @@ TEST(HostNames, RefusedWhenTakenInAnyCaseOrUnfitForAColumn) {
         {std::string(40, 'R'), HostNameVerdict::Accepted},
         {std::string(41, 'R'), HostNameVerdict::TooLong},
         {"\u00c9" + std::string(39, 'R'), HostNameVerdict::Accepted},
+        // Control characters that break no line: C0, DEL and C1.
+        {"R\t2", HostNameVerdict::Unprintable},
+        {"\x01R2", HostNameVerdict::Unprintable},
+        {"R2\x1b", HostNameVerdict::Unprintable},
+        {"R\x7f", HostNameVerdict::Unprintable},
+        {"R\u0085", HostNameVerdict::Unprintable},
+        {"R\u00a0x", HostNameVerdict::Accepted},
     };
     for (const auto& c : cases) EXPECT_EQ(check_host_name(c.name, taken), c.verdict) << c.name;
     EXPECT_EQ(check_host_name("DEFAULT", {}), HostNameVerdict::Unusable);
+    // The refusal names the character by its code and where it stands.
+    EXPECT_NE(unprintable_host_name("\u00c9R\u0085").find("holds U+0085 as character 3."),
+              std::string::npos);
 }
 
 // Each name no device can bear is refused with the reason, naming it.

@@ -360,7 +360,7 @@ TEST(LabPage, OnlyEmptyLinesAndTrailingBlanksMayBeLeftOut) {
     const std::string session =
         "<p>Return</p><pre>R1&gt;enable\nR1#configure terminal\n"
         "Enter configuration commands, one per line.  End with CNTL/Z.\n"
-        "R1(config)#interface serial 0\n"
+        "R1(config)#interface ethernet 0\n"
         "R1(config-if)#ip address 10.9.9.1 255.255.255.0\n"
         "R1(config-if)#no shutdown\nR1(config-if)#end\nR1#ping 10.9.9.1\n"
         "Type escape sequence to abort.\n"
@@ -384,8 +384,9 @@ TEST(LabPage, OnlyEmptyLinesAndTrailingBlanksMayBeLeftOut) {
          "box 1: after \"R1#ping 10.9.9.1\""},
         {"an empty line the console does not print", "Timeout is 2 seconds:\n",
          "Timeout is 2 seconds:\n\n", "box 1: after \"R1#ping 10.9.9.1\""},
-        {"a cut of an empty line only", "R1(config)#interface serial 0\n",
-         "R1(config)#interface serial 0\n...\n", "box 1: after \"R1(config)#interface serial 0\""},
+        {"a cut of an empty line only", "R1(config)#interface ethernet 0\n",
+         "R1(config)#interface ethernet 0\n...\n",
+         "box 1: after \"R1(config)#interface ethernet 0\""},
         {"blanks that lead a line left out", " !!!!!\n", "!!!!!\n",
          "box 1: after \"R1#ping 10.9.9.1\""},
     };

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/line_file.h"
 #include "support/test_database.h"
 
 namespace {
@@ -190,6 +191,51 @@ TEST_F(LabsFile, ListsTheTreeCannotShowWholeAreRefusedWithTheirLine) {
     EXPECT_EQ(files, reasons.size());
 }
 
+// A file without a "[section]" line is an empty list only when it holds
+// nothing but empty lines: anything else is no list of labs, and no writer
+// writes over it.
+TEST_F(LabsFile, AFileOfNoSectionIsRefusedUnlessItsLinesAreEmpty) {
+    const struct {
+        const char* name;
+        std::string bytes;  // empty with `largest`
+        bool largest = false;
+        bool refused = true;
+    } cases[] = {
+        {"64 MB of NUL bytes", {}, true},
+        {"one NUL byte", std::string(1, '\0')},
+        {"another text", "one\r\ntwo\r\n"},
+        {"a section's lines without its header", "sectionname = A\r\nNumberOfLabs = 0\r\n"},
+        {"a header in other letters", "[Section]\r\nsectionname = A\r\n"},
+        {"an empty file", "", false, false},
+        {"empty lines", "\r\n\r\n", false, false},
+        {"blanks and tabs", "  \r\n\t\n", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(labs.path());
+        write_file(labs.path(), c.bytes);
+        if (c.largest) std::filesystem::resize_file(labs.path(), vexlab::platform::kLargestFile);
+        const auto before = std::filesystem::file_size(labs.path());
+        if (!c.refused) {
+            EXPECT_TRUE(labs.read_lab_tree().empty());
+            continue;
+        }
+        try {
+            labs.read_lab_tree();
+            ADD_FAILURE() << "read as a list";
+        } catch (const LabsListError& error) {
+            EXPECT_EQ(error.message(), "The list of labs could not be read.\n" + labs.path() +
+                                           "\nthe file holds no \"[section]\" line");
+        }
+        const auto written = labs.append_section("New");
+        EXPECT_FALSE(written);
+        EXPECT_NE(written.error.find(labs.path()), std::string::npos) << written.error;
+        EXPECT_EQ(std::filesystem::file_size(labs.path()), before);
+        if (!c.largest) EXPECT_EQ(text(), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(labs.copy_path()));
+    }
+}
+
 TEST_F(LabsFile, AFolderInThePlaceOfTheListIsRefused) {
     std::filesystem::create_directories(labs.path());
     try {
@@ -344,6 +390,13 @@ TEST_F(LabsFile, WritersLeaveTheLayoutTheReadersExpect) {
          [&](auto& f) { return f.remove_section(routing); },
          "[section]\nsectionname = Basics\nNumberOfLabs = 2\nlabname = Modes\nlabpath = "
          "/labs/modes.html\nlabname = Host name\nlabpath = /labs/hostname.html\n\n"},
+        {"remove the only section, and the lines before it with it",
+         "A hand's note\n\n[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = "
+         "p\n",
+         [](auto& f) {
+             return f.remove_section({0, "A"});
+         },
+         ""},
         {"remove one of two sections of one name",
          "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = "
          "p\n\n[section]\nsectionname = A\n\n[section]\nsectionname = C\n",
@@ -614,12 +667,36 @@ TEST_F(LabsFile, RemovingOneOfTwoSectionsThatShowAlikeKeepsTheOther) {
     EXPECT_EQ(tree[1].labs, std::vector<std::string>{"RIP"});
 }
 
+// The copy is the list as it was, byte for byte, whatever its line ends.
 TEST_F(LabsFile, RewriteKeepsThePreviousVersionBeside) {
-    with(kExample);
+    const std::string hand = std::string(kExample) + "\r\n\rnote\n";
+    write_file(labs.path(), hand);
     ASSERT_TRUE(labs.rename_section({0, "Basics"}, "First steps"));
-    EXPECT_EQ(read_file(labs.copy_path()), crlf(kExample));
+    EXPECT_EQ(read_file(labs.copy_path()), hand);
     ASSERT_TRUE(labs.remove_section({1, "Routing"}));
     EXPECT_NE(read_file(labs.copy_path()).find("First steps"), std::string::npos);
+}
+
+// A list kept elsewhere behind a link: the list it names is rewritten, the
+// link stays, and the copy lies beside that list, equal to it as it was.
+TEST_F(LabsFile, TheCopyOfAListBehindALinkLiesBesideTheList) {
+    const auto elsewhere = dir.path() / "shared";
+    std::filesystem::create_directories(elsewhere);
+    const auto program = dir.path() / "program";
+    std::filesystem::create_directories(program);
+    const std::string list = (elsewhere / "labs.txt").string();
+    write_file(list, kExample);
+    ExampleLabsFile linked(program.string());
+    std::filesystem::create_symlink("../shared/labs.txt", linked.path());
+    EXPECT_EQ(std::filesystem::weakly_canonical(linked.copy_path()),
+              elsewhere / vexlab::labs::kLabsCopyName);
+
+    ASSERT_TRUE(linked.rename_section({1, "Routing"}, "Routes"));
+    EXPECT_TRUE(std::filesystem::is_symlink(linked.path()));
+    EXPECT_EQ(linked.read_lab_tree()[1].name, "Routes");
+    EXPECT_EQ(read_file(linked.copy_path()), kExample);
+    EXPECT_FALSE(std::filesystem::exists(program / vexlab::labs::kLabsCopyName));
+    EXPECT_NE(read_file(list).find("Routes"), std::string::npos);
 }
 
 TEST_F(LabsFile, FailedWriteLeavesTheFileAsItWas) {

@@ -72,6 +72,9 @@ struct FileReader {
     std::function<std::optional<std::string>(const std::string& path)> reopen;
     // Everything a refused file must leave as it was: tables and screen.
     std::function<std::string()> state;
+    // What else must refuse a refused file, after the read's own checks;
+    // it too leaves the file and the state as they were.
+    std::function<void()> also_refused;
     // What is inconsistent after an accepted file; empty when all holds.
     std::function<std::vector<std::string>()> faults;
     // What an accepted file leaves that its own save, opened again, must
@@ -154,6 +157,7 @@ void run_files(FileReader& reader, const std::filesystem::path& folder, long fil
             << "the read changed the folders of the file";
         if (refusal) {
             EXPECT_NE(refusal->find(path), std::string::npos) << *refusal;
+            if (reader.also_refused) reader.also_refused();
             if (m.folder)
                 EXPECT_TRUE(std::filesystem::is_directory(path) && std::filesystem::is_empty(path))
                     << "the refused folder was changed";
@@ -310,11 +314,6 @@ public:
         r.state = [this] { return network_state(app()); };
         r.faults = [this] { return network_faults(app()); };
         r.kept = [this] { return test::database_state(app().session); };
-        // Most of a network file is its device blocks, where a line doubled,
-        // swapped or replaced is refused (a setting out of order, or a line
-        // that is no setting after a value of one line), so a smaller share
-        // of the mutations is left sound.
-        r.least_accepted = 0.05;
         return r;
     }
 
@@ -446,11 +445,12 @@ std::size_t headers_in(const std::string& bytes) {
 }
 
 // Every file in the folder but the list itself: the copy a rewrite keeps and
-// whatever else a writer might leave there.
+// whatever else a writer might leave there.  A lock file is left out: a
+// writer that takes the list's lock clears the one a killed writer left.
 std::string folder_state(const std::filesystem::path& folder, const std::string& except) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().string() != except)
+        if (entry.path().string() != except && entry.path().extension() != ".vexlab-lock")
             entries[entry.path().filename().string()] =
                 entry.is_directory() ? "a folder" : test::read_file(entry.path().string());
     std::string state;
@@ -479,15 +479,18 @@ TEST(FileFuzz, ExampleLabsListsIntoTheirReader) {
         try {
             tree = list.read_lab_tree();
         } catch (const labs::LabsListError& error) {
-            // The writers read the list as the tree does and leave it alone.
-            for (const auto& written : {list.rename_section({0, {}}, {}), list.append_section("A")})
-                if (written || written.error.find(list.path()) == std::string::npos)
-                    ADD_FAILURE() << "a writer took a list the reader refuses: " << written.error;
             return error.message();
         }
         return std::nullopt;
     };
     reader.open = [&](const std::string&) { return read(); };
+    // The writers read the list as the tree does and leave it alone.  They
+    // are no reads: a dead writer's lock beside the list is theirs to clear.
+    reader.also_refused = [&] {
+        for (const auto& written : {list.rename_section({0, {}}, {}), list.append_section("A")})
+            if (written || written.error.find(list.path()) == std::string::npos)
+                ADD_FAILURE() << "a writer took a list the reader refuses: " << written.error;
+    };
     reader.save = [&](const std::string& path) {
         if (!tree.empty()) {
             const labs::SectionRef first{0, tree.front().name};

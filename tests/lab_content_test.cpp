@@ -373,7 +373,7 @@ step R1 | z
         "    The console prints:\n"
         "        = Interface                   IP-Address     OK?   Method     Status    Protocol\n"
         "        = Ethernet0    192.168.1.1      YES  Manual   up   up\n"
-        "        = Serial0    192.168.12.1      YES  Manual   up   up\n"
+        "        = Serial0    192.168.12.1      YES  Manual   down   down\n"
         "        = Serial1    UA      YES  Manual   down   down",
         "labs/x.lab:9: \"configure terminal\" answers otherwise.\n"
         "    The sublab shows:\n"

@@ -232,21 +232,64 @@ void damage_pages(const std::string& path, const std::string& table) {
     file << std::string(64, '\x55');
 }
 
-// A fresh database with one bit of an index's page flipped, in the first
-// entry's record header: the quick check of the pages passes it, the first
-// read through the index finds it malformed.
-void flip_index_bit(const std::string& path, const std::string& index) {
-    const long long page = fresh_database_page(path, index);
+// Where in an index entry a bit is flipped: the first serial type of the
+// record's header, the first byte of the key, or the row id at its end.
+enum class EntryPart { SerialType, Key, RowId };
+
+// A varint of the file format at `at`; moves `at` past it.
+std::uint64_t varint(const std::string& bytes, std::size_t& at) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < 9; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
+        if (i == 8) return (value << 8) | byte;
+        value = (value << 7) | (byte & 0x7f);
+        if (byte < 0x80) break;
+    }
+    return value;
+}
+
+// A fresh database with one bit flipped on the disk in the middle entry of
+// an index's first leaf page (found through the dbstat table, or its root
+// when that table is not built in), its pages whole: the quick check of the
+// pages passes it, and reads through the index miss rows or fail.
+void flip_index_entry(const std::string& path, const std::string& index, EntryPart part) {
+    vexlab::test::fresh_database(path);
+    long long page = 0, page_size = 0;
+    {
+        vexlab::db::DatabaseSession session;
+        session.open(path);
+        page_size = session.scalar("PRAGMA page_size").to_int();
+        const vexlab::db::Value name(index);
+        try {
+            page =
+                session
+                    .scalar("SELECT min(pageno) FROM dbstat WHERE name = ? AND pagetype = 'leaf'",
+                            {name})
+                    .to_int();
+        } catch (const vexlab::db::DbError&) {
+            page = session.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {name})
+                       .to_int();
+        }
+    }
+    std::string bytes = vexlab::test::read_file(path);
+    const auto start = static_cast<std::size_t>((page - 1) * page_size);
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) * 256 +
+                                        static_cast<unsigned char>(bytes[at + 1]));
+    };
+    ASSERT_EQ(bytes[start], '\x0a') << index << ": no leaf page of an index";
+    const std::size_t cells = word(start + 3);
+    ASSERT_GT(cells, 0u) << index << " is empty";
+    std::size_t at = start + word(start + 8 + 2 * (cells / 2));
+    const auto payload = static_cast<std::size_t>(varint(bytes, at));
+    const std::size_t record = at;
+    const auto header = static_cast<std::size_t>(varint(bytes, at));
+    const std::size_t flipped = part == EntryPart::SerialType ? at
+                                : part == EntryPart::Key      ? record + header
+                                                              : record + payload - 1;
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    unsigned char header[8] = {};
-    file.seekg(page);
-    file.read(reinterpret_cast<char*>(header), sizeof header);
-    const long long at = page + header[5] * 256 + header[6] + 1;  // the entries begin at 5-6
-    char byte = 0;
-    file.seekg(at);
-    file.get(byte);
-    file.seekp(at);
-    file.put(static_cast<char>(byte ^ 1));
+    file.seekp(static_cast<std::streamoff>(flipped));
+    file.put(static_cast<char>(bytes[flipped] ^ 1));
 }
 
 // A fresh database with one bit flipped on the disk in a text of a table's
@@ -353,8 +396,11 @@ TEST_F(MainWindowTest, MissingOrBrokenDatabaseIsReportedAndNothingStarts) {
          "is damaged: the table device_models is empty"},
         {"damaged pages", [](const std::string& path) { damage_pages(path, "tblsublabcmds2"); },
          "is damaged: its integrity check fails (Page "},
-        {"damaged index", [](const std::string& path) { flip_index_bit(path, "sublab_key1"); },
-         "is damaged: database disk image is malformed."},
+        {"damaged index",
+         [](const std::string& path) {
+             flip_index_entry(path, "sublab_key1", EntryPart::SerialType);
+         },
+         "is damaged: its integrity check fails (row "},
         // Whole pages with a changed value in a table the program never
         // changes: the digests the build recorded tell it.
         {"one bit flipped in the settings template",
@@ -401,6 +447,44 @@ TEST_F(MainWindowTest, MissingOrBrokenDatabaseIsReportedAndNothingStarts) {
     }
 }
 
+// One bit flipped in an index of the command catalogue or of the lab
+// tables leaves every page whole: the start compares each index with its
+// table and refuses the file, rather than start and then answer commands
+// with "Command Not Found" or read a lab without some of its rows.
+TEST_F(MainWindowTest, AnIndexThatDisagreesWithItsTableIsRefusedAtStart) {
+    const struct {
+        const char* index;
+        EntryPart part;
+    } cases[] = {
+        {"tblsublabcmds_lookup1", EntryPart::Key},
+        {"tblsublabcmds1_lookup1", EntryPart::RowId},
+        {"tblsublabcmds2_lookup1", EntryPart::SerialType},
+        {"tblsublabcmds3_lookup1", EntryPart::Key},
+        {"labs_key1", EntryPart::RowId},
+        {"sublab_key1", EntryPart::Key},
+        {"instructions_lookup1", EntryPart::Key},
+        {"comrestble_key1", EntryPart::RowId},
+        {"route_ip_def_lookup1", EntryPart::Key},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.index) + " " + std::to_string(static_cast<int>(c.part)));
+        vexlab::test::TempDir dir;
+        vexlab::platform::ScriptedDialogs seen;
+        const std::string db = dir.file("commandsbackup.mdb");
+        flip_index_entry(db, c.index, c.part);
+        Program program({dir.path().string(), dir.file("registry.txt")}, &seen);
+        EXPECT_FALSE(program.Main()) << "started";
+        EXPECT_EQ(program.main_window(), nullptr);
+        EXPECT_EQ(seen.shown().size(), 1u);
+        if (seen.shown().empty()) continue;
+        const std::string& text = seen.shown()[0].text;
+        EXPECT_EQ(text.rfind("The database " + db + " is damaged: its integrity check fails (", 0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find(c.index), std::string::npos) << text;
+    }
+}
+
 // A window that fails to open says why without the statement behind a
 // database failure; the statement goes to the log.
 TEST_F(MainWindowTest, AWindowThatCannotOpenShowsNoStatement) {
@@ -414,7 +498,12 @@ TEST_F(MainWindowTest, AWindowThatCannotOpenShowsNoStatement) {
     const std::string& text = dialogs.shown()[0].text;
     EXPECT_NE(text.find("The console could not be opened."), std::string::npos) << text;
     EXPECT_EQ(dialogs.shown()[0].icon, vexlab::platform::Icon::Critical);
-    EXPECT_NE(text.find("no such table: device"), std::string::npos) << text;
+    // Nor the engine's words: the program's own name the file.
+    EXPECT_NE(text.find("the database " + folder.file("commandsbackup.mdb") +
+                        " does not hold the tables the program expects"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("no such table"), std::string::npos) << text;
     for (const char* verb : {"SELECT", "INSERT", "UPDATE", "DELETE"})
         EXPECT_EQ(text.find(verb), std::string::npos) << text;
     main->close();

@@ -11,6 +11,7 @@
 
 #include "platform/db_session.h"
 #include "reachability/access_lists.h"
+#include "reachability/interface_state.h"
 #include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
 #include "reachability/nat.h"
@@ -28,6 +29,78 @@ namespace {
 namespace r = vexlab::reachability;
 using vexlab::test::TestNetwork;
 using Path = std::vector<std::string>;
+
+// ---------------------------------------------------------------- interface states
+
+// One small network holds every kind of cable end the rule tells apart; each
+// case names an interface and the state it shows.
+TEST(InterfaceStates, TheCableAndBothEndsShutdownsMakeTheState) {
+    const r::InterfaceStates states(
+        {
+            {"R1", "Serial0", "R2", "Serial0", true},
+            {"R1", "Serial1", "UA", "UA", true},
+            {"R1", "Ethernet0", "UA", "UA", true},
+            {"R1", "loopback0", "UA", "UA", true},
+            {"R1", "Serial2", "GONE", "Serial0", true},  // a far end the network lacks
+            {"R2", "Serial0", "R1", "Serial0", false},
+            {"R2", "Ethernet0", "SW", "Ethernet0/1", true},
+            {"R2", "Serial1", "UA", "UA", false},
+            {"SW", "Ethernet0/1", "R2", "Ethernet0", true},
+            {"SW", "Ethernet0/2", "UA", "UA", true},
+            {"SW", "Ethernet0/3", "PC", "Ethernet0", false},
+            {"PC", "Ethernet0", "SW", "Ethernet0/3", true},
+            // R3's Serial0 carries two circuits; its own shutdown is out of
+            // the interface commands' reach while it does.
+            {"R3", "Serial0", "UA", "UA", false},
+            {"R3", "Serial0.1", "R4", "Serial0.1", true},
+            {"R3", "Serial0.2", "R4", "Serial0.2", true},
+            {"R3", "Serial0.3", "UA", "UA", false},
+            {"R4", "Serial0", "UA", "UA", true},
+            {"R4", "Serial0.1", "R3", "Serial0.1", true},
+            {"R4", "Serial0.2", "R3", "Serial0.2", false},
+            {"R5", "Serial0", "UA", "UA", true},
+            {"R5", "Serial0.1", "UA", "UA", true},  // a circuit that leads nowhere
+        },
+        {"SW"});
+    struct Case {
+        const char* device;
+        const char* interface;
+        bool shut, line, protocol;
+    } cases[] = {
+        {"R1", "Serial0", false, true, false},    // the far end is shut
+        {"R1", "Serial1", false, false, false},   // a serial line without a cable
+        {"R1", "Ethernet0", false, true, false},  // an Ethernet without a cable
+        {"R1", "loopback0", false, true, true},   // needs no cable
+        {"R1", "Serial2", false, false, false},
+        {"r1", "SERIAL0", false, true, false},  // names in any letter case
+        {"R2", "Serial0", true, false, false},
+        {"R2", "Ethernet0", false, true, true},
+        {"R2", "Serial1", true, false, false},
+        {"SW", "Ethernet0/1", false, true, true},
+        {"SW", "FastEthernet0/1", false, true, true},  // the port under its settings name
+        {"SW", "Ethernet0/2", false, false, false},    // nothing plugged in
+        {"SW", "Ethernet0/3", true, false, false},
+        {"PC", "Ethernet0", false, true, false},  // its switch port is shut
+        {"R3", "Serial0", false, true, true},
+        {"R3", "Serial0.1", false, true, true},
+        {"R3", "Serial0.2", false, true, false},  // the far subinterface is shut
+        {"R3", "Serial0.3", true, false, false},
+        {"R4", "Serial0.2", true, false, false},
+        {"R5", "Serial0", false, false, false},  // neither cable nor circuit
+        {"R5", "Serial0.1", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + c.interface);
+        const auto state = states.of(c.device, c.interface);
+        ASSERT_TRUE(state.has_value());
+        EXPECT_EQ(state->shut, c.shut);
+        EXPECT_EQ(state->line_up, c.line);
+        EXPECT_EQ(state->protocol_up, c.protocol);
+    }
+    EXPECT_FALSE(states.of("R1", "Serial9").has_value());
+    EXPECT_EQ(states.of("R1", "Serial0")->line_word(), "up");
+    EXPECT_EQ(states.of("R1", "Serial0")->protocol_word(), "down");
+}
 
 // ---------------------------------------------------------------- numbers
 

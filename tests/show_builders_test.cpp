@@ -125,8 +125,9 @@ TEST_F(SerialSections, PrintSubinterfacesAheadOfTheTemplate) {
                           " frame-relay interface-dlci Unassigned", "shutdown", "!",  //
                           "interface serial0.NA Point-to-Point", "description Unassigned",
                           "ip address NA NA", " frame-relay interface-dlci 103", "no shut", "!",
-                          // Only settings fill the template lines after the sections.
-                          "Line ", "Host R1"}));
+                          // Only settings and the interface's state fill the
+                          // template lines after the sections.
+                          "Line down", "Host R1"}));
 }
 
 TEST_F(SerialSections, FrameRelayWithoutSubinterfacesUsesItsOwnBlock) {
@@ -411,8 +412,10 @@ protected:
     }
 };
 
+// A map's interface shows its line as the cable makes it: R1's Serial0 is
+// up, its Serial1 shut.
 TEST_F(FrameRelay, MapListsTheMapsOfMainInterfaces) {
-    interface("R1", "Serial0", "10.0.0.1", "255.0.0.0", "up", "down");
+    routed("R1", "Serial0", "10.0.0.1", "255.0.0.0", true, "d");
     map(2, "NA", "10.0.0.2", 102, 1, "NA");
     map(2, "1", "10.0.0.9", 109, 1, "NA");  // a subinterface: no map line
     map(3, "NA", "10.0.0.3", 103, 0, "ietf");
@@ -544,8 +547,11 @@ address R2 IsdnBri0 10.5.5.2 255.255.255.0
 
 // ------------------------------------------------------------ interface states
 
+// The states come from the cable, not from the words the interface row
+// keeps: R1's Serial0 is up, but R2's end of its cable is shut.
 TEST_F(ShowBuilders, InterfaceBriefAndProtocols) {
-    interface("R1", "Serial0", "10.1.1.1", "255.255.255.0", "up", "down");
+    interface("R1", "Serial0", "10.1.1.1", "255.255.255.0", "up", "up");
+    routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true, "d");
     EXPECT_EQ(show("show Router ip interface brief"),
               crlf_lines({"Interface" + blanks(19) + "IP-Address" + blanks(5) + "OK?" + blanks(3) +
                               "Method" + blanks(5) + "Status" + blanks(4) + "Protocol",

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "platform/ui/shown_files.h"
+
 namespace vexlab::app {
 
 frmSplash::frmSplash(const QString& logo_path, QWidget* parent)
@@ -20,7 +22,8 @@ frmSplash::frmSplash(const QString& logo_path, QWidget* parent)
     outer->addWidget(Frame1);
     auto* layout = new QVBoxLayout(Frame1);
     auto* logo = new QLabel(Frame1);
-    logo->setPixmap(QPixmap(logo_path));  // a missing picture leaves it empty
+    // A picture that cannot be shown leaves it empty.
+    logo->setPixmap(platform::picture_from_file(logo_path.toStdString()));
     layout->addWidget(logo);
     lblProductName = new QLabel(QCoreApplication::applicationName(), Frame1);
     lblProductName->setObjectName("lblProductName");

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "commands/config/switching.h"
 #include "commands/show/device_facts.h"
+#include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/text.h"
 #include "reachability/ipv4.h"
@@ -47,31 +47,17 @@ CdpIdentity identity(const state::DeviceRecord& record) {
     return {"R", record.model};
 }
 
-// The settings key of a switch port: every model keeps its access port k
-// under the 2950's name ("FastEthernet0/k"), whatever the model calls it.
-std::string stored_port(const state::DeviceRecord& device, const std::string& port) {
-    const std::string shown = std::string(switch_port_names(device.model).keyword) + "0/";
-    if (port.size() <= shown.size() || !text::iequals(port.substr(0, shown.size()), shown))
-        return port;
-    return std::string(kStoredPortWord) + "0/" + port.substr(shown.size());
-}
-
 // A setting of a device as text; empty when it has none.
 std::string setting(const SettingsColumn& settings, const std::string& key) {
     const std::string value = settings.text(key);
     return value == state::marker::kNill ? std::string() : value;
 }
 
-// Whether an interface's link is up at this end: a switch keeps its ports'
-// state in its settings ("FastEthernet0/1_prot"), every other device in its
-// routing view's row.
-bool port_up(const SettingsColumn& settings, const state::DeviceRecord& device,
-             const LinkRow& row) {
-    if (device.kind == state::DeviceKind::Switch) {
-        const std::string protocol = setting(settings, stored_port(device, row.int_name) + "_prot");
-        if (!protocol.empty()) return text::iequals(protocol, "up");
-    }
-    return row.up;
+// Whether an interface's line protocol is up.
+bool protocol_up(const reachability::InterfaceStates& states, const std::string& device,
+                 const std::string& interface) {
+    const auto line = states.of(device, interface);
+    return line && line->protocol_up;
 }
 
 // The address a neighbour advertises: the address of its interface on the
@@ -100,14 +86,16 @@ std::optional<std::vector<Neighbour>> neighbours(const ShowContext& context) {
     std::vector<Neighbour> heard;
     const auto own = state::find_device(context.session, context.device);
     if (!own) return heard;
+    const reachability::InterfaceStates states = network_states(context);
     for (const auto& link : link_rows(context, context.device)) {
-        if (!names_device(link.far_device) || !port_up(own_settings, *own, link)) continue;
+        if (!names_device(link.far_device) || !protocol_up(states, context.device, link.int_name))
+            continue;
         const auto far = state::find_device(context.session, link.far_device);
         if (!far || far->kind == state::DeviceKind::Pc) continue;
         const auto far_link = link_row(context, link.far_device, link.far_interface);
         if (!far_link) continue;
         const SettingsColumn far_settings(context.session, context.tables, link.far_device);
-        if (!port_up(far_settings, *far, *far_link) ||
+        if (!protocol_up(states, link.far_device, link.far_interface) ||
             turned_off(interface_detail(context, context.device, link.int_name, "cdp_enable")) ||
             turned_off(
                 interface_detail(context, link.far_device, link.far_interface, "cdp_enable")) ||

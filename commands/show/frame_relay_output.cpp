@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "commands/show/device_facts.h"
+#include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -57,6 +58,7 @@ std::vector<Circuit> frame_relay_pvc_lookup(const ShowContext& context) {
 
 std::string build_frame_relay_map_output(const ShowContext& context) {
     const auto& t = context.tables;
+    const reachability::InterfaceStates states = network_states(context);
     std::string written;
     for (db::Recordset rows = context.session.open_recordset(
              "SELECT d.dev_name, i.int_name, m.dest_ipadd, m.dlci_num, m.broadcast, "
@@ -67,9 +69,9 @@ std::string build_frame_relay_map_output(const ShowContext& context) {
         // Subinterfaces have their circuits, not maps.
         if (rows.text(6) != state::marker::kNotApplicable) continue;
         const std::string interface = rows.text(1);
-        db::Recordset state = interface_row(context.session, context.device, interface);
         // An interface the device does not list has no line to be up.
-        const std::string line_state = state.eof() ? std::string("down") : state.text(7);
+        const std::string line_state =
+            state_words(states, context.device, interface, {"down", "down"}).line;
         std::string line = router_interface_name(context, context.device, interface) + " (" +
                            line_state + ") : ip " + rows.text(2) + " dlci " + rows.text(3) +
                            " ,Dynamic,";

@@ -1,6 +1,7 @@
 #include "commands/show/interface_output.h"
 
 #include "commands/show/device_facts.h"
+#include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -20,23 +21,21 @@ std::string blanks(std::size_t count) {
 std::string build_ip_interface_brief_output(const ShowContext& context) {
     std::string written = "Interface" + blanks(19) + "IP-Address" + blanks(5) + "OK?" + blanks(3) +
                           "Method" + blanks(5) + "Status" + blanks(4) + "Protocol" + kCrLf;
-    for (db::Recordset rows = interface_rows(context.session, context.device); !rows.eof();
-         rows.move_next())
-        written += router_interface_name(context, context.device, rows.text(3)) + blanks(4) +
-                   rows.text(4) + blanks(6) + "YES  Manual   " + rows.text(7) + blanks(3) +
-                   rows.text(8) + kCrLf;
+    for (const auto& each : listed_interfaces(context, network_states(context)))
+        written += router_interface_name(context, context.device, each.name) + blanks(4) + each.ip +
+                   blanks(6) + "YES  Manual   " + each.state.line + blanks(3) +
+                   each.state.protocol + kCrLf;
     return written;
 }
 
 std::string build_protocols_output(const ShowContext& context) {
     std::string written =
         std::string("Global values:") + kCrLf + "Internet Protocol routing is enabled" + kCrLf;
-    for (db::Recordset rows = interface_rows(context.session, context.device); !rows.eof();
-         rows.move_next()) {
-        written += router_interface_name(context, context.device, rows.text(3)) + " is" + kCrLf;
-        written += rows.text(7) + kCrLf;
+    for (const auto& each : listed_interfaces(context, network_states(context))) {
+        written += router_interface_name(context, context.device, each.name) + " is" + kCrLf;
+        written += each.state.line + kCrLf;
         written += std::string("line protocol is ") + kCrLf;
-        written += rows.text(8) + kCrLf;
+        written += each.state.protocol + kCrLf;
     }
     return written;
 }

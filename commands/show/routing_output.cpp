@@ -8,6 +8,7 @@
 
 #include "commands/config/address_rules.h"
 #include "commands/show/device_facts.h"
+#include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -663,16 +664,19 @@ std::string build_ospf_interface_output(const ShowContext& context) {
     const std::string& view = context.tables.ospf_ip_table;
     const std::string own_id = ospf_router_id(context, context.device);
     auto router_id = router_ids(context);
+    const reachability::InterfaceStates states = network_states(context);
     std::string text;
     for (const auto& each : process_interfaces(context, view, "o", true)) {
         const std::string name = router_interface_name(context, context.device, each.int_name);
+        const StateWords shown =
+            state_words(states, context.device, each.int_name, {"down", "down"});
         const db::Recordset details = interface_row(context.session, context.device, each.int_name);
         const auto detail = [&](const char* column) {
             return details.eof() ? std::string() : details.text(column);
         };
         const OspfLinkKind kind =
             ospf_link_kind(each.int_name, detail("encap_short"), detail("bandwidth"));
-        line(text, name + " is " + detail("line") + ", line protocol is " + detail("prot"));
+        line(text, name + " is " + shown.line + ", line protocol is " + shown.protocol);
         if (is_address(each.ip) && is_address(each.mask))
             line(text, "  Internet Address " + each.ip + "/" +
                            std::to_string(prefix_length(each.mask)) + ", Area " + each.area);
@@ -694,7 +698,7 @@ std::string build_ospf_interface_output(const ShowContext& context) {
         for (const auto& peer : process_peers(context, view, "o", each))
             neighbours.push_back({router_id(peer.device), peer.ip});
         const bool broadcast = std::string(kind.network_type) == "BROADCAST";
-        if (!each.up) {
+        if (shown.protocol != "up") {
             line(text, "  Transmit Delay is 1 sec, State DOWN");
             line(text, "  Timer intervals configured, Hello 10, Dead 40, Wait 40, Retransmit 5");
             continue;

@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 
+#include "commands/config/switching.h"
 #include "commands/show/access_list_output.h"
 #include "commands/show/cdp_output.h"
 #include "commands/show/frame_relay_output.h"
 #include "commands/show/interface_output.h"
 #include "commands/show/isdn_output.h"
+#include "commands/show/line_state.h"
 #include "commands/show/routing_output.h"
 #include "commands/show/running_config.h"
 #include "commands/show/session_output.h"
@@ -75,14 +77,34 @@ std::optional<std::string> listing(const std::string& key, const ShowContext& co
     return std::nullopt;
 }
 
+// The facts of the interface a block lists (`port`, a switch port when the
+// line typed one): its state and a serial line's signals from the network's
+// states (read at the first such field), the model's serial hardware and a
+// switch port's bandwidth.
+std::optional<std::string> interface_fact(const ShowContext& context, const std::string& port,
+                                          bool typed_port, const std::string& name,
+                                          std::optional<reachability::InterfaceStates>& states) {
+    const std::string lower = text::lower(name);
+    if (lower.ends_with("line") || lower.ends_with("prot") || lower == "serial_signals") {
+        if (!states) states = network_states(context);
+        if (lower != "serial_signals") return state_field(*states, context.device, port, name);
+        const auto line = states->of(context.device, port);
+        return serial_signals(line && line->line_up);
+    }
+    if (lower == "serial_hardware") return serial_hardware(context);
+    if (lower == "bw" && typed_port) return port_bandwidth(context, port);
+    return std::nullopt;
+}
+
 // The facts a template block may name besides the settings and the
 // interface's columns.  Each set is worked out when a field first names one
 // of its facts, so a listing that names none costs no query.
 using Facts = std::vector<std::pair<std::string, std::string>>;
 std::function<std::optional<std::string>(const std::string&)> block_facts(
-    const ShowContext& context, const std::string& typed_port) {
+    const ShowContext& context, const std::string& interface, const std::string& typed_port) {
     struct Cache {
         std::optional<Facts> counts, vtp;
+        std::optional<reachability::InterfaceStates> states;
     };
     const auto cache = std::make_shared<Cache>();
     const auto find = [](const Facts& facts,
@@ -91,20 +113,25 @@ std::function<std::optional<std::string>(const std::string&)> block_facts(
             if (text::iequals(fact, name)) return value;
         return std::nullopt;
     };
-    return
-        [&context, typed_port, cache, find](const std::string& name) -> std::optional<std::string> {
-            const std::string lower = text::lower(name);
-            if (lower == "port" && !typed_port.empty()) return typed_port;
-            if (lower.ends_with("_interfaces")) {
-                if (!cache->counts) cache->counts = interface_count_facts(context);
-                return find(*cache->counts, name);
-            }
-            if (lower == "vlan_count" || lower == "revision_number") {
-                if (!cache->vtp) cache->vtp = vtp_facts(context);
-                return find(*cache->vtp, name);
-            }
-            return std::nullopt;
-        };
+    // The typed port's fields are the port's own.
+    const std::string port =
+        typed_port.empty() ? interface : std::string(kStoredPortWord) + typed_port;
+    return [&context, port, typed_port, cache,
+            find](const std::string& name) -> std::optional<std::string> {
+        const std::string lower = text::lower(name);
+        if (lower == "port" && !typed_port.empty()) return typed_port;
+        if (auto fact = interface_fact(context, port, !typed_port.empty(), name, cache->states))
+            return fact;
+        if (lower.ends_with("_interfaces")) {
+            if (!cache->counts) cache->counts = interface_count_facts(context);
+            return find(*cache->counts, name);
+        }
+        if (lower == "vlan_count" || lower == "revision_number") {
+            if (!cache->vtp) cache->vtp = vtp_facts(context);
+            return find(*cache->vtp, name);
+        }
+        return std::nullopt;
+    };
 }
 
 }  // namespace
@@ -203,7 +230,7 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
     } else {
         const auto lines = read_template_file(context.template_path);
         key = model_block_key(lines, key, context.session, context.device);
-        inputs.fact = block_facts(context, inputs.typed_port);
+        inputs.fact = block_facts(context, inputs.interface, inputs.typed_port);
         if (circuits.empty()) circuits.push_back({});
         for (const auto& circuit : circuits) {
             inputs.pvc_interface = circuit.interface;

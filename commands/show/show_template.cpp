@@ -4,6 +4,7 @@
 
 #include "commands/config/switching.h"
 #include "commands/show/device_facts.h"
+#include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/line_file.h"
@@ -40,6 +41,15 @@ void expand_block(const std::vector<std::string>& lines, std::size_t& next,
         current = lines[next++];
         if (auto line = expand_line(current, resolve)) written += *line + kCrLf;
     }
+}
+
+// Every block of `key`, each expanded with `resolve`: any line equal to the
+// key starts one.
+void expand_blocks_of(const std::vector<std::string>& lines, const std::string& key,
+                      const FieldResolver& resolve, std::string& written) {
+    std::size_t next = 0;
+    while (next < lines.size())
+        if (lines[next++] == key) expand_block(lines, next, resolve, written);
 }
 
 // The settings field of both engines: nothing when the key has no row.
@@ -188,8 +198,15 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
 std::string expand_template_per_interface(const std::vector<std::string>& lines,
                                           const std::string& key, const ShowContext& context) {
     const SettingsColumn settings(context.session, context.tables, context.device);
+    const reachability::InterfaceStates states = network_states(context);
+    // Every interface and its subinterfaces, in the order of the rows below.
+    const std::vector<ListedInterface> listed = listed_interfaces(context, states);
+    // A subinterface is listed after its interface, except where a block is
+    // the physical line's (LMI) or the router's (virtual links).
+    const bool with_subinterfaces = key != kLmiKey && key != kVirtualLinksKey;
     db::Recordset rows = interface_rows(context.session, context.device);
     std::string written;
+    std::size_t at = 0;  // the row's place in `listed`
     for (; !rows.eof(); rows.move_next()) {
         const std::string interface = rows.text(3);
         const std::string encapsulation = rows.text(11);
@@ -198,6 +215,8 @@ std::string expand_template_per_interface(const std::vector<std::string>& lines,
         const FieldResolver resolve = [&](const std::string& name,
                                           const std::string&) -> FieldValue {
             if (auto field = settings_field(settings, name)) return *field;
+            if (auto state = state_field(states, context.device, interface, name))
+                return {Kind::Value, *state};
             if (auto column = rows.field_index(name)) {
                 if (names_interface(name))
                     return {Kind::Value, router_interface_name(context, context.device, interface)};
@@ -215,13 +234,31 @@ std::string expand_template_per_interface(const std::vector<std::string>& lines,
             return value_of(ospf->field(*column));
         };
 
-        if (!(key == kLmiKey && encapsulation != "framerelay")) {
-            std::size_t next = 0;
-            // Line by line: any line equal to the key starts a block.
-            while (next < lines.size())
-                if (lines[next++] == key) expand_block(lines, next, resolve, written);
-        }
+        if (!(key == kLmiKey && encapsulation != "framerelay"))
+            expand_blocks_of(lines, key, resolve, written);
         if (key == kVirtualLinksKey) break;
+
+        // A subinterface has its own name, address and state and no
+        // description; the rest it takes from its interface.
+        for (++at; at < listed.size() && listed[at].subinterface; ++at) {
+            if (!with_subinterfaces) continue;
+            const ListedInterface& sub = listed[at];
+            const FieldResolver resolve_subinterface = [&](const std::string& name,
+                                                           const std::string& piece) -> FieldValue {
+                if (auto field = settings_field(settings, name)) return *field;
+                const std::string lower = text::lower(name);
+                if (lower == "int_name")
+                    return {Kind::Value, router_interface_name(context, context.device, sub.name)};
+                if (lower == "line") return {Kind::Value, sub.state.line};
+                if (lower == "prot") return {Kind::Value, sub.state.protocol};
+                if (lower == "ip_address") return {Kind::Value, sub.ip};
+                if (lower == "mask_address") return {Kind::Value, sub.mask};
+                if (lower == "description")
+                    return {Kind::Value, std::string(state::marker::kNotSet)};
+                return resolve(name, piece);
+            };
+            expand_blocks_of(lines, key, resolve_subinterface, written);
+        }
     }
     return written;
 }

@@ -2,7 +2,10 @@
 // The show template file ("showcommands.txt" in the program folder): one
 // block per show key, a key line followed by output lines up to an empty
 // line.  "$name" in an output line is a field, filled from the device's
-// settings, the interface's row or (per interface) its OSPF row.
+// settings, the interface's row or (per interface) its OSPF row; a few
+// names are worked out instead (an interface's "line" and "prot" from its
+// cable, see reachability/interface_state.h, and the facts of
+// BlockInputs::fact).
 //
 // A field's name runs to the next blank or "$"; the text after it up to the
 // next "$" is its trailing text.  A value shorter than the room the template

@@ -102,6 +102,11 @@ std::vector<std::pair<std::string, std::string>> vtp_facts(const ShowContext& co
             {"revision_number", std::to_string(revision && *revision > 0 ? *revision : 0)}};
 }
 
+std::string port_bandwidth(const ShowContext& context, const std::string& port) {
+    const SettingsColumn settings(context.session, context.tables, context.device);
+    return whole_number(settings.text(port + "_speed")) == 10 ? "10000" : "100000";
+}
+
 std::string build_trunk_output(const ShowContext& context) {
     const SettingsColumn settings(context.session, context.tables, context.device);
     const std::string prefix = brief_port_prefix(context);

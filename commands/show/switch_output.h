@@ -22,6 +22,10 @@ std::string build_vlan_output(const ShowContext& context);
 // none stored).
 std::vector<std::pair<std::string, std::string>> vtp_facts(const ShowContext& context);
 
+// The bandwidth of a switch port in Kbit, as its speed setting gives it
+// ("FastEthernet0/3_speed"): 10000 at "10", 100000 at "100" or "auto".
+std::string port_bandwidth(const ShowContext& context, const std::string& port);
+
 // "show interfaces trunk": the trunking ports, then three sections of the
 // VLANs each of them carries.
 std::string build_trunk_output(const ShowContext& context);

@@ -1,9 +1,13 @@
 #include "commands/show/wan_output.h"
 
+#include <optional>
+
 #include "commands/config/interface_names.h"
 #include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
+#include "state/devices.h"
+#include "state/table_set.h"
 #include "state/vocabulary.h"
 
 namespace vexlab::commands::show {
@@ -20,6 +24,19 @@ void line(std::string& text, const std::string& content) {
 bool configured(const std::string& value) {
     return !value.empty() && value != state::marker::kNotSet && value != state::marker::kNill &&
            value != state::marker::kUnassigned;
+}
+
+// Where the routing view lists an interface: the place of its first row.
+std::optional<std::int64_t> listing_place(const ShowContext& context, const std::string& device,
+                                          const std::string& interface) {
+    db::Recordset rows = context.session.open_recordset(
+        "SELECT i.rowid FROM " + db::quote_identifier(context.tables.rout_dev_table) +
+            " AS d INNER JOIN " + db::quote_identifier(context.tables.route_ip_table) +
+            " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.int_name = ? "
+            "ORDER BY i.rowid LIMIT 1",
+        {device, interface});
+    if (rows.eof()) return std::nullopt;
+    return rows.field(0).to_int();
 }
 
 // The number of a fixed serial port: "Serial1" is unit 1.
@@ -75,27 +92,59 @@ void b_channel(std::string& text, const std::string& name, int channel) {
 
 }  // namespace
 
+SerialController serial_controller(const ShowContext& context) {
+    const auto record = state::find_device(context.session, context.device);
+    const bool quicc = record && (record->model == "2610" || record->model == "2620");
+    return quicc ? SerialController::PowerQuicc : SerialController::Hd64570;
+}
+
+bool is_dce_end(const ShowContext& context, const std::string& device,
+                const std::string& interface) {
+    const auto link = link_row(context, device, interface);
+    if (!link || !names_device(link->far_device)) return false;
+    const bool own_clock = configured(interface_detail(context, device, interface, "clock_rate"));
+    const bool far_clock =
+        configured(interface_detail(context, link->far_device, link->far_interface, "clock_rate"));
+    if (own_clock != far_clock) return own_clock;
+    const auto own_place = listing_place(context, device, interface);
+    const auto far_place = listing_place(context, link->far_device, link->far_interface);
+    return own_place && (!far_place || *own_place < *far_place);
+}
+
 std::string build_serial_controller_output(const ShowContext& context) {
     const std::string& stored = context.current_interface;
     const auto link = link_row(context, context.device, stored);
     if (!link) return {};
     const std::string clock_rate = interface_detail(context, context.device, stored, "clock_rate");
     const bool cabled = names_device(link->far_device);
-    const bool dce = configured(clock_rate);
+    const bool dce = is_dce_end(context, context.device, stored);
+    const std::string clocking = configured(clock_rate) ? clock_rate : std::string();
     const std::string name = router_interface_name(context, context.device, stored);
     std::string text;
-    if (stored.rfind("WAN Slot ", 0) == 0 || name.find('/') != std::string::npos) {
-        const std::string cable = !cabled ? "No serial cable attached"
-                                  : dce   ? "DCE V.35, clock rate " + clock_rate
-                                          : "DTE V.35 TX and RX clocks detected.";
+    if (serial_controller(context) == SerialController::PowerQuicc) {
+        const std::string cable = !cabled            ? "No serial cable attached"
+                                  : !dce             ? "DTE V.35 TX and RX clocks detected."
+                                  : clocking.empty() ? "DCE V.35, no clock"
+                                                     : "DCE V.35, clock rate " + clocking;
         quicc_controller(text, name, cable);
     } else {
-        const std::string cable = !cabled ? "No cable"
-                                  : dce   ? "V.35 DCE cable, clockrate " + clock_rate
-                                          : "V.35 DTE cable";
+        const std::string cable = !cabled            ? "No cable"
+                                  : !dce             ? "V.35 DTE cable"
+                                  : clocking.empty() ? "V.35 DCE cable, no clock"
+                                                     : "V.35 DCE cable, clockrate " + clocking;
         hd_unit_controller(text, unit_of(name), cable);
     }
     return text;
+}
+
+std::string serial_hardware(const ShowContext& context) {
+    return serial_controller(context) == SerialController::PowerQuicc ? "PowerQUICC Serial"
+                                                                      : "HD64570";
+}
+
+std::string serial_signals(bool line_up) {
+    const std::string word = line_up ? "up" : "down";
+    return "DCD=" + word + "  DSR=" + word + "  DTR=" + word + "  RTS=" + word + "  CTS=" + word;
 }
 
 std::string build_dialer_output(const ShowContext& context) {

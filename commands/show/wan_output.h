@@ -8,12 +8,30 @@
 
 namespace vexlab::commands::show {
 
+// The serial controller a router model is built with: the 2500s' HD64570,
+// the PowerQUICC of the 2600s' WAN interface cards.
+enum class SerialController { Hd64570, PowerQuicc };
+SerialController serial_controller(const ShowContext& context);
+
+// Which end of a serial cable is its DCE end, the end that clocks the line:
+// the end with a clock rate when exactly one end has one, otherwise the end
+// the network lists first (its first row in the routing view).  A cable has
+// one DCE end, whatever the two ends configure.  False for an interface
+// without a cable.
+bool is_dce_end(const ShowContext& context, const std::string& device,
+                const std::string& interface);
+
 // The controller of the serial interface the line named: the cable as the
-// interface has it (none when the interface is not cabled; the DCE end when
-// a clock rate is configured, the DTE end otherwise) and the configured
-// clock rate, in the form of the router's serial controller (the 2500's HD
-// unit for a fixed serial port, the 2600's PowerQUICC for a slot card).
+// interface has it (none when the interface is not cabled, the DCE end with
+// its clock rate or the DTE end), in the form of the model's serial
+// controller.
 std::string build_serial_controller_output(const ShowContext& context);
+
+// "show interfaces serial": the hardware the model's serial line is
+// ("HD64570", "PowerQUICC Serial"), and the modem signals of the line, up
+// when the line is up.
+std::string serial_hardware(const ShowContext& context);
+std::string serial_signals(bool line_up);
 
 // One block per ISDN interface of the router, under the router's name for
 // it, with its configured dialer string, then its two B channels.

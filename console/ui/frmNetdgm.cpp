@@ -13,6 +13,7 @@
 #include "console/console_engine.h"
 #include "console/network_diagram.h"
 #include "platform/ui/room_to_show.h"
+#include "platform/ui/shown_files.h"
 #include "state/app_state.h"
 
 namespace vexlab::console {
@@ -99,12 +100,14 @@ void frmNetdgm::Fill() {
     Combo1->setEditText(QString::fromStdString(first));
     show_details(first, false);
     txtNetDesc->setPlainText(QString::fromStdString(app_.network.lab_description));
-    // A missing picture leaves its box empty; a picture larger than the box
-    // widens the window as far as the screen has room, and scrolls past that.
-    platform::show_scrolled_picture(
-        picture_view_, Image1, QPixmap(QString::fromStdString(app_.network.network_picture_path)),
-        kLeastPicture);
-    Picture1->setPixmap(QPixmap(QString::fromStdString(app_.logo_picture_path)));
+    // A missing picture leaves its box empty, one that cannot be shown says
+    // why; a picture larger than the box widens the window as far as the
+    // screen has room, and scrolls past that.
+    const platform::PictureFile picture =
+        platform::read_picture_file(app_.network.network_picture_path);
+    platform::show_scrolled_picture(picture_view_, Image1, picture.picture, kLeastPicture);
+    platform::show_refusal(Image1, picture);
+    Picture1->setPixmap(platform::picture_from_file(app_.logo_picture_path));
 }
 
 void frmNetdgm::Combo1_DropDown() {

@@ -22,6 +22,7 @@
 #include "console/ui/frmSupportedcommands.h"
 #include "networkfiles/network_loader.h"
 #include "platform/ui/room_to_show.h"
+#include "platform/ui/shown_files.h"
 #include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
@@ -129,7 +130,7 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
     buttons->addWidget(button(Command6, "Command6", QString(), "View Existing Labs."));
     buttons->addWidget(button(Command4, "Command4", "E&xit", "Go TO Main Screen."));
     layout->addLayout(buttons);
-    Command6->setIcon(QIcon(QString::fromStdString(app_.program_file("labs.ico"))));
+    Command6->setIcon(platform::icon_from_file(app_.program_file("labs.ico")));
     // The console stays in use beside the example labs it opens, which are
     // then the active window: its buttons explain themselves all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -179,8 +180,8 @@ void frmRoutSim::Form_Load() {
     setWindowTitle(QString::fromStdString(engine_->caption()));
     for (QPushButton* network : {cmdOpenExp, Command2, Command5, Command3, Command6})
         network->setEnabled(engine_->network_buttons_enabled());
-    QPixmap logo(QString::fromStdString(app_.logo_picture_path));
-    Picture1->setPixmap(logo);  // a missing picture leaves the box empty
+    // A picture that cannot be shown leaves the box empty.
+    Picture1->setPixmap(platform::picture_from_file(app_.logo_picture_path));
     Timer1->start();
     Timer1_Timer();
     refresh();
@@ -242,7 +243,7 @@ void frmRoutSim::Command5_Click() {
 void frmRoutSim::load_file(state::NetworkLoad how, const char* title, const char* filter) {
     const auto name = dialogs_.open_file_name(title, app_.program_file("user"), filter);
     if (name && !name->empty()) {
-        const QPixmap wait(QString::fromStdString(app_.program_file("Wait05.cur")));
+        const QPixmap wait = platform::picture_from_file(app_.program_file("Wait05.cur"));
         setCursor(wait.isNull() ? QCursor(Qt::WaitCursor) : QCursor(wait, 16, 16));
         ProgressBar1->show();
         ProgressBar1->setRange(0, networkfiles::load_steps(how));

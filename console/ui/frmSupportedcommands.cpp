@@ -1,11 +1,7 @@
 #include "console/ui/frmSupportedcommands.h"
 
-#include <QFileInfo>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
-#include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vexlab::console {
@@ -19,7 +15,8 @@ frmSupportedcommands::frmSupportedcommands(const QString& page, const QString& l
     Picture1 = new QLabel(this);
     Picture1->setObjectName("Picture1");
     layout->addWidget(Picture1);
-    WebBrowser1 = new QTextBrowser(this);
+    WebBrowser1 =
+        new platform::FileBrowser("The list of supported commands could not be shown.", this);
     WebBrowser1->setObjectName("WebBrowser1");
     layout->addWidget(WebBrowser1, 1);
     Command1 = new QPushButton("&Close", this);
@@ -29,12 +26,9 @@ frmSupportedcommands::frmSupportedcommands(const QString& page, const QString& l
 }
 
 void frmSupportedcommands::Form_Load() {
-    if (QFileInfo::exists(page_))
-        WebBrowser1->setSource(QUrl::fromLocalFile(page_));
-    else
-        WebBrowser1->setHtml("<p>The list of supported commands was not found (" +
-                             page_.toHtmlEscaped() + ").</p>");
-    Picture1->setPixmap(QPixmap(logo_));  // a missing picture leaves the box empty
+    WebBrowser1->show_file(page_.toStdString());
+    // A picture that cannot be shown leaves the box empty.
+    Picture1->setPixmap(platform::picture_from_file(logo_.toStdString()));
 }
 
 void frmSupportedcommands::Command1_Click() {

@@ -1,11 +1,11 @@
 #pragma once
 // The list of the commands the simulator supports, as a page of the help.
 
+#include "platform/ui/shown_files.h"
 #include "platform/ui/window_navigator.h"
 
 class QLabel;
 class QPushButton;
-class QTextBrowser;
 
 namespace vexlab::console {
 
@@ -17,7 +17,7 @@ public:
     void Form_Load();
     void Command1_Click();  // Close
 
-    QTextBrowser* WebBrowser1 = nullptr;
+    platform::FileBrowser* WebBrowser1 = nullptr;
     QLabel* Picture1 = nullptr;
     QPushButton* Command1 = nullptr;
 

@@ -7,14 +7,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/shown_files.h"
+
 namespace vexlab::designer {
 
 CanvasIcons::CanvasIcons(const std::string& program_folder) {
     for (DeviceGroup group : {DeviceGroup::Router, DeviceGroup::Switch, DeviceGroup::Workstation}) {
         const std::string path = program_folder + "/" + std::string(icon_file(group));
-        QPixmap pixmap(QString::fromStdString(path));
-        // A missing icon leaves an empty square rather than stopping the
-        // designer.
+        QPixmap pixmap = platform::picture_from_file(path);
+        // A missing icon, or one that cannot be shown, leaves an empty square
+        // rather than stopping the designer.
         if (!pixmap.isNull())
             pixmap = pixmap.scaled(static_cast<int>(kIconSize), static_cast<int>(kIconSize),
                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

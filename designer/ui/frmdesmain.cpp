@@ -20,6 +20,7 @@
 #include "designer/ui/designer_canvas.h"
 #include "designer/ui/designer_windows.h"
 #include "platform/db_session.h"
+#include "platform/ui/shown_files.h"
 #include "platform/user_dialogs.h"
 
 namespace vexlab::designer {
@@ -47,7 +48,7 @@ std::string model_text(const QString& text) {
 }
 
 QCursor cursor_from(const std::string& path, Qt::CursorShape fallback) {
-    QPixmap picture(QString::fromStdString(path));
+    const QPixmap picture = platform::picture_from_file(path);
     if (picture.isNull()) return QCursor(fallback);
     return QCursor(picture, picture.width() / 2, picture.height() / 2);
 }
@@ -252,7 +253,7 @@ void frmdesmain::build_palette() {
         auto* item =
             new QTreeWidgetItem(treDevices, QStringList{QString::fromStdString(group.caption)});
         const std::string path = program_folder_ + "/" + images[group.image - 1];
-        item->setIcon(0, QIcon(QString::fromStdString(path)));
+        item->setIcon(0, platform::icon_from_file(path));
         groups.push_back(item);
     }
     for (std::size_t g = 0; g < groups.size(); ++g)

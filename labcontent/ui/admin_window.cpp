@@ -16,6 +16,7 @@
 #include "labcontent/ui/admin_area.h"
 #include "labs/lab_run.h"
 #include "platform/text.h"
+#include "platform/ui/shown_files.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
 
@@ -46,7 +47,7 @@ void AdminWindow::form_unload() {
 }
 
 void AdminWindow::show_logo() {
-    Picture1->setPixmap(QPixmap(qs(area_.app().logo_picture_path)));
+    Picture1->setPixmap(platform::picture_from_file(area_.app().logo_picture_path));
 }
 
 void AdminWindow::message(const std::string& text, platform::Icon icon) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "labs/lab_answers.h"
+#include "platform/ui/shown_files.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -82,7 +83,7 @@ void frmFlashCard::Form_Load() {
     Label1->setVisible(card.has_title);
     Label1->setText(q(card.title));
     RichTextBox1->setPlainText(q(card.combined()));
-    Picture1->setPixmap(QPixmap(QString::fromStdString(app_.logo_picture_path)));
+    Picture1->setPixmap(platform::picture_from_file(app_.logo_picture_path));
 }
 
 // Prints the part of the card the user selected, or all of it; the title

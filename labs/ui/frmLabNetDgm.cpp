@@ -10,6 +10,7 @@
 #include "console/ui/frmNetdgm.h"
 #include "labs/ui/frmLabPractise.h"
 #include "platform/ui/room_to_show.h"
+#include "platform/ui/shown_files.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -58,12 +59,14 @@ void frmLabNetDgm::Form_Load() {
     // The controls start from their design state at every opening.
     Combo1->clear();
     Combo1->setCurrentIndex(-1);
-    const QPixmap picture(QString::fromStdString(chooser_.picture_path()));
-    // A missing picture leaves the frame empty; a large one widens the window.
-    platform::show_whole_picture(Image1, picture, kLeastPicture);
+    const platform::PictureFile picture = platform::read_picture_file(chooser_.picture_path());
+    // A missing picture leaves the frame empty, one that cannot be shown
+    // says why; a large one widens the window.
+    platform::show_whole_picture(Image1, picture.picture, kLeastPicture);
+    platform::show_refusal(Image1, picture);
     state::AppState& app = practice_window_.practice().app();
     setWindowTitle(QString::fromStdString(app.selected_sublab));
-    Picture1->setPixmap(QPixmap(QString::fromStdString(app.logo_picture_path)));
+    Picture1->setPixmap(platform::picture_from_file(app.logo_picture_path));
 }
 
 void frmLabNetDgm::Combo1_DropDown() {

@@ -19,6 +19,7 @@
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
+#include "platform/ui/shown_files.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -143,7 +144,7 @@ frmLabPractise::~frmLabPractise() = default;
 
 void frmLabPractise::Form_Load() {
     practice_.form_load();
-    Picture1->setPixmap(QPixmap(QString::fromStdString(app_.logo_picture_path)));
+    Picture1->setPixmap(platform::picture_from_file(app_.logo_picture_path));
     Timer1->start(1000);
     refresh();
     txtRC->setFocus();

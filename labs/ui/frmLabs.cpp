@@ -5,9 +5,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "console/ui/frmRoutSim.h"
@@ -53,7 +51,7 @@ frmLabs::frmLabs(state::AppState& app, platform::UserDialogs& dialogs)
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
     TreeView1->setFixedWidth(twips(kTreeWidth));
-    WebBrowser1 = new QTextBrowser(this);
+    WebBrowser1 = new platform::FileBrowser("The lab page could not be shown.", this);
     WebBrowser1->setObjectName("WebBrowser1");
     WebBrowser1->setOpenLinks(true);
     // "Load the Lab" stands at the top right, on a strip of its own above
@@ -153,7 +151,7 @@ void frmLabs::form_unload() {
 }
 
 void frmLabs::show_page(const std::string& path) {
-    WebBrowser1->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    WebBrowser1->show_file(path);
 }
 
 void frmLabs::TreeView1_NodeClick(QTreeWidgetItem* node) {

@@ -11,6 +11,7 @@
 
 #include "labs/example_labs.h"
 #include "labs/ui/frmLabsimAd.h"
+#include "platform/ui/shown_files.h"
 #include "platform/ui/window_navigator.h"
 
 class QAction;
@@ -18,7 +19,6 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
-class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -70,7 +70,7 @@ public:
 
     QMenuBar* menuBar = nullptr;
     QTreeWidget* TreeView1 = nullptr;
-    QTextBrowser* WebBrowser1 = nullptr;
+    platform::FileBrowser* WebBrowser1 = nullptr;
     QPushButton* Command1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QMenu* mnuFile = nullptr;

@@ -9,6 +9,7 @@
 
 #include "labs/lab_answers.h"
 #include "labs/lab_run.h"
+#include "platform/ui/shown_files.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -56,7 +57,7 @@ void frmScore::Form_Load() {
     move(2450 / 15, 2000 / 15);
     Label3->setText(
         QString::fromStdString("  " + score_text(practice_.run(), practice_.empty_lab())));
-    Picture1->setPixmap(QPixmap(QString::fromStdString(app_.logo_picture_path)));
+    Picture1->setPixmap(platform::picture_from_file(app_.logo_picture_path));
 }
 
 void frmScore::Command1_Click() {

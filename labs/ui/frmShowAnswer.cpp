@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "labs/lab_answers.h"
+#include "platform/ui/shown_files.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -56,7 +57,7 @@ frmShowAnswer::frmShowAnswer(state::AppState& app, const LabRun& run) : app_(app
 void frmShowAnswer::Form_Load() {
     setWindowTitle(QString::fromStdString(app_.selected_sublab));
     Command3_Click();
-    Picture1->setPixmap(QPixmap(QString::fromStdString(app_.logo_picture_path)));
+    Picture1->setPixmap(platform::picture_from_file(app_.logo_picture_path));
 }
 
 void frmShowAnswer::show_text(const std::string& text) {

@@ -1,11 +1,11 @@
 #include "platform/ui/help_viewer.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
+
+#include "platform/ui/shown_files.h"
 
 namespace vexlab::platform {
 
@@ -25,7 +25,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     bar->addWidget(home_);
     bar->addStretch();
     layout->addLayout(bar);
-    browser_ = new QTextBrowser(this);
+    browser_ = new FileBrowser("The help page could not be shown.", this);
     browser_->setOpenExternalLinks(false);
     browser_->setOpenLinks(true);
     layout->addWidget(browser_);
@@ -34,7 +34,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
     connect(home_, &QPushButton::clicked, this,
-            [this] { browser_->setSource(QUrl::fromLocalFile(home_file_)); });
+            [this] { browser_->show_file(home_file_.toStdString()); });
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
 }
@@ -49,15 +49,15 @@ HelpViewer* HelpViewer::show_help(const QString& file) {
         instance_->setAttribute(Qt::WA_DeleteOnClose);
     }
     instance_->home_file_ = file;
-    if (QFileInfo::exists(file))
-        instance_->browser_->setSource(QUrl::fromLocalFile(file));
-    else
-        instance_->browser_->setHtml("<h2>Help is not available</h2><p>The help page " +
-                                     file.toHtmlEscaped() + " was not found.</p>");
+    instance_->browser_->show_file(file.toStdString());
     instance_->show();
     instance_->raise();
     instance_->activateWindow();
     return instance_;
+}
+
+QTextBrowser* HelpViewer::browser() const {
+    return browser_;
 }
 
 QString HelpViewer::current_file() const {

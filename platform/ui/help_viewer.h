@@ -1,6 +1,6 @@
 #pragma once
 // The help window: shows the program's HTML help pages, with links between
-// them, back and forward.
+// them, back and forward; a page that cannot be read shows why.
 
 #include <QPointer>
 #include <QWidget>
@@ -9,6 +9,8 @@ class QTextBrowser;
 class QPushButton;
 
 namespace vexlab::platform {
+
+class FileBrowser;
 
 class HelpViewer : public QWidget {
     Q_OBJECT
@@ -19,11 +21,11 @@ public:
     static HelpViewer* show_help(const QString& file);
     static HelpViewer* instance();
 
-    QTextBrowser* browser() const { return browser_; }
+    QTextBrowser* browser() const;
     QString current_file() const;
 
 private:
-    QTextBrowser* browser_;
+    FileBrowser* browser_;
     QPushButton* back_;
     QPushButton* forward_;
     QPushButton* home_;

@@ -1,5 +1,6 @@
 // Start-up cost: opening the database session through the registered data
-// source, and the whole road from the program's entry to a shown main window.
+// source, the check of the database file, and the whole road from the
+// program's entry to a shown main window.
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +38,21 @@ void BM_OpenSession(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenSession)->Unit(benchmark::kMillisecond);
+
+// The start's check of the database file: the engine's integrity check of
+// its pages and of every index against its table, on a session opened
+// afresh as the start opens it (the file itself lies in the system's cache).
+void BM_DatabaseCheckAtStart(benchmark::State& state) {
+    auto& f = folder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vexlab::db::DatabaseSession session;
+        session.open(f.dir.file("commandsbackup.mdb"));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(session.damage());
+    }
+}
+BENCHMARK(BM_DatabaseCheckAtStart)->Unit(benchmark::kMillisecond);
 
 void BM_StartToShownMainWindow(benchmark::State& state) {
     auto& f = folder();

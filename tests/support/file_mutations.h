@@ -2,11 +2,16 @@
 // Seeded mutations of a file's bytes, as the file fuzz test gives them to the
 // readers: bytes flipped, the file cut at a fiftieth of its length, lines
 // deleted, doubled, swapped or replaced, huge numbers, bytes that are no
-// UTF-8, a NUL, CR and LF mixed, very long lines, an empty file and a folder.
+// UTF-8, a NUL, CR and LF mixed, very long lines, an empty file and a folder;
+// and changes that keep the file's layout, so that more files are read
+// whole: a value's characters changed, two values of one shape swapped (the
+// values of two settings, two numbers), a number changed for another.
 // The number of files and the seed come from the environment for a long run.
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -53,7 +58,7 @@ public:
 
 private:
     using Lines = std::vector<std::string>;  // each with its line end
-    static constexpr int kEmpty = 11, kFolder = 12, kKinds = 13;
+    static constexpr int kEmpty = 14, kFolder = 15, kKinds = 16;
 
     void change(Mutation& m, int kind, long fiftieth) {
         std::string& bytes = m.bytes;
@@ -133,11 +138,120 @@ private:
                 bytes.insert(line_start(bytes), std::string(1 + random_() % 100000, 'w'));
                 m.what += "a long line";
                 break;
+            case 11:
+                with_lines(bytes, [&](Lines& lines) {
+                    if (const auto at = value_line(lines, std::nullopt)) change_value(lines[*at]);
+                });
+                m.what += "a value changed";
+                break;
+            case 12:
+                with_lines(bytes, [&](Lines& lines) {
+                    const auto first = value_line(lines, std::nullopt);
+                    const auto second =
+                        first ? value_line(lines, shape(lines[*first])) : std::nullopt;
+                    if (second) swap_values(lines[*first], lines[*second]);
+                });
+                m.what += "two values swapped";
+                break;
+            case 13:
+                with_lines(bytes, [&](Lines& lines) {
+                    if (const auto at = value_line(lines, Shape{true, true}))
+                        change_number(lines[*at]);
+                    else if (const auto other = value_line(lines, Shape{false, true}))
+                        change_number(lines[*other]);
+                });
+                m.what += "a number changed";
+                break;
             default:
                 bytes.clear();
                 m.what += "an empty file";
                 break;
         }
+    }
+
+    // Where a line's value stands, without its line end: after the first
+    // ":" or "=" of a key line ("hostname:R1", "labname = x"), else the whole
+    // line of a value ("Serial0", " 1 "); nothing for a marker line ("<1>",
+    // "[R1]") or an empty one.
+    static std::optional<std::pair<std::size_t, std::size_t>> value_span(const std::string& line) {
+        const std::size_t end = std::min(line.find_first_of("\r\n"), line.size());
+        const std::size_t separator = line.find_first_of(":=");
+        if (separator < end) return std::pair{separator + 1, end};
+        if (end == 0 || line[0] == '<' || line[0] == '[') return std::nullopt;
+        return std::pair{std::size_t{0}, end};
+    }
+
+    static std::string_view value_of(const std::string& line) {
+        const auto [start, end] = *value_span(line);
+        return std::string_view(line).substr(start, end - start);
+    }
+
+    // What a value looks like: on a key line or a line of its own, and a
+    // whole number (" 12 ", "-1 ") or not.  A value swapped for one of the
+    // same shape keeps the file's layout.
+    struct Shape {
+        bool keyed;
+        bool number;
+        bool operator==(const Shape&) const = default;
+    };
+
+    static Shape shape(const std::string& line) {
+        const std::string_view value = value_of(line);
+        const std::size_t first = value.find_first_not_of(" -");
+        const bool number = first != std::string_view::npos &&
+                            value.find_first_not_of("0123456789 ", first) == std::string_view::npos;
+        return {value_span(line)->first > 0, number};
+    }
+
+    // A line that holds a value, of the shape when one is given, tried a
+    // number of times at random.
+    std::optional<std::size_t> value_line(const Lines& lines, std::optional<Shape> wanted) {
+        for (int tries = 0; tries < 200; ++tries) {
+            const std::size_t at = pick(lines.size());
+            if (value_span(lines[at]) && (!wanted || shape(lines[at]) == *wanted)) return at;
+        }
+        return std::nullopt;
+    }
+
+    // A number changed as a number, other text by one character replaced or
+    // put in: a letter, a digit or a sign values hold.
+    void change_value(std::string& line) {
+        if (shape(line).number) {
+            change_number(line);
+            return;
+        }
+        static constexpr std::string_view kCharacters =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ./-_";
+        const auto [start, end] = *value_span(line);
+        const char c = kCharacters[random_() % kCharacters.size()];
+        if (start == end || random_() % 3 == 0)
+            line.insert(start + pick(end - start + 1), 1, c);
+        else
+            line[start + pick(end - start)] = c;
+    }
+
+    static void swap_values(std::string& first, std::string& second) {
+        const auto [a, a_end] = *value_span(first);
+        const auto [b, b_end] = *value_span(second);
+        const std::string value = first.substr(a, a_end - a);
+        first.replace(a, a_end - a, second.substr(b, b_end - b));
+        second.replace(b, b_end - b, value);
+    }
+
+    // A run of digits in the line's value replaced by the number one above
+    // or below it, or by a small number: a count, an index, a part of an
+    // address.
+    void change_number(std::string& line) {
+        const auto [start, stop] = *value_span(line);
+        const std::size_t at =
+            line.find_first_of("0123456789", start + pick(std::max<std::size_t>(stop - start, 1)));
+        if (at >= stop) return;
+        const std::size_t end = std::min(line.find_first_not_of("0123456789", at), stop);
+        const std::string digits = line.substr(at, end - at);
+        const long number = digits.size() > 9 ? 0 : std::stol(digits);
+        long changed = static_cast<long>(random_() % 32);
+        if (random_() % 2) changed = random_() % 2 || number == 0 ? number + 1 : number - 1;
+        line.replace(at, end - at, std::to_string(changed));
     }
 
     std::size_t pick(std::size_t size) { return size ? random_() % size : 0; }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/text.h"
+#include "reachability/interface_state.h"
 #include "reachability/lan_tables.h"
 
 namespace vexlab::test::reference {
@@ -1045,13 +1046,16 @@ bool prepare(db::DatabaseSession& session, const state::NetworkTableSet& t, Stat
     st.destination_ip = target;
     st.reexpand_hop_index = 0;
     st.reexpand_path_start = 0;
-    Recordset s1 = session.open_recordset("SELECT rd.dev_name, ri.ip, ri.int_status FROM " +
+    Recordset s1 = session.open_recordset("SELECT rd.dev_name, ri.ip, ri.int_name FROM " +
                                           t.rout_dev_table + " rd INNER JOIN " + t.route_ip_table +
                                           " ri ON rd.dev_no = ri.ref ORDER BY ri.rowid, rd.rowid");
+    // The answering device's own address answers when its line protocol is up.
     for (; !s1.eof(); s1.move_next())
         if (s1.text(1) == st.destination_ip && s1.text(0) == st.probe.answering_device &&
-            s1.text(1) != "UA" && s1.field(2).to_bool())
-            return true;
+            s1.text(1) != "UA") {
+            const auto line = reachability::interface_state(session, t, s1.text(0), s1.text(2));
+            if (line && line->protocol_up) return true;
+        }
     st.source_ips.clear();
     for (s1.move_first(); !s1.eof(); s1.move_next())
         if (s1.text(0) == st.probe.source_device && s1.text(1) != "UA" && !s1.text(1).empty())

@@ -1,0 +1,191 @@
+#include "reachability/interface_state.h"
+
+#include <algorithm>
+
+#include "platform/db_session.h"
+#include "platform/text.h"
+#include "state/table_set.h"
+#include "state/vocabulary.h"
+
+namespace vexlab::reachability {
+
+namespace {
+
+// Every switch model keeps its port k under the 2950's name.
+constexpr std::string_view kStoredPortWord = "FastEthernet";
+constexpr std::string_view kShutdownSuffix = "_shutdown";
+
+std::string name_key(std::string_view device, std::string_view interface) {
+    return text::lower(device) + '\n' + text::lower(interface);
+}
+
+bool names_far_end(std::string_view far) {
+    return !far.empty() && far != state::marker::kUnassigned &&
+           far != state::marker::kNotApplicable && far != state::marker::kNill;
+}
+
+// Interfaces that are no line of their own: they need no cable.
+bool is_virtual(std::string_view interface) {
+    return text::icontains(interface, "loopback") || text::icontains(interface, "dial") ||
+           text::icontains(interface, "dail");
+}
+
+// A WAN line: without a cable there is no carrier, so the line is down.
+bool is_wan_line(std::string_view interface) {
+    return text::icontains(interface, "serial") || text::icontains(interface, "bri");
+}
+
+// The settings key of a switch port: "Ethernet0/2" of a 1912 is kept as
+// "FastEthernet0/2".
+std::string port_key(std::string_view interface) {
+    const auto digit = interface.find_first_of("0123456789");
+    if (digit == std::string_view::npos) return std::string(interface);
+    return std::string(kStoredPortWord) + std::string(interface.substr(digit));
+}
+
+std::vector<std::string> read_switches(db::DatabaseSession& session) {
+    std::vector<std::string> switches;
+    db::Recordset rows = session.open_recordset("SELECT \"index\", Device_Name FROM " +
+                                                db::quote_identifier("device") + " ORDER BY rowid");
+    for (; !rows.eof(); rows.move_next())
+        if (!rows.field(0).is_null() &&
+            rows.field(0).to_int() == state::kind_number(state::DeviceKind::Switch))
+            switches.push_back(rows.text(1));
+    return switches;
+}
+
+// The shut ports of the switches: "device\nFastEthernet0/k" in lower case.
+std::vector<std::string> read_shut_ports(db::DatabaseSession& session,
+                                         const state::NetworkTableSet& tables,
+                                         const std::vector<std::string>& switches) {
+    std::vector<std::string> shut;
+    if (switches.empty()) return shut;
+    db::Recordset rows = session.open_recordset(
+        "SELECT * FROM " + db::quote_identifier(tables.routervariables_table) +
+            " WHERE Config_Variable LIKE ? ESCAPE '\\' ORDER BY rowid",
+        {db::like_prefix(std::string(kStoredPortWord) + "0/")});
+    // A switch's working column is named after it (the default network's
+    // pristine copies are not).
+    std::vector<std::pair<std::string, int>> positions;  // switch, field position
+    for (const auto& device : switches)
+        for (int i = 1; i < rows.field_count(); ++i)
+            if (text::iequals(rows.field_name(i), device)) {
+                positions.emplace_back(device, i);
+                break;
+            }
+    for (; !rows.eof(); rows.move_next()) {
+        const std::string key = rows.text(0);
+        if (key.size() <= kShutdownSuffix.size() ||
+            !text::iequals(key.substr(key.size() - kShutdownSuffix.size()), kShutdownSuffix))
+            continue;
+        const std::string port = key.substr(0, key.size() - kShutdownSuffix.size());
+        for (const auto& [device, position] : positions)
+            if (text::iequals(rows.text(position), "down")) shut.push_back(name_key(device, port));
+    }
+    return shut;
+}
+
+}  // namespace
+
+InterfaceStates::InterfaceStates(std::vector<InterfaceEnd> ends, std::vector<std::string> switches)
+    : ends_(std::move(ends)) {
+    for (const auto& device : switches) switches_.push_back(text::lower(device));
+    for (std::size_t i = 0; i < ends_.size(); ++i) {
+        const InterfaceEnd& end = ends_[i];
+        by_name_.emplace(name_key(end.device, end.interface), i);
+        // A switch port is found by the name its settings keep it under too.
+        if (is_switch(end.device))
+            by_name_.emplace(name_key(end.device, port_key(end.interface)), i);
+        const auto dot = end.interface.find('.');
+        if (dot != std::string::npos)
+            subinterfaces_[name_key(end.device, end.interface.substr(0, dot))].push_back(i);
+    }
+}
+
+InterfaceStates InterfaceStates::read(db::DatabaseSession& session,
+                                      const state::NetworkTableSet& tables) {
+    std::vector<std::string> switches = read_switches(session);
+    const std::vector<std::string> shut_ports = read_shut_ports(session, tables, switches);
+    const auto is_switch = [&](const std::string& device) {
+        return std::any_of(switches.begin(), switches.end(),
+                           [&](const std::string& s) { return text::iequals(s, device); });
+    };
+    std::vector<InterfaceEnd> ends;
+    db::Recordset rows = session.open_recordset(
+        "SELECT d.dev_name, i.int_name, i.next_hop_devname, i.next_hop_intname, i.int_status "
+        "FROM " +
+        db::quote_identifier(tables.rout_dev_table) + " AS d INNER JOIN " +
+        db::quote_identifier(tables.route_ip_table) +
+        " AS i ON d.dev_no = i.ref ORDER BY i.rowid, d.rowid");
+    for (; !rows.eof(); rows.move_next()) {
+        InterfaceEnd end{rows.text(0), rows.text(1), rows.text(2), rows.text(3),
+                         rows.field(4).to_int() != 0};
+        if (is_switch(end.device))
+            end.admin_up =
+                std::find(shut_ports.begin(), shut_ports.end(),
+                          name_key(end.device, port_key(end.interface))) == shut_ports.end();
+        ends.push_back(std::move(end));
+    }
+    return InterfaceStates(std::move(ends), std::move(switches));
+}
+
+const InterfaceEnd* InterfaceStates::find(std::string_view device,
+                                          std::string_view interface) const {
+    const auto it = by_name_.find(name_key(device, interface));
+    return it == by_name_.end() ? nullptr : &ends_[it->second];
+}
+
+bool InterfaceStates::is_switch(std::string_view device) const {
+    return std::find(switches_.begin(), switches_.end(), text::lower(device)) != switches_.end();
+}
+
+const InterfaceEnd* InterfaceStates::far_end(const InterfaceEnd& end) const {
+    if (!names_far_end(end.far_device) || !names_far_end(end.far_interface)) return nullptr;
+    return find(end.far_device, end.far_interface);
+}
+
+bool InterfaceStates::cabled(const InterfaceEnd& end) const {
+    if (far_end(end)) return true;
+    const auto subs = subinterfaces_.find(name_key(end.device, end.interface));
+    if (subs == subinterfaces_.end()) return false;
+    return std::any_of(subs->second.begin(), subs->second.end(),
+                       [&](std::size_t i) { return far_end(ends_[i]) != nullptr; });
+}
+
+InterfaceState InterfaceStates::physical(const InterfaceEnd& end) const {
+    const bool carries_subinterfaces = subinterfaces_.contains(name_key(end.device, end.interface));
+    if (!end.admin_up && !carries_subinterfaces) return {true, false, false};
+    if (is_virtual(end.interface)) return {false, true, true};
+    if (!cabled(end)) {
+        const bool line = !is_switch(end.device) && !is_wan_line(end.interface);
+        return {false, line, false};
+    }
+    const InterfaceEnd* far = far_end(end);
+    return {false, true, !far || far->admin_up};
+}
+
+InterfaceState InterfaceStates::subinterface(const InterfaceEnd& end, std::string_view main) const {
+    if (!end.admin_up) return {true, false, false};
+    const InterfaceEnd* main_end = find(end.device, main);
+    const InterfaceState carrier = main_end ? physical(*main_end) : InterfaceState{};
+    const InterfaceEnd* far = far_end(end);
+    return {false, carrier.line_up, carrier.protocol_up && far && far->admin_up};
+}
+
+std::optional<InterfaceState> InterfaceStates::of(std::string_view device,
+                                                  std::string_view interface) const {
+    const InterfaceEnd* end = find(device, interface);
+    if (!end) return std::nullopt;
+    const auto dot = end->interface.find('.');
+    if (dot != std::string::npos)
+        return subinterface(*end, std::string_view(end->interface).substr(0, dot));
+    return physical(*end);
+}
+
+std::optional<InterfaceState> interface_state(db::DatabaseSession& session,
+                                              const state::NetworkTableSet& tables,
+                                              std::string_view device, std::string_view interface) {
+    return InterfaceStates::read(session, tables).of(device, interface);
+}
+
+}  // namespace vexlab::reachability
