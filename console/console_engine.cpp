@@ -789,8 +789,13 @@ void ConsoleEngine::backspace_key() {
         return;
     }
     const auto& console = app_.console;
-    const std::size_t minimum =
-        console.device.host_name.size() + state::prompt_suffix(console.mode.mode_suffix).size() + 1;
+    // Backspace takes nothing of the prompt, nor of the pager's marker: on
+    // the marker line only what follows the marker goes (the blank the
+    // pager's Space leaves), whatever the length of the host name.
+    const std::size_t minimum = console.output.paging_active
+                                    ? state::kMoreMarker.size() + 1
+                                    : console.device.host_name.size() +
+                                          state::prompt_suffix(console.mode.mode_suffix).size() + 1;
     if (control_.current_line().size() < minimum) {
         control_.locked = true;
         return;
@@ -946,7 +951,7 @@ void ConsoleEngine::first_page(TailEdit& transcript) {
         output.pending_output.clear();
         for (std::size_t i = 0; i < 20 && i < output.output_lines.size(); ++i)
             output.pending_output += output.output_lines[i] + kCrLf;
-        output.pending_output += "--MORE--";
+        output.pending_output += state::kMoreMarker;
     }
     start_line(transcript);
     transcript += output.pending_output;
@@ -976,7 +981,7 @@ void ConsoleEngine::next_line() {
     if (state_.page_index <= last)
         text = output.output_lines[static_cast<std::size_t>(state_.page_index)] + kCrLf;
     if (state_.page_index < last) {
-        text += "--MORE--";
+        text += state::kMoreMarker;
     } else {
         text += prompt();
         output.paging_active = false;
@@ -1005,7 +1010,7 @@ void ConsoleEngine::next_page() {
         text += output.output_lines[static_cast<std::size_t>(i)] + kCrLf;
     }
     if (output.paging_active) {
-        text += "--MORE--";
+        text += state::kMoreMarker;
         state_.page_index = first + 19;
     } else {
         text += prompt();

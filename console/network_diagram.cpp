@@ -1,5 +1,6 @@
 #include "console/network_diagram.h"
 
+#include "commands/config/interface_names.h"
 #include "console/console_engine.h"
 #include "platform/db_session.h"
 #include "state/app_state.h"
@@ -58,10 +59,11 @@ std::vector<std::string> device_details(state::AppState& app, const std::string&
                 " d INNER JOIN " + db::quote_identifier(t.route_ip_table) +
                 " r ON d.dev_no = r.ref WHERE d.dev_name = ? ORDER BY r.rowid",
             {device});
+        const auto names = commands::stored_interface_names(app.session, t, device);
         for (; !rows.eof(); rows.move_next()) {
             const std::string name = rows.text(0);
             if (name.find('.') != std::string::npos) continue;  // subinterfaces are not listed
-            const std::string label = interface_label(name);
+            const std::string label = interface_label(commands::router_interface_name(name, names));
             lines.push_back(label + "_ipaddress:" + shown_address(rows.text(1)));
             lines.push_back(label + "_Subnetmask:" + shown_address(rows.text(2)));
         }

@@ -29,17 +29,28 @@ bool is_dotted_address(const std::string& text) {
 
 // ------------------------------------------------------------ interfaces
 
-InterfaceDialog::InterfaceDialog(platform::UserDialogs& dialogs, std::vector<std::string> items,
+InterfaceDialog::InterfaceDialog(platform::UserDialogs& dialogs,
+                                 std::vector<std::string> interfaces,
+                                 std::vector<std::string> shown,
                                  std::function<void(const std::string&)> on_select)
-    : dialogs_(dialogs), items_(std::move(items)), on_select_(std::move(on_select)) {}
+    : dialogs_(dialogs),
+      interfaces_(std::move(interfaces)),
+      shown_(std::move(shown)),
+      on_select_(std::move(on_select)) {}
 
 void InterfaceDialog::cmdSelect_Click(const std::string& selected) {
     if (selected.empty()) {
         dialogs_.message(kProgramTitle, "Please Select the interface", platform::Icon::None);
         return;
     }
-    if (on_select_) on_select_(selected);
-    choice_ = selected;
+    std::string chosen = selected;
+    for (std::size_t i = 0; i < shown_.size() && i < interfaces_.size(); ++i)
+        if (shown_[i] == selected) {
+            chosen = interfaces_[i];
+            break;
+        }
+    if (on_select_) on_select_(chosen);
+    choice_ = chosen;
     unload();
 }
 
@@ -69,7 +80,10 @@ IpAssignDialog::IpAssignDialog(DesignerModel& model, std::string host, std::stri
     : model_(model), host_(std::move(host)), device_model_(std::move(device_model)) {
     is_switch_ = is_switch_model(device_model_);
     const auto rows = model_.tables().interfaces(host_);
-    if (!rows.empty()) label4_ = rows.front().interfacetype;
+    if (!rows.empty()) {
+        interface_ = rows.front().interfacetype;
+        label4_ = model_.tables().router_name(host_, interface_);
+    }
     if (is_switch_) {
         lists_enabled_ = false;
         label4_ = host_ + " IP Configuration";
@@ -80,7 +94,8 @@ IpAssignDialog::IpAssignDialog(DesignerModel& model, std::string host, std::stri
 
 void IpAssignDialog::load_interfaces() {
     for (const auto& row : model_.tables().interfaces(host_)) {
-        list1_.push_back(row.interfacetype);
+        interfaces_.push_back(row.interfacetype);
+        list1_.push_back(model_.tables().router_name(host_, row.interfacetype));
         list2_.push_back(unassigned(row.ipadd) ? "Unassigned" : row.ipadd);
         list3_.push_back(unassigned(row.maskadd) ? "Unassigned" : row.maskadd);
     }
@@ -89,6 +104,7 @@ void IpAssignDialog::load_interfaces() {
 void IpAssignDialog::List1_Click(int row) {
     if (row < 0 || row >= static_cast<int>(list1_.size())) return;
     label4_ = list1_[row];
+    interface_ = interfaces_[row];
     selected_row_ = row;
 }
 
@@ -102,7 +118,7 @@ IpAssignDialog::Boxes IpAssignDialog::cmdIpAssign_Click(const std::string& addre
         return Boxes::Keep;
     }
     const std::string interface =
-        is_switch_ ? std::string(management_interface(device_model_)) : label4_;
+        is_switch_ ? std::string(management_interface(device_model_)) : interface_;
     if (!is_switch_ && tables.has_subinterfaces(host_, interface)) {
         dialogs.message(kProgramTitle, "Please remove the subinterfaces to assign I.P address",
                         platform::Icon::None);
@@ -139,10 +155,13 @@ SubinterfaceDialog::SubinterfaceDialog(DesignerModel& model, std::string host,
       remove_mode_(remove_mode) {
     label4_ = remove_mode_ ? "Please select the Subinterface to remove"
                            : "Sub Interface Configuration Details";
-    for (const auto& link : model_.tables().subinterfaces(host_, interface_)) {
-        list1_.push_back(interface_ + "." + std::to_string(link.sun_int_num));
+    auto& tables = model_.tables();
+    const std::string shown = tables.router_name(host_, interface_);
+    for (const auto& link : tables.subinterfaces(host_, interface_)) {
+        list1_.push_back(shown + "." + std::to_string(link.sun_int_num));
         list2_.push_back(link.todevice);
-        list3_.push_back(link.tointerface + "." + link.to_sub_int_num);
+        list3_.push_back(tables.router_name(link.todevice, link.tointerface) + "." +
+                         link.to_sub_int_num);
         numbers_.push_back(link.sun_int_num);
     }
 }
@@ -174,12 +193,17 @@ void SubinterfaceDialog::Command1_Click() {
 // -------------------------------------------------------- remove connection
 
 RemoveConnectionDialog::RemoveConnectionDialog(DesignerModel& model, std::string host)
-    : model_(model), host_(std::move(host)), items_(model_.tables().connected_interfaces(host_)) {}
+    : model_(model),
+      host_(std::move(host)),
+      interfaces_(model_.tables().connected_interfaces(host_)) {
+    for (const auto& interface : interfaces_)
+        items_.push_back(model_.tables().router_name(host_, interface));
+}
 
 void RemoveConnectionDialog::lstRemInt_Click(int row) {
     if (row < 0 || row >= static_cast<int>(items_.size())) return;
     selected_ = row;
-    open_subinterfaces(items_[row]);
+    open_subinterfaces(interfaces_[row]);
 }
 
 void RemoveConnectionDialog::open_subinterfaces(const std::string& interface) {
@@ -187,7 +211,10 @@ void RemoveConnectionDialog::open_subinterfaces(const std::string& interface) {
     if (dialog.empty()) return;
     model_.run(dialog);
     // An interface left without a connection leaves the list.
-    if (!dialog.still_connected() && selected_) items_.erase(items_.begin() + *selected_);
+    if (!dialog.still_connected() && selected_) {
+        items_.erase(items_.begin() + *selected_);
+        interfaces_.erase(interfaces_.begin() + *selected_);
+    }
     selected_.reset();
 }
 
@@ -202,7 +229,7 @@ void RemoveConnectionDialog::cmdRemove_Click() {
                         platform::Icon::None);
         return;
     }
-    const std::string interface = items_[*selected_];
+    const std::string interface = interfaces_[*selected_];
     const auto row = model_.tables().interface_row(host_, interface);
     if (!row) return;
     // A Frame Relay interface has no line of its own: its connections are
@@ -213,6 +240,7 @@ void RemoveConnectionDialog::cmdRemove_Click() {
     }
     model_.remove_plain_connection(host_, *row);
     items_.erase(items_.begin() + *selected_);
+    interfaces_.erase(interfaces_.begin() + *selected_);
     selected_.reset();
     dialogs.message("Connection Removal Success", "The Connection has been removed successfully",
                     platform::Icon::None);
@@ -223,8 +251,10 @@ void RemoveConnectionDialog::cmdRemove_Click() {
 RouterPropertiesDialog::RouterPropertiesDialog(DesignerModel& model, std::string host,
                                                std::string device_model)
     : model_(model), host_(std::move(host)) {
-    for (const auto& row : model_.tables().interfaces(host_)) {
-        interfaces_.push_back(row.interfacetype);
+    auto& tables = model_.tables();
+    for (const auto& row : tables.interfaces(host_)) {
+        stored_.push_back(row.interfacetype);
+        interfaces_.push_back(tables.router_name(host_, row.interfacetype));
         addresses_.push_back(unassigned(row.ipadd) ? "unassigned" : row.ipadd);
         masks_.push_back(unassigned(row.maskadd) || row.ipadd == state::marker::kUnassigned
                              ? "unassigned"
@@ -234,14 +264,15 @@ RouterPropertiesDialog::RouterPropertiesDialog(DesignerModel& model, std::string
         else if (row.todevice.empty())
             connections_.push_back("Please Click on the interface to view Subinterface details,");
         else
-            connections_.push_back(row.todevice + "," + row.tointerface);
+            connections_.push_back(row.todevice + "," +
+                                   tables.router_name(row.todevice, row.tointerface));
     }
     title_ = host_ + "(" + device_model + ")" + " Interface Configuration Details ";
 }
 
 void RouterPropertiesDialog::lstInterfaces_Click(int row) {
     if (row < 0 || row >= static_cast<int>(interfaces_.size())) return;
-    SubinterfaceDialog dialog(model_, host_, interfaces_[row], false);
+    SubinterfaceDialog dialog(model_, host_, stored_[row], false);
     if (dialog.empty()) return;
     model_.run(dialog);
 }
@@ -268,7 +299,8 @@ SwitchPropertiesDialog::SwitchPropertiesDialog(DesignerModel& model, std::string
             hosts_.push_back("");
         } else {
             status_.push_back("Connected");
-            hosts_.push_back(row.todevice + "," + row.tointerface);
+            hosts_.push_back(row.todevice + "," +
+                             model_.tables().router_name(row.todevice, row.tointerface));
         }
     }
     title_ = host + "(" + device_model + ")" + " Properties ";

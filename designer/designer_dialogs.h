@@ -35,22 +35,27 @@ private:
 // "frminterfaces": which interface of a device a connection uses.
 class InterfaceDialog : public ModalDialog {
 public:
-    // `on_select` does the work of Select for the chosen interface.
-    InterfaceDialog(platform::UserDialogs& dialogs, std::vector<std::string> items,
+    // The list shows each of `interfaces` (stored names) by its name in
+    // `shown`, the router's; `on_select` does the work of Select for the
+    // chosen interface's stored name.
+    InterfaceDialog(platform::UserDialogs& dialogs, std::vector<std::string> interfaces,
+                    std::vector<std::string> shown,
                     std::function<void(const std::string&)> on_select);
 
-    const std::vector<std::string>& lstFreeInterfaces() const { return items_; }
+    const std::vector<std::string>& lstFreeInterfaces() const { return shown_; }
     // Select with the list's selected text ("" when none is selected).
     void cmdSelect_Click(const std::string& selected);
     void cmdClose_Click();
     void frame_close() override { cmdClose_Click(); }
 
-    // The interface chosen; none when the dialog was cancelled.
+    // The stored name of the interface chosen; none when the dialog was
+    // cancelled.
     const std::optional<std::string>& choice() const { return choice_; }
 
 private:
     platform::UserDialogs& dialogs_;
-    std::vector<std::string> items_;
+    std::vector<std::string> interfaces_;
+    std::vector<std::string> shown_;
     std::function<void(const std::string&)> on_select_;
     std::optional<std::string> choice_;
 };
@@ -111,7 +116,9 @@ private:
     bool is_switch_ = false;
     bool lists_enabled_ = true;
     std::string label4_;
+    std::string interface_;  // the stored name of the interface Label4 shows
     std::vector<std::string> list1_, list2_, list3_;
+    std::vector<std::string> interfaces_;  // the stored name of each row of List1
     int selected_row_ = 0;
 };
 
@@ -166,6 +173,7 @@ private:
 
     DesignerModel& model_;
     std::string host_;
+    std::vector<std::string> interfaces_;  // stored names, one per item
     std::vector<std::string> items_;
     std::optional<int> selected_;
 };
@@ -190,6 +198,7 @@ private:
     std::string host_;
     std::string title_;
     std::vector<std::string> interfaces_, addresses_, masks_, connections_;
+    std::vector<std::string> stored_;  // the stored name of each interface listed
 };
 
 // "frmSwdevicestats": the management address and the ports of a switch.

@@ -429,10 +429,12 @@ void DesignerModel::connector_drop(ConnectorKind kind, double x, double y) {
         dialogs_.message(kProgramTitle, kNoFreeInterfaces, platform::Icon::Critical);
         return;
     }
-    InterfaceDialog dialog(dialogs_, offered, [&](const std::string& chosen) {
-        // A Frame Relay interface takes its addresses on its sub-interfaces.
-        if (kind == ConnectorKind::FrameRelay) clear_address_with_notice({device.host, chosen});
-    });
+    InterfaceDialog dialog(dialogs_, offered, shown_names(device.host, offered),
+                           [&](const std::string& chosen) {
+                               // A Frame Relay interface takes its addresses on its sub-interfaces.
+                               if (kind == ConnectorKind::FrameRelay)
+                                   clear_address_with_notice({device.host, chosen});
+                           });
     run(dialog);
     if (!dialog.choice()) return;
     lines_.push_back({x, y, device.x + 35, device.y + 20, connector_colour(kind)});
@@ -562,7 +564,7 @@ void DesignerModel::drawlbl_move(int line, int far_row, const LinkEnd& end, cons
                                  Point reference, bool subinterface) {
     if (line < 1 || line > static_cast<int>(lines_.size())) return;
     const CanvasDevice& far_device = devices_[far_row];
-    const std::string text = short_interface_label(end.interface);
+    const std::string text = label_text(end.host, end.interface);
     std::optional<Point> own;
     if (const auto stored = tables_.line_end(line, end.host)) own = stored->label;
     const Point at = clear_label_place(
@@ -572,6 +574,17 @@ void DesignerModel::drawlbl_move(int line, int far_row, const LinkEnd& end, cons
     else
         tables_.store_plain_label(end.host, line, at);
     canvas_.print(at.x, at.y, text);
+}
+
+std::vector<std::string> DesignerModel::shown_names(const std::string& host,
+                                                    const std::vector<std::string>& interfaces) {
+    std::vector<std::string> shown;
+    for (const auto& interface : interfaces) shown.push_back(tables_.router_name(host, interface));
+    return shown;
+}
+
+std::string DesignerModel::label_text(const std::string& host, const std::string& interface) {
+    return short_interface_label(tables_.router_name(host, interface));
 }
 
 Point DesignerModel::printed_size(const std::string& text) const {
@@ -604,7 +617,8 @@ Point DesignerModel::clear_label_place(Point at, const std::string& text,
         }
         // A label not placed yet lies nowhere.
         if (label.at == Point{}) continue;
-        keep_clear_of(label.at.x, label.at.y, printed_size(short_interface_label(label.interface)));
+        keep_clear_of(label.at.x, label.at.y,
+                      printed_size(label_text(label.host, label.interface)));
     }
     return free_place(at, printed_size(text), taken);
 }
@@ -612,10 +626,10 @@ Point DesignerModel::clear_label_place(Point at, const std::string& text,
 void DesignerModel::move_drawint(int line, const std::string& host) {
     const auto end = tables_.line_end(line, host);
     if (!end) return;
-    canvas_.erase_text(end->label.x, end->label.y, short_interface_label(end->interface));
+    canvas_.erase_text(end->label.x, end->label.y, label_text(host, end->interface));
     const auto far = tables_.line_end(line, end->far_host);
     if (!far) return;
-    canvas_.erase_text(far->label.x, far->label.y, short_interface_label(far->interface));
+    canvas_.erase_text(far->label.x, far->label.y, label_text(end->far_host, far->interface));
 }
 
 void DesignerModel::repaint_from_tables() {
@@ -631,9 +645,9 @@ void DesignerModel::paint_tables(CanvasImage& image) {
         image.print(device.x, device.y + kIconSize, device.host);
     }
     for (const auto& label : tables_.interface_labels())
-        image.print(label.at.x, label.at.y, short_interface_label(label.interface));
+        image.print(label.at.x, label.at.y, label_text(label.host, label.interface));
     for (const auto& label : tables_.subinterface_labels())
-        image.print(label.at.x, label.at.y, short_interface_label(label.interface));
+        image.print(label.at.x, label.at.y, label_text(label.host, label.interface));
 }
 
 CanvasImage DesignerModel::export_picture() {
@@ -754,17 +768,20 @@ void DesignerModel::second_end(double x, double y) {
         if (offered.empty()) {
             dialogs_.message(kProgramTitle, kNoFreeInterfaces, platform::Icon::Critical);
         } else {
-            InterfaceDialog dialog(dialogs_, offered, [&](const std::string& chosen) {
-                second.interface = chosen;
-                db::DatabaseSession::Transaction transaction(session_);
-                if (pending.kind == ConnectorKind::FrameRelay) {
-                    clear_address_with_notice(second);
-                    own_line = tables_.write_frame_relay_connection(second, pending.first, line);
-                } else {
-                    tables_.write_plain_connection(second, pending.first, line);
-                }
-                transaction.commit();
-            });
+            InterfaceDialog dialog(
+                dialogs_, offered, shown_names(second.host, offered),
+                [&](const std::string& chosen) {
+                    second.interface = chosen;
+                    db::DatabaseSession::Transaction transaction(session_);
+                    if (pending.kind == ConnectorKind::FrameRelay) {
+                        clear_address_with_notice(second);
+                        own_line =
+                            tables_.write_frame_relay_connection(second, pending.first, line);
+                    } else {
+                        tables_.write_plain_connection(second, pending.first, line);
+                    }
+                    transaction.commit();
+                });
             run(dialog);
             // Cancel keeps the line following the mouse.
             if (!dialog.choice()) return;

@@ -207,6 +207,13 @@ private:
     Point clear_label_place(Point at, const std::string& text, std::optional<Point> own);
     // The size of a text as the canvas prints it.
     Point printed_size(const std::string& text) const;
+    // The label of a device's interface at a line's end, short for the
+    // router's name of it ("S0/0" for a card's WAN 1/Serial0).
+    std::string label_text(const std::string& host, const std::string& interface);
+    // The router's names of some of a device's interfaces, as the designer
+    // offers them.
+    std::vector<std::string> shown_names(const std::string& host,
+                                         const std::vector<std::string>& interfaces);
     void remove_line(int line);
     void showdevprop();
     void clear_address_with_notice(const LinkEnd& end);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/config/interface_names.h"
 #include "platform/db_session.h"
 
 namespace vexlab::designer {
@@ -186,6 +187,13 @@ std::vector<InterfaceRow> DesignerTables::interfaces(const std::string& host) {
                                       {host});
     for (; !rs.eof(); rs.move_next()) rows.push_back(interface_from(rs));
     return rows;
+}
+
+std::string DesignerTables::router_name(const std::string& host, const std::string& name) {
+    if (!commands::numbered_across_cards(name)) return commands::router_interface_name(name, {});
+    std::vector<std::string> names;
+    for (const auto& row : interfaces(host)) names.push_back(row.interfacetype);
+    return commands::router_interface_name(name, names);
 }
 
 std::optional<InterfaceRow> DesignerTables::interface_row(const std::string& host,
@@ -384,22 +392,24 @@ std::optional<LineEnd> DesignerTables::line_end(int line, const std::string& hos
 
 std::vector<StoredLabel> DesignerTables::interface_labels() {
     std::vector<StoredLabel> labels;
-    auto rs = session_.open_recordset("SELECT interfacetype, label_x, label_y FROM " + kIp +
-                                      " WHERE connected <> 0 ORDER BY rowid");
+    auto rs = session_.open_recordset("SELECT interfacetype, label_x, label_y, hostname FROM " +
+                                      kIp + " WHERE connected <> 0 ORDER BY rowid");
     for (; !rs.eof(); rs.move_next()) {
         const double x = rs.field(1).to_double();
         if (x == 0) continue;
-        labels.push_back({rs.text(0), {x, rs.field(2).to_double()}});
+        labels.push_back({rs.text(3), rs.text(0), {x, rs.field(2).to_double()}});
     }
     return labels;
 }
 
 std::vector<StoredLabel> DesignerTables::subinterface_labels() {
     std::vector<StoredLabel> labels;
-    auto rs = session_.open_recordset(std::string("SELECT i.interfacetype, s.label_x, s.label_y ") +
-                                      kSubinterfaceJoin + "ORDER BY s.rowid");
+    auto rs = session_.open_recordset(
+        std::string("SELECT i.interfacetype, s.label_x, s.label_y, i.hostname ") +
+        kSubinterfaceJoin + "ORDER BY s.rowid");
     for (; !rs.eof(); rs.move_next())
-        labels.push_back({rs.text(0), {rs.field(1).to_double(), rs.field(2).to_double()}});
+        labels.push_back(
+            {rs.text(3), rs.text(0), {rs.field(1).to_double(), rs.field(2).to_double()}});
     return labels;
 }
 

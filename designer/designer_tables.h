@@ -89,6 +89,7 @@ struct PlacedDevice {
 
 // A label the repaint prints: the interface it names and where.
 struct StoredLabel {
+    std::string host;
     std::string interface;
     Point at;
 };
@@ -132,6 +133,9 @@ public:
     std::vector<InterfaceRow> interfaces(const std::string& host);
     std::optional<InterfaceRow> interface_row(const std::string& host, const std::string& name);
     std::optional<int> interface_index(const std::string& host, const std::string& name);
+    // An interface of the device as the router names it, as the designer
+    // shows it: a card's "WAN 1/Serial0" is Serial0/0.
+    std::string router_name(const std::string& host, const std::string& name);
     // Interfaces of `host` a connector of `kind` may join: the free ones of
     // its category and, for Frame Relay, each interface that already carries
     // sub-interfaces, once.

@@ -33,7 +33,7 @@ void list_mode_commands(state::AppState& app) {
         output.output_lines = lines;
         output.pending_output.clear();
         for (std::size_t i = 0; i < 20; ++i) output.pending_output += lines[i] + "\r\n";
-        output.pending_output += "--MORE--";
+        output.pending_output += state::kMoreMarker;
     } else {
         output.pending_output = list;
     }

@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/vocabulary.h"
@@ -34,6 +35,9 @@ struct ConsoleMode {
     int loopback_number = 0;
     std::string routing_protocol;  // "r", "o", "e" or empty
 };
+
+// The line the pager shows below a page while more lines wait.
+inline constexpr std::string_view kMoreMarker = "--MORE--";
 
 // Text waiting to be printed and the "--MORE--" pager.
 struct ConsoleOutput {

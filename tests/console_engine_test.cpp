@@ -125,6 +125,27 @@ TEST_F(ConsoleEngineTest, PagerShowsTwentyLinesThenLinePageAndEnd) {
     EXPECT_EQ(caret_line(), "R1>");
 }
 
+// The marker stands alone on its line whatever the host name: the blank a
+// Space leaves goes, and a Backspace takes nothing of the marker itself.
+TEST_F(ConsoleEngineTest, TheMarkerStandsAloneWhateverTheHostName) {
+    line("enable");
+    for (const std::string host : {"R", "R1234", "Floor1912", "ARouterNamedAtLength24"}) {
+        SCOPED_TRACE(host);
+        line("configure terminal");
+        line("hostname " + host);
+        line("end");
+        long_output(65);
+        engine.press(keys::character(' '));
+        EXPECT_EQ(caret_line(), "--MORE--");
+        engine.press(keys::backspace);
+        EXPECT_EQ(caret_line(), "--MORE--");
+        engine.press(keys::character(' '));
+        EXPECT_EQ(caret_line(), "--MORE--");
+        engine.press(keys::character('q'));
+        EXPECT_EQ(caret_line(), host + "#");
+    }
+}
+
 TEST_F(ConsoleEngineTest, PagerEdges) {
     long_output(20);  // exactly twenty lines: written at once
     EXPECT_NE(session().find("line 20\nR1>"), std::string::npos);

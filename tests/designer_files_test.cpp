@@ -12,12 +12,14 @@
 #include <map>
 #include <random>
 
+#include "commands/config/interface_names.h"
 #include "console/console_engine.h"
 #include "designer/host_names.h"
 #include "designer/network_map_file.h"
 #include "networkfiles/network_loader.h"
 #include "platform/text.h"
 #include "state/settings.h"
+#include "state/table_set.h"
 #include "support/designer_script.h"
 #include "support/network_state.h"
 
@@ -613,6 +615,39 @@ TEST_F(ExportBesideALoadedNetwork, TheConsoleOpensTheExportWithEverythingDesigne
     vexlab::console::ConsoleEngine console(app, dialogs);
     console.press(vexlab::console::keys::enter);
     EXPECT_NE(console.text().rfind("R1>"), std::string::npos);
+}
+
+// A designed router's card ports, opened in the console, are found by the
+// names the router gives them: both WAN slots are its slot 0, the ports of
+// a type numbered on from the first slot's; no port is in slot 1 or 2.
+TEST_F(ExportBesideALoadedNetwork, CardPortsAreFoundByTheRouterNames) {
+    designer.host.slot_cards.push_back([](SlotDialog& d) {
+        d.Close_Click({"2 Serial", "1 IsdnBri", SlotDialog::kEmptyChoice});
+    });
+    designer.drop("2620", 40, 40, "R1");
+    designer.host.slot_cards.push_back([](SlotDialog& d) {
+        d.Close_Click({"1 IsdnBri", "2 Serial", SlotDialog::kEmptyChoice});
+    });
+    designer.drop("2610", 240, 40, "R2");
+    const std::string path = net.folder.file("cards.exp");
+    ASSERT_TRUE(designer.model->export_network(path));
+    vexlab::networkfiles::load_network(net.app, path, NetworkLoad::ExportedFile);
+    const auto tables = vexlab::state::NetworkTableSet::working_set();
+    struct Case {
+        const char *device, *keyword, *number;
+        std::optional<std::string> stored;
+    } cases[] = {
+        {"R1", "serial", "0/0", "WAN 1/Serial0"}, {"R1", "Serial", "0/1", "WAN 1/Serial1"},
+        {"R1", "bri", "0/0", "WAN 2/IsdnBri0"},   {"R1", "serial", "1/0", std::nullopt},
+        {"R1", "bri", "1/0", std::nullopt},       {"R2", "bri", "0/0", "WAN 1/IsdnBri0"},
+        {"R2", "serial", "0/0", "WAN 2/Serial0"}, {"R2", "serial", "0/1", "WAN 2/Serial1"},
+        {"R2", "serial", "2/1", std::nullopt},    {"R2", "serial", "0/2", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vexlab::commands::find_interface(net.app.session, tables, c.device, c.keyword,
+                                                   c.number),
+                  c.stored)
+            << c.device << " " << c.keyword << " " << c.number;
 }
 
 // A host name that reads as a marker line of the network files or the map,

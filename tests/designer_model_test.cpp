@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -314,6 +315,51 @@ TEST_F(Designer, ModularRouterOffersItsSlotsAndMakesTheChosenCards) {
     drop("2620", 350, 50, "R3");
     EXPECT_EQ(interface_names("R3"), (std::vector<std::string>{"Ethernet0", "WAN 2/Serial0",
                                                                "WAN 2/Serial1", "WAN 2/Serial2"}));
+}
+
+// The designer offers, lists and labels a card's ports as the router names
+// them, where it keeps the slot it made them for: both WAN slots are the
+// router's slot 0, the ports of a type numbered across the cards.
+TEST_F(Designer, CardPortsAreOfferedListedAndLabelledAsTheRouterNamesThem) {
+    host.slot_cards.push_back([](SlotDialog& d) {
+        d.Close_Click({"2 Serial", "1 Serial", SlotDialog::kEmptyChoice});
+    });
+    drop("2620", 50, 50, "R1");
+    drop("2501", 250, 50, "R2");
+    std::vector<std::string> offered;
+    host.interfaces.push_back([&](InterfaceDialog& d) {
+        offered = d.lstFreeInterfaces();
+        d.cmdSelect_Click("Serial0/2");
+    });
+    choose("Serial0");
+    press_palette("Serial");
+    const auto r1 = centre("R1");
+    model->picNetwork_DragDrop({DropSource::Kind::Palette, "Serial", -1}, r1.x, r1.y);
+    const auto r2 = centre("R2");
+    model->picNetwork_MouseDown(MouseButton::Left, r2.x, r2.y);
+    model->picNetwork_MouseUp();
+    EXPECT_EQ(offered, (std::vector<std::string>{"Serial0/0", "Serial0/1", "Serial0/2"}));
+    // The port of the WAN 2 card is the one connected.
+    EXPECT_EQ(row("R1", "WAN 2/Serial0").todevice, "R2");
+    EXPECT_EQ(row("R2", "Serial0").tointerface, "WAN 2/Serial0");
+    std::vector<std::string> labels;
+    for (const auto& stroke : model->canvas().strokes())
+        if (stroke.kind == CanvasStroke::Kind::Text && stroke.text != "R1" && stroke.text != "R2")
+            labels.push_back(stroke.text);
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"S0", "S0/2"}));
+
+    IpAssignDialog addresses(*model, "R1", "2620");
+    EXPECT_EQ(addresses.List1(),
+              (std::vector<std::string>{"Ethernet0", "Serial0/0", "Serial0/1", "Serial0/2"}));
+    addresses.List1_Click(3);
+    EXPECT_EQ(addresses.Label4(), "Serial0/2");
+    addresses.cmdIpAssign_Click("10.0.0.1", "255.0.0.0");
+    EXPECT_EQ(row("R1", "WAN 2/Serial0").ipadd, "10.0.0.1");
+    RouterPropertiesDialog far(*model, "R2", "2501");
+    EXPECT_EQ(far.lstConnections()[0], "R1,Serial0/2");  // its Serial0
+    RemoveConnectionDialog removal(*model, "R1");
+    EXPECT_EQ(removal.lstRemInt(), std::vector<std::string>{"Serial0/2"});
 }
 
 // No choice of the slot dialog does nothing: every card each modular model

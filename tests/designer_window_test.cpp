@@ -438,7 +438,8 @@ TEST_F(DesignerWindow, SlotAndPropertyDialogsShowTheirControls) {
         auto& dialog = dynamic_cast<frmdevicestats&>(d);
         EXPECT_EQ(dialog.windowTitle(), "devicestats");
         EXPECT_EQ(dialog.lblDeviceName->text(), "R1(2620) Interface Configuration Details ");
-        EXPECT_EQ(dialog.lstInterfaces->item(1)->text(), "WAN 1/Serial0");
+        // A card's port as the router names it.
+        EXPECT_EQ(dialog.lstInterfaces->item(1)->text(), "Serial0/0");
         EXPECT_EQ(dialog.lstConnections->item(0)->text(), "not connected");
         dialog.cmdClose->click();
     });

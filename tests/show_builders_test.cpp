@@ -6,6 +6,7 @@
 
 #include <tuple>
 
+#include "commands/config/interface_names.h"
 #include "commands/show/device_facts.h"
 #include "commands/show/show_output.h"
 #include "example_network.h"
@@ -551,9 +552,11 @@ address R2 IsdnBri0 10.5.5.2 255.255.255.0
     const auto status = [](const std::string& switch_type, const char* layer1,
                            std::initializer_list<const char*> layer2,
                            std::initializer_list<const char*> spid) {
-        std::string text = "Global ISDN Switchtype = " + switch_type +
-                           "\nISDN BRI0 interface\n    Layer 1 Status:\n        " + layer1 +
-                           "\n    Layer 2 Status:\n";
+        // The interface takes the global switch type once one is set.
+        std::string text = "Global ISDN Switchtype = " + switch_type + "\nISDN BRI0 interface\n";
+        if (switch_type != "Not Set")
+            text += "        dsl 0, interface ISDN Switchtype = " + switch_type + "\n";
+        text += std::string("    Layer 1 Status:\n        ") + layer1 + "\n    Layer 2 Status:\n";
         for (const char* line : layer2) text += std::string("        ") + line + "\n";
         text += "    Spid Status:\n";
         for (const char* line : spid) text += std::string("        ") + line + "\n";
@@ -659,19 +662,45 @@ TEST_F(ShowBuilders, NatTranslationsOfTheRouter) {
 
 // The listings built from the tables name an interface as the router does,
 // whatever name the designer stored for a slot card or an ISDN interface.
+// A 2600 keeps both WAN interface card slots in its slot 0 and numbers the
+// ports of a type across them, the first slot's first.
 TEST(RouterInterfaceName, IsTheNameTheRouterPrints) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Serial0", "Serial0"},
-        {"Ethernet0/0", "Ethernet0/0"},
-        {"Serial0.2", "Serial0.2"},
-        {"IsdnBri0", "BRI0"},
-        {"WAN Slot 0/Serial1", "Serial0/1"},
-        {"WAN Slot 1/Serial0.3", "Serial1/0.3"},
-        {"WAN Slot 0/IsdnBri0", "BRI0/0"},
-        {"loopback0", "loopback0"},
+    const std::vector<std::string> two_cards = {"FastEthernet0/0", "WAN 1/Serial0",
+                                                "WAN 1/Serial1",   "WAN 2/Serial0",
+                                                "WAN 2/IsdnBri0",  "WAN 2/Serial0.1"};
+    const std::vector<std::string> second_slot_only = {"Ethernet0/0", "WAN 2/Serial0"};
+    const std::vector<std::string> isdn_first = {"Ethernet0/0", "WAN 1/IsdnBri0", "WAN 2/Serial0",
+                                                 "WAN 2/Serial1"};
+    const std::vector<std::string> none;
+    struct Case {
+        const std::vector<std::string>& device;
+        std::string stored, shown;
     };
-    for (const auto& [stored, shown] : cases)
-        EXPECT_EQ(router_interface_name(stored), shown) << stored;
+    const Case cases[] = {
+        {none, "Serial0", "Serial0"},
+        {none, "Ethernet0/0", "Ethernet0/0"},
+        {none, "Serial0.2", "Serial0.2"},
+        {none, "IsdnBri0", "BRI0"},
+        {none, "WAN Slot 0/Serial1", "Serial0/1"},
+        {none, "WAN Slot 1/Serial0.3", "Serial1/0.3"},
+        {none, "WAN Slot 0/IsdnBri0", "BRI0/0"},
+        {none, "loopback0", "loopback0"},
+        {two_cards, "FastEthernet0/0", "FastEthernet0/0"},
+        {two_cards, "WAN 1/Serial0", "Serial0/0"},
+        {two_cards, "WAN 1/Serial1", "Serial0/1"},
+        {two_cards, "WAN 2/Serial0", "Serial0/2"},
+        {two_cards, "WAN 2/Serial0.1", "Serial0/2.1"},
+        {two_cards, "WAN 2/IsdnBri0", "BRI0/0"},
+        {second_slot_only, "WAN 2/Serial0", "Serial0/0"},
+        {isdn_first, "WAN 1/IsdnBri0", "BRI0/0"},
+        {isdn_first, "WAN 2/Serial1", "Serial0/1"},
+        // Not a card's port as either form writes it: the name as it is.
+        {none, "WAN 1/Serial", "WAN 1/Serial"},
+        {none, "WAN x/Serial0", "WAN x/Serial0"},
+        {none, "Slot 1/Serial0", "Slot 1/Serial0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(commands::router_interface_name(c.stored, c.device), c.shown) << c.stored;
 }
 
 }  // namespace

@@ -23,16 +23,24 @@ bool vlan_exists(const DeviceScope& scope, std::int32_t number) {
                 .is_null();
 }
 
+bool transparent(const state::DeviceSettings& settings, std::string_view column) {
+    for (const auto& cell : settings.row("vtp_mode"))
+        if (text::iequals(cell.column, column)) return text::iequals(cell.value, kVtpTransparent);
+    return false;
+}
+
 // Every switch shares the one VLAN list, so a change to it is a new revision
 // of every switch's VLAN configuration, as the switches of one VTP domain
-// all take the server's revision.  A cell without a number (a network saved
-// before the counter was kept) counts from 0.
+// all take the server's revision.  A switch in transparent mode takes part
+// in no domain and keeps revision 0.  A cell without a number (a network
+// saved before the counter was kept) counts from 0.
 void next_vtp_revision(const DeviceScope& scope) {
     const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
     const auto cells = settings.row(kVtpRevisionKey);
     for (std::size_t i = 1; i < cells.size(); ++i) {
         const auto device = state::find_device(scope.session, cells[i].column);
         if (!device || device->kind != state::DeviceKind::Switch) continue;
+        if (transparent(settings, cells[i].column)) continue;
         const auto stored = whole_number(cells[i].value);
         const std::int64_t revision = stored && *stored > 0 ? *stored : 0;
         settings.write_column(kVtpRevisionKey, cells[i].column, std::to_string(revision + 1));
@@ -102,6 +110,8 @@ state::CommandOutcome config_vlan(const DeviceScope& scope, const state::Command
 state::CommandOutcome set_vtp_mode(const DeviceScope& scope, const std::string& mode) {
     const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
     if (!settings.write("vtp_mode", mode)) return state::CommandOutcome::refuse();
+    // A switch turned transparent leaves its domain: its revision is 0.
+    if (text::iequals(mode, kVtpTransparent)) settings.write(kVtpRevisionKey, "0");
     return state::CommandOutcome::done();
 }
 

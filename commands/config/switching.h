@@ -30,6 +30,8 @@ bool switch_takes_port_word(const DeviceScope& scope, std::string_view word);
 // The setting that counts the changes of the VLAN list: the VTP
 // configuration revision every switch reports.
 inline constexpr const char* kVtpRevisionKey = "vtp_revision";
+// The VTP mode of a switch that keeps its VLANs to itself.
+inline constexpr const char* kVtpTransparent = "transparent";
 
 // Whether the switch may change VLANs: not in VTP client mode, and only when
 // its settings carry a VTP mode at all.

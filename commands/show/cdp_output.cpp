@@ -22,8 +22,7 @@ bool turned_off(const std::string& value) {
 }
 
 // The interface as the CDP table abbreviates it: "Serial0/1" is "Ser 0/1".
-std::string short_interface(const std::string& stored) {
-    const std::string name = router_interface_name(stored);
+std::string short_interface(const std::string& name) {
     std::size_t digits = 0;
     while (digits < name.size() && !(name[digits] >= '0' && name[digits] <= '9')) ++digits;
     const std::string word = name.substr(0, digits), number = name.substr(digits);
@@ -61,7 +60,18 @@ bool protocol_up(const reachability::InterfaceStates& states, const std::string&
     return line && line->protocol_up;
 }
 
-// A neighbour as CDP hears it over one link of this device.
+// The address a neighbour advertises: the address of its interface on the
+// link, or a switch's management address (its ports have none).
+std::string advertised_address(const SettingsColumn& settings, const state::DeviceRecord& device,
+                               const LinkRow& row) {
+    const std::string address = device.kind == state::DeviceKind::Switch
+                                    ? setting(settings, "FastEthernet1_ip_address")
+                                    : row.ip;
+    return reachability::parse_ipv4(address) ? address : std::string();
+}
+
+// A neighbour as CDP hears it over one link of this device; the interfaces
+// as the routers name them.
 struct Neighbour {
     std::string host, local_interface, far_interface, holdtime, address;
     CdpIdentity who;
@@ -92,10 +102,10 @@ std::optional<std::vector<Neighbour>> neighbours(const ShowContext& context) {
             turned_off(setting(far_settings, "cdp_run")))
             continue;
         Neighbour each{setting(far_settings, "hostname"),
-                       link.int_name,
-                       link.far_interface,
+                       router_interface_name(context, context.device, link.int_name),
+                       router_interface_name(context, link.far_device, link.far_interface),
                        setting(far_settings, "cdp_holdtime"),
-                       reachability::parse_ipv4(far_link->ip) ? far_link->ip : std::string(),
+                       advertised_address(far_settings, *far, *far_link),
                        identity(*far)};
         if (each.host.empty()) each.host = link.far_device;
         if (each.holdtime.empty()) each.holdtime = "180";
@@ -147,8 +157,8 @@ std::string build_cdp_neighbors_detail_output(const ShowContext& context) {
         if (!each.address.empty()) text += "  IP address: " + each.address + kCrLf;
         text += "Platform: cisco " + each.who.platform +
                 ",  Capabilities: " + capability_words(each.who.capability) + kCrLf;
-        text += "Interface: " + router_interface_name(each.local_interface) +
-                ",  Port ID (outgoing port): " + router_interface_name(each.far_interface) + kCrLf;
+        text += "Interface: " + each.local_interface +
+                ",  Port ID (outgoing port): " + each.far_interface + kCrLf;
         text += "Holdtime : " + each.holdtime + " sec" + kCrLf;
         text += kCrLf;
     }

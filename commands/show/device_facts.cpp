@@ -1,5 +1,6 @@
 #include "commands/show/device_facts.h"
 
+#include "commands/config/interface_names.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -9,33 +10,13 @@
 
 namespace vexlab::commands::show {
 
-namespace {
-
-constexpr std::string_view kSlotPrefix = "WAN Slot ";
-constexpr std::string_view kIsdnWord = "IsdnBri";
-
-}  // namespace
-
-std::string router_interface_name(std::string_view stored) {
-    std::string name(stored);
-    std::string slot;
-    if (name.rfind(kSlotPrefix, 0) == 0) {
-        const auto slash = name.find('/');
-        if (slash != std::string::npos) {
-            slot = name.substr(kSlotPrefix.size(), slash - kSlotPrefix.size());
-            name = name.substr(slash + 1);
-        }
-    }
-    if (name.rfind(kIsdnWord, 0) == 0) name = "BRI" + name.substr(kIsdnWord.size());
-    if (slot.empty()) return name;
-    // The card's own number follows the slot: "Serial1" in slot 0 is Serial0/1,
-    // its subinterface "Serial1.2" is Serial0/1.2.
-    const auto dot = name.find('.');
-    const std::string subinterface = dot == std::string::npos ? "" : name.substr(dot);
-    name = name.substr(0, dot);
-    std::size_t digits = name.size();
-    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
-    return name.substr(0, digits) + slot + "/" + name.substr(digits) + subinterface;
+std::string router_interface_name(const ShowContext& context, const std::string& device,
+                                  std::string_view stored) {
+    // Only a card of a WAN slot needs the device's other interfaces.
+    if (!commands::numbered_across_cards(stored))
+        return commands::router_interface_name(stored, {});
+    return commands::router_interface_name(
+        stored, commands::stored_interface_names(context.session, context.tables, device));
 }
 
 bool is_address(std::string_view value) {

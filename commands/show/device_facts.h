@@ -14,10 +14,11 @@
 
 namespace vexlab::commands::show {
 
-// The interface as the router names it: a slot card "WAN Slot 0/Serial1" is
-// Serial0/1, an ISDN interface "IsdnBri0" is BRI0 ("WAN Slot 0/IsdnBri0" is
-// BRI0/0); every other name as it is stored.
-std::string router_interface_name(std::string_view stored);
+// The device's interface as the router names it (a card's WAN 1/Serial0 is
+// Serial0/0, IsdnBri0 is BRI0), as commands::router_interface_name names it
+// among the device's interfaces.
+std::string router_interface_name(const ShowContext& context, const std::string& device,
+                                  std::string_view stored);
 
 // A value of four dotted whole numbers from 0 to 255.
 bool is_address(std::string_view value);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "commands/show/device_facts.h"
 #include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
@@ -71,8 +72,9 @@ std::string build_frame_relay_map_output(const ShowContext& context) {
         // An interface the device does not list has no line to be up.
         const std::string line_state =
             state_words(states, context.device, interface, {"down", "down"}).line;
-        std::string line = interface + " (" + line_state + ") : ip " + rows.text(2) + " dlci " +
-                           rows.text(3) + " ,Dynamic,";
+        std::string line = router_interface_name(context, context.device, interface) + " (" +
+                           line_state + ") : ip " + rows.text(2) + " dlci " + rows.text(3) +
+                           " ,Dynamic,";
         if (rows.field(4).to_int() != 0) line += " Broadcast, ";
         if (rows.text(5) != state::marker::kNotApplicable) line += rows.text(5);
         line += ", status defined, active";

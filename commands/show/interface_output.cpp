@@ -1,5 +1,6 @@
 #include "commands/show/interface_output.h"
 
+#include "commands/show/device_facts.h"
 #include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
@@ -13,8 +14,9 @@ std::string build_ip_interface_brief_output(const ShowContext& context) {
     std::string written = "Interface" + blanks(19) + "IP-Address" + blanks(5) + "OK?" + blanks(3) +
                           "Method" + blanks(5) + "Status" + blanks(4) + "Protocol" + kCrLf;
     for (const auto& each : listed_interfaces(context, network_states(context)))
-        written += each.name + blanks(4) + each.ip + blanks(6) + "YES  Manual   " +
-                   each.state.line + blanks(3) + each.state.protocol + kCrLf;
+        written += router_interface_name(context, context.device, each.name) + blanks(4) + each.ip +
+                   blanks(6) + "YES  Manual   " + each.state.line + blanks(3) +
+                   each.state.protocol + kCrLf;
     return written;
 }
 
@@ -22,7 +24,7 @@ std::string build_protocols_output(const ShowContext& context) {
     std::string written =
         std::string("Global values:") + kCrLf + "Internet Protocol routing is enabled" + kCrLf;
     for (const auto& each : listed_interfaces(context, network_states(context))) {
-        written += each.name + " is" + kCrLf;
+        written += router_interface_name(context, context.device, each.name) + " is" + kCrLf;
         written += each.state.line + kCrLf;
         written += std::string("line protocol is ") + kCrLf;
         written += each.state.protocol + kCrLf;

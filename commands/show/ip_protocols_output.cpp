@@ -103,7 +103,10 @@ std::string rip_block(const ShowContext& context, const reachability::InterfaceS
     line(text, "    Interface        Send  Recv   Key-chain");
     for (const auto& each : rip.enrolled)
         if (each.up)
-            line(text, "    " + padded(router_interface_name(each.int_name), 17) + "1     1 2");
+            line(text,
+                 "    " +
+                     padded(router_interface_name(context, context.device, each.int_name), 17) +
+                     "1     1 2");
     networks(text, rip.networks);
     sources(text, rip.gateways, "120");
     line(text, "  Distance: (default is 120)");

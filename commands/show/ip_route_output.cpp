@@ -94,8 +94,11 @@ std::vector<RouteEntry> collect_routes(const ShowContext& context) {
         return false;
     };
     for (const auto& route : reachability::connected_routes(view, context.device))
-        entries.push_back(
-            {'C', route.network, route.mask, {}, router_interface_name(route.interface)});
+        entries.push_back({'C',
+                           route.network,
+                           route.mask,
+                           {},
+                           router_interface_name(context, context.device, route.interface)});
     if (auto route = static_route(context); route && !listed(route->network, route->mask))
         entries.push_back(std::move(*route));
     for (const auto& route : reachability::learned_routes(view, context.device)) {
@@ -107,7 +110,7 @@ std::vector<RouteEntry> collect_routes(const ShowContext& context) {
                            route.mask,
                            "[" + distance + "/" + std::to_string(route.metric) + "] via " +
                                route.next_hop + ", 00:00:08, " +
-                               router_interface_name(route.interface),
+                               router_interface_name(context, context.device, route.interface),
                            {}});
     }
     return entries;

@@ -21,8 +21,18 @@ void line(std::string& out, const std::string& text) {
     out += kCrLf;
 }
 
-void interface_block(std::string& out, const std::string& name, bool layer1, bool layer2) {
-    line(out, "ISDN " + router_interface_name(name) + " interface");
+constexpr const char* kSwitchTypeKey = "isdn_switch_type";
+
+// A switch type that is set: neither empty, "nill" nor "Not Set".
+bool switch_type_set(const std::string& type) {
+    return !type.empty() && type != state::marker::kNill && type != state::marker::kNotSet;
+}
+
+void interface_block(std::string& out, const std::string& name, const std::string& switch_type,
+                     bool layer1, bool layer2) {
+    line(out, "ISDN " + name + " interface");
+    if (switch_type_set(switch_type))
+        line(out, "        dsl 0, interface ISDN Switchtype = " + switch_type);
     line(out, "    Layer 1 Status:");
     line(out, layer1 ? "        ACTIVE" : "        DEACTIVATED");
     line(out, "    Layer 2 Status:");
@@ -47,9 +57,10 @@ void interface_block(std::string& out, const std::string& name, bool layer1, boo
 std::string build_isdn_status_output(const ShowContext& context) {
     std::string out;
     const SettingsColumn settings(context.session, context.tables, context.device);
-    if (auto cell = settings.cell("isdn_switch_type"); cell && !cell->is_null()) {
-        const std::string type = cell->to_text();
-        if (type != state::marker::kNill) line(out, "Global ISDN Switchtype = " + type);
+    std::string global;
+    if (auto cell = settings.cell(kSwitchTypeKey); cell && !cell->is_null()) {
+        global = cell->to_text();
+        if (global != state::marker::kNill) line(out, "Global ISDN Switchtype = " + global);
     }
     const auto& t = context.tables;
     for (db::Recordset rows = context.session.open_recordset(
@@ -63,7 +74,13 @@ std::string build_isdn_status_output(const ShowContext& context) {
         const std::string far_device = rows.text(2);
         const bool cabled = !far_device.empty() && far_device != state::marker::kUnassigned;
         const bool layer1 = rows.field(1).to_int() == 1 && cabled;
-        interface_block(out, rows.text(0), layer1, layer1 && rows.field(3).to_bool());
+        // The interface's own switch type holds there; without one it takes
+        // the global one.
+        std::string switch_type =
+            interface_detail(context, context.device, rows.text(0), kSwitchTypeKey);
+        if (!switch_type_set(switch_type)) switch_type = global;
+        interface_block(out, router_interface_name(context, context.device, rows.text(0)),
+                        switch_type, layer1, layer1 && rows.field(3).to_bool());
     }
     return out;
 }

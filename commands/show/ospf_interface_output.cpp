@@ -31,7 +31,7 @@ std::string build_ospf_interface_output(const ShowContext& context) {
     const reachability::InterfaceStates states = network_states(context);
     std::string text;
     for (const auto& each : process_interfaces(context, states, view, "o", true)) {
-        const std::string name = router_interface_name(each.int_name);
+        const std::string name = router_interface_name(context, context.device, each.int_name);
         const StateWords shown =
             state_words(states, context.device, each.int_name, {"down", "down"});
         const db::Recordset details = interface_row(context.session, context.device, each.int_name);

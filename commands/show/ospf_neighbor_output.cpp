@@ -44,7 +44,8 @@ std::string build_ospf_neighbor_output(const ShowContext& context) {
         for (const auto& neighbour : neighbours) {
             text += kCrLf + shown_id(neighbour) + blanks(7) + "1" + blanks(4) +
                     padded(neighbour_state(elected, self, neighbour), 12) + "00:00:36" +
-                    blanks(10) + neighbour.ip + blanks(4) + router_interface_name(each.int_name);
+                    blanks(10) + neighbour.ip + blanks(4) +
+                    router_interface_name(context, context.device, each.int_name);
         }
     }
     return text + kCrLf;

@@ -1,5 +1,6 @@
 #include "commands/show/running_config.h"
 
+#include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "state/table_set.h"
@@ -28,7 +29,7 @@ std::string build_running_config_output(const ShowContext& context) {
 
     for (db::Recordset rows = interface_rows(context.session, context.device); !rows.eof();
          rows.move_next()) {
-        line(out, "interface " + rows.text(3));
+        line(out, "interface " + router_interface_name(context, context.device, rows.text(3)));
         line(out, "ip address");
         line(out, rows.text(4));
         line(out, "mask address");
@@ -63,7 +64,8 @@ SerialSections build_serial_sections(const ShowContext& context, const std::stri
     }
 
     std::string& out = sections.text;
-    out = "interface " + interface + kCrLf + "no ip address" + kCrLf + "encapsulation frame-relay" +
+    const std::string name = router_interface_name(context, context.device, interface);
+    out = "interface " + name + kCrLf + "no ip address" + kCrLf + "encapsulation frame-relay" +
           kCrLf + "no shut" + kCrLf + "!";
     for (; !rows.eof(); rows.move_next()) {
         const auto or_unassigned = [](const std::string& value, std::string_view unset) {
@@ -73,7 +75,7 @@ SerialSections build_serial_sections(const ShowContext& context, const std::stri
         const std::string address = or_unassigned(rows.text(1), state::marker::kUnassigned);
         const std::string mask = or_unassigned(rows.text(2), state::marker::kUnassigned);
         const std::string dlci = or_unassigned(rows.text(3), "0");
-        out += kCrLf + ("interface " + interface + "." + rows.text(0) + " Point-to-Point");
+        out += kCrLf + ("interface " + name + "." + rows.text(0) + " Point-to-Point");
         out += kCrLf + ("description " + description);
         out += kCrLf + ("ip address " + address + " " + mask);
         out += kCrLf + (" frame-relay interface-dlci " + dlci);

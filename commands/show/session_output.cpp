@@ -10,6 +10,7 @@
 #include "state/device_settings.h"
 #include "state/devices.h"
 #include "state/table_set.h"
+#include "state/vocabulary.h"
 
 namespace vexlab::commands::show {
 
@@ -36,6 +37,18 @@ std::vector<OpenSession> open_sessions(const ShowContext& context) {
     std::stable_sort(sessions.begin(), sessions.end(),
                      [](const auto& a, const auto& b) { return a.number < b.number; });
     return sessions;
+}
+
+// The devices whose sessions this device opened: the hosts its console
+// reached by telnet.
+std::vector<std::string> reached_from(const ShowContext& context) {
+    const SettingsColumn settings(context.session, context.tables, context.device);
+    std::vector<std::string> reached;
+    for (const char* key : {"telneted_host1", "telneted_host2", "telneted_host3"}) {
+        const std::string device = settings.text(key);
+        if (!device.empty() && device != state::marker::kNill) reached.push_back(device);
+    }
+    return reached;
 }
 
 // The device's address when it has exactly one: its interface addresses
@@ -66,7 +79,11 @@ std::string first_vty_line(const std::string& device_model, state::DeviceKind ki
 
 std::string build_sessions_output(const ShowContext& context) {
     std::string text = "Conn Host                Address             Byte  Idle Conn Name\r\n";
+    const auto reached = reached_from(context);
     for (const auto& session : open_sessions(context)) {
+        if (std::none_of(reached.begin(), reached.end(),
+                         [&](const auto& device) { return text::iequals(device, session.device); }))
+            continue;
         const std::string host = host_name_of(context, session.device);
         text += right_aligned(std::to_string(session.number), 4) + " " + padded(host, 20) +
                 padded(single_address(context, session.device), 20) + right_aligned("0", 4) +

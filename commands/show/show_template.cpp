@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/config/switching.h"
+#include "commands/show/device_facts.h"
 #include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
@@ -21,6 +22,14 @@ using Kind = FieldValue::Kind;
 FieldValue value_of(const db::Value& cell) {
     if (cell.is_null()) return {Kind::Null, {}};
     return {Kind::Value, cell.to_text()};
+}
+
+// A setting both global and of an ISDN interface.
+constexpr const char* kIsdnSwitchTypeField = "isdn_switch_type";
+
+// The fields that name an interface print it as the router names it.
+bool names_interface(const std::string& field) {
+    return text::iequals(field, "int_name") || text::iequals(field, "int_num");
 }
 
 // Expands the block whose key line was just read: every line up to and
@@ -140,7 +149,7 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
             return {Kind::Verbatim, get_uptime_minutes(context.opened_at, context.now)};
         if (key == kPvcBlockKey) {
             if (name == "int_num")
-                previous = inputs.pvc_interface;
+                previous = router_interface_name(context, context.device, inputs.pvc_interface);
             else if (name == "dlci_num")
                 previous = inputs.pvc_dlci;
             return {Kind::Value, previous};
@@ -149,6 +158,15 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
             if (auto value = inputs.fact(name)) return {Kind::Value, *value};
         const std::string lookup =
             inputs.typed_port.empty() ? name : kStoredPortWord + inputs.typed_port + name;
+        if (text::iequals(lookup, kIsdnSwitchTypeField)) {
+            // A switch type set on the interface holds there over the global one.
+            if (!interface)
+                interface = interface_row(context.session, context.device, inputs.interface);
+            const auto column = interface->eof() ? std::nullopt : interface->field_index(lookup);
+            const std::string own = column ? interface->text(*column) : std::string();
+            if (!own.empty() && own != state::marker::kNotSet && own != state::marker::kNill)
+                return {Kind::Value, own};
+        }
         if (auto field = settings_field(settings, lookup)) return *field;
         if (inputs.serial_sections_shown) return {Kind::Dropped, {}};
         if (!interface)
@@ -157,6 +175,8 @@ std::string expand_template_blocks(const std::vector<std::string>& lines, const 
         auto column = interface->field_index(lookup);
         if (!column) return {Kind::Dropped, {}};
         const std::string value = interface->text(*column);
+        if (names_interface(lookup))
+            return {Kind::Value, router_interface_name(context, context.device, value)};
         return {Kind::Value,
                 value.empty() || value == " " ? std::string(state::marker::kUnassigned) : value};
     };
@@ -197,7 +217,11 @@ std::string expand_template_per_interface(const std::vector<std::string>& lines,
             if (auto field = settings_field(settings, name)) return *field;
             if (auto state = state_field(states, context.device, interface, name))
                 return {Kind::Value, *state};
-            if (auto column = rows.field_index(name)) return value_of(rows.field(*column));
+            if (auto column = rows.field_index(name)) {
+                if (names_interface(name))
+                    return {Kind::Value, router_interface_name(context, context.device, interface)};
+                return value_of(rows.field(*column));
+            }
             if (!ospf)
                 ospf = context.session.open_recordset(
                     "SELECT * FROM " + db::quote_identifier(context.tables.ospf_dev_table) +
@@ -223,7 +247,8 @@ std::string expand_template_per_interface(const std::vector<std::string>& lines,
                                                            const std::string& piece) -> FieldValue {
                 if (auto field = settings_field(settings, name)) return *field;
                 const std::string lower = text::lower(name);
-                if (lower == "int_name") return {Kind::Value, sub.name};
+                if (lower == "int_name")
+                    return {Kind::Value, router_interface_name(context, context.device, sub.name)};
                 if (lower == "line") return {Kind::Value, sub.state.line};
                 if (lower == "prot") return {Kind::Value, sub.state.protocol};
                 if (lower == "ip_address") return {Kind::Value, sub.ip};

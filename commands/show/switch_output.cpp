@@ -1,11 +1,14 @@
 #include "commands/show/switch_output.h"
 
+#include <iterator>
 #include <optional>
+#include <set>
 
 #include "commands/config/switching.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/line_file.h"
+#include "platform/text.h"
 
 namespace vexlab::commands::show {
 
@@ -39,6 +42,28 @@ std::string port_list(const std::string& prefix, const SettingsColumn& settings,
     return list;
 }
 
+// The VLANs that exist, as a trunk lists them: VLAN 1 and every VLAN of the
+// list a trunk allows (1 to 4094), in order, runs of numbers joined by a
+// dash ("1-3,20").
+std::string existing_vlans(const ShowContext& context) {
+    std::set<long long> numbers{1};
+    for (db::Recordset rows = context.session.open_recordset(
+             "SELECT vlan_num FROM " + db::quote_identifier("vlan_info") + " ORDER BY rowid");
+         !rows.eof(); rows.move_next())
+        if (const auto vlan = whole_number(rows.text(0)); vlan && *vlan >= 1 && *vlan <= 4094)
+            numbers.insert(*vlan);
+    std::string list;
+    for (auto first = numbers.begin(); first != numbers.end();) {
+        auto last = first;
+        while (std::next(last) != numbers.end() && *std::next(last) == *last + 1) ++last;
+        if (!list.empty()) list += ",";
+        list += std::to_string(*first);
+        if (last != first) list += "-" + std::to_string(*last);
+        first = std::next(last);
+    }
+    return list;
+}
+
 }  // namespace
 
 std::string build_vlan_output(const ShowContext& context) {
@@ -66,7 +91,9 @@ std::vector<std::pair<std::string, std::string>> vtp_facts(const ShowContext& co
                                          db::quote_identifier("vlan_info") + " WHERE vlan_num <> 1")
                                  .to_int();
     const SettingsColumn settings(context.session, context.tables, context.device);
-    const auto revision = whole_number(settings.text(kVtpRevisionKey));
+    auto revision = whole_number(settings.text(kVtpRevisionKey));
+    // A switch in transparent mode shows revision 0, whatever a file kept.
+    if (text::iequals(settings.text("vtp_mode"), kVtpTransparent)) revision = 0;
     return {{"vlan_count", std::to_string(1 + others)},
             {"revision_number", std::to_string(revision && *revision > 0 ? *revision : 0)}};
 }
@@ -83,14 +110,15 @@ std::string build_trunk_output(const ShowContext& context) {
     std::string allowed = "Port   vlans allowed on trunk";
     std::string active = "Port   vlans allowed and active in management domain ";
     std::string forwarding = "Port   vlans in spanning tree forwarding state and not pruned";
+    const std::string vlans = existing_vlans(context);
     for (int port = 1; port <= kSwitchPorts; ++port) {
         if (settings.text(port_key(port, "_trunk_opmode")) != "trunk") continue;
         const std::string name = prefix + std::to_string(port);
         text += kCrLf +
                 (name + "  on" + blanks(10) + "802.1q" + blanks(11) + "trunking" + blanks(6) + "1");
         allowed += kCrLf + (name + "  1-4094");
-        active += kCrLf + (name + "  1");
-        forwarding += kCrLf + (name + "  1");
+        active += kCrLf + (name + "  " + vlans);
+        forwarding += kCrLf + (name + "  " + vlans);
     }
     const std::string gap = std::string(kCrLf) + kCrLf;
     return text + gap + allowed + gap + active + gap + forwarding + kCrLf;

@@ -119,7 +119,7 @@ std::string build_serial_controller_output(const ShowContext& context) {
     const bool cabled = names_device(link->far_device);
     const bool dce = is_dce_end(context, context.device, stored);
     const std::string clocking = configured(clock_rate) ? clock_rate : std::string();
-    const std::string name = router_interface_name(stored);
+    const std::string name = router_interface_name(context, context.device, stored);
     std::string text;
     if (serial_controller(context) == SerialController::PowerQuicc) {
         const std::string cable = !cabled            ? "No serial cable attached"
@@ -151,7 +151,7 @@ std::string build_dialer_output(const ShowContext& context) {
     std::string text;
     for (const auto& link : link_rows(context, context.device)) {
         if (!is_isdn_interface(link.int_name)) continue;
-        const std::string name = router_interface_name(link.int_name);
+        const std::string name = router_interface_name(context, context.device, link.int_name);
         const std::string dial_string =
             interface_detail(context, context.device, link.int_name, "d_string");
         line(text, " ");

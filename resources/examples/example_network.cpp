@@ -3,7 +3,7 @@
 #include <limits>
 #include <sstream>
 
-#include "commands/show/device_facts.h"
+#include "commands/config/interface_names.h"
 #include "console/console_engine.h"
 #include "networkfiles/network_file_writer.h"
 #include "platform/db_session.h"
@@ -43,8 +43,10 @@ ExampleInterface& interface_named(ExampleDevice& device, const std::string& name
                                   const std::string& where) {
     for (auto& interface : device.interfaces)
         if (interface.name == name) return interface;
+    std::vector<std::string> names;
+    for (const auto& interface : device.interfaces) names.push_back(interface.name);
     for (auto& interface : device.interfaces)
-        if (commands::show::router_interface_name(interface.name) == name) return interface;
+        if (commands::router_interface_name(interface.name, names) == name) return interface;
     throw ExampleError(where + ": " + device.name + " has no interface " + name);
 }
 

@@ -21,6 +21,7 @@
 #include "state/app_state.h"
 #include "state/database_builder.h"
 #include "state/settings.h"
+#include "support/design_script.h"
 #include "support/test_database.h"
 
 namespace vexlab::test {
@@ -435,6 +436,20 @@ TranscriptResult run_transcript(const std::string& text, const std::string& name
             const fs::path exported = folder.path() / path.filename().replace_extension(".exp");
             std::ofstream(exported, std::ios::binary) << examples::export_text(
                 app.session, examples::parse_example(source.str(), path.filename().string()));
+            path = exported;
+        } else if (path.extension() == ".design") {
+            // A designed network opens as the designer's own export of it.
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream source;
+            source << in.rdbuf();
+            const fs::path exported = folder.path() / path.filename().replace_extension(".exp");
+            try {
+                export_design(app.session, folder.path().string(), source.str(),
+                              path.filename().string(), exported.string());
+            } catch (const DesignScriptError& error) {
+                result.message = name + ": " + error.what();
+                return result;
+            }
             path = exported;
         }
         engine.load_network_file(path.string(), how);
