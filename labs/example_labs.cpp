@@ -297,9 +297,10 @@ std::optional<std::string> unreadable_entry(std::string_view typed) {
     return std::nullopt;
 }
 
-ExampleLabsFile::ExampleLabsFile(std::string program_folder)
+ExampleLabsFile::ExampleLabsFile(std::string program_folder, std::chrono::milliseconds lock_wait)
     : path_(program_folder + "/" + kLabsFileName),
-      copy_path_(program_folder + "/" + kLabsCopyName) {}
+      copy_path_(program_folder + "/" + kLabsCopyName),
+      lock_wait_(lock_wait) {}
 
 // ------------------------------------------------------------------ readers
 
@@ -404,9 +405,10 @@ SaveResult rewrite_now(const std::string& path, const std::string& copy_path, co
 // instance of the program makes at the same time is not lost: the second
 // waits briefly for the first, then says the file is busy and writes
 // nothing.
-SaveResult locked(const std::string& path, const std::function<SaveResult()>& change) {
+SaveResult locked(const std::string& path, std::chrono::milliseconds wait,
+                  const std::function<SaveResult()>& change) {
     try {
-        const platform::FileLock lock(path);
+        const platform::FileLock lock(path, wait);
         return change();
     } catch (const platform::FileWriteError& error) {
         return not_saved(error.what());
@@ -416,8 +418,9 @@ SaveResult locked(const std::string& path, const std::function<SaveResult()>& ch
 // Reads and checks the file, makes the edit, keeps the file as it was in
 // the copy and writes the edited text.  A list the reader refuses and an
 // edit that is refused leave both files alone.
-SaveResult rewrite(const std::string& path, const std::string& copy_path, const Edit& edit) {
-    return locked(path, [&] { return rewrite_now(path, copy_path, edit); });
+SaveResult rewrite(const std::string& path, const std::string& copy_path,
+                   std::chrono::milliseconds wait, const Edit& edit) {
+    return locked(path, wait, [&] { return rewrite_now(path, copy_path, edit); });
 }
 
 }  // namespace
@@ -425,7 +428,7 @@ SaveResult rewrite(const std::string& path, const std::string& copy_path, const 
 SaveResult ExampleLabsFile::append_section(std::string_view name) {
     if (auto refused = unwritable(name)) return *refused;
     // An appended section changes nothing that was there, so no copy is kept.
-    return locked(path_, [&] {
+    return locked(path_, lock_wait_, [&] {
         List current;
         try {
             current = read_list(path_);
@@ -440,56 +443,61 @@ SaveResult ExampleLabsFile::add_lab(const SectionRef& section, std::string_view 
                                     std::string_view page) {
     for (const std::string_view entry : {lab_name, page})
         if (auto refused = unwritable(entry)) return *refused;
-    return rewrite(path_, copy_path_, [&](const List& list, Lines& changed) -> SaveResult {
-        const Block* block = block_of(list, section);
-        if (!block) return gone(section_text(section));
-        if (block->count >= kMostLabs)
-            return not_saved(section_text(section) + " counts " + std::to_string(block->count) +
-                             " labs, the most the list can count");
-        changed = with_lab_added(list.lines, *block, lab_name, page);
-        return {};
-    });
+    return rewrite(
+        path_, copy_path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
+            const Block* block = block_of(list, section);
+            if (!block) return gone(section_text(section));
+            if (block->count >= kMostLabs)
+                return not_saved(section_text(section) + " counts " + std::to_string(block->count) +
+                                 " labs, the most the list can count");
+            changed = with_lab_added(list.lines, *block, lab_name, page);
+            return {};
+        });
 }
 
 SaveResult ExampleLabsFile::remove_section(const SectionRef& section) {
-    return rewrite(path_, copy_path_, [&](const List& list, Lines& changed) -> SaveResult {
-        const Block* block = block_of(list, section);
-        if (!block) return gone(section_text(section));
-        changed = with_section_removed(list.lines, *block);
-        return {};
-    });
+    return rewrite(path_, copy_path_, lock_wait_,
+                   [&](const List& list, Lines& changed) -> SaveResult {
+                       const Block* block = block_of(list, section);
+                       if (!block) return gone(section_text(section));
+                       changed = with_section_removed(list.lines, *block);
+                       return {};
+                   });
 }
 
 SaveResult ExampleLabsFile::remove_lab(const LabRef& lab) {
-    return rewrite(path_, copy_path_, [&](const List& list, Lines& changed) -> SaveResult {
-        const auto line = lab_line(list, lab);
-        if (!line) return gone(lab_text(lab));
-        changed = with_lab_removed(list.lines, *block_of(list, lab.section), *line);
-        return {};
-    });
+    return rewrite(path_, copy_path_, lock_wait_,
+                   [&](const List& list, Lines& changed) -> SaveResult {
+                       const auto line = lab_line(list, lab);
+                       if (!line) return gone(lab_text(lab));
+                       changed = with_lab_removed(list.lines, *block_of(list, lab.section), *line);
+                       return {};
+                   });
 }
 
 SaveResult ExampleLabsFile::rename_section(const SectionRef& section, std::string_view new_name) {
     if (auto refused = unwritable(new_name)) return *refused;
-    return rewrite(path_, copy_path_, [&](const List& list, Lines& changed) -> SaveResult {
-        const Block* block = block_of(list, section);
-        if (!block) return gone(section_text(section));
-        changed = list.lines;
-        changed[block->name_line] = entry_line(kSectionName, new_name);
-        return {};
-    });
+    return rewrite(path_, copy_path_, lock_wait_,
+                   [&](const List& list, Lines& changed) -> SaveResult {
+                       const Block* block = block_of(list, section);
+                       if (!block) return gone(section_text(section));
+                       changed = list.lines;
+                       changed[block->name_line] = entry_line(kSectionName, new_name);
+                       return {};
+                   });
 }
 
 SaveResult ExampleLabsFile::replace_lab(const LabRef& lab, std::string_view new_lab_name,
                                         std::string_view page) {
     for (const std::string_view entry : {new_lab_name, page})
         if (auto refused = unwritable(entry)) return *refused;
-    return rewrite(path_, copy_path_, [&](const List& list, Lines& changed) -> SaveResult {
-        const auto line = lab_line(list, lab);
-        if (!line) return gone(lab_text(lab));
-        changed = with_lab_replaced(list.lines, *line, new_lab_name, page);
-        return {};
-    });
+    return rewrite(path_, copy_path_, lock_wait_,
+                   [&](const List& list, Lines& changed) -> SaveResult {
+                       const auto line = lab_line(list, lab);
+                       if (!line) return gone(lab_text(lab));
+                       changed = with_lab_replaced(list.lines, *line, new_lab_name, page);
+                       return {};
+                   });
 }
 
 // ------------------------------------------------------------------ paths

@@ -22,12 +22,14 @@
 // whole new text first, keeps the file as it was in "labs-sim1.txt" and
 // replaces "labs-sim.txt" in one step, so a failed write leaves it untouched.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/file_refusal.h"
 
 namespace vexlab::labs {
@@ -92,7 +94,10 @@ std::optional<std::string> unreadable_entry(std::string_view typed);
 
 class ExampleLabsFile {
 public:
-    explicit ExampleLabsFile(std::string program_folder);
+    // A writer waits up to `lock_wait` for another instance's change of the
+    // list to end, then says the list is busy.
+    explicit ExampleLabsFile(std::string program_folder,
+                             std::chrono::milliseconds lock_wait = platform::kLockWait);
 
     const std::string& path() const { return path_; }
     const std::string& copy_path() const { return copy_path_; }
@@ -133,6 +138,7 @@ public:
 private:
     std::string path_;
     std::string copy_path_;
+    std::chrono::milliseconds lock_wait_;
 };
 
 // A file of the program folder named by a stored path ("/labs/x.html"; the

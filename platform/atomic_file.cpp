@@ -32,7 +32,6 @@ constexpr std::string_view kLockSuffix = ".vexlab-lock";
 // form; nothing reads them any more.
 constexpr std::string_view kNoteMarker = ".vexlab-commit-";
 constexpr std::size_t kSuffixLength = 12;
-constexpr auto kLockWait = std::chrono::milliseconds(2000);
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
 std::string reason(int error) {
@@ -289,10 +288,10 @@ std::string final_target(const std::string& path) {
 
 // --- FileLock --------------------------------------------------------------
 
-FileLock::FileLock(const std::string& path) {
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) {
     const std::string target = final_target(path);
     path_ = target + std::string(kLockSuffix);
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
@@ -450,7 +449,7 @@ std::unique_ptr<AtomicFile> AtomicFile::copy_of(const std::string& target,
     return copy;
 }
 
-void write_files_together(const std::vector<FileContent>& files) {
+void write_files_together(const std::vector<FileContent>& files, std::chrono::milliseconds wait) {
     if (files.empty()) return;
     std::vector<std::string> targets;
     for (const auto& file : files) targets.push_back(final_target(file.path));
@@ -460,7 +459,7 @@ void write_files_together(const std::vector<FileContent>& files) {
             throw FileWriteError("cannot write " + files[i].path + " together with " +
                                  files.front().path + ": the files lie in different folders");
 
-    const FileLock lock(targets.back());
+    const FileLock lock(targets.back(), wait);
     // What a killed writer of these same files left; other files' leftovers
     // are the start's to judge.
     std::vector<std::string> names;

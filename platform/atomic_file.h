@@ -16,6 +16,7 @@
 // removes the ones whose lock it can take: no living writer holds those,
 // on this machine or on another that shares the folder.
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,10 @@ public:
     using FileWriteError::FileWriteError;
 };
 
+// How long a change waits for another instance that holds the lock of the
+// same files before it says they are busy.
+inline constexpr std::chrono::milliseconds kLockWait{2000};
+
 struct FileContent {
     std::string path;
     std::string bytes;
@@ -51,12 +56,12 @@ std::string final_target(const std::string& path);
 // A lock beside a file ("<file>.vexlab-lock") for a change that must not
 // meet another one of the same file: the write of a network file with its
 // picture, the read, edit and write of the labs list.  The lock is taken on
-// the file a link names.  Waits up to about two seconds for another holder
-// to let go, then throws FileBusyError.  The lock file is removed when the
-// lock is let go.
+// the file a link names.  Waits up to `wait` for another holder to let go,
+// then throws FileBusyError.  The lock file is removed when the lock is let
+// go.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path);
+    explicit FileLock(const std::string& path, std::chrono::milliseconds wait = kLockWait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -90,7 +95,8 @@ public:
     const std::string& temporary_path() const { return temp_; }
 
 private:
-    friend void write_files_together(const std::vector<FileContent>& files);
+    friend void write_files_together(const std::vector<FileContent>& files,
+                                     std::chrono::milliseconds wait);
     void create();
     static std::unique_ptr<AtomicFile> copy_of(const std::string& target,
                                                const std::string& suffix);
@@ -114,8 +120,8 @@ void write_file_atomically(const std::string& target, std::string_view bytes);
 // shows it), renamed into place in the order given: the last one is the
 // file that counts, so it comes last.  Each path is written through its
 // links; the files they name must lie in one folder.  The change holds the
-// lock of the last file (FileLock) and first sets right what a killed
-// writer of the same files left.
+// lock of the last file (FileLock, waiting up to `wait`) and first sets
+// right what a killed writer of the same files left.
 //
 // Before the renames a copy of each old file but the last is kept beside it
 // ("lab.jpg.vexlab-old-<S>", S being the twelve characters of the last
@@ -125,7 +131,8 @@ void write_file_atomically(const std::string& target, std::string_view bytes);
 // old ones whole; after the last rename every file is new.  Throws
 // FileWriteError with every target as it was when a file cannot be written
 // or renamed: a file already renamed is put back from its copy.
-void write_files_together(const std::vector<FileContent>& files);
+void write_files_together(const std::vector<FileContent>& files,
+                          std::chrono::milliseconds wait = kLockWait);
 
 // Sets right what writers of this program that were killed left in the
 // folder: a change of files together that was cut between its renames is

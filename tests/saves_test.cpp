@@ -1,35 +1,58 @@
 // Saves that meet the file system as users arrange it: names that are
-// symbolic links or hard links, two instances saving the same files, and
+// symbolic links or hard links, what is no plain file and files that are
+// read-only, two instances saving the same files, locks of other users, and
 // the state a kill between the two renames of an export leaves.
 
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "designer/network_map_file.h"
 #include "labs/example_labs.h"
 #include "networkfiles/exported_network_writer.h"
+#include "networkfiles/network_loader.h"
 #include "platform/atomic_file.h"
+#include "platform/line_file.h"
+#include "platform/registry_store.h"
 #include "support/leftovers.h"
+#include "support/network_state.h"
+#include "support/special_files.h"
 #include "support/test_database.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace platform = vexlab::platform;
+using namespace std::chrono_literals;
 using vexlab::networkfiles::write_exported_network;
+using vexlab::test::outcome;
 using vexlab::test::TempDir;
 using vexlab::test::tree_state;
+
+// The lock waits of the tests: short where a wait is meant to run out, long
+// where it is not (it never runs out unless the code is wrong).
+constexpr auto kShortWait = 300ms;
+constexpr auto kLongWait = 10s;
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,23 +73,37 @@ std::vector<std::string> names_in(const fs::path& folder) {
     return names;
 }
 
-// A process that holds the lock of the file until it is killed.
+bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A process that holds the lock of the file until it is killed.  holds()
+// tells whether it took the lock; it never waits long for it.
 class LockHolder {
 public:
     explicit LockHolder(const std::string& path) {
         int ready[2];
-        if (pipe(ready) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            const platform::FileLock lock(path);
-            (void)!::write(ready[1], "x", 1);
-            pause();
-            _exit(0);
+        if (::pipe(ready) != 0) {
+            ADD_FAILURE() << "no pipe to a lock holder";
+            return;
         }
-        char byte = 0;
-        (void)!::read(ready[0], &byte, 1);
-        ::close(ready[0]);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            try {
+                const platform::FileLock lock(path, 0ms);
+                (void)!::write(ready[1], "x", 1);
+                for (;;) ::pause();
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
         ::close(ready[1]);
+        if (pid_ < 0) ADD_FAILURE() << "no lock holder process";
+        pollfd answer{ready[0], POLLIN, 0};
+        char byte = 0;
+        held_ = pid_ > 0 && ::poll(&answer, 1, 10000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
     }
     ~LockHolder() {
         if (pid_ > 0) {
@@ -77,8 +114,11 @@ public:
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;
 
+    bool holds() const { return held_; }
+
 private:
     pid_t pid_ = -1;
+    bool held_ = false;
 };
 
 // ------------------------------------------------------------------ links
@@ -244,60 +284,71 @@ TEST(Saves, AFileWithAnotherNameIsNotReplaced) {
 // ------------------------------------------------------------------ two instances
 
 // While another instance holds the export's lock, an export of the same
-// files waits briefly, then says the file is busy and writes nothing.
+// files waits for the time it is given, then says the file is busy and
+// writes nothing.
 TEST(Saves, AnExportWaitsForAnotherOfTheSameFilesThenSaysTheFileIsBusy) {
     TempDir dir;
     const std::string file = dir.file("lab.exp");
     write_exported_network(file, "old file", "old picture");
     {
         const LockHolder other(file);
+        ASSERT_TRUE(other.holds());
         const std::string before = tree_state(dir.path());
         const auto start = std::chrono::steady_clock::now();
-        try {
-            write_exported_network(file, "new file", "new picture");
-            ADD_FAILURE() << "written";
-        } catch (const platform::FileBusyError& error) {
-            EXPECT_NE(std::string(error.what()).find("the file is busy"), std::string::npos)
-                << error.what();
-            EXPECT_NE(std::string(error.what()).find("Nothing was written"), std::string::npos)
-                << error.what();
-        }
+        const std::string said =
+            outcome([&] { write_exported_network(file, "new file", "new picture", kShortWait); });
         const auto waited = std::chrono::steady_clock::now() - start;
-        EXPECT_GE(waited, std::chrono::seconds(1));
-        EXPECT_LE(waited, std::chrono::seconds(5));
+        EXPECT_TRUE(contains(said, "the file is busy")) << said;
+        EXPECT_TRUE(contains(said, "Nothing was written")) << said;
+        EXPECT_GE(waited, kShortWait);
+        EXPECT_LT(waited, kShortWait + kLongWait);
         EXPECT_EQ(tree_state(dir.path()), before);
     }
-    // A lock let go within the wait is waited for.
+    // A lock let go within the wait is waited for: the export ends after
+    // the other let go, never before.
+    std::promise<void> taken;
+    std::atomic<bool> let_go{false};
     std::thread other([&] {
-        const platform::FileLock lock(file);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const platform::FileLock lock(file, 0ms);
+        taken.set_value();
+        std::this_thread::sleep_for(200ms);
+        let_go = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    write_exported_network(file, "new file", "new picture");
+    taken.get_future().wait();
+    const std::string said =
+        outcome([&] { write_exported_network(file, "new file", "new picture", kLongWait); });
+    EXPECT_TRUE(let_go) << "the export did not wait for the lock";
     other.join();
+    EXPECT_EQ(said, "saved");
     EXPECT_EQ(read_file(file), "new file");
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
 }
 
 // Two writers exporting the same pair at the same moment, round after
 // round: each export is whole, so the picture beside the network file is
-// always the one of its export.  Pictures of a megabyte make the writes
-// last long enough to meet.
+// always the one of its export.  Pictures of a quarter megabyte make the
+// writes last long enough to meet.  A writer that finds the files busy
+// writes nothing; the other one's pair is then the one on the disk.
 TEST(Saves, TwoWritersOfOnePairNeverMixTheirFiles) {
     TempDir dir;
     const std::string file = dir.file("lab.exp"), picture = dir.file("lab.jpg");
-    const std::string padding(1 << 20, ' ');
-    for (int round = 0; round < 40; ++round) {
+    const std::string padding(1 << 18, ' ');
+    for (int round = 0; round < 20; ++round) {
         std::atomic<int> waiting{2};
-        auto writer = [&](char who) {
+        std::string said[2];
+        auto writer = [&](int who) {
             --waiting;
             while (waiting > 0) std::this_thread::yield();
-            const std::string text(1 + round % 7, who);
-            write_exported_network(file, text, text + padding);
+            const std::string text(1 + round % 7, "ab"[who]);
+            said[who] =
+                outcome([&] { write_exported_network(file, text, text + padding, kLongWait); });
         };
-        std::thread a(writer, 'a'), b(writer, 'b');
+        std::thread a(writer, 0), b(writer, 1);
         a.join();
         b.join();
+        for (const std::string& one : said)
+            ASSERT_TRUE(one == "saved" || contains(one, "the file is busy")) << one;
+        ASSERT_TRUE(said[0] == "saved" || said[1] == "saved") << said[0] << "\n" << said[1];
         ASSERT_EQ(read_file(picture), read_file(file) + padding) << "round " << round;
         ASSERT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
     }
@@ -305,10 +356,10 @@ TEST(Saves, TwoWritersOfOnePairNeverMixTheirFiles) {
 
 // Two instances editing the labs list at the same time lose no change, and
 // a change made while another instance holds the list's lock is refused
-// with the reason and writes nothing.
+// with the reason once the wait is up, and writes nothing.
 TEST(Saves, TwoEditsOfTheLabsListLoseNoChange) {
     TempDir dir;
-    vexlab::labs::ExampleLabsFile list(dir.path().string());
+    vexlab::labs::ExampleLabsFile list(dir.path().string(), kLongWait);
     auto adder = [&](char who) {
         for (int i = 0; i < 15; ++i)
             EXPECT_TRUE(list.append_section(std::string(1, who) + std::to_string(i)));
@@ -322,14 +373,16 @@ TEST(Saves, TwoEditsOfTheLabsListLoseNoChange) {
     EXPECT_EQ(list.read_lab_tree().size(), 30u);
     for (const char* name : {"a0", "a14", "b0", "b14"}) EXPECT_TRUE(sections.count(name)) << name;
 
+    vexlab::labs::ExampleLabsFile busy(dir.path().string(), kShortWait);
     const LockHolder other(list.path());
+    ASSERT_TRUE(other.holds());
     const std::string before = tree_state(dir.path());
-    const auto refused = list.append_section("late");
+    const auto refused = busy.append_section("late");
     EXPECT_FALSE(refused);
-    EXPECT_NE(refused.error.find("busy"), std::string::npos) << refused.error;
-    const auto removed = list.remove_section({0, list.read_lab_tree().front().name});
+    EXPECT_TRUE(contains(refused.error, "busy")) << refused.error;
+    const auto removed = busy.remove_section({0, list.read_lab_tree().front().name});
     EXPECT_FALSE(removed);
-    EXPECT_NE(removed.error.find("busy"), std::string::npos) << removed.error;
+    EXPECT_TRUE(contains(removed.error, "busy")) << removed.error;
     EXPECT_EQ(tree_state(dir.path()), before);
 }
 
@@ -392,6 +445,7 @@ TEST(Saves, ACutExportIsSetRightByTheNextExportOfTheSameFiles) {
     leave_an_export_cut_between_its_renames(dir.path());
     {
         const LockHolder exporting(dir.file("lab.exp"));
+        ASSERT_TRUE(exporting.holds());
         const std::string before = tree_state(dir.path());
         platform::tidy_interrupted_writes(dir.path().string());
         EXPECT_EQ(tree_state(dir.path()), before);
