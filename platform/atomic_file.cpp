@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "platform/line_file.h"
 
@@ -107,6 +108,22 @@ bool still_named(int fd, const std::string& path) {
     return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
+
+// A descriptor closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
 
 // Opens the file and takes its lock without waiting: the descriptor, or -1
 // when another holds the lock, the file is gone or cannot be opened.
@@ -270,6 +287,54 @@ void set_right(const std::string& folder, const std::vector<std::string>& only,
     if (removed) flush_folder(folder);
 }
 
+// --- What a save may replace ----------------------------------------------
+
+// Why the file that stands at the target may not be replaced, or nothing.
+std::optional<std::string> why_kept(const std::string& target, const struct stat& old) {
+    if (auto why = not_a_file(old.st_mode)) return why;
+    if (old.st_nlink > 1)
+        return "the file has " + std::to_string(old.st_nlink - 1) +
+               " other name(s) (hard links), which a new file put in its place would leave on "
+               "the old content";
+    // A file with no write right at all is read-only for everyone, the
+    // system's administrator too, whom the rights themselves never stop.
+    if ((old.st_mode & 0222) == 0) return std::string("the file is read-only");
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM))
+        return std::string("the file is read-only for this user");
+    return std::nullopt;
+}
+
+// Throws FileRefusedError when what stands at the target (the end of its
+// links) may not be replaced; answers whether a file stands there.
+bool check_replaceable(const std::string& target, struct stat& old) {
+    if (::lstat(target.c_str(), &old) != 0) return false;
+    if (auto why = why_kept(target, old))
+        throw FileRefusedError("cannot write " + target + ": " + *why + ".  Nothing was written");
+    return true;
+}
+
+// Whether the two folders are one, however their paths are written.
+bool same_folder(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
+        return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The final targets of files written together, which must lie in one folder.
+std::vector<std::string> targets_together(const std::vector<std::string>& paths) {
+    std::vector<std::string> targets;
+    for (const auto& path : paths) targets.push_back(final_target(path));
+    const std::string folder = folder_of(targets.front());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (!same_folder(folder_of(targets[i]), folder))
+            throw FileWriteError("cannot write " + paths[i] + " together with " + paths.front() +
+                                 ": the files lie in different folders");
+    return targets;
+}
+
 }  // namespace
 
 std::string final_target(const std::string& path) {
@@ -335,21 +400,16 @@ void AtomicFile::create() {
     // The temporary file lies in the target's own folder, so the rename never
     // crosses a file system and either happens whole or not at all.
     struct stat old {};
-    const bool replacing = ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replacing && old.st_nlink > 1)
-        throw FileWriteError("cannot write " + target_ + ": the file has " +
-                             std::to_string(old.st_nlink - 1) +
-                             " other name(s) (hard links), which a new file put in its place "
-                             "would leave on the old content");
+    const bool replacing = check_replaceable(target_, old);
     const std::string folder = folder_of(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp =
             in_folder(folder, name_of(target_) + std::string(kTemporaryMarker) + random_suffix());
         // The mask of the process applies to a new file's rights as to any
         // file the program makes.
-        const int fd =
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0) {
+        Descriptor fd(
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (fd.get() < 0) {
             const int error = errno;
             if (error == EEXIST) continue;
             throw FileWriteError("cannot create a file beside " + target_ + ": " + reason(error));
@@ -357,14 +417,15 @@ void AtomicFile::create() {
         // Locked from here to the end of the write.  The clean-up of a
         // starting instance may have taken the lock first, taking the new
         // file for a dead writer's: then it removes it, and another is made.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !still_named(fd, temp)) {
-            ::close(fd);
-            continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !still_named(fd.get(), temp)) continue;
+        // The new file keeps the rights of the one it replaces.
+        if (replacing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
+            const int error = errno;
+            ::unlink(temp.c_str());
+            throw FileWriteError("cannot write " + target_ + ": set its rights: " + reason(error));
         }
         temp_ = temp;
-        fd_ = fd;
-        // The new file keeps the rights of the one it replaces.
-        if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) fail("set its rights");
+        fd_ = fd.release();
         return;
     }
     throw FileWriteError("cannot create a file beside " + target_ + ": no free name");
@@ -419,28 +480,38 @@ void write_file_atomically(const std::string& target, std::string_view bytes) {
     file.commit();
 }
 
+void AtomicFile::copy_from(int source) {
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (;;) {
+        const ssize_t got = ::read(source, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail("read the old file to keep a copy");
+        }
+        if (got == 0) return;
+        write(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+}
+
 // A copy of the file at the target, flushed and beside it under the name
 // that ties it to the change (see write_files_together), to put back when
 // the change cannot be completed.  Nothing when there is no file there.
 // The copy gets that name only once it is whole.
 std::unique_ptr<AtomicFile> AtomicFile::copy_of(const std::string& target,
                                                 const std::string& suffix) {
-    struct stat old {};
-    if (::lstat(target.c_str(), &old) != 0) {
+    const Descriptor old(
+        ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (old.get() < 0) {
         const int error = errno;
         if (error == ENOENT) return nullptr;
-        throw FileWriteError("cannot write " + target + ": " + reason(error));
+        throw FileWriteError("cannot write " + target +
+                             ": cannot read the old file to keep a copy: " + reason(error));
     }
-    if (!S_ISREG(old.st_mode))
+    struct stat status {};
+    if (::fstat(old.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw FileWriteError("cannot write " + target + ": something else than a file is there");
-    std::string bytes;
-    try {
-        bytes = read_whole_file(target);
-    } catch (const FileReadError& error) {
-        throw FileWriteError("cannot write " + target + ": " + error.what());
-    }
     auto copy = std::make_unique<AtomicFile>(target);
-    copy->write(bytes);
+    copy->copy_from(old.get());
     copy->finish();
     const std::string name =
         in_folder(folder_of(target), name_of(target) + std::string(kCopyMarker) + suffix);
@@ -451,13 +522,14 @@ std::unique_ptr<AtomicFile> AtomicFile::copy_of(const std::string& target,
 
 void write_files_together(const std::vector<FileContent>& files, std::chrono::milliseconds wait) {
     if (files.empty()) return;
-    std::vector<std::string> targets;
-    for (const auto& file : files) targets.push_back(final_target(file.path));
-    const std::string folder = folder_of(targets.front());
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (fs::path(folder_of(targets[i])) != fs::path(folder))
-            throw FileWriteError("cannot write " + files[i].path + " together with " +
-                                 files.front().path + ": the files lie in different folders");
+    std::vector<std::string> paths;
+    for (const auto& file : files) paths.push_back(file.path);
+    const std::vector<std::string> targets = targets_together(paths);
+    const std::string folder = folder_of(targets.back());
+    for (const std::string& target : targets) {
+        struct stat old {};
+        check_replaceable(target, old);
+    }
 
     const FileLock lock(targets.back(), wait);
     // What a killed writer of these same files left; other files' leftovers

@@ -9,6 +9,11 @@
 // the link names in the end, and the temporary file lies beside that file,
 // so the link stays a link and the file it names is the one replaced.
 //
+// What stands at the end of the links must be a plain file the user may
+// write, or nothing (the save makes the file): a save never replaces a
+// named pipe, a device, a socket or a folder, nor a read-only file, and
+// says why before it writes anything (FileRefusedError).
+//
 // A writer holds a lock (flock) on each of its temporary files for as long
 // as it writes them, and the system drops the lock when the writer ends,
 // however it ends.  A killed writer leaves its files behind
@@ -34,6 +39,13 @@ public:
 // lock of the file and did not let go of it within the wait; nothing was
 // written.
 class FileBusyError : public FileWriteError {
+public:
+    using FileWriteError::FileWriteError;
+};
+
+// What stands at the path may not be replaced: no plain file, a file with
+// other names, a read-only file.  Nothing was written.
+class FileRefusedError : public FileWriteError {
 public:
     using FileWriteError::FileWriteError;
 };
@@ -76,10 +88,13 @@ private:
 class AtomicFile {
 public:
     // Creates the temporary file beside the file the path names in the end;
-    // throws FileWriteError when it cannot, and when that file has other
+    // throws FileWriteError when it cannot, having left nothing behind.
+    // Throws FileRefusedError, before it makes anything, when what stands
+    // there is no plain file, when the file is read-only (it has no write
+    // right at all, or this user may not write it), and when it has other
     // names (hard links): a new file renamed into place would leave those
     // names on the old content, and writing the file in place is not safe
-    // against a failure halfway, so the save is refused and says why.
+    // against a failure halfway.
     explicit AtomicFile(std::string path);
     // Without commit() the temporary file is removed and the target untouched.
     ~AtomicFile();
@@ -100,6 +115,8 @@ private:
     void create();
     static std::unique_ptr<AtomicFile> copy_of(const std::string& target,
                                                const std::string& suffix);
+    // Writes what the descriptor reads to its end into the temporary file.
+    void copy_from(int source);
     // Flushes the temporary file without renaming it.
     void finish();
     // The rename of a finished file.
@@ -128,7 +145,8 @@ void write_file_atomically(const std::string& target, std::string_view bytes);
 // file's temporary "lab.exp.vexlab-tmp-<S>").  A kill before the last
 // rename leaves that temporary beside the copies: the next start, or the
 // next change of the same files, puts the copies back, so the files are the
-// old ones whole; after the last rename every file is new.  Throws
+// old ones whole; after the last rename every file is new.  The copy is
+// made without reading the old file whole, whatever its size.  Throws
 // FileWriteError with every target as it was when a file cannot be written
 // or renamed: a file already renamed is put back from its copy.
 void write_files_together(const std::vector<FileContent>& files,

@@ -29,8 +29,13 @@ private:
     int fd_;
 };
 
-// Why what stands at a path is no file the readers take; nothing for a
-// plain file.
+std::string too_large() {
+    return "the file is over " + std::to_string(kLargestFile >> 20) +
+           " MB, larger than any file the program writes";
+}
+
+}  // namespace
+
 std::optional<std::string> not_a_file(mode_t mode) {
     if (S_ISREG(mode)) return std::nullopt;
     if (S_ISDIR(mode)) return "a folder stands in the place of the file";
@@ -39,13 +44,6 @@ std::optional<std::string> not_a_file(mode_t mode) {
     if (S_ISSOCK(mode)) return "a socket stands in the place of the file";
     return "something else than a file stands in the place of the file";
 }
-
-std::string too_large() {
-    return "the file is over " + std::to_string(kLargestFile >> 20) +
-           " MB, larger than any file the program writes";
-}
-
-}  // namespace
 
 std::string read_whole_file(const std::string& path) {
     // What stands there is looked at before it is opened: opening a device

@@ -204,6 +204,19 @@ TEST(Saves, AnExportIsWrittenThroughSymbolicLinks) {
              fs::create_symlink("drawn.jpg", folder / "lab.jpg");
          },
          true, "lab.exp", "drawn.jpg"},
+        {"the links write the one folder in two ways",
+         [](const fs::path& folder) {
+             fs::create_symlink("real/lab.exp", folder / "lab.exp");
+             fs::create_symlink("./real/lab.jpg", folder / "lab.jpg");
+         },
+         true, "real/lab.exp", "real/lab.jpg"},
+        {"one link reaches the folder through a link to it",
+         [](const fs::path& folder) {
+             fs::create_directory_symlink("real", folder / "alias");
+             fs::create_symlink("real/lab.exp", folder / "lab.exp");
+             fs::create_symlink("alias/../alias/lab.jpg", folder / "lab.jpg");
+         },
+         true, "real/lab.exp", "real/lab.jpg"},
         {"the network file is a link into another folder, its picture is not",
          [](const fs::path& folder) {
              fs::create_symlink("real/lab.exp", folder / "lab.exp");
@@ -468,6 +481,262 @@ TEST(Saves, AnExportLeavesTheLeftoversOfOtherFilesAlone) {
     fs::remove(dir.path() / "other.exp");
     fs::remove(dir.path() / "other.jpg");
     EXPECT_EQ(tree_state(dir.path()), before);
+}
+
+// ------------------------------------------------------------------ what a save may replace
+
+// Every writer of the program, saving its file in a folder.
+struct Writer {
+    const char* name;
+    std::string file;                                  // the name it saves to
+    std::function<void(const fs::path& folder)> save;  // throws when it does not save
+};
+
+class EveryWriter : public ::testing::Test {
+protected:
+    vexlab::test::DefaultNetwork net;
+
+    std::vector<Writer> writers() {
+        auto& app = net.app;
+        const std::string copy =
+            fs::path(vexlab::labs::ExampleLabsFile("folder").copy_path()).filename().string();
+        return {
+            {"the settings store", "registry.txt",
+             [](const fs::path& folder) {
+                 platform::RegistryStore store((folder / "registry.txt").string());
+                 store.set_dword(store.create_key("Software\\Vexlab"), "Saved", 1);
+                 store.save();
+             }},
+            {"Save Config", "lab.con",
+             [&app](const fs::path& folder) {
+                 vexlab::networkfiles::save_config(app, (folder / "lab.con").string());
+             }},
+            {"the designer's Save", "lab.dgm",
+             [](const fs::path& folder) {
+                 vexlab::designer::write_network_map_file((folder / "lab.dgm").string(), {});
+             }},
+            {"an export's network file", "lab.exp",
+             [](const fs::path& folder) {
+                 write_exported_network((folder / "lab.exp").string(), "new file", "new picture");
+             }},
+            {"an export's picture", "lab.jpg",
+             [](const fs::path& folder) {
+                 write_exported_network((folder / "lab.exp").string(), "new file", "new picture");
+             }},
+            {"the labs list's copy", copy,
+             [](const fs::path& folder) {
+                 write_file(folder / vexlab::labs::kLabsFileName,
+                            "[section]\r\nsectionname = One\r\nNumberOfLabs = 0\r\n");
+                 vexlab::labs::ExampleLabsFile list(folder.string());
+                 const auto removed = list.remove_section({0, "One"});
+                 if (!removed) throw platform::FileWriteError(removed.error);
+             }},
+        };
+    }
+};
+
+struct Standing {
+    const char* what;
+    const char* reason;
+    std::function<bool(const fs::path& at)> make;
+};
+
+// Each writer, with the thing standing at its file's place or at the end
+// of a link there, says why it does not write and changes nothing.
+void expect_every_writer_refuses(const std::vector<Writer>& writers, const Standing& thing) {
+    for (const Writer& writer : writers) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + thing.what +
+                         (linked ? " at the end of a link" : ""));
+            TempDir dir;
+            const fs::path at = dir.path() / (linked ? "standing" : writer.file);
+            ASSERT_TRUE(thing.make(at)) << "cannot make " << thing.what;
+            if (linked) fs::create_symlink("standing", dir.path() / writer.file);
+            if (writer.file != vexlab::labs::kLabsFileName)
+                write_file(dir.path() / vexlab::labs::kLabsFileName,
+                           "[section]\r\nsectionname = One\r\nNumberOfLabs = 0\r\n");
+            const std::string before = tree_state(dir.path());
+            const std::string said = outcome([&] { writer.save(dir.path()); });
+            EXPECT_TRUE(contains(said, thing.reason)) << said;
+            EXPECT_EQ(tree_state(dir.path()), before);
+        }
+    }
+}
+
+// A named pipe, a socket or a folder where the file is, or at the end of
+// its link: no writer replaces it, and each says why before it writes.
+TEST_F(EveryWriter, RefusesWhatIsNoPlainFileBeforeItWritesAnything) {
+    const Standing things[] = {
+        {"a named pipe", "a named pipe stands in the place of the file",
+         vexlab::test::make_named_pipe},
+        {"a socket", "a socket stands in the place of the file", vexlab::test::make_socket},
+        {"a folder", "a folder stands in the place of the file",
+         [](const fs::path& at) {
+             return fs::create_directory(at) && (write_file(at / "inside", "kept"), true);
+         }},
+    };
+    for (const Standing& thing : things) expect_every_writer_refuses(writers(), thing);
+}
+
+// A device where the file is, or at the end of its link (as a link to the
+// machine's null device would be): made in the test's folder.
+TEST_F(EveryWriter, RefusesADevice) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a device in the test's folder";
+    for (const bool zeros : {false, true}) {
+        const Standing device{
+            zeros ? "a zero device" : "a null device", "a device stands in the place of the file",
+            [zeros](const fs::path& at) { return vexlab::test::make_device(at, zeros); }};
+        expect_every_writer_refuses(writers(), device);
+    }
+}
+
+// A file made read-only (r--r--r--) is refused by every writer, directly
+// or through a link, naming the file and why: for root, whom the rights
+// never stop, as for a plain user.  A plain user is also refused a file
+// the rights let only its owner write.
+TEST_F(EveryWriter, RefusesAReadOnlyFile) {
+    struct Case {
+        const char* name;
+        bool plain_user;
+        const char* reason;
+        std::function<void(const fs::path& file)> arrange;
+    } cases[] = {
+        {"r--r--r--", false, "the file is read-only",
+         [](const fs::path& file) { fs::permissions(file, fs::perms(0444)); }},
+        {"r--r--r-- as a plain user", true, "the file is read-only",
+         [](const fs::path& file) { fs::permissions(file, fs::perms(0444)); }},
+        {"another user's rw-r--r-- as a plain user", true, "the file is read-only for this user",
+         [](const fs::path& file) {
+             fs::permissions(file, fs::perms(0644));
+             ASSERT_EQ(::chown(file.c_str(), 0, 0), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        if (c.plain_user && !vexlab::test::why_no_plain_user().empty()) {
+            std::cout << "[ skipped  ] " << c.name << ": " << vexlab::test::why_no_plain_user()
+                      << "\n";
+            continue;
+        }
+        for (const Writer& writer : writers()) {
+            for (const bool linked : {false, true}) {
+                SCOPED_TRACE(std::string(writer.name) + ", " + c.name +
+                             (linked ? " at the end of a link" : ""));
+                TempDir dir;
+                const fs::path folder = dir.path() / "shared";
+                fs::create_directory(folder);
+                write_file(folder / vexlab::labs::kLabsFileName,
+                           "[section]\r\nsectionname = One\r\nNumberOfLabs = 0\r\n");
+                const fs::path file = folder / (linked ? "real" : writer.file);
+                write_file(file, "old");
+                if (linked) fs::create_symlink("real", folder / writer.file);
+                std::string said;
+                if (c.plain_user) {
+                    vexlab::test::run_as_plain_user([] { return std::string(); }, {folder});
+                    c.arrange(file);
+                    const std::string before = tree_state(folder);
+                    said = vexlab::test::run_as_plain_user(
+                        [&] { return outcome([&] { writer.save(folder); }); });
+                    EXPECT_EQ(tree_state(folder), before);
+                } else {
+                    c.arrange(file);
+                    const std::string before = tree_state(folder);
+                    said = outcome([&] { writer.save(folder); });
+                    EXPECT_EQ(tree_state(folder), before);
+                }
+                EXPECT_TRUE(contains(said, c.reason)) << said;
+                EXPECT_TRUE(contains(said, file.string())) << said;
+            }
+        }
+    }
+}
+
+// ------------------------------------------------------------------ a failure while the file is
+// made
+
+// Makes the system refuse every change of a file's rights (fchmod) in this
+// process from here on; whether it could.
+bool refuse_rights_changes() {
+#if defined(__x86_64__)
+    constexpr unsigned kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned kArch = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fchmod, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+std::size_t open_descriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// A save whose new file cannot be given the rights of the old one says so
+// and leaves nothing behind: no temporary file, no descriptor, no lock.
+TEST(Saves, ASaveThatCannotSetTheRightsOfItsFileLeavesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> save;
+    } cases[] = {
+        {"one file",
+         [](const fs::path& folder) {
+             platform::write_file_atomically((folder / "lab.con").string(), "new");
+         }},
+        {"an export",
+         [](const fs::path& folder) {
+             write_exported_network((folder / "lab.exp").string(), "new file", "new picture");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const char* name : {"lab.con", "lab.exp", "lab.jpg"})
+            write_file(dir.path() / name, "old");
+        const std::string before = tree_state(dir.path());
+        const std::string said = vexlab::test::run_in_child([&] {
+            if (!refuse_rights_changes()) return std::string("no filter of system calls here");
+            const std::size_t open = open_descriptors();
+            const std::string what = outcome([&] { c.save(dir.path()); });
+            return what + "\n" + std::to_string(open_descriptors() - open) +
+                   " descriptors left open";
+        });
+        EXPECT_TRUE(contains(said, "set its rights")) << said;
+        EXPECT_TRUE(contains(said, "\n0 descriptors left open")) << said;
+        EXPECT_EQ(tree_state(dir.path()), before);
+        // Nothing holds a lock: the save goes through once rights may be set.
+        EXPECT_EQ(outcome([&] { c.save(dir.path()); }), "saved");
+    }
+}
+
+// ------------------------------------------------------------------ large pictures
+
+// The copy of the old picture that an export keeps until its network file
+// is in place is made without reading the picture whole: a picture larger
+// than any file the readers take is replaced like any other.
+TEST(Saves, AnExportReplacesAPictureLargerThanTheReadersTake) {
+    TempDir dir;
+    const std::string file = dir.file("lab.exp"), picture = dir.file("lab.jpg");
+    write_file(file, "old file");
+    write_file(picture, "old picture");
+    fs::resize_file(picture, platform::kLargestFile + 1);
+    EXPECT_EQ(outcome([&] { write_exported_network(file, "new file", "new picture"); }), "saved");
+    EXPECT_EQ(read_file(file), "new file");
+    // Compared by size first: a failure is not to print the old picture.
+    ASSERT_EQ(fs::file_size(picture), std::string("new picture").size());
+    EXPECT_EQ(read_file(picture), "new picture");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
 }
 
 }  // namespace
