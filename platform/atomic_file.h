@@ -19,7 +19,11 @@
 // however it ends.  A killed writer leaves its files behind
 // ("lab.exp.vexlab-tmp-<twelve characters>"); tidy_interrupted_writes()
 // removes the ones whose lock it can take: no living writer holds those,
-// on this machine or on another that shares the folder.
+// on this machine or on another that shares the folder.  A save removes
+// those of its own file before it writes, in whatever folder the file is.
+// The lock of such a file is taken on a descriptor open for writing where
+// the file's rights allow it, as some shared folders' file systems (NFS)
+// lock only through those, and on one open for reading where they do not.
 
 #include <chrono>
 #include <memory>
@@ -69,8 +73,11 @@ std::string final_target(const std::string& path);
 // meet another one of the same file: the write of a network file with its
 // picture, the read, edit and write of the labs list.  The lock is taken on
 // the file a link names.  Waits up to `wait` for another holder to let go,
-// then throws FileBusyError.  The lock file is removed when the lock is let
-// go.
+// then throws FileBusyError.  The lock file is made writable for every user,
+// whatever the mask of the process, so that the writers of all the users
+// who share a folder can take it; one that another user made otherwise and
+// that cannot be taken is refused as that user's.  The lock file is removed
+// when the lock is let go.
 class FileLock {
 public:
     explicit FileLock(const std::string& path, std::chrono::milliseconds wait = kLockWait);
@@ -130,7 +137,8 @@ private:
     bool committed_ = false;
 };
 
-// The whole file in one go.
+// The whole file in one go.  First sets right what killed writers of the
+// same file left beside it (see tidy_interrupted_writes).
 void write_file_atomically(const std::string& target, std::string_view bytes);
 
 // Replaces files that belong together (a picture and the network file that
@@ -151,6 +159,16 @@ void write_file_atomically(const std::string& target, std::string_view bytes);
 // or renamed: a file already renamed is put back from its copy.
 void write_files_together(const std::vector<FileContent>& files,
                           std::chrono::milliseconds wait = kLockWait);
+
+// Before files written together are read (a network file with its
+// picture): a change of them that a killed writer cut between its renames
+// is undone as the start would undo it, so that the reader never meets a
+// new file beside an old one.  Only a cut change is acted on, holding the
+// files' lock (waiting up to `wait`, as a writer does); without one the
+// folder is not touched.  Throws FileWriteError when the change cannot be
+// undone, FileBusyError when another writer of the files keeps its lock.
+void set_right_before_reading(const std::vector<std::string>& paths,
+                              std::chrono::milliseconds wait = kLockWait);
 
 // Sets right what writers of this program that were killed left in the
 // folder: a change of files together that was cut between its renames is

@@ -650,6 +650,125 @@ TEST_F(EveryWriter, RefusesAReadOnlyFile) {
     }
 }
 
+// ------------------------------------------------------------------ what killed saves left
+
+// A save killed while it wrote the file: whether it was.
+bool killed_while_writing(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        platform::AtomicFile file(path);
+        file.write("half of the new fi");
+        kill(getpid(), SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+}
+
+// A save in any folder first removes what killed saves of its own file
+// left beside it (a killed writer's temporary file, every form of the
+// writers' files), and leaves what a living writer of the file holds and
+// the leftovers of every other file.
+TEST_F(EveryWriter, SetsRightWhatKilledSavesOfItsOwnFileLeftAndNothingElse) {
+    for (const Writer& writer : writers()) {
+        SCOPED_TRACE(writer.name);
+        TempDir dir;
+        const fs::path folder = dir.path() / "anywhere";
+        fs::create_directory(folder);
+        const std::string file = (folder / writer.file).string();
+        write_file(file, "old");
+        ASSERT_TRUE(killed_while_writing(file));
+        std::vector<vexlab::test::Leftover> planted =
+            vexlab::test::plant_leftovers(folder, writer.file);
+        for (auto& other : vexlab::test::plant_leftovers(folder, "other.con"))
+            if (other.path.parent_path() == folder) planted.push_back({other.path, false});
+        platform::AtomicFile living(file);
+        living.write("being written");
+        std::set<std::string> kept = {living.temporary_path()};
+        for (const auto& left : planted)
+            if (!left.removed_at_start) kept.insert(left.path.string());
+
+        writer.save(folder);
+        for (const auto& left : planted)
+            EXPECT_EQ(fs::exists(left.path), !left.removed_at_start) << left.path;
+        for (const auto& name : names_in(folder)) {
+            const std::string path = (folder / name).string();
+            if (contains(name, ".vexlab-")) {
+                EXPECT_TRUE(kept.count(path)) << name << " is left";
+            }
+        }
+        EXPECT_TRUE(fs::exists(living.temporary_path()));
+    }
+}
+
+// ------------------------------------------------------------------ locks of shared folders
+
+// A lock file can be taken by every user who shares the folder: it is made
+// writable for all, whatever the mask of the process that makes it.
+TEST(Saves, ALockFileIsWritableForEveryUser) {
+    TempDir dir;
+    const mode_t mask = ::umask(022);
+    {
+        const platform::FileLock lock(dir.file("lab.exp"), 0ms);
+        EXPECT_EQ(fs::status(lock.lock_path()).permissions(), fs::perms(0666));
+    }
+    ::umask(mask);
+}
+
+// A plain user's export in a folder it shares with another user, who left
+// a lock file behind that this user cannot write: a lock of a living
+// writer makes the file busy, a dead one is taken; a lock file this user
+// cannot even open belongs to the other user, and the save says so rather
+// than a system error.  A leftover that only writing opens is judged dead
+// by its lock, taken through a descriptor open for writing.
+TEST(Saves, LocksOfAnotherUserAreTakenOrNamed) {
+    if (const std::string why = vexlab::test::why_no_plain_user(); !why.empty())
+        GTEST_SKIP() << why;
+    TempDir dir;
+    const fs::path folder = dir.path() / "shared";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms(0777));
+    const std::string file = (folder / "lab.exp").string();
+    const fs::path lock = folder / "lab.exp.vexlab-lock";
+    auto export_as_plain_user = [&] {
+        return vexlab::test::run_as_plain_user([&] {
+            return outcome(
+                [&] { write_exported_network(file, "new file", "new picture", kShortWait); });
+        });
+    };
+    auto leave_lock = [&](mode_t rights) {
+        write_file(lock, "");
+        fs::permissions(lock, fs::perms(rights));
+    };
+
+    leave_lock(0644);
+    {
+        const LockHolder living(file);
+        ASSERT_TRUE(living.holds());
+        const std::string said = export_as_plain_user();
+        EXPECT_TRUE(contains(said, "the file is busy")) << said;
+    }
+    leave_lock(0644);
+    EXPECT_EQ(export_as_plain_user(), "saved");
+    EXPECT_EQ(read_file(file), "new file");
+
+    leave_lock(0600);
+    const std::string said = export_as_plain_user();
+    EXPECT_TRUE(contains(said, "belongs to another user")) << said;
+    EXPECT_FALSE(contains(said, "Permission denied")) << said;
+    fs::remove(lock);
+
+    const fs::path dead = folder / "lab.con.vexlab-tmp-WriteOnly123";
+    write_file(dead, "half");
+    vexlab::test::run_as_plain_user([] { return std::string(); }, {dead});
+    fs::permissions(dead, fs::perms(0200));
+    vexlab::test::run_as_plain_user([&] {
+        platform::tidy_interrupted_writes(folder.string());
+        return std::string();
+    });
+    EXPECT_FALSE(fs::exists(dead));
+}
+
 // ------------------------------------------------------------------ a failure while the file is
 // made
 
