@@ -29,8 +29,8 @@ public:
     // The work of the window's load.  First removes the temporary files that
     // saves of this machine killed in an earlier run left in the folders the
     // program writes.  Throws StartError when the settings cannot be
-    // written, or the database cannot be opened or cannot serve the program
-    // (damaged pages, a table or a column of the schema missing, a shipped
+    // written (their folder cannot be made or written), or the database cannot be opened or cannot
+    // serve the program (damaged pages, a table or a column of the schema missing, a shipped
     // default-network copy that differs from its table, a table shipped
     // filled that is empty, a level of the command catalogue that lacks the
     // words the level before announces, any database error while the menus

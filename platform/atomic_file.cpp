@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/descriptor.h"
 #include "platform/line_file.h"
 
 namespace vexlab::platform {
@@ -110,22 +111,6 @@ bool still_named(int fd, const std::string& path) {
     return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
-
-// A descriptor closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // Opens a writer's file to take its lock, never through a link: open for
 // writing where the file's rights allow it, as a lock on some shared

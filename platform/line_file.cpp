@@ -8,26 +8,12 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/descriptor.h"
 #include "platform/text.h"
 
 namespace vexlab::platform {
 
 namespace {
-
-// The descriptor of an opened file, closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string too_large() {
     return "the file is over " + std::to_string(kLargestFile >> 20) +

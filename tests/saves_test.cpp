@@ -772,6 +772,8 @@ TEST(Saves, LocksOfAnotherUserAreTakenOrNamed) {
 // ------------------------------------------------------------------ a failure while the file is
 // made
 
+constexpr const char* kNoFilter = "the system does not let this process filter its calls";
+
 // Makes the system refuse every change of a file's rights (fchmod) in this
 // process from here on; whether it could.
 bool refuse_rights_changes() {
@@ -825,12 +827,13 @@ TEST(Saves, ASaveThatCannotSetTheRightsOfItsFileLeavesNothing) {
             write_file(dir.path() / name, "old");
         const std::string before = tree_state(dir.path());
         const std::string said = vexlab::test::run_in_child([&] {
-            if (!refuse_rights_changes()) return std::string("no filter of system calls here");
+            if (!refuse_rights_changes()) return std::string(kNoFilter);
             const std::size_t open = open_descriptors();
             const std::string what = outcome([&] { c.save(dir.path()); });
             return what + "\n" + std::to_string(open_descriptors() - open) +
                    " descriptors left open";
         });
+        if (said == kNoFilter) GTEST_SKIP() << kNoFilter;
         EXPECT_TRUE(contains(said, "set its rights")) << said;
         EXPECT_TRUE(contains(said, "\n0 descriptors left open")) << said;
         EXPECT_EQ(tree_state(dir.path()), before);
