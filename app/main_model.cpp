@@ -32,15 +32,18 @@ std::optional<std::string> database_fault(db::DatabaseSession& session) {
 
 }  // namespace
 
-void MainWindowModel::form_load() {
+std::optional<std::string> MainWindowModel::form_load() {
     // Writers killed in an earlier run leave temporary files in the folders
     // the program writes: its own, the user folder and the settings folder.
     for (const std::string& folder :
          {state_.program_folder, state_.program_file("user"),
           std::filesystem::path(registry_.file()).parent_path().string()})
         platform::tidy_interrupted_writes(folder);
+    std::optional<std::string> notice;
     try {
-        platform::register_data_source(registry_, state_.program_folder);
+        if (auto why = platform::register_data_source(registry_, state_.program_folder))
+            notice = "The program's settings cannot be kept in " + registry_.file() + ".\n\n" +
+                     *why + ".\n\nThey hold until the program ends and are lost then.";
     } catch (const std::exception& error) {
         throw StartError("The program's settings could not be written to " + registry_.file() +
                          ".\n\n" + error.what());
@@ -79,6 +82,7 @@ void MainWindowModel::form_load() {
     state_.open_mode.start_as_switch = false;
     state_.open_mode.start_as_router = false;
     loaded_ = true;
+    return notice;
 }
 
 void MainWindowModel::form_unload() {

@@ -4,6 +4,7 @@
 // menu items set the open-mode flags; its unload closes the session.
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -28,13 +29,16 @@ public:
     // The work of the window's load.  First removes the temporary files that
     // saves of this machine killed in an earlier run left in the folders the
     // program writes.  Throws StartError when the settings cannot be
-    // written, or the database cannot be opened or cannot serve the program
-    // (damaged pages, a table or a column of the schema missing, a shipped
+    // written (their folder cannot be made or written), or the database cannot be opened or cannot
+    // serve the program (damaged pages, a table or a column of the schema missing, a shipped
     // default-network copy that differs from its table, a table shipped
     // filled that is empty, a level of the command catalogue that lacks the
     // words the level before announces, any database error while the menus
-    // are read); the session is closed again then.
-    void form_load();
+    // are read); the session is closed again then.  Answers what the user
+    // is to be told of a start that goes on: the settings stay in memory
+    // when their file may not be replaced (something else than a file, or
+    // a read-only file, stands there), and the answer says why.
+    std::optional<std::string> form_load();
     // Closes the connection, then the workspace.
     void form_unload();
 

@@ -329,8 +329,8 @@ std::optional<std::string> unreadable_entry(std::string_view typed) {
     return std::nullopt;
 }
 
-ExampleLabsFile::ExampleLabsFile(std::string program_folder)
-    : path_(program_folder + "/" + kLabsFileName) {}
+ExampleLabsFile::ExampleLabsFile(std::string program_folder, std::chrono::milliseconds lock_wait)
+    : path_(program_folder + "/" + kLabsFileName), lock_wait_(lock_wait) {}
 
 std::string ExampleLabsFile::copy_path() const {
     return copy_beside(path_);
@@ -440,9 +440,10 @@ SaveResult rewrite_now(const std::string& path, const Edit& edit) {
 // instance of the program makes at the same time is not lost: the second
 // waits briefly for the first, then says the file is busy and writes
 // nothing.
-SaveResult locked(const std::string& path, const std::function<SaveResult()>& change) {
+SaveResult locked(const std::string& path, std::chrono::milliseconds wait,
+                  const std::function<SaveResult()>& change) {
     try {
-        const platform::FileLock lock(path);
+        const platform::FileLock lock(path, wait);
         return change();
     } catch (const platform::FileWriteError& error) {
         return not_saved(error.what());
@@ -452,8 +453,8 @@ SaveResult locked(const std::string& path, const std::function<SaveResult()>& ch
 // Reads and checks the file, makes the edit, keeps the file as it was in
 // the copy and writes the edited text.  A list the reader refuses and an
 // edit that is refused leave both files alone.
-SaveResult rewrite(const std::string& path, const Edit& edit) {
-    return locked(path, [&] { return rewrite_now(path, edit); });
+SaveResult rewrite(const std::string& path, std::chrono::milliseconds wait, const Edit& edit) {
+    return locked(path, wait, [&] { return rewrite_now(path, edit); });
 }
 
 }  // namespace
@@ -461,7 +462,7 @@ SaveResult rewrite(const std::string& path, const Edit& edit) {
 SaveResult ExampleLabsFile::append_section(std::string_view name) {
     if (auto refused = unwritable(name)) return *refused;
     // An appended section changes nothing that was there, so no copy is kept.
-    return locked(path_, [&] {
+    return locked(path_, lock_wait_, [&] {
         List current;
         try {
             current = read_list(path_);
@@ -476,7 +477,7 @@ SaveResult ExampleLabsFile::add_lab(const SectionRef& section, std::string_view 
                                     std::string_view page) {
     for (const std::string_view entry : {lab_name, page})
         if (auto refused = unwritable(entry)) return *refused;
-    return rewrite(path_, [&](const List& list, Lines& changed) -> SaveResult {
+    return rewrite(path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
         const Block* block = block_of(list, section);
         if (!block) return gone(section_text(section));
         if (block->count >= kMostLabs)
@@ -488,7 +489,7 @@ SaveResult ExampleLabsFile::add_lab(const SectionRef& section, std::string_view 
 }
 
 SaveResult ExampleLabsFile::remove_section(const SectionRef& section) {
-    return rewrite(path_, [&](const List& list, Lines& changed) -> SaveResult {
+    return rewrite(path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
         const Block* block = block_of(list, section);
         if (!block) return gone(section_text(section));
         changed = with_section_removed(list.lines, list.blocks, *block);
@@ -497,7 +498,7 @@ SaveResult ExampleLabsFile::remove_section(const SectionRef& section) {
 }
 
 SaveResult ExampleLabsFile::remove_lab(const LabRef& lab) {
-    return rewrite(path_, [&](const List& list, Lines& changed) -> SaveResult {
+    return rewrite(path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
         const auto line = lab_line(list, lab);
         if (!line) return gone(lab_text(lab));
         changed = with_lab_removed(list.lines, *block_of(list, lab.section), *line);
@@ -507,7 +508,7 @@ SaveResult ExampleLabsFile::remove_lab(const LabRef& lab) {
 
 SaveResult ExampleLabsFile::rename_section(const SectionRef& section, std::string_view new_name) {
     if (auto refused = unwritable(new_name)) return *refused;
-    return rewrite(path_, [&](const List& list, Lines& changed) -> SaveResult {
+    return rewrite(path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
         const Block* block = block_of(list, section);
         if (!block) return gone(section_text(section));
         changed = list.lines;
@@ -520,7 +521,7 @@ SaveResult ExampleLabsFile::replace_lab(const LabRef& lab, std::string_view new_
                                         std::string_view page) {
     for (const std::string_view entry : {new_lab_name, page})
         if (auto refused = unwritable(entry)) return *refused;
-    return rewrite(path_, [&](const List& list, Lines& changed) -> SaveResult {
+    return rewrite(path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
         const auto line = lab_line(list, lab);
         if (!line) return gone(lab_text(lab));
         changed = with_lab_replaced(list.lines, *line, new_lab_name, page);

@@ -25,12 +25,14 @@
 // empty list only when its lines are empty or blank; anything else is
 // refused.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/file_refusal.h"
 
 namespace vexlab::labs {
@@ -96,7 +98,10 @@ std::optional<std::string> unreadable_entry(std::string_view typed);
 
 class ExampleLabsFile {
 public:
-    explicit ExampleLabsFile(std::string program_folder);
+    // A writer waits up to `lock_wait` for another instance's change of the
+    // list to end, then says the list is busy.
+    explicit ExampleLabsFile(std::string program_folder,
+                             std::chrono::milliseconds lock_wait = platform::kLockWait);
 
     const std::string& path() const { return path_; }
     // The copy of the list a rewrite keeps: "labs-sim1.txt" beside the file
@@ -138,6 +143,7 @@ public:
 
 private:
     std::string path_;
+    std::chrono::milliseconds lock_wait_;
 };
 
 // A file of the program folder named by a stored path ("/labs/x.html"; the

@@ -33,6 +33,17 @@ std::string read_file(const std::string& path) {
     }
 }
 
+// An exported file and its picture are written together: an export that a
+// kill cut between its two renames is undone before the file is read, so
+// that a new picture never shows beside the old network.
+void set_right_exported_pair(const std::string& path) {
+    try {
+        platform::set_right_before_reading({picture_path_for(path), path});
+    } catch (const platform::FileWriteError& error) {
+        throw LoadError(path, 0, error.what());
+    }
+}
+
 NetworkFileKind file_kind(NetworkLoad how) {
     return how == NetworkLoad::ConfigurationFile ? NetworkFileKind::Configuration
                                                  : NetworkFileKind::Exported;
@@ -479,6 +490,7 @@ void load_network(state::AppState& app, const std::string& path, NetworkLoad how
                   const Progress& progress) {
     if (how == NetworkLoad::None) throw LoadError(path, 0, "no way to load the file was given");
     if (progress) progress(1);
+    if (file_kind(how) == NetworkFileKind::Exported) set_right_exported_pair(path);
     const std::string text = read_file(path);
     db::DatabaseSession& session = app.session;
     const FileShapes shapes = working_shapes(session);

@@ -15,7 +15,9 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 
+#include "platform/descriptor.h"
 #include "platform/line_file.h"
 
 namespace vexlab::platform {
@@ -32,8 +34,9 @@ constexpr std::string_view kLockSuffix = ".vexlab-lock";
 // form; nothing reads them any more.
 constexpr std::string_view kNoteMarker = ".vexlab-commit-";
 constexpr std::size_t kSuffixLength = 12;
-constexpr auto kLockWait = std::chrono::milliseconds(2000);
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
+// Rights of a lock file: any user's writer of the folder opens it for writing.
+constexpr mode_t kLockRights = 0666;
 
 std::string reason(int error) {
     return std::strerror(error);
@@ -109,14 +112,51 @@ bool still_named(int fd, const std::string& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// Opens a writer's file to take its lock, never through a link: open for
+// writing where the file's rights allow it, as a lock on some shared
+// folders' file systems (NFS) takes a descriptor open for writing; open for
+// reading where they do not (a file of another user), which serves on
+// other file systems.  -1 with errno when neither opens.
+int open_for_lock(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM)) return fd;
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+}
+
+// Makes the lock file, or opens the one that is there; -1 with errno when
+// it can do neither.  A new one is given its rights whatever the mask of
+// the process.
+int open_lock_file(const std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int made =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLockRights);
+        if (made >= 0) {
+            // Without the rights the lock works all the same, for this user.
+            (void)::fchmod(made, kLockRights);
+            return made;
+        }
+        if (errno != EEXIST) return -1;
+        const int opened = open_for_lock(path);
+        // One that went between the two attempts is made again.
+        if (opened >= 0 || errno != ENOENT) return opened;
+    }
+    return -1;
+}
+
+// Takes the lock of the open file without waiting: 0 when taken and the
+// file is still the one the path names, else the error number (EWOULDBLOCK
+// when another holds it, ENOENT when the file went).
+int lock_now(int fd, const std::string& path) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno;
+    return still_named(fd, path) ? 0 : ENOENT;
+}
+
 // Opens the file and takes its lock without waiting: the descriptor, or -1
 // when another holds the lock, the file is gone or cannot be opened.
-int take_lock_now(const std::string& path, int flags, mode_t mode = 0) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, path)) return fd;
-    ::close(fd);
-    return -1;
+int take_lock_now(const std::string& path, bool make = false) {
+    Descriptor fd(make ? open_lock_file(path) : open_for_lock(path));
+    if (fd.get() < 0 || lock_now(fd.get(), path) != 0) return -1;
+    return fd.release();
 }
 
 // A lock file let go: removed while still held, so that a writer waiting
@@ -181,8 +221,10 @@ std::optional<Left> left_by_writer(const std::string& folder, const std::string&
     }
     const std::size_t note = name.rfind(kNoteMarker);
     if (note != std::string::npos && note > 0 &&
-        is_earlier_suffix(std::string_view(name).substr(note + kNoteMarker.size()), false))
+        is_earlier_suffix(std::string_view(name).substr(note + kNoteMarker.size()), false)) {
+        left.target = name.substr(0, note);
         return left;
+    }
     return std::nullopt;
 }
 
@@ -197,36 +239,76 @@ struct PairLock {
     }
 };
 
-// Sets right what dead writers left in the folder.  `only` names the files
-// whose leftovers are looked at (a writer's own files), empty for every
-// one; `held` is the name of a file whose lock the caller holds (a writer
-// about to replace it), empty for none.
-void set_right(const std::string& folder, const std::vector<std::string>& only,
-               const std::string& held) {
-    std::vector<Left> found;
+// What the folder's writers' files are acted on: all of them (a start, a
+// save), or only a change of files together cut between its renames (an
+// open of those files, which leaves the rest to the next save or start).
+enum class Scope { Everything, CutChanges };
+
+bool in_change(const Left& left) {
+    return (left.kind == LeftKind::Temporary || left.kind == LeftKind::Copy) &&
+           !left.suffix.empty();
+}
+
+// A temporary file and a copy of one change of files together: each
+// names the other by its twelve characters.
+bool has_partner(const std::vector<Left>& all, const Left& left) {
+    if (!in_change(left)) return false;
+    return std::any_of(all.begin(), all.end(), [&](const Left& other) {
+        return in_change(other) && other.kind != left.kind && other.suffix == left.suffix;
+    });
+}
+
+// The writers' files of the folder that are in scope, not yet locked.
+// `only` names the files whose leftovers are meant (a writer's own files),
+// empty for every one; the other files of a change they were part of come
+// with them, so that a change is never judged by half of its files.
+std::vector<Left> leftovers(const std::string& folder, const std::vector<std::string>& only,
+                            Scope scope) {
+    std::vector<Left> all;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
         if (it->symlink_status(kind).type() != fs::file_type::regular) continue;
-        if (auto left = left_by_writer(folder, it->path().filename().string())) {
-            if (!only.empty() && std::find(only.begin(), only.end(), left->target) == only.end())
-                continue;
-            // A lock that can be taken is held by no living writer.
-            left->fd = take_lock_now(left->path, O_RDONLY | O_NONBLOCK);
-            if (left->fd >= 0) found.push_back(std::move(*left));
-        }
+        if (auto left = left_by_writer(folder, it->path().filename().string()))
+            all.push_back(std::move(*left));
     }
-    auto dead_lock_of = [&](const std::string& target) {
-        for (const Left& left : found)
-            if (left.kind == LeftKind::Lock && left.target == target) return true;
-        return false;
+    auto named = [&](const Left& left) {
+        return only.empty() || std::find(only.begin(), only.end(), left.target) != only.end();
     };
+    std::vector<Left> named_changes;
+    for (const Left& left : all)
+        if (named(left)) named_changes.push_back(left);
+    std::vector<Left> meant;
+    for (const Left& left : all) {
+        if (!named(left) && !has_partner(named_changes, left)) continue;
+        if (scope == Scope::CutChanges && !has_partner(all, left)) continue;
+        meant.push_back(left);
+    }
+    return meant;
+}
 
+// The leftovers whose lock could be taken: no living writer holds those.
+std::vector<Left> dead(std::vector<Left> candidates) {
+    std::vector<Left> found;
+    for (Left& left : candidates) {
+        left.fd = take_lock_now(left.path);
+        if (left.fd >= 0) found.push_back(std::move(left));
+    }
+    return found;
+}
+
+// Puts back the copies of each dead writer's change that was cut before
+// its last rename (its last temporary file lies beside copies of the same
+// change): the files before the last may be new already, and putting the
+// copies back leaves the old files whole.  Whether a file was put back.
+bool put_back_cut_changes(const std::string& folder, std::vector<Left>& found,
+                          const std::string& held) {
+    auto dead_lock_of = [&](const std::string& target) {
+        return std::any_of(found.begin(), found.end(), [&](const Left& left) {
+            return left.kind == LeftKind::Lock && left.target == target;
+        });
+    };
     bool changed = false;
-    // A dead writer's last temporary file beside copies of the same change:
-    // the change was cut before its last rename, so the files before the
-    // last may be new already.  Putting the copies back leaves the old
-    // files whole.
     for (Left& copy : found) {
         if (copy.kind != LeftKind::Copy) continue;
         const auto last = std::find_if(found.begin(), found.end(), [&](const Left& left) {
@@ -236,7 +318,7 @@ void set_right(const std::string& folder, const std::vector<std::string>& only,
         PairLock lock;
         lock.path = in_folder(folder, last->target + std::string(kLockSuffix));
         if (last->target != held && !dead_lock_of(last->target)) {
-            lock.fd = take_lock_now(lock.path, O_RDWR | O_CREAT, 0666);
+            lock.fd = take_lock_now(lock.path, true);
             lock.ours = lock.fd >= 0;
             // A living writer of these files is at work: it sets them right
             // itself before it writes.
@@ -258,7 +340,17 @@ void set_right(const std::string& folder, const std::vector<std::string>& only,
             copy.keep = last->keep = true;
         }
     }
-    if (changed && flush_folder(folder) != 0) {
+    return changed;
+}
+
+// Sets right what dead writers left in the folder.  `only` names the files
+// whose leftovers are looked at (a writer's own files), empty for every
+// one; `held` is the name of a file whose lock the caller holds (a writer
+// about to replace it), empty for none.
+void set_right(const std::string& folder, const std::vector<std::string>& only,
+               const std::string& held, Scope scope = Scope::Everything) {
+    std::vector<Left> found = dead(leftovers(folder, only, scope));
+    if (put_back_cut_changes(folder, found, held) && flush_folder(folder) != 0) {
         // The files put back may not be on the disk: nothing that proves
         // the cut goes before they are.
         for (Left& left : found) left.keep = true;
@@ -269,6 +361,70 @@ void set_right(const std::string& folder, const std::vector<std::string>& only,
         ::close(left.fd);
     }
     if (removed) flush_folder(folder);
+}
+
+// --- What a save may replace ----------------------------------------------
+
+// Why the file that stands at the target may not be replaced, or nothing.
+std::optional<std::string> why_kept(const std::string& target, const struct stat& old) {
+    if (auto why = not_a_file(old.st_mode)) return why;
+    if (old.st_nlink > 1)
+        return "the file has " + std::to_string(old.st_nlink - 1) +
+               " other name(s) (hard links), which a new file put in its place would leave on "
+               "the old content";
+    // A file with no write right at all is read-only for everyone, the
+    // system's administrator too, whom the rights themselves never stop.
+    if ((old.st_mode & 0222) == 0) return std::string("the file is read-only");
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM))
+        return std::string("the file is read-only for this user");
+    return std::nullopt;
+}
+
+// Throws FileRefusedError when what stands at the target (the end of its
+// links) may not be replaced; answers whether a file stands there.
+bool check_replaceable(const std::string& target, struct stat& old) {
+    if (::lstat(target.c_str(), &old) != 0) return false;
+    if (auto why = why_kept(target, old))
+        throw FileRefusedError("cannot write " + target + ": " + *why + ".  Nothing was written");
+    return true;
+}
+
+// Whether the two folders are one, however their paths are written.
+bool same_folder(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
+        return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The final targets of files written together, which must lie in one folder.
+std::vector<std::string> targets_together(const std::vector<std::string>& paths) {
+    std::vector<std::string> targets;
+    for (const auto& path : paths) targets.push_back(final_target(path));
+    const std::string folder = folder_of(targets.front());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (!same_folder(folder_of(targets[i]), folder))
+            throw FileWriteError("cannot write " + paths[i] + " together with " + paths.front() +
+                                 ": the files lie in different folders");
+    return targets;
+}
+
+// Why the lock file could not be opened or locked (`locking`), for a user:
+// another user's lock file is named as such, not by the system's error.
+// A lock file that cannot be opened for writing is opened for reading,
+// which some file systems do not lock through (EBADF).
+std::string cannot_lock(const std::string& target, const std::string& lock, int error,
+                        bool locking) {
+    const bool others =
+        locking ? error == EBADF
+                : (error == EACCES || error == EPERM) && ::access(lock.c_str(), F_OK) == 0;
+    if (others)
+        return "cannot write " + target + ": its lock " + lock +
+               " belongs to another user and cannot be taken by this one.  Nothing was written";
+    return "cannot write " + target + ": cannot " + (locking ? "lock " : "make its lock ") + lock +
+           ": " + reason(error);
 }
 
 }  // namespace
@@ -289,31 +445,21 @@ std::string final_target(const std::string& path) {
 
 // --- FileLock --------------------------------------------------------------
 
-FileLock::FileLock(const std::string& path) {
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) {
     const std::string target = final_target(path);
     path_ = target + std::string(kLockSuffix);
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0) {
-            const int error = errno;
-            throw FileWriteError("cannot write " + target + ": cannot make its lock " + path_ +
-                                 ": " + reason(error));
+        Descriptor fd(open_lock_file(path_));
+        if (fd.get() < 0) throw FileWriteError(cannot_lock(target, path_, errno, false));
+        // ENOENT: its holder let go of it and removed it; the next one is made.
+        const int error = lock_now(fd.get(), path_);
+        if (error == 0) {
+            fd_ = fd.release();
+            return;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (still_named(fd, path_)) {
-                fd_ = fd;
-                return;
-            }
-            // Its holder let go of it and removed it: the next one is made.
-            ::close(fd);
-        } else {
-            const int error = errno;
-            ::close(fd);
-            if (error != EWOULDBLOCK && error != EINTR)
-                throw FileWriteError("cannot write " + target + ": cannot lock " + path_ + ": " +
-                                     reason(error));
-        }
+        if (error != ENOENT && error != EWOULDBLOCK && error != EINTR)
+            throw FileWriteError(cannot_lock(target, path_, error, true));
         if (std::chrono::steady_clock::now() >= deadline)
             throw FileBusyError("cannot write " + target +
                                 ": the file is busy: another instance of the program is "
@@ -336,21 +482,16 @@ void AtomicFile::create() {
     // The temporary file lies in the target's own folder, so the rename never
     // crosses a file system and either happens whole or not at all.
     struct stat old {};
-    const bool replacing = ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replacing && old.st_nlink > 1)
-        throw FileWriteError("cannot write " + target_ + ": the file has " +
-                             std::to_string(old.st_nlink - 1) +
-                             " other name(s) (hard links), which a new file put in its place "
-                             "would leave on the old content");
+    const bool replacing = check_replaceable(target_, old);
     const std::string folder = folder_of(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp =
             in_folder(folder, name_of(target_) + std::string(kTemporaryMarker) + random_suffix());
         // The mask of the process applies to a new file's rights as to any
         // file the program makes.
-        const int fd =
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0) {
+        Descriptor fd(
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (fd.get() < 0) {
             const int error = errno;
             if (error == EEXIST) continue;
             throw FileWriteError("cannot create a file beside " + target_ + ": " + reason(error));
@@ -358,14 +499,15 @@ void AtomicFile::create() {
         // Locked from here to the end of the write.  The clean-up of a
         // starting instance may have taken the lock first, taking the new
         // file for a dead writer's: then it removes it, and another is made.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !still_named(fd, temp)) {
-            ::close(fd);
-            continue;
+        if (lock_now(fd.get(), temp) != 0) continue;
+        // The new file keeps the rights of the one it replaces.
+        if (replacing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
+            const int error = errno;
+            ::unlink(temp.c_str());
+            throw FileWriteError("cannot write " + target_ + ": set its rights: " + reason(error));
         }
         temp_ = temp;
-        fd_ = fd;
-        // The new file keeps the rights of the one it replaces.
-        if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) fail("set its rights");
+        fd_ = fd.release();
         return;
     }
     throw FileWriteError("cannot create a file beside " + target_ + ": no free name");
@@ -415,9 +557,28 @@ void AtomicFile::commit() {
 }
 
 void write_file_atomically(const std::string& target, std::string_view bytes) {
-    AtomicFile file(target);
-    file.write(bytes);
-    file.commit();
+    const std::string file = final_target(target);
+    struct stat old {};
+    check_replaceable(file, old);
+    // What a killed writer of this same file left beside it, in whatever
+    // folder; other files' leftovers are the start's to judge.
+    set_right(folder_of(file), {name_of(file)}, {});
+    AtomicFile atomic(file);
+    atomic.write(bytes);
+    atomic.commit();
+}
+
+void AtomicFile::copy_from(int source) {
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (;;) {
+        const ssize_t got = ::read(source, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail("read the old file to keep a copy");
+        }
+        if (got == 0) return;
+        write(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
 }
 
 // A copy of the file at the target, flushed and beside it under the name
@@ -426,22 +587,19 @@ void write_file_atomically(const std::string& target, std::string_view bytes) {
 // The copy gets that name only once it is whole.
 std::unique_ptr<AtomicFile> AtomicFile::copy_of(const std::string& target,
                                                 const std::string& suffix) {
-    struct stat old {};
-    if (::lstat(target.c_str(), &old) != 0) {
+    const Descriptor old(
+        ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (old.get() < 0) {
         const int error = errno;
         if (error == ENOENT) return nullptr;
-        throw FileWriteError("cannot write " + target + ": " + reason(error));
+        throw FileWriteError("cannot write " + target +
+                             ": cannot read the old file to keep a copy: " + reason(error));
     }
-    if (!S_ISREG(old.st_mode))
+    struct stat status {};
+    if (::fstat(old.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw FileWriteError("cannot write " + target + ": something else than a file is there");
-    std::string bytes;
-    try {
-        bytes = read_whole_file(target);
-    } catch (const FileReadError& error) {
-        throw FileWriteError("cannot write " + target + ": " + error.what());
-    }
     auto copy = std::make_unique<AtomicFile>(target);
-    copy->write(bytes);
+    copy->copy_from(old.get());
     copy->finish();
     const std::string name =
         in_folder(folder_of(target), name_of(target) + std::string(kCopyMarker) + suffix);
@@ -450,17 +608,18 @@ std::unique_ptr<AtomicFile> AtomicFile::copy_of(const std::string& target,
     return copy;
 }
 
-void write_files_together(const std::vector<FileContent>& files) {
+void write_files_together(const std::vector<FileContent>& files, std::chrono::milliseconds wait) {
     if (files.empty()) return;
-    std::vector<std::string> targets;
-    for (const auto& file : files) targets.push_back(final_target(file.path));
-    const std::string folder = folder_of(targets.front());
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (fs::path(folder_of(targets[i])) != fs::path(folder))
-            throw FileWriteError("cannot write " + files[i].path + " together with " +
-                                 files.front().path + ": the files lie in different folders");
+    std::vector<std::string> paths;
+    for (const auto& file : files) paths.push_back(file.path);
+    const std::vector<std::string> targets = targets_together(paths);
+    const std::string folder = folder_of(targets.back());
+    for (const std::string& target : targets) {
+        struct stat old {};
+        check_replaceable(target, old);
+    }
 
-    const FileLock lock(targets.back());
+    const FileLock lock(targets.back(), wait);
     // What a killed writer of these same files left; other files' leftovers
     // are the start's to judge.
     std::vector<std::string> names;
@@ -517,6 +676,25 @@ void write_files_together(const std::vector<FileContent>& files) {
     }
     if (const int error = flush_folder(folder); error != 0)
         throw FileWriteError(written_but_not_flushed(targets.back(), error));
+}
+
+void set_right_before_reading(const std::vector<std::string>& paths,
+                              std::chrono::milliseconds wait) {
+    if (paths.empty()) return;
+    std::vector<std::string> targets;
+    try {
+        targets = targets_together(paths);
+    } catch (const FileWriteError&) {
+        return;  // files in two folders are never written together
+    }
+    const std::string folder = folder_of(targets.back());
+    std::vector<std::string> names;
+    for (const std::string& target : targets) names.push_back(name_of(target));
+    // Looked at first without a lock, so that a folder with no cut change
+    // is not touched at all, not even by a lock file.
+    if (leftovers(folder, names, Scope::CutChanges).empty()) return;
+    const FileLock lock(targets.back(), wait);
+    set_right(folder, names, names.back(), Scope::CutChanges);
 }
 
 void tidy_interrupted_writes(const std::string& folder) {

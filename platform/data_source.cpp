@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/atomic_file.h"
 #include "platform/text.h"
 
 namespace vexlab::platform {
@@ -15,7 +16,8 @@ std::string data_source_key(std::string_view name) {
     return std::string(kDataSourcesKey) + "\\" + std::string(name);
 }
 
-void register_data_source(RegistryStore& store, const std::string& program_folder) {
+std::optional<std::string> register_data_source(RegistryStore& store,
+                                                const std::string& program_folder) {
     const std::string database = program_folder + "/" + kDatabaseFileName;
     const std::string key_path = data_source_key(kDataSourceName);
 
@@ -35,13 +37,20 @@ void register_data_source(RegistryStore& store, const std::string& program_folde
     store.set_dword(engine, "PageTimeout", 5);
     store.set_dword(engine, "Threads", 3);
     store.set_string(engine, "UserCommitSync", "Yes");
-    store.close_key(engine);
-    store.close_key(key);
 
     RegistryStore::Key sources =
         store.create_key(std::string(kDataSourcesKey) + "\\ODBC Data Sources");
     store.set_string(sources, kDataSourceName, "MIcrosoft Access Driver (*.mdb)");
-    store.close_key(sources);
+    // Every value is set before the first write: a file that may not be
+    // replaced leaves the whole registration in memory.
+    try {
+        store.close_key(engine);
+        store.close_key(key);
+        store.close_key(sources);
+    } catch (const FileRefusedError& error) {
+        return error.what();
+    }
+    return std::nullopt;
 }
 
 std::string connect_field(std::string_view connect, std::string_view field) {

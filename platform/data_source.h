@@ -4,6 +4,7 @@
 // the connect string names a data source, and the data source's DBQ value
 // names the database file.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,12 @@ std::string data_source_key(std::string_view name);
 
 // Writes the data source for the database in `program_folder`: the values of
 // the data-source key and its "\Engines\Jet" subkey, then its entry in
-// "ODBC Data Sources".  Listed values are overwritten; others stay.
-void register_data_source(RegistryStore& store, const std::string& program_folder);
+// "ODBC Data Sources".  Listed values are overwritten; others stay.  When
+// the store's file may not be replaced (no plain file, read-only: see
+// AtomicFile), the values stay in the store in memory and the answer says
+// why they are not kept; other write failures throw.
+std::optional<std::string> register_data_source(RegistryStore& store,
+                                                const std::string& program_folder);
 
 // A workspace: the named context in which connections are opened.
 class Workspace {

@@ -1,12 +1,14 @@
 #include "platform/db_session.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <iostream>
 
+#include "platform/line_file.h"
 #include "platform/text.h"
 
 namespace vexlab::db {
@@ -168,6 +170,12 @@ void DatabaseSession::open(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         throw DbError({}, "cannot open database file " + path + ": the file does not exist");
+    // The engine would take a device or a pipe at the end of the path's
+    // links for the file and make its journal beside that.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0)
+        if (auto why = platform::not_a_file(status.st_mode))
+            throw DbError({}, "cannot open database file " + path + ": " + *why);
     sqlite3* handle = nullptr;
     // One thread uses the session: the engine's own locks around every call
     // would only cost time.

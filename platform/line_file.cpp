@@ -8,29 +8,20 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/descriptor.h"
 #include "platform/text.h"
 
 namespace vexlab::platform {
 
 namespace {
 
-// The descriptor of an opened file, closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
+std::string too_large() {
+    return "the file is over " + std::to_string(kLargestFile >> 20) +
+           " MB, larger than any file the program writes";
+}
 
-private:
-    int fd_;
-};
+}  // namespace
 
-// Why what stands at a path is no file the readers take; nothing for a
-// plain file.
 std::optional<std::string> not_a_file(mode_t mode) {
     if (S_ISREG(mode)) return std::nullopt;
     if (S_ISDIR(mode)) return "a folder stands in the place of the file";
@@ -39,13 +30,6 @@ std::optional<std::string> not_a_file(mode_t mode) {
     if (S_ISSOCK(mode)) return "a socket stands in the place of the file";
     return "something else than a file stands in the place of the file";
 }
-
-std::string too_large() {
-    return "the file is over " + std::to_string(kLargestFile >> 20) +
-           " MB, larger than any file the program writes";
-}
-
-}  // namespace
 
 std::string read_whole_file(const std::string& path) {
     // What stands there is looked at before it is opened: opening a device

@@ -3,6 +3,8 @@
 // and the example-labs list) in one way: the whole file at once, its lines
 // by one rule for line ends, and the whole numbers its lines hold.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -32,6 +34,12 @@ private:
 // and network files of about 10 kB a device, so a larger file is none of
 // the program's, and reading it whole would only tie up the memory.
 inline constexpr std::size_t kLargestFile = std::size_t{64} << 20;
+
+// Why what stands at a path, of the given mode (stat's st_mode), is no
+// plain file ("a named pipe stands in the place of the file"); nothing for
+// a plain file.  The readers refuse such a thing, and the writers do not
+// replace it.
+std::optional<std::string> not_a_file(mode_t mode);
 
 // The whole content of the file; throws FileReadError.  Only a plain file
 // is read: a folder, a named pipe, a device or a socket in its place is

@@ -57,6 +57,8 @@ public:
 
     const std::string& file() const { return file_; }
     // Writes the store to its file (temporary file renamed into place).
+    // Throws FileRefusedError, having written nothing, when what stands at
+    // the file may not be replaced (see AtomicFile).
     void save() const;
 
 private:

@@ -4,9 +4,15 @@
 #include "platform/db_session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "support/special_files.h"
 #include "support/test_database.h"
 
 using vexlab::db::DatabaseSession;
@@ -322,6 +328,36 @@ TEST(DbOpen, MissingCorruptAndReadOnlyFilesAreRefusedWithTheirName) {
         EXPECT_NE(std::string(error.what()).find("not a database"), std::string::npos);
     }
     EXPECT_FALSE(session.is_open());
+}
+
+// A database path whose link ends at a device (as a link to the machine's
+// null or zero device would) is refused before the engine opens it: the
+// engine would take the device for the file and make its journal beside
+// it.  The devices are made in the test's own folder.
+TEST(DbOpen, APathLinkedToADeviceIsRefusedAndGetsNoJournal) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a device in the test's folder";
+    for (const bool zeros : {false, true}) {
+        SCOPED_TRACE(zeros ? "a zero device" : "a null device");
+        vexlab::test::TempDir dir;
+        ASSERT_TRUE(vexlab::test::make_device(dir.path() / "device", zeros));
+        const std::string path = dir.file("commandsbackup.mdb");
+        std::filesystem::create_symlink("device", path);
+        DatabaseSession session;
+        try {
+            session.open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& error) {
+            EXPECT_NE(std::string(error.what()).find("a device stands in the place of the file"),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_FALSE(session.is_open());
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"commandsbackup.mdb", "device"}));
+    }
 }
 
 // The test programs skip the disk's flushes (support/unflushed_databases.cpp);

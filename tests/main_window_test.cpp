@@ -16,6 +16,8 @@
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -29,6 +31,7 @@
 #include "state/table_text.h"
 #include "support/leftovers.h"
 #include "support/network_state.h"
+#include "support/special_files.h"
 #include "support/test_database.h"
 
 namespace {
@@ -744,6 +747,55 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFileIsReportedByName) {
         << text;
     EXPECT_EQ(text.find("database"), std::string::npos) << text;
     EXPECT_EQ(text.find("SELECT"), std::string::npos) << text;
+}
+
+// A settings file that may not be replaced (something else than a file, a
+// read-only file) is left as it is: the program starts with its settings
+// in memory and says why they cannot be kept.
+TEST_F(MainWindowTest, SettingsThatCannotBeKeptHoldInMemoryAndTheStartSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* reason;
+        std::function<bool(const std::filesystem::path& at)> make;
+    } cases[] = {
+        {"a named pipe", "a named pipe stands in the place of the file",
+         vexlab::test::make_named_pipe},
+        {"a read-only file", "the file is read-only",
+         [](const std::filesystem::path& at) {
+             std::ofstream(at) << "# kept as it is\n";
+             std::filesystem::permissions(at, std::filesystem::perms(0444));
+             return true;
+         }},
+        {"a link to a device", "a device stands in the place of the file",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_symlink("null", at);
+             return vexlab::test::make_device(at.parent_path() / "null");
+         }},
+    };
+    with_database();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path config = folder.path() / "config";
+        std::filesystem::remove_all(config);
+        std::filesystem::create_directory(config);
+        const std::filesystem::path settings = config / "registry.txt";
+        if (!c.make(settings)) {
+            std::cout << "[ skipped  ] " << c.name << ": needs root to make a device\n";
+            continue;
+        }
+        const std::string before = vexlab::test::tree_state(config);
+        vexlab::platform::ScriptedDialogs seen;
+        Program program(options(), &seen);
+        ASSERT_TRUE(program.Main());
+        EXPECT_TRUE(program.state().session.is_open());
+        ASSERT_EQ(seen.shown().size(), 1u);
+        const std::string& text = seen.shown()[0].text;
+        EXPECT_NE(text.find("settings cannot be kept in " + settings.string()), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(vexlab::test::tree_state(config), before);
+        program.main_window()->mnuExit_Click();
+    }
 }
 
 }  // namespace

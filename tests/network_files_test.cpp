@@ -1283,6 +1283,31 @@ TEST_F(NetworkFiles, AnExportAfterAFailedOneIsWhatLoadsAndStays) {
     EXPECT_EQ(app.network.network_picture_path, picture);
 }
 
+// An export killed between its renames leaves a new picture beside the old
+// network file.  Opening the network file first puts the old picture back,
+// as the next start would, so the two that open belong together; the open
+// of a pair with no cut export touches nothing.
+TEST_F(NetworkFiles, AnOpenUndoesAnExportOfItsFilesCutBetweenItsRenames) {
+    const std::string old_file = read_file(exported("old.exp", example_file("two-lans")));
+    const std::string new_file = read_file(exported("new.exp", example_file("three-routers")));
+    vexlab::test::TempDir dir;
+    const std::string file = dir.file("lab.exp"), picture = dir.file("lab.jpg");
+    std::ofstream(file, std::ios::binary) << old_file;
+    std::ofstream(picture) << "new picture";
+    std::ofstream(dir.file("lab.jpg.vexlab-old-CutAtRename1")) << "old picture";
+    std::ofstream(dir.file("lab.exp.vexlab-tmp-CutAtRename1"), std::ios::binary) << new_file;
+    nf::load_network(app, file, NetworkLoad::ExportedFile);
+    EXPECT_EQ(read_file(file), old_file);
+    EXPECT_EQ(read_file(picture), "old picture");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"lab.exp", "lab.jpg"}));
+
+    // A picture copy whose change was done is the next save's or start's.
+    std::ofstream(dir.file("lab.jpg.vexlab-old-DoneChange12")) << "older picture";
+    const std::string before = vexlab::test::tree_state(dir.path());
+    nf::load_network(app, file, NetworkLoad::ExportedFile);
+    EXPECT_EQ(vexlab::test::tree_state(dir.path()), before);
+}
+
 // ------------------------------------------------------------------ leftovers
 
 // The start removes the files of the writers' forms that no living writer

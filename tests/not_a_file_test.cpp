@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -31,7 +33,10 @@ using vexlab::test::database_state;
 // What `read` says when it is run, waiting for it a while on a thread.  A
 // reader that waits at a named pipe for a writer fails the test rather than
 // hang the suite: the pipe is then opened for writing and closed again,
-// which lets a waiting open and read return.
+// which lets a waiting open and read return.  A reader that even that does
+// not let go (one reading a device without end) can neither be joined nor
+// be left running on what the test is about to destroy: the test program
+// ends there with a failure.
 std::string said_promptly(const std::string& path, const std::function<std::string()>& read) {
     std::promise<std::string> said;
     std::future<std::string> answer = said.get_future();
@@ -43,10 +48,17 @@ std::string said_promptly(const std::string& path, const std::function<std::stri
         }
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto last = deadline + std::chrono::seconds(10);
     bool waited = false;
     while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-        if (std::chrono::steady_clock::now() < deadline) continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < deadline) continue;
         waited = true;
+        if (now >= last) {
+            std::cerr << "the reader still waits at " << path
+                      << " 20 s on, even with a writer at the pipe: the tests end here\n";
+            std::_Exit(1);
+        }
         const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
         if (writer >= 0) ::close(writer);
     }

@@ -109,7 +109,8 @@ void frmMain::build_menus() {
 
 bool frmMain::Form_Load() {
     try {
-        model_.form_load();
+        if (auto notice = model_.form_load())
+            dialogs_.message("Vexlab", *notice, platform::Icon::Exclamation);
     } catch (const StartError& error) {
         dialogs_.message("Vexlab", error.what(), platform::Icon::Critical);
         return false;
