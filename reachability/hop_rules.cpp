@@ -25,10 +25,8 @@ bool is_hop(const std::string& ip) {
 }
 
 bool is_interface_up(const NetworkView& view, const std::string& ip) {
-    const JoinedView::Row* row = view.route.by_ip(ip);
-    if (!row || !row->iface->int_status) return false;
-    const auto state = view.states.of(row->dev_name(), row->iface->int_name);
-    return !state || state->protocol_up;
+    const InterfaceRow* row = view.route_ip.by_ip(ip);
+    return row && row->int_status;
 }
 
 bool is_next_hop_on_subnet(const NetworkView& view, const std::string& ip) {

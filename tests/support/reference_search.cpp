@@ -84,12 +84,9 @@ public:
     // ------------------------------------------------------ predicates
 
     bool is_interface_up(const std::string& ip) {
-        Recordset r = q("SELECT ri.int_status, rd.dev_name, ri.int_name" + rj() +
-                            "WHERE ri.ip = ? ORDER BY ri.rowid, rd.rowid",
-                        {ip});
-        if (r.eof() || !r.field(0).to_bool()) return false;
-        const auto line = reachability::interface_state(db_, t_, r.text(1), r.text(2));
-        return !line || line->protocol_up;
+        Recordset r =
+            q("SELECT int_status FROM " + t_.route_ip_table + " WHERE ip = ? ORDER BY rowid", {ip});
+        return !r.eof() && r.field(0).to_bool();
     }
     bool interface_runs_protocol(const std::string& letter, const std::string& ip) {
         if (st_.walk_protocol_table.empty()) return false;
