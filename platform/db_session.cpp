@@ -95,8 +95,9 @@ DbFault fault_of(int code) {
 }  // namespace
 
 DatabaseInUse::DatabaseInUse(const std::string& path)
-    : DbError({}, "cannot open database file " + path +
-                      ": another program holds it (the database is locked)",
+    : DbError({},
+              "cannot open database file " + path +
+                  ": another program holds it (the database is locked)",
               DbFault::Busy, path) {}
 
 namespace {
