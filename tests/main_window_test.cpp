@@ -2,6 +2,7 @@
 // window navigation, and a start on a missing or broken database.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -730,6 +731,27 @@ TEST(WindowNavigation, AnOpenerWithTwoChildrenWaitsForTheLast) {
     EXPECT_EQ(watch.changes, 0);
     second.close();
     EXPECT_TRUE(opener.isEnabled());
+}
+
+// The start's test of the program folder writes a file of its own: a link
+// or a pipe standing in the folder under the probe's name is neither
+// followed nor opened, and the file a link names keeps what it holds.
+TEST_F(MainWindowTest, TheFolderTestTouchesNothingThatStandsInTheFolder) {
+    with_database();
+    vexlab::test::TempDir elsewhere;
+    const std::string kept = elsewhere.file("kept.txt");
+    std::ofstream(kept) << "kept";
+    std::filesystem::create_symlink(kept, folder.file(".vexlab-write-test"));
+    ASSERT_EQ(::mkfifo(folder.file(".vexlab-write-test-pipe").c_str(), 0600), 0);
+    Program program(options(), &dialogs);
+    EXPECT_TRUE(program.Main());
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file(".vexlab-write-test")));
+    std::size_t probes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().filename().string().rfind(".vexlab-write-test-", 0) == 0) ++probes;
+    EXPECT_EQ(probes, 1u) << "only the pipe stays; the probe is gone";
 }
 
 // A settings folder that cannot be written is reported as such, naming the

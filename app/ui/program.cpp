@@ -1,10 +1,12 @@
 #include "app/ui/program.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <filesystem>
-#include <fstream>
 
 #include "app/ui/frmMain.h"
 #include "platform/ui/help_viewer.h"
@@ -15,15 +17,15 @@ namespace vexlab::app {
 namespace {
 
 // The program changes its database while it runs, so its folder must be
-// writable; try it rather than trust permission bits.
+// writable; try it rather than trust permission bits.  The probe is a new
+// file of a name nobody holds (created exclusively, so no link, pipe or
+// file that stands in the folder is opened, followed or truncated).
 bool folder_writable(const std::string& folder) {
-    std::filesystem::path probe = std::filesystem::path(folder) / ".vexlab-write-test";
-    {
-        std::ofstream file(probe);
-        if (!file) return false;
-    }
-    std::error_code ec;
-    std::filesystem::remove(probe, ec);
+    std::string probe = (std::filesystem::path(folder) / ".vexlab-write-test-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
     return true;
 }
 
