@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -231,7 +232,9 @@ TEST_F(LabsFile, AFileOfNoSectionIsRefusedUnlessItsLinesAreEmpty) {
         EXPECT_FALSE(written);
         EXPECT_NE(written.error.find(labs.path()), std::string::npos) << written.error;
         EXPECT_EQ(std::filesystem::file_size(labs.path()), before);
-        if (!c.largest) EXPECT_EQ(text(), c.bytes);
+        if (!c.largest) {
+            EXPECT_EQ(text(), c.bytes);
+        }
         EXPECT_FALSE(std::filesystem::exists(labs.copy_path()));
     }
 }
@@ -622,8 +625,15 @@ TEST_F(LabsFile, AHugeLineTakesNoLongerThanItsSize) {
         EXPECT_EQ(labs.read_lab_tree()[1].labs, (std::vector<std::string>{"RIP", "OSPF"}));
         return std::chrono::steady_clock::now() - start;
     };
-    const auto letters = read_and_add('x');
-    const auto equals = read_and_add('=');
+    // The best of three runs of each, so that a busy machine does not make
+    // one run look slow.
+    const auto best_of_three = [&](char filler) {
+        auto best = read_and_add(filler);
+        for (int run = 1; run < 3; ++run) best = std::min(best, read_and_add(filler));
+        return best;
+    };
+    const auto letters = best_of_three('x');
+    const auto equals = best_of_three('=');
     EXPECT_LT(equals, 3 * letters + std::chrono::milliseconds(100));
 }
 
