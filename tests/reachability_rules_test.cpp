@@ -736,7 +736,8 @@ TEST_F(LanTest, ASwitchOrPcWithoutAnAddressOfItsOwnReachesNothing) {
 
 // R1 translates P1 to an address of its serial network, by a static entry
 // or by a pool: the probe leaves R1 by the serial, as one typed on R1 does,
-// and goes on to R2 and beyond.
+// and goes on to R2 and beyond, to R2's LAN (a host on it keeps its line
+// protocol up).
 TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
     const std::string unreachable = "\r\n% Destination unreachable; gateway or host down";
     for (const bool by_pool : {false, true}) {
@@ -744,6 +745,9 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
         start_again();
         lan();
         runs(net.iface("R2", "Ethernet0", "192.168.2.1", "255.255.255.0"), "r");
+        net.pc("P2").default_gateway = "192.168.2.1";
+        net.iface("P2", "Ethernet0", "192.168.2.9", "255.255.255.0");
+        net.link("R2", "Ethernet0", "P2", "Ethernet0");
         net.device("R1").nat = true;
         net.find("R1", "Ethernet0").nat_inside = 1;
         net.find("R1", "Serial0").nat_outside = 1;
