@@ -202,11 +202,12 @@ TEST(LearnedRoutes, ANetworkTwoProtocolsReachIsListedByTheOneOfLowerDistance) {
 }
 
 TEST(LearnedRoutes, FollowTheInterfacesThatAreUp) {
+    // R1's Serial1 shut: the way to R3 goes round by R2, and R3's end of
+    // the shut link has its line protocol down, so 10.1.3.0 is no route.
     TestNetwork net = triangle("r");
     net.find("R1", "Serial1").up = false;
     EXPECT_EQ(learned(net, "R1"),
               (std::vector<Learned>{
-                  {reachability::RouteSource::Rip, "10.1.3.0", "10.1.2.2", "Serial0", 2},
                   {reachability::RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
                   {reachability::RouteSource::Rip, "172.16.3.0", "10.1.2.2", "Serial0", 2}}));
     // A router whose interfaces run no protocol learns nothing.
