@@ -315,6 +315,23 @@ TEST_F(NetworkTest, EveryHopNeedsItsInterfaceUpAndOnItsLinksSubnet) {
     net.find("R3", "Serial1").ip = "10.7.0.2";  // not on R2's subnet
     write();
     EXPECT_EQ(ping("R1", "10.7.0.2"), std::nullopt);
+
+    // Up means the line protocol up too: R2's Serial0, whose far end is
+    // shut, and its Ethernet with nothing cabled neither answer nor lead on,
+    // until a host is cabled to the Ethernet.
+    start_again();
+    chain(3);
+    net.find("R3", "Serial1").up = false;
+    runs(net.iface("R2", "Ethernet0", "10.9.0.1", "255.255.255.0"), "r");
+    write();
+    EXPECT_EQ(ping("R1", "10.2.0.1"), std::nullopt);
+    EXPECT_EQ(ping("R1", "10.9.0.1"), std::nullopt);
+    EXPECT_TRUE(ping("R1", "10.1.0.2"));
+    net.pc("P2");
+    net.iface("P2", "Ethernet0", "10.9.0.9", "255.255.255.0");
+    net.link("R2", "Ethernet0", "P2", "Ethernet0");
+    write();
+    EXPECT_EQ(ping("R1", "10.9.0.1"), (Path{"10.1.0.1", "10.1.0.2"}));
 }
 
 TEST_F(NetworkTest, AllDevicesOnThePathMustRunTheProtocolTheWalkFollows) {
