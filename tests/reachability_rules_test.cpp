@@ -531,15 +531,21 @@ TEST_F(NetworkTest, NatStaticEntriesAndPoolsChooseTheOutsideInterfaces) {
 
 TEST_F(NetworkTest, AnOutsideInterfaceAnswersOnlyWhileItIsUp) {
     net.router("R1").nat = true;
+    net.router("R2");
     net.iface("R1", "Serial0", "200.1.1.1", "255.255.255.0").nat_outside = 1;
+    net.iface("R2", "Serial0", "200.1.1.2", "255.255.255.0");
+    net.link("R1", "Serial0", "R2", "Serial0");
     auto& down = net.iface("R1", "Serial1", "200.1.9.1", "255.255.255.0");
     down.nat_outside = 1;
     down.up = false;
     net.iface("R1", "Serial2", "200.1.8.1", "255.255.255.0");
+    // Not shut, but with no cable its line protocol is down.
+    net.iface("R1", "Serial3", "200.1.7.1", "255.255.255.0").nat_outside = 1;
     write();
     EXPECT_TRUE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.1.1", "R1"));
     EXPECT_FALSE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.9.1", "R1"));
     EXPECT_FALSE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.8.1", "R1"));
+    EXPECT_FALSE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.7.1", "R1"));
 }
 
 TEST_F(NetworkTest, OnlyAnEntryWithAnOutsideAddressIsAStaticOutsideEntry) {

@@ -236,11 +236,13 @@ public:
                 }
             }
         }
-        Recordset r = q("SELECT ri.nat_outside_int, ri.int_status" + rj() +
-                            "WHERE rd.dev_name = ? AND ri.ip = ? ORDER BY ri.rowid, rd.rowid",
-                        {device, destination});
-        if (r.eof()) return false;
-        return r.field(0).to_bool() && r.field(1).to_bool();
+        Recordset r =
+            q("SELECT ri.nat_outside_int, ri.int_status, rd.dev_name, ri.int_name" + rj() +
+                  "WHERE rd.dev_name = ? AND ri.ip = ? ORDER BY ri.rowid, rd.rowid",
+              {device, destination});
+        if (r.eof() || !r.field(0).to_bool() || !r.field(1).to_bool()) return false;
+        const auto line = line_states(db_, t_, st_).of(r.text(2), r.text(3));
+        return !line || line->protocol_up;
     }
     bool is_nat_inside_global() {
         Recordset r = q("SELECT ni.inside_global" + nj() +
