@@ -147,10 +147,10 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.ospf = JoinedView(view.ospf_dev, view.ospf_ip);
     view.ospf_by_route = JoinedView(view.rout_dev, view.ospf_ip);
     view.states = InterfaceStates::read(session, tables);
+    view.route_up_.reserve(view.route.rows().size());
     for (const auto& row : view.route.rows()) {
         const auto state = view.states.of(row.dev_name(), row.iface->int_name);
-        view.interface_up_.emplace(row.iface->ip,
-                                   row.iface->int_status && (!state || state->protocol_up));
+        view.route_up_.push_back(row.iface->int_status && (!state || state->protocol_up));
     }
 
     {
@@ -256,8 +256,8 @@ std::vector<std::size_t> NetworkView::device_positions() const {
 }
 
 bool NetworkView::interface_up(std::string_view ip) const {
-    auto it = interface_up_.find(ip);
-    return it != interface_up_.end() && it->second;
+    const JoinedView::Row* row = route.by_ip(ip);
+    return row && route_up_[static_cast<std::size_t>(row - route.rows().data())];
 }
 
 const InterfaceTable& NetworkView::table(ProtocolView view) const {

@@ -195,8 +195,8 @@ public:
     InterfaceStates states;
 
     // The interface of the route view's first row with an address is not
-    // shut and its line protocol is up: worked out once for every address,
-    // since the path search asks at every hop.
+    // shut and its line protocol is up: worked out once for every row when
+    // the network is read, since the path search asks at every hop.
     bool interface_up(std::string_view ip) const;
 
     // The settings store: its column names in table order and the rows of
@@ -230,7 +230,7 @@ public:
     const std::vector<NatEntryOf>& nat_entries(std::string_view device) const;
 
 private:
-    FoldedMap<bool> interface_up_;
+    std::vector<bool> route_up_;  // interface_up of each row of `route`, in order
     FoldedMap<int> kinds_;
     FoldedMap<std::string> encapsulations_;
     FoldedMap<std::string> bandwidths_;
