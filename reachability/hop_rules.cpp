@@ -25,8 +25,7 @@ bool is_hop(const std::string& ip) {
 }
 
 bool is_interface_up(const NetworkView& view, const std::string& ip) {
-    const InterfaceRow* row = view.route_ip.by_ip(ip);
-    return row && row->int_status;
+    return view.interface_up(ip);
 }
 
 bool is_next_hop_on_subnet(const NetworkView& view, const std::string& ip) {

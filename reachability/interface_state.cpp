@@ -88,17 +88,26 @@ std::vector<std::string> read_shut_ports(db::DatabaseSession& session,
 }  // namespace
 
 InterfaceStates::InterfaceStates(std::vector<InterfaceEnd> ends, std::vector<std::string> switches)
-    : ends_(std::move(ends)) {
+    : ends_(std::move(ends)), links_(ends_.size()) {
     for (const auto& device : switches) switches_.push_back(text::lower(device));
     for (std::size_t i = 0; i < ends_.size(); ++i) {
         const InterfaceEnd& end = ends_[i];
         by_name_.emplace(name_key(end.device, end.interface), i);
+        links_[i].on_switch = is_switch(end.device);
         // A switch port is found by the name its settings keep it under too.
-        if (is_switch(end.device))
-            by_name_.emplace(name_key(end.device, port_key(end.interface)), i);
+        if (links_[i].on_switch) by_name_.emplace(name_key(end.device, port_key(end.interface)), i);
+    }
+    for (std::size_t i = 0; i < ends_.size(); ++i) {
+        const InterfaceEnd& end = ends_[i];
+        if (names_far_end(end.far_device) && names_far_end(end.far_interface))
+            links_[i].far = find(end.far_device, end.far_interface);
         const auto dot = end.interface.find('.');
-        if (dot != std::string::npos)
-            subinterfaces_[name_key(end.device, end.interface.substr(0, dot))].push_back(i);
+        if (dot == std::string::npos) continue;
+        const std::size_t main = find(end.device, std::string_view(end.interface).substr(0, dot));
+        links_[i].main = main;
+        if (main == kNone) continue;
+        links_[main].carries_subinterfaces = true;
+        if (links_[i].far != kNone) links_[main].subinterface_cabled = true;
     }
 }
 
@@ -129,57 +138,41 @@ InterfaceStates InterfaceStates::read(db::DatabaseSession& session,
     return InterfaceStates(std::move(ends), std::move(switches));
 }
 
-const InterfaceEnd* InterfaceStates::find(std::string_view device,
-                                          std::string_view interface) const {
+std::size_t InterfaceStates::find(std::string_view device, std::string_view interface) const {
     const auto it = by_name_.find(name_key(device, interface));
-    return it == by_name_.end() ? nullptr : &ends_[it->second];
+    return it == by_name_.end() ? kNone : it->second;
 }
 
 bool InterfaceStates::is_switch(std::string_view device) const {
     return std::find(switches_.begin(), switches_.end(), text::lower(device)) != switches_.end();
 }
 
-const InterfaceEnd* InterfaceStates::far_end(const InterfaceEnd& end) const {
-    if (!names_far_end(end.far_device) || !names_far_end(end.far_interface)) return nullptr;
-    return find(end.far_device, end.far_interface);
-}
-
-bool InterfaceStates::cabled(const InterfaceEnd& end) const {
-    if (far_end(end)) return true;
-    const auto subs = subinterfaces_.find(name_key(end.device, end.interface));
-    if (subs == subinterfaces_.end()) return false;
-    return std::any_of(subs->second.begin(), subs->second.end(),
-                       [&](std::size_t i) { return far_end(ends_[i]) != nullptr; });
-}
-
-InterfaceState InterfaceStates::physical(const InterfaceEnd& end) const {
-    const bool carries_subinterfaces = subinterfaces_.contains(name_key(end.device, end.interface));
-    if (!end.admin_up && !carries_subinterfaces) return {true, false, false};
+InterfaceState InterfaceStates::physical(std::size_t i) const {
+    const InterfaceEnd& end = ends_[i];
+    const Links& links = links_[i];
+    if (!end.admin_up && !links.carries_subinterfaces) return {true, false, false};
     if (is_virtual(end.interface)) return {false, true, true};
-    if (!cabled(end)) {
-        const bool line = !is_switch(end.device) && !is_wan_line(end.interface);
+    if (links.far == kNone && !links.subinterface_cabled) {
+        const bool line = !links.on_switch && !is_wan_line(end.interface);
         return {false, line, false};
     }
-    const InterfaceEnd* far = far_end(end);
-    return {false, true, !far || far->admin_up};
+    return {false, true, links.far == kNone || ends_[links.far].admin_up};
 }
 
-InterfaceState InterfaceStates::subinterface(const InterfaceEnd& end, std::string_view main) const {
-    if (!end.admin_up) return {true, false, false};
-    const InterfaceEnd* main_end = find(end.device, main);
-    const InterfaceState carrier = main_end ? physical(*main_end) : InterfaceState{};
-    const InterfaceEnd* far = far_end(end);
-    return {false, carrier.line_up, carrier.protocol_up && far && far->admin_up};
+InterfaceState InterfaceStates::subinterface(std::size_t i) const {
+    const Links& links = links_[i];
+    if (!ends_[i].admin_up) return {true, false, false};
+    const InterfaceState carrier = links.main != kNone ? physical(links.main) : InterfaceState{};
+    const bool far_up = links.far != kNone && ends_[links.far].admin_up;
+    return {false, carrier.line_up, carrier.protocol_up && far_up};
 }
 
 std::optional<InterfaceState> InterfaceStates::of(std::string_view device,
                                                   std::string_view interface) const {
-    const InterfaceEnd* end = find(device, interface);
-    if (!end) return std::nullopt;
-    const auto dot = end->interface.find('.');
-    if (dot != std::string::npos)
-        return subinterface(*end, std::string_view(end->interface).substr(0, dot));
-    return physical(*end);
+    const std::size_t end = find(device, interface);
+    if (end == kNone) return std::nullopt;
+    if (ends_[end].interface.find('.') != std::string::npos) return subinterface(end);
+    return physical(end);
 }
 
 std::optional<InterfaceState> interface_state(db::DatabaseSession& session,

@@ -84,18 +84,28 @@ public:
     std::optional<InterfaceState> of(std::string_view device, std::string_view interface) const;
 
 private:
-    const InterfaceEnd* find(std::string_view device, std::string_view interface) const;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // What the rule needs of one end besides its own row, found once when
+    // the states are read so that a question asks no name lookups but its
+    // own.
+    struct Links {
+        bool on_switch = false;
+        std::size_t far = kNone;   // the far end of its cable, when the view has it
+        std::size_t main = kNone;  // a subinterface's main interface
+        bool carries_subinterfaces = false;
+        bool subinterface_cabled = false;  // one of its subinterfaces has a far end
+    };
+
+    std::size_t find(std::string_view device, std::string_view interface) const;
     bool is_switch(std::string_view device) const;
-    bool cabled(const InterfaceEnd& end) const;
-    // The far end of a cable, when it names an interface the view has.
-    const InterfaceEnd* far_end(const InterfaceEnd& end) const;
-    InterfaceState physical(const InterfaceEnd& end) const;
-    InterfaceState subinterface(const InterfaceEnd& end, std::string_view main) const;
+    InterfaceState physical(std::size_t end) const;
+    InterfaceState subinterface(std::size_t end) const;
 
     std::vector<InterfaceEnd> ends_;
+    std::vector<Links> links_;                              // one per end
     std::unordered_map<std::string, std::size_t> by_name_;  // "device\ninterface", lower case
-    std::unordered_map<std::string, std::vector<std::size_t>> subinterfaces_;  // of a main one
-    std::vector<std::string> switches_;                                        // lower case
+    std::vector<std::string> switches_;                     // lower case
 };
 
 // One interface's state, read from the database for this one question.

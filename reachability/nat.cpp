@@ -146,10 +146,14 @@ bool check_nat_outside(const NetworkView& view, std::string_view hop_ip, std::st
         });
         if (reached) return true;
     }
-    // An outside interface answers only while it is up.
+    // An outside interface answers only while it is up, its line protocol
+    // too.
     for (const auto* row : view.route.of_device(device))
-        if (iequals(row->iface->ip, destination))
-            return row->iface->nat_outside_int != 0 && row->iface->int_status;
+        if (iequals(row->iface->ip, destination)) {
+            if (row->iface->nat_outside_int == 0 || !row->iface->int_status) return false;
+            const auto line = view.states.of(row->dev_name(), row->iface->int_name);
+            return !line || line->protocol_up;
+        }
     return false;
 }
 

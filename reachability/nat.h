@@ -31,7 +31,7 @@ bool check_nat(const NetworkView& view, std::string_view device, std::string_vie
 // address of a static outside entry whose local address is a host behind
 // one of the device's Ethernet interfaces (when the hop's network under the
 // hop's mask is the destination's), or it is one of the device's NAT outside
-// interfaces that is up.
+// interfaces that is not shut and has its line protocol up.
 bool check_nat_outside(const NetworkView& view, std::string_view hop_ip, std::string_view hop_mask,
                        std::string_view destination, std::string_view device);
 

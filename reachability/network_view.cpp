@@ -147,6 +147,11 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.ospf = JoinedView(view.ospf_dev, view.ospf_ip);
     view.ospf_by_route = JoinedView(view.rout_dev, view.ospf_ip);
     view.states = InterfaceStates::read(session, tables);
+    view.route_up_.reserve(view.route.rows().size());
+    for (const auto& row : view.route.rows()) {
+        const auto state = view.states.of(row.dev_name(), row.iface->int_name);
+        view.route_up_.push_back(row.iface->int_status && (!state || state->protocol_up));
+    }
 
     {
         db::Recordset set = session.open_recordset(
@@ -248,6 +253,11 @@ std::vector<std::size_t> NetworkView::device_positions() const {
     const std::size_t step = is_working_set ? 1 : 2;
     for (std::size_t i = step; i < settings_columns.size(); i += step) positions.push_back(i);
     return positions;
+}
+
+bool NetworkView::interface_up(std::string_view ip) const {
+    const JoinedView::Row* row = route.by_ip(ip);
+    return row && route_up_[static_cast<std::size_t>(row - route.rows().data())];
 }
 
 const InterfaceTable& NetworkView::table(ProtocolView view) const {

@@ -194,6 +194,11 @@ public:
     // The line and line protocol state of every interface.
     InterfaceStates states;
 
+    // The interface of the route view's first row with an address is not
+    // shut and its line protocol is up: worked out once for every row when
+    // the network is read, since the path search asks at every hop.
+    bool interface_up(std::string_view ip) const;
+
     // The settings store: its column names in table order and the rows of
     // the keys the probes read.
     std::vector<std::string> settings_columns;
@@ -225,6 +230,7 @@ public:
     const std::vector<NatEntryOf>& nat_entries(std::string_view device) const;
 
 private:
+    std::vector<bool> route_up_;  // interface_up of each row of `route`, in order
     FoldedMap<int> kinds_;
     FoldedMap<std::string> encapsulations_;
     FoldedMap<std::string> bandwidths_;

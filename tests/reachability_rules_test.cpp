@@ -315,6 +315,23 @@ TEST_F(NetworkTest, EveryHopNeedsItsInterfaceUpAndOnItsLinksSubnet) {
     net.find("R3", "Serial1").ip = "10.7.0.2";  // not on R2's subnet
     write();
     EXPECT_EQ(ping("R1", "10.7.0.2"), std::nullopt);
+
+    // Up means the line protocol up too: R2's Serial0, whose far end is
+    // shut, and its Ethernet with nothing cabled neither answer nor lead on,
+    // until a host is cabled to the Ethernet.
+    start_again();
+    chain(3);
+    net.find("R3", "Serial1").up = false;
+    runs(net.iface("R2", "Ethernet0", "10.9.0.1", "255.255.255.0"), "r");
+    write();
+    EXPECT_EQ(ping("R1", "10.2.0.1"), std::nullopt);
+    EXPECT_EQ(ping("R1", "10.9.0.1"), std::nullopt);
+    EXPECT_TRUE(ping("R1", "10.1.0.2"));
+    net.pc("P2");
+    net.iface("P2", "Ethernet0", "10.9.0.9", "255.255.255.0");
+    net.link("R2", "Ethernet0", "P2", "Ethernet0");
+    write();
+    EXPECT_EQ(ping("R1", "10.9.0.1"), (Path{"10.1.0.1", "10.1.0.2"}));
 }
 
 TEST_F(NetworkTest, AllDevicesOnThePathMustRunTheProtocolTheWalkFollows) {
@@ -514,15 +531,21 @@ TEST_F(NetworkTest, NatStaticEntriesAndPoolsChooseTheOutsideInterfaces) {
 
 TEST_F(NetworkTest, AnOutsideInterfaceAnswersOnlyWhileItIsUp) {
     net.router("R1").nat = true;
+    net.router("R2");
     net.iface("R1", "Serial0", "200.1.1.1", "255.255.255.0").nat_outside = 1;
+    net.iface("R2", "Serial0", "200.1.1.2", "255.255.255.0");
+    net.link("R1", "Serial0", "R2", "Serial0");
     auto& down = net.iface("R1", "Serial1", "200.1.9.1", "255.255.255.0");
     down.nat_outside = 1;
     down.up = false;
     net.iface("R1", "Serial2", "200.1.8.1", "255.255.255.0");
+    // Not shut, but with no cable its line protocol is down.
+    net.iface("R1", "Serial3", "200.1.7.1", "255.255.255.0").nat_outside = 1;
     write();
     EXPECT_TRUE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.1.1", "R1"));
     EXPECT_FALSE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.9.1", "R1"));
     EXPECT_FALSE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.8.1", "R1"));
+    EXPECT_FALSE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.7.1", "R1"));
 }
 
 TEST_F(NetworkTest, OnlyAnEntryWithAnOutsideAddressIsAStaticOutsideEntry) {
@@ -736,7 +759,8 @@ TEST_F(LanTest, ASwitchOrPcWithoutAnAddressOfItsOwnReachesNothing) {
 
 // R1 translates P1 to an address of its serial network, by a static entry
 // or by a pool: the probe leaves R1 by the serial, as one typed on R1 does,
-// and goes on to R2 and beyond.
+// and goes on to R2 and beyond, to R2's LAN (a host on it keeps its line
+// protocol up).
 TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
     const std::string unreachable = "\r\n% Destination unreachable; gateway or host down";
     for (const bool by_pool : {false, true}) {
@@ -744,6 +768,9 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
         start_again();
         lan();
         runs(net.iface("R2", "Ethernet0", "192.168.2.1", "255.255.255.0"), "r");
+        net.pc("P2").default_gateway = "192.168.2.1";
+        net.iface("P2", "Ethernet0", "192.168.2.9", "255.255.255.0");
+        net.link("R2", "Ethernet0", "P2", "Ethernet0");
         net.device("R1").nat = true;
         net.find("R1", "Ethernet0").nat_inside = 1;
         net.find("R1", "Serial0").nat_outside = 1;

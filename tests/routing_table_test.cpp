@@ -105,9 +105,9 @@ std::string narrowed(const NetworkView& view, const std::string& router) {
     return protocols > 1 ? "two protocols" : "";
 }
 
-// Three routers in a triangle, each with a LAN, all running one protocol.
-// The walk reaches R3's LAN through R2 first; the table takes the direct
-// link.
+// Three routers in a triangle, all running one protocol, and a host on R3's
+// LAN (its cable keeps R3's Ethernet0 line protocol up).  The walk reaches
+// R3's LAN through R2 first; the table takes the direct link.
 TestNetwork triangle(const std::string& protocol) {
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3"}) net.router(name);
@@ -127,6 +127,9 @@ TestNetwork triangle(const std::string& protocol) {
     net.link("R1", "Serial0", "R2", "Serial0");
     net.link("R2", "Serial1", "R3", "Serial0");
     net.link("R1", "Serial1", "R3", "Serial1");
+    net.pc("P3").default_gateway = "172.16.3.1";
+    net.iface("P3", "Ethernet0", "172.16.3.9", "255.255.255.0");
+    net.link("R3", "Ethernet0", "P3", "Ethernet0");
     return net;
 }
 
@@ -171,7 +174,8 @@ TEST(LearnedRoutes, TakeTheCheapestWayAndWeighItByTheProtocol) {
 }
 
 TEST(LearnedRoutes, ANetworkTwoProtocolsReachIsListedByTheOneOfLowerDistance) {
-    // R1 hears 10.9.9.0 from R2 by RIP and from R3 by OSPF or EIGRP.
+    // R1 hears 10.9.9.0, the LAN between R2 and R3, from R2 by RIP and from
+    // R3 by OSPF or EIGRP.
     for (const std::string other : {"o", "e"}) {
         TestNetwork net;
         for (const char* name : {"R1", "R2", "R3"}) net.router(name);
@@ -187,6 +191,7 @@ TEST(LearnedRoutes, ANetworkTwoProtocolsReachIsListedByTheOneOfLowerDistance) {
         }
         net.link("R1", "Serial0", "R2", "Serial0");
         net.link("R1", "Serial1", "R3", "Serial0");
+        net.link("R2", "Ethernet0", "R3", "Ethernet0");
         const auto routes = learned(net, "R1");
         ASSERT_EQ(routes.size(), 1u) << other;
         EXPECT_EQ(routes[0].network, "10.9.9.0");
@@ -197,11 +202,12 @@ TEST(LearnedRoutes, ANetworkTwoProtocolsReachIsListedByTheOneOfLowerDistance) {
 }
 
 TEST(LearnedRoutes, FollowTheInterfacesThatAreUp) {
+    // R1's Serial1 shut: the way to R3 goes round by R2, and R3's end of
+    // the shut link has its line protocol down, so 10.1.3.0 is no route.
     TestNetwork net = triangle("r");
     net.find("R1", "Serial1").up = false;
     EXPECT_EQ(learned(net, "R1"),
               (std::vector<Learned>{
-                  {reachability::RouteSource::Rip, "10.1.3.0", "10.1.2.2", "Serial0", 2},
                   {reachability::RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
                   {reachability::RouteSource::Rip, "172.16.3.0", "10.1.2.2", "Serial0", 2}}));
     // A router whose interfaces run no protocol learns nothing.

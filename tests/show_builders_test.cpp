@@ -217,7 +217,10 @@ TEST_F(ShowBuilders, RoutingTableShowsTheNetworksPingReaches) {
 }
 
 TEST_F(ShowBuilders, RoutingTableCountsARepeatedNetworkOnce) {
-    // R2's Ethernet lies in a larger subnet of the same number as R1's.
+    // R2's Ethernet lies in a larger subnet of the same number as R1's; it
+    // is cabled to a port of the switch, so its line protocol is up and R1
+    // learns its network.
+    cable("R2", "Ethernet0", "2950", "FastEthernet0/3");
     routed("R1", "Ethernet0", "10.2.0.5", "255.255.255.0", true);
     routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true);
     routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true);
@@ -232,6 +235,9 @@ TEST_F(ShowBuilders, RoutingTableCountsARepeatedNetworkOnce) {
 }
 
 TEST_F(ShowBuilders, RoutingTableListsTheStaticRouteAsConfigured) {
+    // R2's Ethernet0 is cabled to a port of the switch: R1 learns its
+    // network by RIP.
+    cable("R2", "Ethernet0", "2950", "FastEthernet0/3");
     routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true, "r");
     routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true, "r");
     routed("R2", "Ethernet0", "172.16.2.1", "255.255.255.0", true, "r");

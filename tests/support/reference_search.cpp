@@ -34,7 +34,17 @@ struct State {
     std::vector<std::size_t> path_end_offsets{0};
     std::string reexpand_hop_ip, reexpand_previous_ip, reexpand_next_ip;
     std::size_t reexpand_hop_index = 0, reexpand_path_start = 0;
+    // The line state of every interface by the shared rule, read at the
+    // first question: the probe changes nothing, and the rule has tests of
+    // its own.
+    std::optional<reachability::InterfaceStates> line_states;
 };
+
+const reachability::InterfaceStates& line_states(db::DatabaseSession& session,
+                                                 const state::NetworkTableSet& tables, State& st) {
+    if (!st.line_states) st.line_states = reachability::InterfaceStates::read(session, tables);
+    return *st.line_states;
+}
 
 // An area as three read values; "unset" until a statement gives one.
 struct AreaValues {
@@ -84,9 +94,12 @@ public:
     // ------------------------------------------------------ predicates
 
     bool is_interface_up(const std::string& ip) {
-        Recordset r =
-            q("SELECT int_status FROM " + t_.route_ip_table + " WHERE ip = ? ORDER BY rowid", {ip});
-        return !r.eof() && r.field(0).to_bool();
+        Recordset r = q("SELECT ri.int_status, rd.dev_name, ri.int_name" + rj() +
+                            "WHERE ri.ip = ? ORDER BY ri.rowid, rd.rowid",
+                        {ip});
+        if (r.eof() || !r.field(0).to_bool()) return false;
+        const auto line = line_states(db_, t_, st_).of(r.text(1), r.text(2));
+        return !line || line->protocol_up;
     }
     bool interface_runs_protocol(const std::string& letter, const std::string& ip) {
         if (st_.walk_protocol_table.empty()) return false;
@@ -223,11 +236,13 @@ public:
                 }
             }
         }
-        Recordset r = q("SELECT ri.nat_outside_int, ri.int_status" + rj() +
-                            "WHERE rd.dev_name = ? AND ri.ip = ? ORDER BY ri.rowid, rd.rowid",
-                        {device, destination});
-        if (r.eof()) return false;
-        return r.field(0).to_bool() && r.field(1).to_bool();
+        Recordset r =
+            q("SELECT ri.nat_outside_int, ri.int_status, rd.dev_name, ri.int_name" + rj() +
+                  "WHERE rd.dev_name = ? AND ri.ip = ? ORDER BY ri.rowid, rd.rowid",
+              {device, destination});
+        if (r.eof() || !r.field(0).to_bool() || !r.field(1).to_bool()) return false;
+        const auto line = line_states(db_, t_, st_).of(r.text(2), r.text(3));
+        return !line || line->protocol_up;
     }
     bool is_nat_inside_global() {
         Recordset r = q("SELECT ni.inside_global" + nj() +
@@ -1053,7 +1068,7 @@ bool prepare(db::DatabaseSession& session, const state::NetworkTableSet& t, Stat
     for (; !s1.eof(); s1.move_next())
         if (s1.text(1) == st.destination_ip && s1.text(0) == st.probe.answering_device &&
             s1.text(1) != "UA") {
-            const auto line = reachability::interface_state(session, t, s1.text(0), s1.text(2));
+            const auto line = line_states(session, t, st).of(s1.text(0), s1.text(2));
             if (line && line->protocol_up) return true;
         }
     st.source_ips.clear();

@@ -3,7 +3,9 @@
 // probes, for the differential tests only: every lookup is a statement on the
 // database run at the moment the procedure asks, every list a scan, and a
 // traceroute re-expands every hop of every path it finds.  Slow, and easy to
-// hold against the written procedure line by line.
+// hold against the written procedure line by line.  Only the interfaces' line
+// state is not the procedure's own: it comes from the rule every listing
+// shows (reachability/interface_state.h), read once per probe.
 
 #include <cstddef>
 #include <optional>
