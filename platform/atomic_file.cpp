@@ -499,7 +499,15 @@ void AtomicFile::create() {
         // Locked from here to the end of the write.  The clean-up of a
         // starting instance may have taken the lock first, taking the new
         // file for a dead writer's: then it removes it, and another is made.
-        if (lock_now(fd.get(), temp) != 0) continue;
+        // A lock the file system refuses would refuse every name: the file
+        // goes, and the save says why.
+        if (const int error = lock_now(fd.get(), temp); error == EWOULDBLOCK || error == ENOENT) {
+            continue;
+        } else if (error != 0) {
+            ::unlink(temp.c_str());
+            throw FileWriteError("cannot write " + target_ + ": cannot lock the new file " + temp +
+                                 ": " + reason(error));
+        }
         // The new file keeps the rights of the one it replaces.
         if (replacing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
             const int error = errno;

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -774,9 +775,10 @@ TEST(Saves, LocksOfAnotherUserAreTakenOrNamed) {
 
 constexpr const char* kNoFilter = "the system does not let this process filter its calls";
 
-// Makes the system refuse every change of a file's rights (fchmod) in this
-// process from here on; whether it could.
-bool refuse_rights_changes() {
+// Makes the system answer every call `call` of this process from here on
+// with the error `error` (fchmod with EPERM: no change of a file's rights);
+// whether it could.
+bool refuse_call(unsigned call, int error) {
 #if defined(__x86_64__)
     constexpr unsigned kArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
@@ -789,8 +791,8 @@ bool refuse_rights_changes() {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fchmod, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
@@ -827,7 +829,7 @@ TEST(Saves, ASaveThatCannotSetTheRightsOfItsFileLeavesNothing) {
             write_file(dir.path() / name, "old");
         const std::string before = tree_state(dir.path());
         const std::string said = vexlab::test::run_in_child([&] {
-            if (!refuse_rights_changes()) return std::string(kNoFilter);
+            if (!refuse_call(SYS_fchmod, EPERM)) return std::string(kNoFilter);
             const std::size_t open = open_descriptors();
             const std::string what = outcome([&] { c.save(dir.path()); });
             return what + "\n" + std::to_string(open_descriptors() - open) +
@@ -840,6 +842,23 @@ TEST(Saves, ASaveThatCannotSetTheRightsOfItsFileLeavesNothing) {
         // Nothing holds a lock: the save goes through once rights may be set.
         EXPECT_EQ(outcome([&] { c.save(dir.path()); }), "saved");
     }
+}
+
+// A save on a file system that refuses every lock (as a shared folder
+// without its lock service does) says so and leaves no temporary file
+// behind, where each new name would meet the same refusal.
+TEST(Saves, ASaveWhoseNewFileCannotBeLockedLeavesNothing) {
+    TempDir dir;
+    write_file(dir.path() / "lab.con", "old");
+    const std::string before = tree_state(dir.path());
+    const std::string said = vexlab::test::run_in_child([&] {
+        if (!refuse_call(SYS_flock, ENOLCK)) return std::string(kNoFilter);
+        return outcome([&] { platform::write_file_atomically(dir.file("lab.con"), "new"); });
+    });
+    if (said == kNoFilter) GTEST_SKIP() << kNoFilter;
+    EXPECT_TRUE(contains(said, "cannot lock the new file")) << said;
+    EXPECT_TRUE(contains(said, std::strerror(ENOLCK))) << said;
+    EXPECT_EQ(tree_state(dir.path()), before);
 }
 
 // ------------------------------------------------------------------ large pictures
