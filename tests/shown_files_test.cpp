@@ -9,8 +9,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -36,6 +34,7 @@
 #include "platform/line_file.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/user_dialogs.h"
+#include "support/special_files.h"
 #include "support/test_database.h"
 
 namespace {
@@ -96,15 +95,14 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 void make_pipe(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
-    if (::mkfifo(path.c_str(), 0600) != 0) ADD_FAILURE() << "no named pipe at " << path;
+    if (!vexlab::test::make_named_pipe(path)) ADD_FAILURE() << "no named pipe at " << path;
 }
 
-// A device node of the machine's zero or null device, made in the test's
-// folder: only root may make one.
-void make_device(const std::string& path, unsigned minor) {
+// A device node that reads as the zero or the null device, made in the
+// test's folder: only root may make one.
+void make_device(const std::string& path, bool zeros) {
     fs::create_directories(fs::path(path).parent_path());
-    if (::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, minor)) != 0)
-        ADD_FAILURE() << "no device at " << path;
+    if (!vexlab::test::make_device(path, zeros)) ADD_FAILURE() << "no device at " << path;
 }
 
 // One byte larger than the reader takes; it takes no room on the disk.
@@ -115,9 +113,9 @@ void make_oversized(const std::string& path) {
 
 const Place kPipe{"a named pipe", "a named pipe stands in the place of the file", make_pipe};
 const Place kZeroDevice{"the zero device", "a device stands in the place of the file",
-                        [](const std::string& path) { make_device(path, 5); }};
+                        [](const std::string& path) { make_device(path, true); }};
 const Place kNullDevice{"the null device", "a device stands in the place of the file",
-                        [](const std::string& path) { make_device(path, 3); }};
+                        [](const std::string& path) { make_device(path, false); }};
 const Place kOversized{"an oversized file", "larger than any file the program writes",
                        make_oversized};
 
