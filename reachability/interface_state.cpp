@@ -175,10 +175,4 @@ std::optional<InterfaceState> InterfaceStates::of(std::string_view device,
     return physical(end);
 }
 
-std::optional<InterfaceState> interface_state(db::DatabaseSession& session,
-                                              const state::NetworkTableSet& tables,
-                                              std::string_view device, std::string_view interface) {
-    return InterfaceStates::read(session, tables).of(device, interface);
-}
-
 }  // namespace vexlab::reachability

@@ -29,9 +29,8 @@
 // next_hop_intname); a far end that names no interface of the view is no
 // cable.
 //
-// Use: InterfaceStates::read once for a command that asks about several
-// interfaces, then of(device, interface); interface_state() answers one
-// question and reads the network for it.
+// Use: InterfaceStates::read once for a command, then of(device, interface)
+// for each interface it asks about.
 
 #include <optional>
 #include <string>
@@ -107,10 +106,5 @@ private:
     std::unordered_map<std::string, std::size_t> by_name_;  // "device\ninterface", lower case
     std::vector<std::string> switches_;                     // lower case
 };
-
-// One interface's state, read from the database for this one question.
-std::optional<InterfaceState> interface_state(db::DatabaseSession& session,
-                                              const state::NetworkTableSet& tables,
-                                              std::string_view device, std::string_view interface);
 
 }  // namespace vexlab::reachability
