@@ -76,6 +76,11 @@ public:
     // Reads the routing view of the table set in force, the device kinds and
     // the switches' port settings.
     static InterfaceStates read(db::DatabaseSession& session, const state::NetworkTableSet& tables);
+    // The same from the routing view's interfaces and the switches a caller
+    // has read already: only the switches' port settings are read, which
+    // give the admin state of the ends on a switch.
+    static InterfaceStates read(db::DatabaseSession& session, const state::NetworkTableSet& tables,
+                                std::vector<InterfaceEnd> ends, std::vector<std::string> switches);
 
     // The state of a device's interface (names in any letter case; a switch
     // port also by the name its settings keep it under, "FastEthernet0/k");
