@@ -113,12 +113,6 @@ InterfaceStates::InterfaceStates(std::vector<InterfaceEnd> ends, std::vector<std
 
 InterfaceStates InterfaceStates::read(db::DatabaseSession& session,
                                       const state::NetworkTableSet& tables) {
-    std::vector<std::string> switches = read_switches(session);
-    const std::vector<std::string> shut_ports = read_shut_ports(session, tables, switches);
-    const auto is_switch = [&](const std::string& device) {
-        return std::any_of(switches.begin(), switches.end(),
-                           [&](const std::string& s) { return text::iequals(s, device); });
-    };
     std::vector<InterfaceEnd> ends;
     db::Recordset rows = session.open_recordset(
         "SELECT d.dev_name, i.int_name, i.next_hop_devname, i.next_hop_intname, i.int_status "
@@ -126,15 +120,26 @@ InterfaceStates InterfaceStates::read(db::DatabaseSession& session,
         db::quote_identifier(tables.rout_dev_table) + " AS d INNER JOIN " +
         db::quote_identifier(tables.route_ip_table) +
         " AS i ON d.dev_no = i.ref ORDER BY i.rowid, d.rowid");
-    for (; !rows.eof(); rows.move_next()) {
-        InterfaceEnd end{rows.text(0), rows.text(1), rows.text(2), rows.text(3),
-                         rows.field(4).to_int() != 0};
+    for (; !rows.eof(); rows.move_next())
+        ends.push_back(
+            {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.field(4).to_int() != 0});
+    return read(session, tables, std::move(ends), read_switches(session));
+}
+
+InterfaceStates InterfaceStates::read(db::DatabaseSession& session,
+                                      const state::NetworkTableSet& tables,
+                                      std::vector<InterfaceEnd> ends,
+                                      std::vector<std::string> switches) {
+    const std::vector<std::string> shut_ports = read_shut_ports(session, tables, switches);
+    const auto is_switch = [&](const std::string& device) {
+        return std::any_of(switches.begin(), switches.end(),
+                           [&](const std::string& s) { return text::iequals(s, device); });
+    };
+    for (auto& end : ends)
         if (is_switch(end.device))
             end.admin_up =
                 std::find(shut_ports.begin(), shut_ports.end(),
                           name_key(end.device, port_key(end.interface))) == shut_ports.end();
-        ends.push_back(std::move(end));
-    }
     return InterfaceStates(std::move(ends), std::move(switches));
 }
 
@@ -173,12 +178,6 @@ std::optional<InterfaceState> InterfaceStates::of(std::string_view device,
     if (end == kNone) return std::nullopt;
     if (ends_[end].interface.find('.') != std::string::npos) return subinterface(end);
     return physical(end);
-}
-
-std::optional<InterfaceState> interface_state(db::DatabaseSession& session,
-                                              const state::NetworkTableSet& tables,
-                                              std::string_view device, std::string_view interface) {
-    return InterfaceStates::read(session, tables).of(device, interface);
 }
 
 }  // namespace vexlab::reachability

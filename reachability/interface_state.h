@@ -29,9 +29,8 @@
 // next_hop_intname); a far end that names no interface of the view is no
 // cable.
 //
-// Use: InterfaceStates::read once for a command that asks about several
-// interfaces, then of(device, interface); interface_state() answers one
-// question and reads the network for it.
+// Use: InterfaceStates::read once for a command, then of(device, interface)
+// for each interface it asks about.
 
 #include <optional>
 #include <string>
@@ -77,6 +76,11 @@ public:
     // Reads the routing view of the table set in force, the device kinds and
     // the switches' port settings.
     static InterfaceStates read(db::DatabaseSession& session, const state::NetworkTableSet& tables);
+    // The same from the routing view's interfaces and the switches a caller
+    // has read already: only the switches' port settings are read, which
+    // give the admin state of the ends on a switch.
+    static InterfaceStates read(db::DatabaseSession& session, const state::NetworkTableSet& tables,
+                                std::vector<InterfaceEnd> ends, std::vector<std::string> switches);
 
     // The state of a device's interface (names in any letter case; a switch
     // port also by the name its settings keep it under, "FastEthernet0/k");
@@ -107,10 +111,5 @@ private:
     std::unordered_map<std::string, std::size_t> by_name_;  // "device\ninterface", lower case
     std::vector<std::string> switches_;                     // lower case
 };
-
-// One interface's state, read from the database for this one question.
-std::optional<InterfaceState> interface_state(db::DatabaseSession& session,
-                                              const state::NetworkTableSet& tables,
-                                              std::string_view device, std::string_view interface);
 
 }  // namespace vexlab::reachability

@@ -3,6 +3,7 @@
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "state/table_set.h"
+#include "state/vocabulary.h"
 
 namespace vexlab::reachability {
 
@@ -70,6 +71,21 @@ std::vector<DeviceRow> read_devices(db::DatabaseSession& session, const std::str
         devices.push_back({set.field("dev_no"), set.text("dev_name"),
                            with_virtual_link && set.field("virtual_link").to_bool()});
     return devices;
+}
+
+// The states of the routing view's interfaces, from the rows and device
+// kinds the view has read: only the switches' port settings are read here.
+InterfaceStates read_states(db::DatabaseSession& session, const state::NetworkTableSet& tables,
+                            const JoinedView& route, const FoldedMap<int>& kinds) {
+    std::vector<InterfaceEnd> ends;
+    ends.reserve(route.rows().size());
+    for (const auto& row : route.rows())
+        ends.push_back({row.dev_name(), row.iface->int_name, row.iface->next_hop_devname,
+                        row.iface->next_hop_intname, row.iface->int_status});
+    std::vector<std::string> switches;
+    for (const auto& [device, kind] : kinds)
+        if (kind == state::kind_number(state::DeviceKind::Switch)) switches.push_back(device);
+    return InterfaceStates::read(session, tables, std::move(ends), std::move(switches));
 }
 
 }  // namespace
@@ -146,7 +162,15 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.route = JoinedView(view.rout_dev, view.route_ip);
     view.ospf = JoinedView(view.ospf_dev, view.ospf_ip);
     view.ospf_by_route = JoinedView(view.rout_dev, view.ospf_ip);
-    view.states = InterfaceStates::read(session, tables);
+    {
+        db::Recordset set =
+            session.open_recordset("SELECT \"index\", Device_Name FROM " +
+                                   db::quote_identifier("device") + " ORDER BY rowid");
+        for (; !set.eof(); set.move_next())
+            if (!set.field(0).is_null())
+                view.kinds_.emplace(set.text(1), static_cast<int>(set.field(0).to_int()));
+    }
+    view.states = read_states(session, tables, view.route, view.kinds_);
     view.route_up_.reserve(view.route.rows().size());
     for (const auto& row : view.route.rows()) {
         const auto state = view.states.of(row.dev_name(), row.iface->int_name);
@@ -203,14 +227,6 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
         for (; !set.eof(); set.move_next())
             view.sw_riplist.push_back({set.text("sub_dev"), set.text("mast_ip"),
                                        set.text("mast_int"), set.text("mast_dev")});
-    }
-    {
-        db::Recordset set =
-            session.open_recordset("SELECT \"index\", Device_Name FROM " +
-                                   db::quote_identifier("device") + " ORDER BY rowid");
-        for (; !set.eof(); set.move_next())
-            if (!set.field(0).is_null())
-                view.kinds_.emplace(set.text(1), static_cast<int>(set.field(0).to_int()));
     }
     {
         db::Recordset set = session.open_recordset(

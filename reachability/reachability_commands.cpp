@@ -63,11 +63,13 @@ Target resolve_target(const NetworkView& view, const std::string& command_line) 
 
 // One probe of an address from every start device in turn, through the
 // address's LAN gateways where it has any.  The start device that reached
-// it, or nothing.
+// it, or nothing.  An interface whose line protocol is down answers through
+// no gateway.
 using Probe = std::function<bool(PathSearch&, const std::string&)>;
 std::optional<std::string> probe_address(const NetworkView& view, PathSearch& search,
                                          const std::vector<std::string>& starts,
                                          const std::string& address, const Probe& probe) {
+    const bool held = view.route.by_ip(address) != nullptr;
     for (const auto& start : starts) {
         search.source_device = start;
         search.answering_device = start;
@@ -75,7 +77,7 @@ std::optional<std::string> probe_address(const NetworkView& view, PathSearch& se
         bool reached = false;
         if (gateways.empty())
             reached = probe(search, address);
-        else
+        else if (!held || view.interface_up(address))
             for (const auto& gateway : gateways)
                 if ((reached = probe(search, gateway))) break;
         search.source_device.clear();
@@ -103,6 +105,9 @@ Prepared prepare(const NetworkView& view, const ConsoleAt& console) {
     }
     p.search.packet_source_ip = get_ping_source(view, console.device, console.kind);
     if (!parse_ipv4(p.search.packet_source_ip)) return p;
+    // A PC whose line protocol is down sends nothing.
+    if (console.kind == state::DeviceKind::Pc && !view.interface_up(p.search.packet_source_ip))
+        return p;
     p.starts = get_switch_uplinks(view, console.device);
     return p;
 }

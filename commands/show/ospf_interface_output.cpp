@@ -34,12 +34,7 @@ std::string build_ospf_interface_output(const ShowContext& context) {
         const std::string name = router_interface_name(context, context.device, each.int_name);
         const StateWords shown =
             state_words(states, context.device, each.int_name, {"down", "down"});
-        const db::Recordset details = interface_row(context.session, context.device, each.int_name);
-        const auto detail = [&](const char* column) {
-            return details.eof() ? std::string() : details.text(column);
-        };
-        const reachability::OspfLinkKind kind =
-            reachability::ospf_link_kind(each.int_name, detail("encap_short"), detail("bandwidth"));
+        const reachability::OspfLinkKind kind = ospf_link_kind_of(context, each.int_name);
         line(text, name + " is " + shown.line + ", line protocol is " + shown.protocol);
         if (is_address(each.ip) && is_address(each.mask))
             line(text, "  Internet Address " + each.ip + "/" +

@@ -1,5 +1,6 @@
 #include "commands/show/running_config.h"
 
+#include "commands/config/interface_names.h"
 #include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
@@ -44,7 +45,8 @@ std::string build_running_config_output(const ShowContext& context) {
     return out;
 }
 
-SerialSections build_serial_sections(const ShowContext& context, const std::string& interface) {
+SerialSections build_serial_sections(const ShowContext& context, const std::string& interface,
+                                     const reachability::InterfaceStates& states) {
     const auto& t = context.tables;
     db::Recordset rows = context.session.open_recordset(
         "SELECT m.subint_num, m.subint_ip, m.subint_mask, m.dlci_num, m.shutdown, "
@@ -79,7 +81,10 @@ SerialSections build_serial_sections(const ShowContext& context, const std::stri
         out += kCrLf + ("description " + description);
         out += kCrLf + ("ip address " + address + " " + mask);
         out += kCrLf + (" frame-relay interface-dlci " + dlci);
-        out += kCrLf + std::string(rows.field(4).to_int() == 0 ? "shutdown" : "no shut");
+        const auto state =
+            states.of(context.device, commands::subinterface_name(interface, rows.text(0)));
+        const bool shut = state ? state->shut : rows.field(4).to_int() == 0;
+        out += kCrLf + std::string(shut ? "shutdown" : "no shut");
         out += std::string(kCrLf) + "!";
     }
     out += kCrLf;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/show/show_context.h"
+#include "reachability/interface_state.h"
 
 namespace vexlab::commands::show {
 
@@ -16,10 +17,13 @@ namespace vexlab::commands::show {
 std::string build_running_config_output(const ShowContext& context);
 
 // The sections of a serial interface's Frame Relay subinterfaces and maps.
+// A subinterface is shut as `states` say, as every listing of its state
+// says; one the routing view does not know, as its map row keeps it.
 struct SerialSections {
     std::string text;                    // empty when the interface has none
     bool use_frame_relay_block = false;  // none, but Frame Relay encapsulated
 };
-SerialSections build_serial_sections(const ShowContext& context, const std::string& interface);
+SerialSections build_serial_sections(const ShowContext& context, const std::string& interface,
+                                     const reachability::InterfaceStates& states);
 
 }  // namespace vexlab::commands::show

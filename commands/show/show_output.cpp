@@ -72,15 +72,18 @@ std::optional<std::string> interface_fact(const ShowContext& context, const std:
 
 // The facts a template block may name besides the settings and the
 // interface's columns.  Each set is worked out when a field first names one
-// of its facts, so a listing that names none costs no query.
+// of its facts, so a listing that names none costs no query; `states` are
+// the network's states when the listing has read them already.
 using Facts = std::vector<std::pair<std::string, std::string>>;
 std::function<std::optional<std::string>(const std::string&)> block_facts(
-    const ShowContext& context, const std::string& interface, const std::string& typed_port) {
+    const ShowContext& context, const std::string& interface, const std::string& typed_port,
+    std::optional<reachability::InterfaceStates> states) {
     struct Cache {
         std::optional<Facts> counts, vtp;
         std::optional<reachability::InterfaceStates> states;
     };
     const auto cache = std::make_shared<Cache>();
+    cache->states = std::move(states);
     const auto find = [](const Facts& facts,
                          const std::string& name) -> std::optional<std::string> {
         for (const auto& [fact, value] : facts)
@@ -227,9 +230,13 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
         out.current_interface += std::to_string(context.loopback_number);
     inputs.interface = out.current_interface;
 
+    // The network's states, read once for the listing where a part of it
+    // before the template needs them.
+    std::optional<reachability::InterfaceStates> states;
     const std::vector<std::string> key_words = text::split(key, " ");
     if (key_words.size() == 4 && key_words[2] == "interfaces" && key_words[3] == "serial") {
-        SerialSections sections = build_serial_sections(context, inputs.interface);
+        states = network_states(context);
+        SerialSections sections = build_serial_sections(context, inputs.interface, *states);
         if (sections.use_frame_relay_block) key += " framerelay";
         if (!sections.text.empty()) {
             out.text = std::move(sections.text);
@@ -265,7 +272,7 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
     } else {
         const auto lines = read_template_file(context.template_path);
         key = model_block_key(lines, key, context.session, context.device);
-        inputs.fact = block_facts(context, inputs.interface, inputs.typed_port);
+        inputs.fact = block_facts(context, inputs.interface, inputs.typed_port, std::move(states));
         if (circuits.empty()) circuits.push_back({});
         for (const auto& circuit : circuits) {
             inputs.pvc_interface = circuit.interface;
