@@ -314,16 +314,22 @@ TEST_F(ShowBuilders, OspfDatabaseListsTheRouterAndItsNeighbours) {
     const std::string head =
         crlf_lines({blanks(8) + "OSPF Router with ID (1.1.1.1) (process ID 1)", " ",
                     " " + blanks(24) + "Router Link States (Area 0)", " ", kLinkTitles});
+    // Every router counts two links for a serial line and one for any other
+    // interface whose line protocol is up, itself included: R2's Ethernet0
+    // has no cable, so it announces its serial line alone.
     EXPECT_EQ(show("show Router ip ospf database"),
-              head + crlf_lines({link_row("1.1.1.1", "5"), link_row("2.2.2.2", "3")}));
+              head + crlf_lines({link_row("1.1.1.1", "2"), link_row("2.2.2.2", "2")}));
 
     // An Ethernet interface up in the area adds the net link states; its far
     // end is a switch port, which is nobody's router link.
     routed("R1", "Ethernet0", "10.9.9.1", "255.255.255.0", true);
     EXPECT_EQ(show("show Router ip ospf database"),
-              head + crlf_lines({link_row("1.1.1.1", "5"), link_row("2.2.2.2", "3"), " ",
+              head + crlf_lines({link_row("1.1.1.1", "3"), link_row("2.2.2.2", "2"), " ",
                                  " " + blanks(24) + "Net Link States (Area 0)", " ", kLinkTitles,
-                                 link_row("1.1.1.1", "5")}));
+                                 link_row("1.1.1.1", "3")}));
+    // R2 counts the same links in its own database.
+    EXPECT_NE(show("show Router ip ospf database", "R2").find(link_row("2.2.2.2", "2")),
+              std::string::npos);
 }
 
 TEST_F(ShowBuilders, OspfDatabaseWithoutARouterId) {

@@ -39,37 +39,43 @@ std::string link_state_row(const std::string& id, const std::string& links) {
     return kCrLf + id + blanks(7) + id + kRowTail + blanks(9) + links;
 }
 
-// The links a neighbour announces in an area: two for each point-to-point
-// (serial) interface up in it, one for every other.
-int neighbour_links(const ShowContext& context, const std::string& neighbour,
-                    const std::string& area) {
+// The links a router announces in an area: two for each point-to-point
+// (serial) interface whose line protocol is up in it, one for every other.
+int announced_links(const ShowContext& context, const reachability::InterfaceStates& states,
+                    const std::string& router, const std::string& area) {
     int links = 0;
     for (db::Recordset rows = context.session.open_recordset(
              "SELECT int_name FROM " + db::quote_identifier(context.tables.ospf_dev_table) +
                  " AS d INNER JOIN " + db::quote_identifier(context.tables.ospf_ip_table) +
                  " AS i ON d.dev_no = i.ref WHERE dev_name = ? AND int_area_num = ? AND "
                  "int_status = 1 AND nw_protocol = 'o' ORDER BY i.rowid",
-             {neighbour, area});
-         !rows.eof(); rows.move_next())
+             {router, area});
+         !rows.eof(); rows.move_next()) {
+        const auto state = states.of(router, rows.text(0));
+        if (state && !state->protocol_up) continue;
         links += text::icontains(rows.text(0), "serial") ? 2 : 1;
+    }
     return links;
 }
 
 // One section: its head, the router's own row, and a row for each neighbour
 // met on its interfaces, once each.
-void section(const ShowContext& context, std::string& text, const std::string& title,
-             const std::string& id, const std::string& area,
-             const std::vector<OspfRouter>& neighbours) {
+void section(const ShowContext& context, const reachability::InterfaceStates& states,
+             std::string& text, const std::string& title, const std::string& id,
+             const std::string& area, const std::vector<OspfRouter>& neighbours) {
     section_head(text, title, area);
-    text += link_state_row(id, "5");
+    // The router counts its own links as its neighbours count theirs, so
+    // every router's database gives one router the same count.
+    text +=
+        link_state_row(id, std::to_string(announced_links(context, states, context.device, area)));
     std::vector<std::string> listed;
     for (const auto& neighbour : neighbours) {
         bool known = false;
         for (const auto& device : listed) known = known || text::iequals(device, neighbour.device);
         if (known) continue;
         listed.push_back(neighbour.device);
-        text += link_state_row(shown_id(neighbour),
-                               std::to_string(neighbour_links(context, neighbour.device, area)));
+        text += link_state_row(shown_id(neighbour), std::to_string(announced_links(
+                                                        context, states, neighbour.device, area)));
     }
 }
 
@@ -102,8 +108,8 @@ std::string build_ospf_database_output(const ShowContext& context) {
             lan = true;
             on_lans.insert(on_lans.end(), neighbours.begin(), neighbours.end());
         }
-        if (up) section(context, text, "Router Link States", id, area, all);
-        if (lan) section(context, text, "Net Link States", id, area, on_lans);
+        if (up) section(context, states, text, "Router Link States", id, area, all);
+        if (lan) section(context, states, text, "Net Link States", id, area, on_lans);
     }
     return text + kCrLf;
 }
