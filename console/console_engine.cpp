@@ -1020,7 +1020,9 @@ void ConsoleEngine::next_page() {
         state_.history_back_index = state_.history_next - 1;
     }
     replace_marker_line(text);
-    console.keys.ignore_next_up_key = true;
+    // No Up follows here (the blank the control inserts is taken back by a
+    // Backspace), so nothing is left for an Up to swallow: the learner's own
+    // Up ends a listing still shown, or recalls a command after it.
     send_key(keys::backspace);
 }
 

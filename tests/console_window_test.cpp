@@ -486,13 +486,22 @@ TEST_F(ConsoleWindowTest, TheHistoryKeysDoWhatTheHelpSays) {
     ASSERT_TRUE(paging());
     for (int page = 0; page < 20 && paging(); ++page) key(Qt::Key_Space);
     ASSERT_EQ(last_line(), "Lab#");
+    // The first Up after a listing that Space ended leaves the prompt as it
+    // is; the next recalls the command.  The caret stays on the prompt line
+    // (the line the caret is on is the prompt), so nothing typed lands inside
+    // the listing.
     key(Qt::Key_Up);
     EXPECT_EQ(last_line(), "Lab#");
-    key(Qt::Key_Up);  // the caret goes up a line, as the control moves it
-    EXPECT_LT(console->Text1->textCursor().blockNumber(),
-              console->Text1->document()->blockCount() - 1);
     key(Qt::Key_Up);
     EXPECT_EQ(last_line(), "Lab#show running-config");
+    QTest::keyClick(console->Text1, Qt::Key_Return);
+    ASSERT_TRUE(paging());
+    // At --MORE-- after a page, Up ends the listing and writes the prompt.
+    key(Qt::Key_Space);
+    ASSERT_TRUE(paging());
+    key(Qt::Key_Up);
+    EXPECT_FALSE(paging());
+    EXPECT_EQ(last_line(), "Lab#");
 
     QFile file(VEXLAB_SOURCE_DIR "/resources/help/modes.html");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -503,8 +512,8 @@ TEST_F(ConsoleWindowTest, TheHistoryKeysDoWhatTheHelpSays) {
     EXPECT_TRUE(help.contains("Up arrow brings back your earlier commands, newest first"));
     EXPECT_TRUE(help.contains("after Up it starts again at your oldest command"));
     EXPECT_TRUE(help.contains(
-        "After a --MORE-- listing the first Up arrow only brings the caret back to the prompt, "
-        "and the second moves it up a line; from the third on, Up recalls your commands"));
+        "After a --MORE-- listing the first Up arrow leaves the prompt as it is; from the "
+        "second on, Up recalls your commands"));
     console->close();
 }
 
