@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "commands/show/device_facts.h"
+#include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "state/table_set.h"
@@ -63,24 +64,24 @@ std::string build_isdn_status_output(const ShowContext& context) {
         if (global != state::marker::kNill) line(out, "Global ISDN Switchtype = " + global);
     }
     const auto& t = context.tables;
+    const reachability::InterfaceStates states = network_states(context);
     for (db::Recordset rows = context.session.open_recordset(
-             "SELECT i.int_name, i.int_status, i.next_hop_devname, i.l2_isdn FROM " +
-                 db::quote_identifier(t.route_ip_table) + " AS i INNER JOIN " +
-                 db::quote_identifier(t.rout_dev_table) +
+             "SELECT i.int_name, i.l2_isdn FROM " + db::quote_identifier(t.route_ip_table) +
+                 " AS i INNER JOIN " + db::quote_identifier(t.rout_dev_table) +
                  " AS d ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.int_name LIKE ? "
                  "ORDER BY i.rowid",
              {context.device, "%" + std::string(kBriTableName) + "%"});
          !rows.eof(); rows.move_next()) {
-        const std::string far_device = rows.text(2);
-        const bool cabled = !far_device.empty() && far_device != state::marker::kUnassigned;
-        const bool layer1 = rows.field(1).to_int() == 1 && cabled;
+        // Layer 1 is the line the cable gives, as every listing shows it.
+        const auto state = states.of(context.device, rows.text(0));
+        const bool layer1 = state && state->line_up;
         // The interface's own switch type holds there; without one it takes
         // the global one.
         std::string switch_type =
             interface_detail(context, context.device, rows.text(0), kSwitchTypeKey);
         if (!switch_type_set(switch_type)) switch_type = global;
         interface_block(out, router_interface_name(context, context.device, rows.text(0)),
-                        switch_type, layer1, layer1 && rows.field(3).to_bool());
+                        switch_type, layer1, layer1 && rows.field(1).to_bool());
     }
     return out;
 }
