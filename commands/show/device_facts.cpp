@@ -43,16 +43,14 @@ std::string host_name_of(const ShowContext& context, const std::string& device) 
 namespace {
 
 std::string link_select(const state::NetworkTableSet& t) {
-    return "SELECT i.int_name, i.ip, i.mask, i.next_hop_devname, i.next_hop_intname, "
-           "i.int_status FROM " +
+    return "SELECT i.int_name, i.ip, i.mask, i.next_hop_devname, i.next_hop_intname FROM " +
            db::quote_identifier(t.rout_dev_table) + " AS d INNER JOIN " +
            db::quote_identifier(t.route_ip_table) +
            " AS i ON d.dev_no = i.ref WHERE d.dev_name = ?";
 }
 
 LinkRow read_link(db::Recordset& rows) {
-    return {rows.text(0), rows.text(1), rows.text(2),
-            rows.text(3), rows.text(4), rows.field(5).to_int() == 1};
+    return {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4)};
 }
 
 }  // namespace

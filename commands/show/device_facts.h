@@ -39,7 +39,6 @@ struct LinkRow {
     std::string int_name;
     std::string ip, mask;
     std::string far_device, far_interface;
-    bool up = false;
 };
 
 // The device's rows in stored order.
