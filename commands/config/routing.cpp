@@ -226,7 +226,8 @@ state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingP
                                                                   : std::string();
     if (!view.empty())
         scope.session.execute(
-            "UPDATE " + q(view) + " SET nw_protocol = 'd', nwnum = 'UA' WHERE ref = ?", {*device});
+            "UPDATE " + q(view) + " SET nw_protocol = 'd', nwnum = ? WHERE ref = ?",
+            {std::string(state::marker::kUnassigned), *device});
     scope.session.execute("UPDATE " + q(t.nat_inout_table) +
                               " SET in_gl_rprot = 'd', out_gl_rprot = 'd' WHERE ref = ?",
                           {*device});
