@@ -176,16 +176,30 @@ void record_session(db::DatabaseSession& session, const state::NetworkTableSet& 
 
 }  // namespace
 
+namespace {
+
+// One address pinged with the work state of the command.
+bool pings(const NetworkView& view, Prepared& p, const std::string& address) {
+    const Probe ping = [&](PathSearch& search, const std::string& to) {
+        return check_ping_reachable(view, search, to);
+    };
+    return probe_address(view, p.search, p.starts, address, ping).has_value();
+}
+
+}  // namespace
+
+bool ping_reaches(const NetworkView& view, const ConsoleAt& console, const std::string& address) {
+    Prepared p = prepare(view, console);
+    return pings(view, p, address);
+}
+
 std::string ping_command(db::DatabaseSession& session, const state::NetworkTableSet& tables,
                          const ConsoleAt& console, const std::string& command_line) {
     const NetworkView view = NetworkView::load(session, tables);
     const Target target = resolve_target(view, command_line);
     Prepared p = prepare(view, console);
-    const Probe ping = [&](PathSearch& search, const std::string& address) {
-        return check_ping_reachable(view, search, address);
-    };
     for (const auto& address : target.addresses)
-        if (probe_address(view, p.search, p.starts, address, ping)) return ping_reply_text(address);
+        if (pings(view, p, address)) return ping_reply_text(address);
     return unreachable_text(target.typed);
 }
 

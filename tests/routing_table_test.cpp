@@ -30,6 +30,7 @@
 #include "reachability/network_view.h"
 #include "reachability/path_search.h"
 #include "reachability/probes.h"
+#include "reachability/reachability_commands.h"
 #include "reachability/routes.h"
 #include "state/table_set.h"
 #include "support/random_network.h"
@@ -42,18 +43,9 @@ namespace {
 using reachability::NetworkView;
 using reachability::Route;
 
-// Ping from a router's console: a host's LAN gateways stand for the host.
+// Ping from a router's console, as the ping command decides it.
 bool ping(const NetworkView& view, const std::string& router, const std::string& address) {
-    reachability::PathSearch search;
-    search.console_device = router;
-    search.router_console = true;
-    search.source_device = router;
-    search.answering_device = router;
-    const auto gateways = reachability::get_gateways(view, router, address);
-    if (gateways.empty()) return reachability::check_ping_reachable(view, search, address);
-    for (const auto& gateway : gateways)
-        if (reachability::check_ping_reachable(view, search, gateway)) return true;
-    return false;
+    return reachability::ping_reaches(view, {router, state::DeviceKind::Router}, address);
 }
 
 bool within(const std::string& address, const Route& route) {
