@@ -210,15 +210,19 @@ protected:
 
         vexlab::console::frmRoutSim* console = nullptr;
         // The icon first: the console reads it once, when it is made.
+        // A refused icon or logo leaves its place empty, as a missing one does.
         for (const char* file : {"labs.ico", "simulator-logo.gif"}) {
             SCOPED_TRACE(file);
-            shown(place, file, [&] {
+            const std::string kept = shown(place, file, [&] {
                 main->mnuNetSim->trigger();
                 console = main->routsim();
-                const bool empty = console->Picture1->pixmap().isNull();
+                const bool empty = std::string(file) == "labs.ico"
+                                       ? console->Command6->icon().isNull()
+                                       : console->Picture1->pixmap().isNull();
                 console->close();
                 return QString(empty ? "empty" : "a picture");
             });
+            EXPECT_EQ(kept, "empty");
         }
         const std::string picture = folder.file("user/net.jpg");
         program->state().network.network_picture_path = picture;
