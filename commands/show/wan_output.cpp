@@ -119,13 +119,20 @@ std::string build_serial_controller_output(const ShowContext& context) {
     const bool cabled = names_device(link->far_device);
     const bool dce = is_dce_end(context, context.device, stored);
     const std::string clocking = configured(clock_rate) ? clock_rate : std::string();
+    // The DTE end's clocks are the DCE end's: detected only when it has a
+    // clock rate.
+    const bool clocked_by_far_end =
+        cabled &&
+        configured(interface_detail(context, link->far_device, link->far_interface, "clock_rate"));
     const std::string name = router_interface_name(context, context.device, stored);
     std::string text;
     if (serial_controller(context) == SerialController::PowerQuicc) {
-        const std::string cable = !cabled            ? "No serial cable attached"
-                                  : !dce             ? "DTE V.35 TX and RX clocks detected."
-                                  : clocking.empty() ? "DCE V.35, no clock"
-                                                     : "DCE V.35, clock rate " + clocking;
+        std::string cable = "No serial cable attached";
+        if (cabled && !dce)
+            cable = clocked_by_far_end ? "DTE V.35 TX and RX clocks detected."
+                                       : "DTE V.35 clocks stopped.";
+        else if (cabled)
+            cable = clocking.empty() ? "DCE V.35, no clock" : "DCE V.35, clock rate " + clocking;
         quicc_controller(text, name, cable);
     } else {
         const std::string cable = !cabled            ? "No cable"
