@@ -1,5 +1,7 @@
 #include "reachability/network_view.h"
 
+#include <algorithm>
+
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "state/table_set.h"
@@ -11,8 +13,9 @@ namespace {
 
 // The settings rows a probe reads.
 constexpr const char* kSettingsKeys[] = {
-    "default_gateway",  "hostname",       "linevty_pass",   "FastEthernet1_ip_address",
-    "telnetsession_id", "telneted_host1", "telneted_host2", "telneted_host3",
+    "default_gateway",  "hostname",       "linevty_pass",     "FastEthernet1_ip_address",
+    "telnetsession_id", "telneted_host1", "telneted_host2",   "telneted_host3",
+    "ip_route_network", "ip_route_mask",  "ip_route_nexthop",
 };
 
 std::string number_key(const db::Value& value) {
@@ -303,6 +306,26 @@ std::optional<std::string> NetworkView::encapsulation(std::string_view device,
 std::string NetworkView::bandwidth(std::string_view device, std::string_view interface) const {
     auto it = bandwidths_.find(std::string(device) + '\n' + std::string(interface));
     return it == bandwidths_.end() ? std::string() : it->second;
+}
+
+std::vector<StaticRoute> NetworkView::static_routes(std::string_view router) const {
+    const SettingsRow* networks = settings("ip_route_network");
+    const SettingsRow* masks = settings("ip_route_mask");
+    const SettingsRow* next_hops = settings("ip_route_nexthop");
+    std::vector<StaticRoute> routes;
+    if (!networks || !masks || !next_hops) return routes;
+    for (std::size_t i = 1; i < settings_columns.size(); ++i) {
+        if (settings_columns[i] != router) continue;
+        StaticRoute route{networks->values[i], masks->values[i], next_hops->values[i]};
+        const auto address = [](const std::string& text) {
+            return !text.empty() && text != "UA" && text != "NA" &&
+                   std::count(text.begin(), text.end(), '.') == 3;
+        };
+        if (address(route.network) && address(route.mask) && address(route.next_hop))
+            routes.push_back(std::move(route));
+        break;
+    }
+    return routes;
 }
 
 const SettingsRow* NetworkView::settings(std::string_view key) const {

@@ -158,6 +158,14 @@ struct Uplink {
     std::string sub_dev, mast_ip, mast_int, mast_dev;
 };
 
+// A static route a router holds, as `ip route <network> <mask> <next hop>`
+// gave it.
+struct StaticRoute {
+    std::string network;
+    std::string mask;
+    std::string next_hop;
+};
+
 // One row of the device settings store: the value of every column, the key
 // column first.
 struct SettingsRow {
@@ -218,6 +226,9 @@ public:
     std::string bandwidth(std::string_view device, std::string_view interface) const;
     // The first row of a settings key, or nothing.
     const SettingsRow* settings(std::string_view key) const;
+    // The static routes a router holds, in the order they were configured;
+    // only routes whose three parts are addresses.
+    std::vector<StaticRoute> static_routes(std::string_view router) const;
     // The first device row of the OSPF device table with a number.
     const DeviceRow* ospf_device(const db::Value& dev_no) const;
     // The first NAT row of a device, or nothing.
