@@ -312,6 +312,8 @@ int administrative_distance(RouteSource source) {
     switch (source) {
         case RouteSource::Connected:
             return 0;
+        case RouteSource::Static:
+            return 1;
         case RouteSource::Eigrp:
             return 90;
         case RouteSource::Ospf:
@@ -358,6 +360,64 @@ std::vector<Route> learned_routes(const NetworkView& view, const std::string& ro
     for (auto& [key, route] : best)
         if (route.source != RouteSource::Connected) list.push_back(std::move(route));
     return list;
+}
+
+namespace {
+
+// The mask as a number and the number of its leading one bits; nothing for
+// text that is no mask.
+std::optional<std::pair<std::uint32_t, int>> mask_bits(const std::string& mask) {
+    const auto number = parse_ipv4(mask);
+    if (!number) return std::nullopt;
+    int length = 0;
+    for (std::uint32_t bit = 0x80000000u; bit && (*number & bit); bit >>= 1) ++length;
+    return std::pair{*number, length};
+}
+
+bool holds(const Route& route, std::uint32_t address) {
+    const auto network = parse_ipv4(route.network);
+    const auto mask = mask_bits(route.mask);
+    return network && mask && (address & mask->first) == (*network & mask->first);
+}
+
+}  // namespace
+
+std::vector<Route> routing_table(const NetworkView& view, const std::string& router) {
+    std::vector<Route> table = connected_routes(view, router);
+    const std::size_t connected = table.size();
+    const auto listed = [&](const std::string& network, const std::string& mask) {
+        for (const auto& route : table)
+            if (route.network == network && route.mask == mask) return true;
+        return false;
+    };
+    for (const auto& configured : view.static_routes(router)) {
+        const auto network = network_text(configured.network, configured.mask);
+        const auto next_hop = parse_ipv4(configured.next_hop);
+        if (!network || !next_hop) continue;
+        const Route* exit = nullptr;
+        for (std::size_t i = 0; i < connected && !exit; ++i)
+            if (holds(table[i], *next_hop)) exit = &table[i];
+        if (!exit || listed(*network, configured.mask)) continue;
+        table.push_back({RouteSource::Static, *network, configured.mask, 0, configured.next_hop,
+                         exit->interface});
+    }
+    for (auto& route : learned_routes(view, router))
+        if (!listed(route.network, route.mask)) table.push_back(std::move(route));
+    return table;
+}
+
+const Route* route_for(const std::vector<Route>& table, const std::string& address) {
+    const auto number = parse_ipv4(address);
+    if (!number) return nullptr;
+    const Route* best = nullptr;
+    int best_length = -1;
+    for (const auto& route : table) {
+        const auto mask = mask_bits(route.mask);
+        if (!mask || mask->second <= best_length || !holds(route, *number)) continue;
+        best = &route;
+        best_length = mask->second;
+    }
+    return best;
 }
 
 }  // namespace vexlab::reachability

@@ -18,10 +18,10 @@
 
 namespace vexlab::reachability {
 
-enum class RouteSource { Connected, Eigrp, Ospf, Rip };
+enum class RouteSource { Connected, Static, Eigrp, Ospf, Rip };
 
-// The administrative distance of a source: 0 connected, 90 EIGRP, 110 OSPF,
-// 120 RIP.
+// The administrative distance of a source: 0 connected, 1 static, 90 EIGRP,
+// 110 OSPF, 120 RIP.
 int administrative_distance(RouteSource source);
 
 struct Route {
@@ -48,5 +48,18 @@ std::vector<Route> connected_routes(const NetworkView& view, const std::string& 
 // protocol counts when one of the interfaces ping starts from runs it; the
 // networks of the router's connected routes are left out.
 std::vector<Route> learned_routes(const NetworkView& view, const std::string& router);
+
+// The router's whole table: its connected routes in interface order, then
+// its static routes in the order configured (each only while its next hop
+// lies in a connected network), then the learned ones.  A network (its
+// number and mask) is listed by the source of lowest distance only, but two
+// interfaces in one subnet both list it.  A static route to 0.0.0.0 0.0.0.0
+// is the default route.
+std::vector<Route> routing_table(const NetworkView& view, const std::string& router);
+
+// The route a table sends an address by: the one of longest mask whose
+// network holds the address, the default route only where no other does;
+// nothing when none does.
+const Route* route_for(const std::vector<Route>& table, const std::string& address);
 
 }  // namespace vexlab::reachability

@@ -59,6 +59,8 @@ char code_of(RouteSource source) {
     switch (source) {
         case RouteSource::Connected:
             return 'C';
+        case RouteSource::Static:
+            return 'S';
         case RouteSource::Eigrp:
             return 'D';
         case RouteSource::Ospf:
