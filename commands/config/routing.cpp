@@ -157,7 +157,8 @@ std::optional<NetworkStatement> implied_statement(RoutingProtocol protocol, cons
         }
         return statement;
     }
-    if (!whole_number(area)) return std::nullopt;
+    // -1 is the row's "no area".
+    if (whole_number(area).value_or(-1) < 0) return std::nullopt;
     statement.area = area;
     const auto words = text::split(nwnum, " ");
     if (words.size() == 2 && dotted_numbers(words[0]) && dotted_numbers(words[1])) {
