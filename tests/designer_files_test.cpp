@@ -652,9 +652,11 @@ TEST_F(ExportBesideALoadedNetwork, CardPortsAreFoundByTheRouterNames) {
 
 // A host name that reads as a marker line of the network files or the map,
 // that the network file reader refuses for a device, or that the exported
-// settings already use, is refused when it is typed, with its reason.
-// Every other name travels, quotes included: the export reads back, the
-// console opens it, and the map saves and opens again.
+// settings already use, is refused when it is typed, with its reason; so is
+// one with a character other than a letter, a digit or a hyphen, which
+// the console's hostname command would not take.  Every other name
+// travels: the export reads back, the console opens it, and the map saves
+// and opens again.
 TEST_F(ExportBesideALoadedNetwork, NamesThatReadAsFileMarkersAreRefusedAndOthersTravel) {
     using namespace std::string_literals;
     const struct {
@@ -690,17 +692,18 @@ TEST_F(ExportBesideALoadedNetwork, NamesThatReadAsFileMarkersAreRefusedAndOthers
         {"Config_Variable", true},
         {"eor2", false},
         {"rowid2", false},
-        {"_oid", false},
         {"descriptions", false},
         {"ospf", false},
         {"netpath", false},
-        {"<R9>", false},
-        {"[R9]", false},
-        {"Core 1", false},
-        {"Core'1;x", false},
-        {"say \"hi\"", false},
-        {"default_value", false},
-        {"rec_index", false},
+        {"Core-1", false},
+        {"_oid", true},
+        {"<R9>", true},
+        {"[R9]", true},
+        {"Core 1", true},
+        {"Core'1;x", true},
+        {"say \"hi\"", true},
+        {"default_value", true},
+        {"rec_index", true},
     };
     auto& d = designer;
     for (const auto& n : names) {
@@ -715,7 +718,12 @@ TEST_F(ExportBesideALoadedNetwork, NamesThatReadAsFileMarkersAreRefusedAndOthers
         if (n.refused) {
             EXPECT_EQ(d.model->tables().host_names(), std::vector<std::string>{"R1"});
             const auto why = vexlab::designer::unusable_host_name(n.name);
-            ASSERT_TRUE(why);
+            if (!why) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0], vexlab::designer::unprintable_host_name(n.name) +
+                                           "\nPlease choose another name.");
+                continue;
+            }
             EXPECT_EQ(
                 why->rfind("a device cannot be named " + vexlab::text::quoted(n.name) + ": ", 0),
                 0u)
