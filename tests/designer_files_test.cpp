@@ -17,6 +17,7 @@
 #include "designer/host_names.h"
 #include "designer/network_map_file.h"
 #include "networkfiles/network_loader.h"
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/settings.h"
 #include "state/table_set.h"
@@ -147,6 +148,29 @@ std::string two_routers_device_part() {
 }
 constexpr const char* kOneLine =
     "<connectors>\r\n 55 \r\n 255 \r\n 55 \r\n 55 \r\n-2147483630 \r\n";
+
+// A map that holds a name the designer now refuses when it is typed (signs,
+// a blank, characters that show nothing) still opens with that name: the
+// rule is for names typed, not for files made before it.
+TEST_F(DesignerFiles, AMapWithANameATypedNameMayNotHoldStillOpens) {
+    std::string text = read_file(fixture("two-routers.dgm"));
+    for (const std::string name : {"R<b>2</b>&x", "Core 1", "HQ\u202e1", "R\u200b2"}) {
+        SCOPED_TRACE(name);
+        std::string map;
+        for (const std::string_view line : vexlab::platform::split_lines(text))
+            map += (line == "R2"     ? name
+                    : line == "[R2]" ? "[" + name + "]"
+                                     : std::string(line)) +
+                   "\r\n";
+        const std::string path = dir.file("old.dgm");
+        std::ofstream(path, std::ios::binary) << map;
+        model->form_load();
+        dialogs.clear();
+        open_map(path);
+        EXPECT_TRUE(messages().empty()) << messages().front();
+        EXPECT_EQ(model->tables().host_names(), (std::vector<std::string>{"R1", name}));
+    }
+}
 
 TEST_F(DesignerFiles, ReaderRestoresCountersDescriptionAndLinesAsWritten) {
     struct Case {
