@@ -56,16 +56,16 @@ struct ProcessSummary {
     std::vector<std::string> networks, gateways;
 };
 ProcessSummary summarise(
-    const ShowContext& context, const reachability::InterfaceStates& states,
-    const std::string& view, const char* letter,
+    const ShowContext& context, const RoutingNetwork& network, const std::string& view,
+    const char* letter,
     const std::function<std::optional<std::string>(const ProcessInterface&)>& network_of,
     const std::function<std::string(const Peer&)>& gateway_of) {
     ProcessSummary summary;
     summary.enrolled =
-        process_interfaces(context, states, view, letter, std::string(letter) == "o");
+        process_interfaces(context, network, view, letter, std::string(letter) == "o");
     for (const auto& each : summary.enrolled) {
         if (auto network = network_of(each)) add_unique(summary.networks, *network);
-        for (const auto& peer : process_peers(context, states, view, letter, each))
+        for (const auto& peer : process_peers(context, network, view, letter, each))
             add_unique(summary.gateways, gateway_of(peer));
     }
     return summary;
@@ -88,9 +88,9 @@ std::string peer_address(const Peer& peer) {
     return peer.ip;
 }
 
-std::string rip_block(const ShowContext& context, const reachability::InterfaceStates& states) {
+std::string rip_block(const ShowContext& context, const RoutingNetwork& network) {
     const auto rip =
-        summarise(context, states, context.tables.route_ip_table, "r", classful_of, peer_address);
+        summarise(context, network, context.tables.route_ip_table, "r", classful_of, peer_address);
     if (rip.enrolled.empty()) return {};
     std::string text;
     line(text, "Routing Protocol is \"rip\"");
@@ -113,9 +113,9 @@ std::string rip_block(const ShowContext& context, const reachability::InterfaceS
     return text;
 }
 
-std::string eigrp_block(const ShowContext& context, const reachability::InterfaceStates& states) {
+std::string eigrp_block(const ShowContext& context, const RoutingNetwork& network) {
     const auto eigrp =
-        summarise(context, states, context.tables.eigrp_ip_table, "e", classful_of, peer_address);
+        summarise(context, network, context.tables.eigrp_ip_table, "e", classful_of, peer_address);
     if (eigrp.enrolled.empty()) return {};
     // The catalogue takes autonomous system 0 only.
     std::string text;
@@ -135,7 +135,7 @@ std::string eigrp_block(const ShowContext& context, const reachability::Interfac
     return text;
 }
 
-std::string ospf_block(const ShowContext& context, const reachability::InterfaceStates& states) {
+std::string ospf_block(const ShowContext& context, const RoutingNetwork& network) {
     // OSPF names its networks as they were typed, with their area (an
     // interface enrolled before statements were kept, by its subnet and the
     // wildcard of its mask), and its sources by router id where the far
@@ -146,13 +146,12 @@ std::string ospf_block(const ShowContext& context, const reachability::Interface
         if (!network || !is_address(each.mask)) return std::nullopt;
         return *network + " " + wildcard_of(each.mask) + " area " + each.area;
     };
-    auto router_id = router_ids(context);
     const auto gateway_of = [&](const Peer& peer) {
-        const std::string id = router_id(peer.device);
+        const std::string& id = network.router_id(peer.device);
         return id.empty() ? peer.ip : id;
     };
     const auto ospf =
-        summarise(context, states, context.tables.ospf_ip_table, "o", network_of, gateway_of);
+        summarise(context, network, context.tables.ospf_ip_table, "o", network_of, gateway_of);
     if (ospf.enrolled.empty()) return {};
     // The catalogue takes process 1 only.
     std::string text;
@@ -161,7 +160,7 @@ std::string ospf_block(const ShowContext& context, const reachability::Interface
     line(text, "  Invalid after 0 seconds, hold down 0, flushed after 0");
     line(text, "  Outgoing update filter list for all interfaces is not set");
     line(text, "  Incoming update filter list for all interfaces is not set");
-    if (const std::string id = ospf_router_id(context, context.device); !id.empty())
+    if (const std::string& id = network.router_id(context.device); !id.empty())
         line(text, "  Router ID " + id);
     line(text, "  Redistributing: ospf 1");
     networks(text, ospf.networks);
@@ -173,8 +172,9 @@ std::string ospf_block(const ShowContext& context, const reachability::Interface
 }  // namespace
 
 std::string build_ip_protocols_output(const ShowContext& context) {
-    const reachability::InterfaceStates states = network_states(context);
-    return rip_block(context, states) + eigrp_block(context, states) + ospf_block(context, states);
+    const RoutingNetwork network(context);
+    return rip_block(context, network) + eigrp_block(context, network) +
+           ospf_block(context, network);
 }
 
 }  // namespace vexlab::commands::show
