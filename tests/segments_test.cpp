@@ -12,6 +12,7 @@
 
 #include "reachability/network_view.h"
 #include "state/table_set.h"
+#include "support/random_network.h"
 #include "support/test_database.h"
 #include "support/test_network.h"
 
@@ -230,6 +231,34 @@ TEST(Segments, FindInterfacesAndSwitchesByName) {
     const auto& management = segments.all()[0].members[2];
     EXPECT_EQ(management.ip, "10.0.0.11");
     EXPECT_EQ(management.mask, "UA");
+}
+
+// The seeded networks of the property tests join routers through switches
+// often enough, with trunks, VLANs and shut ports among them, that the
+// segments they make cover each way a VLAN is carried or cut.
+TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
+    int shared = 0, in_vlan_10 = 0, trunks = 0, shut = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        RandomNetwork generator(seed, seed % 2 == 1);
+        const TestNetwork network = generator.make();
+        for (const auto& device : network.devices)
+            for (const auto& [key, value] : device.settings) {
+                trunks += value == "trunk" ? 1 : 0;
+                shut += value == "down" ? 1 : 0;
+            }
+        const Segments segments = segments_of(network);
+        for (const auto& segment : segments.all()) {
+            int routers = 0;
+            for (const auto& member : segment.members)
+                if (!member.interface.empty() && member.device[0] == 'R') ++routers;
+            shared += routers >= 2 ? 1 : 0;
+            in_vlan_10 += segment.vlan == 10 && routers > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(shared, 10);
+    EXPECT_GE(in_vlan_10, 5);
+    EXPECT_GE(trunks, 5);
+    EXPECT_GE(shut, 3);
 }
 
 }  // namespace
