@@ -41,9 +41,6 @@ AreaSummary summarise_area(const ShowContext& context, const std::string& join,
 
 std::string build_ospf_process_output(const ShowContext& context) {
     const auto& t = context.tables;
-    const std::string id = reachability::router_id(
-        reachability::NetworkView::load(context.session, context.tables), context.device);
-
     // The area counts go by the device list of the routing tables.
     const std::string join = " FROM " + db::quote_identifier(t.rout_dev_table) +
                              " AS d INNER JOIN " + db::quote_identifier(t.ospf_ip_table) +
@@ -56,6 +53,8 @@ std::string build_ospf_process_output(const ShowContext& context) {
          !rows.eof(); rows.move_next())
         if (rows.field(0).to_text() != "-1") areas.push_back(rows.field(0));
     if (areas.empty()) return {};
+    const std::string id = reachability::router_id(
+        reachability::NetworkView::load(context.session, context.tables), context.device);
 
     std::vector<AreaSummary> summaries;
     int normal = 0, stub = 0;
