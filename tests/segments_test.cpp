@@ -12,6 +12,7 @@
 
 #include "reachability/network_view.h"
 #include "state/table_set.h"
+#include "support/bench_networks.h"
 #include "support/random_network.h"
 #include "support/test_database.h"
 #include "support/test_network.h"
@@ -259,6 +260,21 @@ TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
     EXPECT_GE(in_vlan_10, 5);
     EXPECT_GE(trunks, 5);
     EXPECT_GE(shut, 3);
+}
+
+// The benchmarks' switched network: each site's two switches carry its two
+// VLANs over their trunk, so each site has one segment per VLAN, with the
+// five routers of VLAN 10, the five of VLAN 20 and the one on both, and its
+// switches' own segment.
+TEST(Segments, BenchNetworkSitesHaveOneSegmentPerVlan) {
+    const Segments segments = segments_of(switched_network(20).network);
+    std::vector<std::string> shape;
+    for (const auto& segment : segments.all())
+        shape.push_back(std::to_string(segment.vlan) + "/" +
+                        std::to_string(segment.members.size()));
+    EXPECT_EQ(shape, (std::vector<std::string>{"1/2", "10/5", "20/6", "1/2", "10/5", "20/6"}));
+    EXPECT_EQ(segments.of_interface("N1_5", "Ethernet1"),
+              segments.of_interface("N1_6", "Ethernet0"));
 }
 
 }  // namespace
