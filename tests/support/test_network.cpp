@@ -14,6 +14,8 @@ constexpr const char* kSettingsKeys[] = {
     "telneted_host2",  "telneted_host3",   "default_gateway",          "enable_password",
     "secret_password", "lineconsole_pass", "FastEthernet1_ip_address", "FastEthernet1_dec_mask",
 };
+// A router's static route.
+constexpr const char* kRouteKeys[] = {"ip_route_network", "ip_route_mask", "ip_route_nexthop"};
 
 }  // namespace
 
@@ -91,6 +93,8 @@ void TestNetwork::write(db::DatabaseSession& session) const {
     };
     for (const char* key : kSettingsKeys)
         session.execute("INSERT INTO routervariables (Config_Variable) VALUES (?)", {key});
+    for (const char* key : kRouteKeys)
+        session.execute("INSERT INTO routervariables (Config_Variable) VALUES (?)", {key});
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const Device& d = devices[i];
         const int number = static_cast<int>(i) + 1;
@@ -123,6 +127,9 @@ void TestNetwork::write(db::DatabaseSession& session) const {
         set("default_gateway", d.default_gateway);
         set("FastEthernet1_ip_address", d.kind == 2 ? d.management_ip : "NA");
         set("FastEthernet1_dec_mask", d.kind == 2 ? d.management_mask : "NA");
+        set("ip_route_network", d.route_network);
+        set("ip_route_mask", d.route_mask);
+        set("ip_route_nexthop", d.route_next_hop);
     }
     int index = 0;
     for (const auto& i : interfaces) {

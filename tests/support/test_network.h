@@ -48,6 +48,8 @@ public:
         std::string management_ip = "UA", management_mask = "UA";  // switches
         bool nat = false;
         bool virtual_link = false;
+        // The static route a router holds ("nill" while it holds none).
+        std::string route_network = "nill", route_mask = "nill", route_next_hop = "nill";
     };
     struct AclEntry {
         int number;
