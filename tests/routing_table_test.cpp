@@ -279,11 +279,12 @@ TestNetwork routed_network(unsigned seed) {
     TestNetwork net;
     const int routers = pick(random, 2, 8);
     const char* letters[] = {"r", "o", "e"};
-    const bool one_protocol = chance(random, 40);
-    const std::string main = letters[pick(random, 0, 2)];
-    const auto some_protocol = [&] {
-        return one_protocol ? main : std::string(letters[pick(random, 0, 2)]);
-    };
+    // One protocol everywhere, or two side by side.
+    const bool one_protocol = chance(random, 50);
+    const int first = pick(random, 0, 2);
+    const std::string main = letters[first];
+    const std::string other = letters[(first + pick(random, 1, 2)) % 3];
+    const auto some_protocol = [&] { return one_protocol || chance(random, 60) ? main : other; };
     const char* types[] = {"N", "S", "T"};
     const std::string area_type[] = {"N", types[pick(random, 0, 2)], types[pick(random, 0, 2)]};
     const bool joined[] = {true, chance(random, 70), chance(random, 70)};
@@ -308,7 +309,7 @@ TestNetwork routed_network(unsigned seed) {
         return std::ref(i);
     };
     std::vector<int> serials(static_cast<std::size_t>(routers) + 1, 0);
-    const int links = pick(random, routers - 1, routers + 4);
+    const int links = pick(random, routers - 1, routers * 2);
     for (int l = 0; l < links; ++l) {
         const int a = l < routers - 1 ? l + 2 : pick(random, 1, routers);
         const int b = l < routers - 1 ? pick(random, 1, l + 1) : pick(random, 1, routers);
@@ -644,10 +645,10 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
             EXPECT_TRUE(std::tie(a.source, a.network, a.mask, a.metric, a.next_hop, a.interface) ==
                         std::tie(b.source, b.network, b.mask, b.metric, b.next_hop, b.interface))
                 << where << ": listed " << a.network << " " << a.mask << " ["
-                << static_cast<int>(a.source) << "/" << a.metric << "] via " << a.next_hop << " "
-                << a.interface << ", every way tried gives " << b.network << " " << b.mask << " ["
-                << static_cast<int>(b.source) << "/" << b.metric << "] via " << b.next_hop << " "
-                << b.interface;
+                << reachability::administrative_distance(a.source) << "/" << a.metric << "] via "
+                << a.next_hop << " " << a.interface << ", every way tried gives " << b.network
+                << " " << b.mask << " [" << reachability::administrative_distance(b.source) << "/"
+                << b.metric << "] via " << b.next_hop << " " << b.interface;
             ++counts.by_source[static_cast<int>(a.source)];
             if (a.source == RouteSource::Static) ++counts.statics;
             if (reachability::is_default_route(a)) ++counts.defaults;
@@ -681,7 +682,7 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
 
 TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
     Counts counts;
-    for (unsigned seed = 1; seed <= 300; ++seed) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
         check_network(routed_network(seed), "routed seed " + std::to_string(seed), counts);
         if (HasFatalFailure()) return;
     }
@@ -693,14 +694,20 @@ TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
             check_network(generator.make(), "random seed " + std::to_string(seed), counts);
             if (HasFatalFailure()) return;
         }
+    // Floors a little below the counts measured, so that a change that
+    // leaves most routers without routes cannot pass unseen.
+    const auto of = [&](RouteSource source) { return counts.by_source[static_cast<int>(source)]; };
+    EXPECT_GE(counts.learned, 4800);
+    EXPECT_GE(of(RouteSource::Eigrp), 1550);
+    EXPECT_GE(of(RouteSource::Ospf), 1100);
+    EXPECT_GE(of(RouteSource::Rip), 2150);
+    EXPECT_GE(counts.statics, 160);
+    EXPECT_GE(counts.defaults, 50);
     std::printf(
         "networks %d, routers %d, learned %d (EIGRP %d, OSPF %d, RIP %d), static %d (default "
         "%d), ways tried %ld\n",
-        counts.networks, counts.routers, counts.learned,
-        counts.by_source[static_cast<int>(RouteSource::Eigrp)],
-        counts.by_source[static_cast<int>(RouteSource::Ospf)],
-        counts.by_source[static_cast<int>(RouteSource::Rip)], counts.statics, counts.defaults,
-        counts.paths);
+        counts.networks, counts.routers, counts.learned, of(RouteSource::Eigrp),
+        of(RouteSource::Ospf), of(RouteSource::Rip), counts.statics, counts.defaults, counts.paths);
 }
 
 }  // namespace
