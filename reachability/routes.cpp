@@ -282,7 +282,7 @@ private:
     std::vector<bool> virtual_link_;           // OSPF: the router has a virtual link
 };
 
-// The metric a protocol lists a way's weight by is the way's own metric.
+// The route a protocol gives for the cheapest way it found to a network.
 Route route_of(const Protocol& protocol, const ProtocolGraph& graph,
                const ProtocolGraph::Found& found) {
     const Member& owner = graph.member(found.owner);
