@@ -258,6 +258,8 @@ TEST_F(ShowBuilders, RoutingTableListsTheStaticRouteAsConfigured) {
     EXPECT_EQ(show("show Router ip route"),
               kLegend + crlf_lines({subnetted("10.0.0.0", 1), connected, subnetted("172.16.0.0", 1),
                                     learned('S', "172.16.2.0", "[1/0] via 10.1.1.2")}));
+    // A next hop in no connected network gives no route: the learned one
+    // stays listed.
     static_route("172.16.2.0", "255.255.255.0", "10.9.9.9");
     EXPECT_EQ(show("show Router ip route"),
               kLegend + crlf_lines({subnetted("10.0.0.0", 1), connected, subnetted("172.16.0.0", 1),
