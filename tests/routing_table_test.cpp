@@ -212,24 +212,27 @@ TEST(LearnedRoutes, NoRouterLearnsASubnetOfItsOwnInterfaces) {
 
 TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
     TestNetwork net = triangle("r");
-    auto& r1 = net.device("R1");
-    r1.route_network = "172.16.3.0";
-    r1.route_mask = "255.255.255.0";
-    r1.route_next_hop = "10.1.2.2";
+    // In the order configured; of two to one network and mask, the first;
+    // none by a next hop in no connected network.
+    net.device("R1").routes = {{"172.16.9.0", "255.255.255.0", "10.1.3.3"},
+                               {"172.16.3.0", "255.255.255.0", "10.1.2.2"},
+                               {"172.16.9.0", "255.255.255.0", "10.1.2.2"},
+                               {"172.16.8.0", "255.255.255.0", "10.1.9.9"}};
     EXPECT_EQ(routes_of(net, "R1"),
-              (std::vector<Listed>{{RouteSource::Static, "172.16.3.0", "10.1.2.2", "Serial0", 0},
+              (std::vector<Listed>{{RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
+                                   {RouteSource::Static, "172.16.3.0", "10.1.2.2", "Serial0", 0},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1}}));
-    // The next hop's link shut at the far end: the static route goes.
+    // The next hop's link shut at the far end: its static routes go.
     net.find("R2", "Serial0").up = false;
-    for (const auto& route : routes_of(net, "R1")) EXPECT_NE(route.source, RouteSource::Static);
+    EXPECT_EQ(routes_of(net, "R1"),
+              (std::vector<Listed>{{RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
+                                   {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
 }
 
 TEST(RoutingTable, TheDefaultRouteHoldsWhatNoOtherRouteDoes) {
     TestNetwork net = triangle("d");
-    auto& r1 = net.device("R1");
-    r1.route_network = "0.0.0.0";
-    r1.route_mask = "0.0.0.0";
-    r1.route_next_hop = "10.1.3.3";
+    net.device("R1").routes = {{"0.0.0.0", "0.0.0.0", "10.1.3.3"}};
     TempDir dir;
     db::DatabaseSession session;
     write_network(session, dir.file("net.mdb"), net);
@@ -373,22 +376,22 @@ TestNetwork routed_network(unsigned seed) {
         if (reachability::parse_ipv4(i.ip) && net.device(i.device).kind == 1)
             addressed.push_back(&i);
     for (int r = 1; r <= routers && !addressed.empty(); ++r) {
-        if (!chance(random, 40)) continue;
         auto& device = net.device(name_of(r));
-        const auto* target = addressed[static_cast<std::size_t>(
-            pick(random, 0, static_cast<int>(addressed.size()) - 1))];
-        if (chance(random, 25)) {
-            device.route_network = device.route_mask = "0.0.0.0";
-        } else {
-            device.route_network = target->ip;
-            device.route_mask = "255.255.255.0";
-        }
         std::vector<std::string> next_hops{"10.77.0.1"};
         for (const auto& i : net.interfaces)
             if (i.device == device.name && i.far_device != "UA")
                 next_hops.push_back(net.find(i.far_device, i.far_interface).ip);
-        device.route_next_hop = next_hops[static_cast<std::size_t>(
-            pick(random, 0, static_cast<int>(next_hops.size()) - 1))];
+        const int routes = chance(random, 50) ? 0 : pick(random, 1, 3);
+        for (int k = 0; k < routes; ++k) {
+            const auto* target = addressed[static_cast<std::size_t>(
+                pick(random, 0, static_cast<int>(addressed.size()) - 1))];
+            const std::string next_hop = next_hops[static_cast<std::size_t>(
+                pick(random, 0, static_cast<int>(next_hops.size()) - 1))];
+            if (chance(random, 20))
+                device.routes.push_back({"0.0.0.0", "0.0.0.0", next_hop});
+            else
+                device.routes.push_back({target->ip, "255.255.255.0", next_hop});
+        }
     }
     return net;
 }
@@ -449,8 +452,8 @@ public:
         return list;
     }
 
-    // The whole table: the program's connected routes, the static route
-    // while its next hop lies in one of them, the learned routes.
+    // The whole table: the program's connected routes, the static routes
+    // while their next hop lies in one of them, the learned routes.
     std::vector<Route> table(const std::string& router) {
         std::vector<Route> table = reachability::connected_routes(view_, router);
         const std::size_t connected = table.size();
@@ -459,19 +462,18 @@ public:
                 if (route.network == network && route.mask == mask) return true;
             return false;
         };
-        const auto& device = net_.device(router);
-        const auto network = reachability::parse_ipv4(device.route_network);
-        const auto mask = reachability::parse_ipv4(device.route_mask);
-        const auto next_hop = reachability::parse_ipv4(device.route_next_hop);
-        if (network && mask && next_hop) {
+        for (const auto& configured : net_.device(router).routes) {
+            const auto network = reachability::parse_ipv4(configured.network);
+            const auto mask = reachability::parse_ipv4(configured.mask);
+            const auto next_hop = reachability::parse_ipv4(configured.next_hop);
+            if (!network || !mask || !next_hop) continue;
             for (std::size_t c = 0; c < connected; ++c) {
                 const auto n = reachability::parse_ipv4(table[c].network);
                 const auto m = reachability::parse_ipv4(table[c].mask);
                 if ((*next_hop & *m) != *n) continue;
-                if (!listed(text_of(*network & *mask), device.route_mask))
+                if (!listed(text_of(*network & *mask), configured.mask))
                     table.push_back({RouteSource::Static, text_of(*network & *mask),
-                                     device.route_mask, 0, device.route_next_hop,
-                                     table[c].interface});
+                                     configured.mask, 0, configured.next_hop, table[c].interface});
                 break;
             }
         }
@@ -701,8 +703,8 @@ TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
     EXPECT_GE(of(RouteSource::Eigrp), 1550);
     EXPECT_GE(of(RouteSource::Ospf), 1100);
     EXPECT_GE(of(RouteSource::Rip), 2150);
-    EXPECT_GE(counts.statics, 160);
-    EXPECT_GE(counts.defaults, 50);
+    EXPECT_GE(counts.statics, 380);
+    EXPECT_GE(counts.defaults, 100);
     std::printf(
         "networks %d, routers %d, learned %d (EIGRP %d, OSPF %d, RIP %d), static %d (default "
         "%d), ways tried %ld\n",

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "reachability/lan_tables.h"
+#include "state/static_routes.h"
 #include "support/test_database.h"
 
 namespace vexlab::test {
@@ -14,8 +15,9 @@ constexpr const char* kSettingsKeys[] = {
     "telneted_host2",  "telneted_host3",   "default_gateway",          "enable_password",
     "secret_password", "lineconsole_pass", "FastEthernet1_ip_address", "FastEthernet1_dec_mask",
 };
-// A router's static route.
-constexpr const char* kRouteKeys[] = {"ip_route_network", "ip_route_mask", "ip_route_nexthop"};
+// A router's static routes.
+constexpr std::string_view kRouteKeys[] = {state::kRouteNetworkKey, state::kRouteMaskKey,
+                                           state::kRouteNextHopKey, state::kMoreRoutesKey};
 
 }  // namespace
 
@@ -93,8 +95,9 @@ void TestNetwork::write(db::DatabaseSession& session) const {
     };
     for (const char* key : kSettingsKeys)
         session.execute("INSERT INTO routervariables (Config_Variable) VALUES (?)", {key});
-    for (const char* key : kRouteKeys)
-        session.execute("INSERT INTO routervariables (Config_Variable) VALUES (?)", {key});
+    for (const auto key : kRouteKeys)
+        session.execute("INSERT INTO routervariables (Config_Variable) VALUES (?)",
+                        {std::string(key)});
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const Device& d = devices[i];
         const int number = static_cast<int>(i) + 1;
@@ -127,9 +130,13 @@ void TestNetwork::write(db::DatabaseSession& session) const {
         set("default_gateway", d.default_gateway);
         set("FastEthernet1_ip_address", d.kind == 2 ? d.management_ip : "NA");
         set("FastEthernet1_dec_mask", d.kind == 2 ? d.management_mask : "NA");
-        set("ip_route_network", d.route_network);
-        set("ip_route_mask", d.route_mask);
-        set("ip_route_nexthop", d.route_next_hop);
+        std::vector<state::ConfiguredRoute> routes;
+        for (const auto& r : d.routes) routes.push_back({r.network, r.mask, r.next_hop});
+        const auto* first = routes.empty() ? nullptr : &routes.front();
+        set("ip_route_network", first ? first->network : "nill");
+        set("ip_route_mask", first ? first->mask : "nill");
+        set("ip_route_nexthop", first ? first->next_hop : "nill");
+        set("ip_route_more", state::more_routes_value(routes));
     }
     int index = 0;
     for (const auto& i : interfaces) {

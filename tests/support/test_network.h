@@ -48,8 +48,11 @@ public:
         std::string management_ip = "UA", management_mask = "UA";  // switches
         bool nat = false;
         bool virtual_link = false;
-        // The static route a router holds ("nill" while it holds none).
-        std::string route_network = "nill", route_mask = "nill", route_next_hop = "nill";
+        // The static routes a router holds, in the order configured.
+        struct Route {
+            std::string network, mask, next_hop;
+        };
+        std::vector<Route> routes{};
     };
     struct AclEntry {
         int number;
