@@ -294,11 +294,15 @@ TEST_F(ShowBuilders, RoutingTableGroupsByClass) {
 }
 
 TEST_F(ShowBuilders, RoutingTableSkipsWhatItCannotPlace) {
-    // A network outside classes A to C, and an interface without an address.
+    // A network outside classes A to C (the loopback range 127 among them),
+    // and an interface without an address.
+    routed("R2", "Serial0", "192.0.2.2", "255.255.255.0", true);
     routed("R1", "Ethernet0", "10.1.1.1", "0.0.0.0", true);
-    routed("R1", "Serial0", "224.1.1.1", "255.255.255.0", true);
     routed("R1", "Serial1", "UA", "UA", true);
-    EXPECT_EQ(show("show Router ip route"), kLegend);
+    for (const char* ip : {"224.1.1.1", "127.1.1.1", "0.1.1.1"}) {
+        routed("R1", "Serial0", ip, "255.255.255.0", true);
+        EXPECT_EQ(show("show Router ip route"), kLegend) << ip;
+    }
 }
 
 // ------------------------------------------------------------ OSPF
