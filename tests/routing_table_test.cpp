@@ -20,7 +20,6 @@
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 #include "reachability/link_metrics.h"
-#include "reachability/links.h"
 #include "reachability/network_view.h"
 #include "reachability/routes.h"
 #include "reachability/segments.h"
@@ -400,17 +399,18 @@ TestNetwork routed_network(unsigned seed) {
 // neighbours, each weighed as a whole.  A way never enters a router twice,
 // except under OSPF in another area: a router there counts once in each of
 // its areas, as OSPF adds the cost to an area border router to the cost that
-// router advertises, whichever routers the two parts pass.  What an
-// interface carries and whom its link reaches comes from the program's links
-// (reachability/links.h): across a switched LAN, every other member of the
-// interface's segment (reachability/segments.h, whose own tests hold which
-// interfaces a VLAN joins).  Everything else comes from the test network.
+// router advertises, whichever routers the two parts pass.  Whether an
+// interface carries traffic comes from the interface state rule
+// (reachability/interface_state.h), and which interfaces one VLAN of a
+// switched LAN joins from the program's segments (reachability/segments.h):
+// both have tests of their own.  Whom an interface's link reaches the oracle
+// works out itself: on a segment, every other router interface of it;
+// elsewhere, the far end of its cable.  Everything else comes from the test
+// network.
 class Oracle {
 public:
     Oracle(TestNetwork network, const NetworkView& view)
-        : net_(std::move(network)),
-          view_(view),
-          links_(reachability::Links::find(view, reachability::Segments::find(view))) {
+        : net_(std::move(network)), view_(view), segments_(reachability::Segments::find(view)) {
         for (const auto& i : net_.interfaces) {
             if (net_.device(i.device).kind != 1) continue;
             Iface o;
@@ -418,9 +418,7 @@ public:
             const auto address = reachability::parse_ipv4(i.ip);
             const auto mask = reachability::parse_ipv4(i.mask);
             if (address && mask) o.key = {*address & *mask, *mask};
-            for (const auto* row : view_.route.of_device(i.device))
-                if (row->iface->int_name == i.name) o.carries = links_.carries_traffic(*row);
-            o.carries = o.carries && address && mask;
+            o.carries = view_.states.carries_traffic(i.device, i.name) && address && mask;
             o.address = address.value_or(0);
             ifaces_.push_back(o);
         }
@@ -532,14 +530,30 @@ private:
             if (ifaces_[k].i->device == device && ifaces_[k].i->name == name) return k;
         return ifaces_.size();
     }
+    // The router interfaces a link reaches: on a switched segment, every
+    // other router interface of the segment; elsewhere the far end of the
+    // cable.
+    std::vector<std::size_t> reached(const Iface& own) const {
+        std::vector<std::size_t> ends;
+        const int segment = segments_.of_interface(own.i->device, own.i->name);
+        if (segment == reachability::Segments::kNone) {
+            ends.push_back(index_of(own.i->far_device, own.i->far_interface));
+            return ends;
+        }
+        for (const auto& m : segments_.all()[static_cast<std::size_t>(segment)].members)
+            if (m.device != own.i->device || m.interface != own.i->name)
+                ends.push_back(index_of(m.device, m.interface));
+        return ends;
+    }
     // The members of other routers a member's link reaches in its subnet
     // (and, under OSPF, its area).
     std::vector<std::size_t> neighbours(std::size_t from) const {
         std::vector<std::size_t> list;
         const Iface& own = ifaces_[from];
-        for (const auto& end : links_.reached_from(own.i->device, own.i->name)) {
-            const std::size_t k = index_of(end.device, end.interface);
-            if (k == ifaces_.size() || !member(ifaces_[k]) || end.device == own.i->device) continue;
+        if (!own.carries) return list;
+        for (const std::size_t k : reached(own)) {
+            if (k == ifaces_.size() || !member(ifaces_[k]) || ifaces_[k].i->device == own.i->device)
+                continue;
             const Iface& far = ifaces_[k];
             // Each address under its own mask gives the same network number.
             if (far.key.first != own.key.first) continue;
@@ -611,7 +625,7 @@ private:
 
     TestNetwork net_;
     const NetworkView& view_;
-    reachability::Links links_;
+    reachability::Segments segments_;
     std::vector<Iface> ifaces_;
     std::string letter_;
     std::map<std::pair<std::uint32_t, std::uint32_t>, Way> found_;
