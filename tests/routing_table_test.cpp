@@ -1,8 +1,9 @@
 // The routes a router learns and the table it lists: the cheapest way to
 // each network and its metric by protocol, EIGRP's composite over the whole
 // way, the distance that decides between protocols, a router's own subnets,
-// static and default routes; and, on small random networks, every table
-// held against an oracle that tries every simple path between the routers.
+// static and default routes; and, on small random networks with switched
+// LANs, every table held against an oracle that tries every simple path
+// between the routers.
 
 #include <gtest/gtest.h>
 
