@@ -58,6 +58,16 @@ void guarded(const FailureReport& report, F&& work) {
     }
 }
 
+// The row a picker frames is the row it has chosen: the frame the list puts
+// on its first row when the keys reach it selects that row too, so a picker
+// either shows a chosen row or none.
+void frame_is_choice(QListWidget* list) {
+    QObject::connect(list, &QListWidget::currentItemChanged, list,
+                     [](QListWidgetItem* current, QListWidgetItem*) {
+                         if (current && !current->isSelected()) current->setSelected(true);
+                     });
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ frminterfaces
@@ -73,6 +83,7 @@ frminterfaces::frminterfaces(InterfaceDialog& model, FailureReport report, QWidg
         "lblInterface");
     layout->addWidget(lblInterface);
     lstFreeInterfaces = named(new QListWidget(this), "lstFreeInterfaces");
+    frame_is_choice(lstFreeInterfaces);
     fill(lstFreeInterfaces, model_.lstFreeInterfaces());
     layout->addWidget(lstFreeInterfaces);
     auto* buttons = new QHBoxLayout;
@@ -83,7 +94,6 @@ frminterfaces::frminterfaces(InterfaceDialog& model, FailureReport report, QWidg
     layout->addLayout(buttons);
     connect(cmdSelect, &QPushButton::clicked, this, &frminterfaces::cmdSelect_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frminterfaces::cmdClose_Click);
-    move(twips(2200), twips(2500));
 }
 
 void frminterfaces::cmdSelect_Click() {
@@ -153,7 +163,6 @@ frmSlotSel::frmSlotSel(SlotDialog& model, QWidget* parent) : QDialog(parent), mo
     layout->addWidget(Close, 0, Qt::AlignRight);
     connect(Close, &QPushButton::clicked, this, &frmSlotSel::Close_Click);
     platform::fit_title(this);
-    move(twips(2700), twips(1800));
 }
 
 void frmSlotSel::Close_Click() {
@@ -205,7 +214,6 @@ frmIpassign::frmIpassign(IpAssignDialog& model, FailureReport report, QWidget* p
     connect(cmdIpAssign, &QPushButton::clicked, this, &frmIpassign::cmdIpAssign_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmIpassign::cmdClose_Click);
     sync();
-    move(twips(2000), twips(2000));
 }
 
 void frmIpassign::sync() {
@@ -260,6 +268,7 @@ frmSubintProp::frmSubintProp(SubinterfaceDialog& model, FailureReport report, QW
     Label2 = named(new QLabel("Connected Device Name", this), "Label2");
     Label3 = named(new QLabel("Interface.SubIf ", this), "Label3");
     List1 = named(new QListWidget(this), "List1");
+    frame_is_choice(List1);
     List2 = named(new QListWidget(this), "List2");
     List3 = named(new QListWidget(this), "List3");
     Command1 = named(new QPushButton("Close", this), "Command1");
@@ -269,7 +278,6 @@ frmSubintProp::frmSubintProp(SubinterfaceDialog& model, FailureReport report, QW
     connect(Command2, &QPushButton::clicked, this, &frmSubintProp::Command2_Click);
     sync();
     place();
-    move(twips(2000), twips(2000));
 }
 
 // The design's places, with the columns widened where a heading or a line
@@ -338,7 +346,6 @@ frmRemcon::frmRemcon(RemoveConnectionDialog& model, FailureReport report, QWidge
     connect(cmdRemove, &QPushButton::clicked, this, &frmRemcon::cmdRemove_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmRemcon::cmdClose_Click);
     sync();
-    move(twips(2200), twips(2500));
 }
 
 void frmRemcon::sync() {
@@ -394,7 +401,6 @@ frmdevicestats::frmdevicestats(RouterPropertiesDialog& model, FailureReport repo
     connect(lstInterfaces, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstInterfaces_Click(lstInterfaces->row(item)); });
     connect(cmdClose, &QPushButton::clicked, this, &frmdevicestats::cmdClose_Click);
-    move(twips(450), twips(2200));
 }
 
 void frmdevicestats::lstInterfaces_Click(int row) {
@@ -438,7 +444,6 @@ frmSwdevicestats::frmSwdevicestats(SwitchPropertiesDialog& model, QWidget* paren
     cmdClose = named(new QPushButton("Close", this), "cmdClose");
     grid->addWidget(cmdClose, 5, 2, Qt::AlignRight);
     connect(cmdClose, &QPushButton::clicked, this, &frmSwdevicestats::cmdClose_Click);
-    move(twips(450), twips(2200));
 }
 
 void frmSwdevicestats::cmdClose_Click() {
