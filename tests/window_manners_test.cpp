@@ -250,6 +250,43 @@ TEST_F(WindowManners, NoTwoItemsOfAMenuShareAnAccessKey) {
     EXPECT_TRUE(labs->mnuFile->title().contains('&'));
 }
 
+// Every button of the lab's windows, the console's and the example labs
+// has an access key.
+TEST_F(WindowManners, EveryButtonOfAWindowHasAnAccessKey) {
+    const auto keyed = [](QWidget* window) {
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            EXPECT_TRUE(button->text().contains('&') || !button->shortcut().isEmpty())
+                << window->objectName().toStdString() << ": " << button->text().toStdString();
+    };
+    frmLabPractise* run = start("Serial link between two routers");
+    keyed(run);
+    for (QPushButton* opens : {run->cmdShowAns, run->cmdShowFlsah, run->cmdShowNetDgm}) {
+        opens->click();
+        QWidget* child = QApplication::activeWindow() ? QApplication::activeWindow() : nullptr;
+        for (QWidget* shown :
+             std::initializer_list<QWidget*>{run->answer(), run->flash_card(), run->diagram()})
+            if (shown && shown->isVisible()) child = shown;
+        ASSERT_NE(child, nullptr);
+        keyed(child);
+        child->close();
+    }
+    run->cmdScore->click();
+    keyed(run->score());
+    run->score()->close();
+
+    main->mnuNetSim->trigger();
+    auto* console = main->routsim();
+    keyed(console);
+    console->Command3->click();
+    keyed(console->netdgm());
+    console->netdgm()->close();
+    console->Command1->click();
+    keyed(console->supported());
+    console->supported()->close();
+    console->close();
+    keyed(main->labs_window());
+}
+
 // Every button of a question box has a key: Yes, No and Cancel alike.
 TEST(WindowKeys, EveryButtonOfAQuestionBoxHasAnAccessKey) {
     vexlab::platform::QtUserDialogs dialogs;

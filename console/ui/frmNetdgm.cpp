@@ -78,7 +78,7 @@ frmNetdgm::frmNetdgm(state::AppState& app, ConsoleEngine& engine) : app_(app), e
     Command1 = new QPushButton("&Select && Exit", this);
     Command1->setObjectName("Command1");
     Command1->setToolTip("Select the Device And Exit Network Diagram.");
-    Command2 = new QPushButton("Close", this);
+    Command2 = new QPushButton("&Close", this);
     Command2->setObjectName("Command2");
     Command2->setToolTip("Exit Network Diagram.");
     layout->addWidget(Command1, 7, 0);

@@ -134,6 +134,8 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
     buttons->addWidget(button(Command4, "Command4", "E&xit", "Go TO Main Screen."));
     layout->addLayout(buttons);
     Command6->setIcon(platform::icon_from_file(app_.program_file("labs.ico")));
+    // The picture button has no caption to underline a key in.
+    Command6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
     // The console stays in use beside the example labs it opens, which are
     // then the active window: its buttons explain themselves all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);

@@ -87,8 +87,8 @@ frminterfaces::frminterfaces(InterfaceDialog& model, FailureReport report, QWidg
     fill(lstFreeInterfaces, model_.lstFreeInterfaces());
     layout->addWidget(lstFreeInterfaces);
     auto* buttons = new QHBoxLayout;
-    cmdSelect = named(new QPushButton("Select and close", this), "cmdSelect");
-    cmdClose = named(new QPushButton("Cancel", this), "cmdClose");
+    cmdSelect = named(new QPushButton("&Select and close", this), "cmdSelect");
+    cmdClose = named(new QPushButton("&Cancel", this), "cmdClose");
     buttons->addWidget(cmdSelect);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
@@ -159,7 +159,7 @@ frmSlotSel::frmSlotSel(SlotDialog& model, QWidget* parent) : QDialog(parent), mo
     Label2->setVisible(model_.shows_notice());
     Label3->setVisible(model_.shows_notice());
     layout->addWidget(Frame1);
-    Close = named(new QPushButton("O K", this), "Close");
+    Close = named(new QPushButton("&O K", this), "Close");
     layout->addWidget(Close, 0, Qt::AlignRight);
     connect(Close, &QPushButton::clicked, this, &frmSlotSel::Close_Click);
     platform::fit_title(this);
@@ -204,8 +204,8 @@ frmIpassign::frmIpassign(IpAssignDialog& model, FailureReport report, QWidget* p
     txtMask = named(new QLineEdit(this), "txtMask");
     grid->addWidget(Label3, 5, 0);
     grid->addWidget(txtMask, 5, 1, 1, 2);
-    cmdIpAssign = named(new QPushButton("Assign", this), "cmdIpAssign");
-    cmdClose = named(new QPushButton("Close", this), "cmdClose");
+    cmdIpAssign = named(new QPushButton("&Assign", this), "cmdIpAssign");
+    cmdClose = named(new QPushButton("&Close", this), "cmdClose");
     grid->addWidget(cmdIpAssign, 6, 1);
     grid->addWidget(cmdClose, 6, 2);
     for (QListWidget* list : {List1, List2, List3}) list->setEnabled(model_.lists_enabled());
@@ -271,8 +271,8 @@ frmSubintProp::frmSubintProp(SubinterfaceDialog& model, FailureReport report, QW
     frame_is_choice(List1);
     List2 = named(new QListWidget(this), "List2");
     List3 = named(new QListWidget(this), "List3");
-    Command1 = named(new QPushButton("Close", this), "Command1");
-    Command2 = named(new QPushButton("Remove", this), "Command2");
+    Command1 = named(new QPushButton("&Close", this), "Command1");
+    Command2 = named(new QPushButton("&Remove", this), "Command2");
     Command2->setVisible(model_.remove_mode());
     connect(Command1, &QPushButton::clicked, this, &frmSubintProp::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmSubintProp::Command2_Click);
@@ -336,8 +336,8 @@ frmRemcon::frmRemcon(RemoveConnectionDialog& model, FailureReport report, QWidge
     lstRemInt = named(new QListWidget(this), "lstRemInt");
     layout->addWidget(lstRemInt);
     auto* buttons = new QHBoxLayout;
-    cmdRemove = named(new QPushButton("Remove", this), "cmdRemove");
-    cmdClose = named(new QPushButton("Close", this), "cmdClose");
+    cmdRemove = named(new QPushButton("&Remove", this), "cmdRemove");
+    cmdClose = named(new QPushButton("&Close", this), "cmdClose");
     buttons->addWidget(cmdRemove);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
@@ -396,7 +396,7 @@ frmdevicestats::frmdevicestats(RouterPropertiesDialog& model, FailureReport repo
     grid->addWidget(lstMaskAddress, 2, 2);
     grid->addWidget(lstConnections, 2, 3);
     grid->setColumnStretch(3, 2);
-    cmdClose = named(new QPushButton("Close", this), "cmdClose");
+    cmdClose = named(new QPushButton("&Close", this), "cmdClose");
     grid->addWidget(cmdClose, 3, 3, Qt::AlignRight);
     connect(lstInterfaces, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstInterfaces_Click(lstInterfaces->row(item)); });
@@ -441,7 +441,7 @@ frmSwdevicestats::frmSwdevicestats(SwitchPropertiesDialog& model, QWidget* paren
     grid->addWidget(lstPorts, 4, 0);
     grid->addWidget(lstConStat, 4, 1);
     grid->addWidget(lstConhost, 4, 2);
-    cmdClose = named(new QPushButton("Close", this), "cmdClose");
+    cmdClose = named(new QPushButton("&Close", this), "cmdClose");
     grid->addWidget(cmdClose, 5, 2, Qt::AlignRight);
     connect(cmdClose, &QPushButton::clicked, this, &frmSwdevicestats::cmdClose_Click);
 }

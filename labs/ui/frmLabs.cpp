@@ -60,7 +60,7 @@ frmLabs::frmLabs(state::AppState& app, platform::UserDialogs& dialogs)
     // the page, so the page's text never passes under it.  The strip keeps
     // its height while the button is hidden: the page does not jump when a
     // lab is chosen.
-    Command1 = new QPushButton("Load the Lab", this);
+    Command1 = new QPushButton("&Load the Lab", this);
     Command1->setObjectName("Command1");
     Command1->setMinimumSize(twips(1700), twips(400));
     QSizePolicy keep_room = Command1->sizePolicy();
