@@ -291,6 +291,12 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
 
 }  // namespace
 
+// Under LeakSanitizer: the D-Bus library that Qt's X11 platform loads keeps
+// a buffer it never frees; the leak is that library's, not the program's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     int result = 0;
