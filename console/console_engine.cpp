@@ -189,6 +189,10 @@ void ConsoleEngine::attach(const std::string& host, const std::string& device) {
 
 void ConsoleEngine::press(KeyEvent key) {
     guarded([&] {
+        // Whatever moved the caret (Home, a click), a key the user types acts
+        // at the end of the line being typed, never before its prompt.  The
+        // keys the console sends itself act where its writers leave the caret.
+        if (key.char_code != 0) control_.set_caret(control_.typing_place());
         handle(key);
         drain();
     });
@@ -1068,6 +1072,10 @@ void ConsoleEngine::Text1_KeyDown(int key_code) {
             break;
         case key_code::kDelete:
             control_.locked = true;
+            break;
+        case key_code::kHome:
+            // The caret goes back to where typing goes on.
+            send_key(keys::end);
             break;
         case key_code::kUp:
             up_arrow();

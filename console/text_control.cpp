@@ -314,6 +314,11 @@ std::string_view TextControl::current_line() const {
     return last.empty() ? line_before_last() : last;
 }
 
+std::size_t TextControl::typing_place() const {
+    const std::string_view line = current_line();
+    return static_cast<std::size_t>(line.data() - text_.data()) + line.size();
+}
+
 std::string drop_last_line(std::string_view text) {
     auto found = text.rfind("\r\n");
     if (found == std::string_view::npos) return {};

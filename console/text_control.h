@@ -64,6 +64,8 @@ public:
     // The line a reader of typed text takes: the last line when it is not
     // empty, otherwise the line before it.
     std::string_view current_line() const;
+    // Where typing goes on: the end of current_line().
+    std::size_t typing_place() const;
 
     // The change since the last call (for a view that showed the text as it
     // was then), with the caret.  The first call gives the whole text.

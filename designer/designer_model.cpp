@@ -447,11 +447,18 @@ void DesignerModel::new_device(const std::string& model, double x, double y) {
     const DeviceGroup group = *model_group(model);
     int& number = counter(group);
     ++number;
-    const auto typed =
-        dialogs_.input("Host Name", "Enter The Hostname:", proposed_name(group, number));
-    const std::string name = typed.value_or("");
-    const auto verdict = check_host_name(name, tables_.host_names());
-    if (verdict != HostNameVerdict::Accepted) {
+    // A refused name comes back in the box as it was typed, for the user to
+    // change; Cancel (or an empty name) places nothing.
+    std::string name = proposed_name(group, number);
+    for (;;) {
+        const auto typed = dialogs_.input("Host Name", "Enter The Hostname:", name);
+        name = typed.value_or("");
+        const auto verdict = check_host_name(name, tables_.host_names());
+        if (verdict == HostNameVerdict::Accepted) break;
+        if (verdict == HostNameVerdict::Empty) {
+            --number;
+            return;
+        }
         if (verdict == HostNameVerdict::Taken)
             dialogs_.message(kProgramTitle, kNameTaken, platform::Icon::Critical);
         if (verdict == HostNameVerdict::TooLong)
@@ -462,8 +469,6 @@ void DesignerModel::new_device(const std::string& model, double x, double y) {
         if (verdict == HostNameVerdict::Unprintable)
             dialogs_.message(kProgramTitle, unprintable_host_name(name) + kChooseAnother,
                              platform::Icon::Critical);
-        --number;
-        return;
     }
     const auto found = tables_.find_model(model);
     if (!found) throw std::runtime_error("The device catalogue has no model " + model + ".");

@@ -33,7 +33,11 @@ std::string LabPractice::prompt() const {
     return app_.console.device.host_name + run_.prompt_suffix;
 }
 
+// Whatever moved the caret (Home, a click), a key the user types acts at the
+// end of the line being typed, never before its prompt.  The keys the console
+// sends itself act where its writers leave the caret.
 void LabPractice::press(console::KeyEvent key) {
+    if (key.char_code != 0) to_typing_place();
     handle(key, {});
     drain();
 }
@@ -42,10 +46,15 @@ void LabPractice::type(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const std::size_t length = std::min(utf8_length(lead), text.size() - i);
+        to_typing_place();
         handle(console::keys::character(static_cast<char>(lead)), text.substr(i, length));
         drain();
         i += length;
     }
+}
+
+void LabPractice::to_typing_place() {
+    if (text_.enabled) text_.set_caret(text_.control().typing_place());
 }
 
 void LabPractice::click() {
@@ -104,6 +113,9 @@ void LabPractice::handle(console::KeyEvent key, std::string_view typed) {
         }
         return;
     }
+    // Once the time is up the console takes no more lines: no character,
+    // no Enter (the caret still moves).
+    if (time_up_) return;
     txtRC_KeyPress(key.char_code);
     if (text_.locked) return;
     if (key.char_code == kEnter)
@@ -125,7 +137,13 @@ void LabPractice::txtRC_KeyDown(int key_code) {
     bool& ignore_up = app_.console.keys.ignore_next_up_key;
     switch (key_code) {
         case kLeft:
+        case kHome:
             send_key(console::keys::end);
+            break;
+        case kDelete:
+            // Nothing follows the typing place on its line: Delete would
+            // only take a line break or the prompt.
+            text_.locked = true;
             break;
         case kRight:
             ignore_up_after_right_ = true;

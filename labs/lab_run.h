@@ -149,6 +149,7 @@ private:
     // Console handlers.
     void handle(console::KeyEvent key, std::string_view typed);
     void drain();
+    void to_typing_place();
     void send_key(console::KeyEvent key) { queue_.push_back(key); }
     void txtRC_KeyDown(int key_code);
     void txtRC_KeyPress(int character);

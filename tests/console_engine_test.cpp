@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "networkfiles/network_loader.h"
 #include "platform/user_dialogs.h"
@@ -103,6 +104,41 @@ TEST_F(ConsoleEngineTest, ADoubleClickNeverTakesTheLineEnd) {
     engine.type("ble");
     engine.press(keys::enter);
     EXPECT_EQ(session(), "R1>enable\nR1#\n");
+}
+
+// Whatever key or click takes the caret away from the typing place, what is
+// typed next lands at the end of the line being typed, after its prompt;
+// Backspace takes the last typed character, never the prompt or the line
+// break before it, and Return answers the whole line.
+TEST_F(ConsoleEngineTest, TypingAlwaysLandsAtTheEndOfTheLineBeingTyped) {
+    line("enable");
+    const struct {
+        const char* name;
+        std::function<void(ConsoleEngine&)> away;
+    } cases[] = {
+        {"Home", [](ConsoleEngine& e) { e.press(keys::home); }},
+        {"Home twice", [](ConsoleEngine& e) { e.press(keys::home), e.press(keys::home); }},
+        {"the caret put at the start", [](ConsoleEngine& e) { e.text_control().set_caret(0); }},
+        {"the caret put on the line above",
+         [](ConsoleEngine& e) { e.text_control().set_caret(e.text().size() - 8); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.type("disabl");
+        c.away(engine);
+        engine.type("eZ");
+        c.away(engine);
+        engine.press(keys::backspace);
+        EXPECT_EQ(caret_line(), "R1#disable");
+        engine.press(keys::enter);
+        EXPECT_TRUE(session().ends_with("R1#disable\nR1>\n")) << session();
+        line("enable");
+    }
+    // At the bare prompt Backspace after Home takes nothing.
+    engine.press(keys::home);
+    engine.press(keys::backspace);
+    EXPECT_TRUE(session().ends_with("R1>enable\nR1#\n")) << session();
+    EXPECT_EQ(caret_line(), "R1#");
 }
 
 TEST_F(ConsoleEngineTest, PagerShowsTwentyLinesThenLinePageAndEnd) {

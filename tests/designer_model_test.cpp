@@ -173,7 +173,9 @@ TEST_F(Designer, ProposedNamesCountPerGroupAndRefusalsGiveTheNumberBack) {
         host.addresses.clear();
         drop(step.model, step.x, 200, step.answer);
         ASSERT_FALSE(dialogs.offered().empty());
-        EXPECT_EQ(dialogs.offered().back(), step.proposed);
+        // The first box proposes the name; a refused name comes back in the
+        // box after it.
+        EXPECT_EQ(dialogs.offered().front(), step.proposed);
         EXPECT_EQ(dialogs.shown().front().title, "Host Name");
         EXPECT_EQ(dialogs.shown().front().text, "Enter The Hostname:");
         if (step.placed) ++expected_devices;
@@ -231,11 +233,34 @@ TEST_F(Designer, RefusedNamesSayWhyAndWriteNothing) {
         dialogs.clear();
         drop("2501", 200, 200, std::string(c.name));
         EXPECT_EQ(messages(), std::vector<std::string>{c.message}) << c.name;
-        EXPECT_EQ(dialogs.shown().back().icon, Icon::Critical) << c.name;
+        ASSERT_EQ(dialogs.shown().size(), 3u) << c.name;  // the box, the refusal, the box again
+        EXPECT_EQ(dialogs.shown()[1].icon, Icon::Critical) << c.name;
     }
     EXPECT_EQ(model->tables().host_names(), std::vector<std::string>{"R1"});
     EXPECT_EQ(model->router_counter(), 1);
     EXPECT_EQ(session.scalar("SELECT count(*) FROM ip").to_int(), 3);
+}
+
+// A refused name comes back in the box as it was typed; the name typed
+// over it places the device, and Cancel there places nothing.
+TEST_F(Designer, ARefusedNameComesBackInTheBoxUntilOneIsTakenOrCancelled) {
+    const std::string too_long(62, 'R');
+    dialogs.next_text(too_long);
+    dialogs.next_text("R1x");
+    drop_typed("2501", 50, 50);
+    EXPECT_EQ(dialogs.offered(), (std::vector<std::string>{"R1", too_long}));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(model->tables().host_names(), std::vector<std::string>{"R1x"});
+    ASSERT_EQ(model->devices().size(), 1u);
+    EXPECT_EQ(model->router_counter(), 1);
+
+    dialogs.clear();
+    dialogs.next_text("r1x");
+    dialogs.next_text(std::nullopt);
+    drop_typed("2501", 200, 200);
+    EXPECT_EQ(dialogs.offered(), (std::vector<std::string>{"R2", "r1x"}));
+    EXPECT_EQ(model->devices().size(), 1u);
+    EXPECT_EQ(model->router_counter(), 1);
 }
 
 TEST_F(Designer, DroppingStartsTheDesignEvenWhenTheNameIsCancelled) {

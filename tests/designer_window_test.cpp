@@ -458,6 +458,40 @@ TEST_F(DesignerWindow, SlotAndPropertyDialogsShowTheirControls) {
 // dropped anywhere in it, however near an edge, lies whole with its name
 // in the part shown; made smaller again, the window still reaches every
 // device.
+// The designer's dialogs open centred over the designer, every button of
+// theirs has an access key, and a picker's framed row is its chosen row: the
+// keys reach the interface picker, which frames its first row, and Select
+// and close takes that row.
+TEST_F(DesignerWindow, DialogsOpenOverTheDesignerAndAPickersFramedRowIsChosen) {
+    const auto centred = [this](QDialog& d) {
+        const QPoint off = d.frameGeometry().center() - designer->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 40)
+            << d.objectName().toStdString() << " off by " << off.x() << "," << off.y();
+        for (QPushButton* button : d.findChildren<QPushButton*>())
+            EXPECT_TRUE(button->text().contains('&')) << button->text().toStdString();
+    };
+    dialogs.next_text("R1");
+    script.then([&](QDialog& d) {
+        centred(d);
+        dynamic_cast<frmIpassign&>(d).cmdClose->click();
+    });
+    drag_palette("2501", {60, 60});
+    script.then([&](QDialog& d) {
+        centred(d);
+        auto& dialog = dynamic_cast<frminterfaces&>(d);
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(dialog.lstFreeInterfaces, &focus);
+        ASSERT_NE(dialog.lstFreeInterfaces->currentItem(), nullptr);
+        EXPECT_TRUE(dialog.lstFreeInterfaces->currentItem()->isSelected());
+        dialog.cmdSelect->click();
+    });
+    dialogs.clear();
+    drag_palette("Serial", {70, 70});
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(designer->model().interaction(), Interaction::Connecting);
+    EXPECT_TRUE(dialogs.shown().empty());  // no "Please Select the interface"
+}
+
 TEST_F(DesignerWindow, TheDrawingAreaFillsTheWindowAndEveryDropShowsWhole) {
     auto settle = [] { QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); };
     auto* area = designer->findChild<QScrollArea*>("drawing_area");

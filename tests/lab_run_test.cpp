@@ -159,6 +159,25 @@ TEST_F(LabRunTest, OneExitCompletesTwoChainedExitsAndMovesOn) {
     EXPECT_EQ(lab.caret_line(), "R1#");
 }
 
+// Home, Delete or a caret put anywhere else never lets typing go before
+// the prompt: the line is read whole and its step is done.
+TEST_F(LabRunTest, TypingAfterHomeOrDeleteLandsAfterThePrompt) {
+    lab.start("Repeat");
+    practice.press(keys::enter);
+    practice.type("ena");
+    practice.press(keys::home);
+    practice.press(keys::del);
+    practice.type("bl");
+    practice.console().set_caret(0);
+    practice.press(keys::del);
+    practice.type("e");
+    EXPECT_EQ(lab.caret_line(), "R1>enable");
+    practice.press(keys::enter);
+    EXPECT_TRUE(lab.run().lab_command_matched);
+    EXPECT_EQ(lab.run().current_instruction, 2);
+    EXPECT_TRUE(lab.text().ends_with("R1>enable\r\nR1#\r\n")) << lab.text();
+}
+
 TEST_F(LabRunTest, ARepeatedCommandPrintsAgainButCountsOnce) {
     lab.start("Repeat");
     practice.press(keys::enter);
@@ -353,12 +372,13 @@ TEST_F(LabRunTest, TheCountdownRunsTwentyMinutesAndThenLocksTheConsoleOnce) {
     lab.tick(10);
     EXPECT_EQ(shown().size(), 1u);
 
-    // Typing is refused from now on; Enter still compares the prompt line.
+    // The console takes no more lines: typing is refused, and so is Enter,
+    // which answers nothing (no half a command, no "command not found").
     const std::string before = lab.text();
     practice.type("enable");
     EXPECT_EQ(lab.text(), before);
     practice.press(keys::enter);
-    EXPECT_TRUE(lab.text().ends_with("command not found\r\nR1>"));
+    EXPECT_EQ(lab.text(), before);
 }
 
 TEST_F(LabRunTest, ALateTimerEventShowsTheTimeThatHasReallyGone) {

@@ -14,12 +14,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -156,6 +158,17 @@ protected:
     vexlab::app::frmMain* main = nullptr;
 };
 
+// Where the frame of `window` stands centred over `opener`'s, inside the
+// screen's free area.
+QPoint centred_place(QWidget* window, QWidget* opener) {
+    const QRect room = opener->screen()->availableGeometry();
+    QRect place = window->frameGeometry();
+    place.moveCenter(opener->frameGeometry().center());
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
+    return place.topLeft();
+}
+
 TEST_F(LabsWindowTest, MainMenuOpensTheBrowserOnTheCoverPage) {
     ASSERT_TRUE(main->mnuExLabs->isEnabled());
     main->mnuExLabs->trigger();
@@ -163,7 +176,8 @@ TEST_F(LabsWindowTest, MainMenuOpensTheBrowserOnTheCoverPage) {
     EXPECT_TRUE(labs->isVisible());
     EXPECT_FALSE(main->isEnabled());
     EXPECT_EQ(labs->windowTitle(), "Labs");
-    EXPECT_EQ(labs->pos(), QPoint(0, 8));  // 120 twips down
+    // Centred over the main window (a frame not known yet is guessed at).
+    EXPECT_LE((labs->pos() - centred_place(labs, main)).manhattanLength(), 40);
     EXPECT_TRUE(program->state().open_mode.labs_opened_from_main_menu);
     EXPECT_EQ(tree_text(labs->TreeView1),
               (QStringList{"Basics: Modes Routing", "Routing: RIP No page"}));
@@ -280,11 +294,12 @@ TEST_F(LabsWindowTest, AlwaysOnTopTwiceLeavesAnOrdinaryWindow) {
     EXPECT_EQ(place_and_size(labs), (std::pair{QPoint(0, 0), QSize(500, 500)}));
     EXPECT_TRUE(labs->isVisible());
 
-    // The next opening starts at the window's own size and place.
-    const std::pair own{QPoint(0, 120 / 15),
-                        QSize(frmLabs::kClientWidth / 15, frmLabs::kClientHeight / 15)};
+    // The next opening starts at the window's own size, centred over the
+    // main window.
+    const QSize own_size(frmLabs::kClientWidth / 15, frmLabs::kClientHeight / 15);
     labs->close();
     main->mnuExLabs->trigger();
+    const std::pair own{centred_place(labs, main), own_size};
     EXPECT_EQ(place_and_size(labs), own);
 
     // Each load starts unchecked, at that size and place again.
@@ -304,7 +319,8 @@ TEST_F(LabsWindowTest, AlwaysOnTopTwiceLeavesAnOrdinaryWindow) {
     labs->mnuOnTop->trigger();
     labs->close();
     main->routsim()->Command6->click();
-    EXPECT_EQ(place_and_size(labs), own);
+    // From the console it stands over nothing: 120 twips down the screen.
+    EXPECT_EQ(place_and_size(labs), (std::pair{QPoint(0, 120 / 15), own_size}));
     labs->close();
 }
 
@@ -318,11 +334,12 @@ TEST_F(LabsWindowTest, TitleBarsStayOnTheScreen) {
         const char* what;
         std::function<void()> act;
         QWidget* window;
-        QPoint frame;
+        QPoint frame;  // kCentred: centred over the main window
     };
+    const QPoint kCentred(-1, -1);
     const Step steps[] = {
         {"the program's start", [] {}, main, {0, 0}},
-        {"Example Labs", [&] { main->mnuExLabs->trigger(); }, labs, {0, 120 / 15}},
+        {"Example Labs", [&] { main->mnuExLabs->trigger(); }, labs, kCentred},
         {"Always On Top", [&] { labs->mnuOnTop->trigger(); }, labs, {0, 100}},
         {"Always On Top again", [&] { labs->mnuOnTop->trigger(); }, labs, {0, 0}},
         // Placed again when its native window exists already.
@@ -341,7 +358,9 @@ TEST_F(LabsWindowTest, TitleBarsStayOnTheScreen) {
         step.act();
         QApplication::processEvents();
         ASSERT_TRUE(step.window->isVisible());
-        EXPECT_EQ(step.window->frameGeometry().topLeft(), step.frame);
+        const QPoint frame = step.frame == kCentred ? centred_place(labs, main) : step.frame;
+        EXPECT_LE((step.window->frameGeometry().topLeft() - frame).manhattanLength(),
+                  step.frame == kCentred ? 40 : 0);
         EXPECT_LT(step.window->frameGeometry().top(), step.window->geometry().top());
     }
     labs->close();

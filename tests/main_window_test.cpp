@@ -74,8 +74,9 @@ TEST_F(MainWindowTest, StartsWithEveryMenuAndCaption) {
     EXPECT_EQ(captions(main->mnuRsim),
               (QStringList{"&Router Simulator", "&Switch Simulator", "&Network Simulator",
                            "&Example Labs", "-", "E&xit"}));
+    // Administrator takes M: A is About's.
     EXPECT_EQ(captions(main->mnuhelp),
-              (QStringList{"&Contents", "&Disclaimer", "&Administrator", "&About"}));
+              (QStringList{"&Contents", "&Disclaimer", "Ad&ministrator", "&About"}));
     EXPECT_EQ(captions(main->mnunwdes), QStringList{"Open Network Designer"});
     EXPECT_TRUE(main->mnunwdes->menuAction()->isVisible());
     EXPECT_TRUE(main->mnuload->isEnabled());

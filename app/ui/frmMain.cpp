@@ -90,7 +90,7 @@ void frmMain::build_menus() {
     mnuhelp->setObjectName("mnuhelp");
     mnucont = action(mnuhelp, "mnucont", "&Contents");
     mnudisc = action(mnuhelp, "mnudisc", "&Disclaimer");
-    mnuadmin = action(mnuhelp, "mnuadmin", "&Administrator");
+    mnuadmin = action(mnuhelp, "mnuadmin", "Ad&ministrator");
     mnuabout = action(mnuhelp, "mnuabout", "&About");
 
     // The windows these open are not part of the program yet.
@@ -257,10 +257,7 @@ void frmMain::mnulab_Click(int group, int index) {
         return;
     }
     setEnabled(false);
-    labpractise_->keep_above(this);
-    labpractise_->show();
-    labpractise_->raise();
-    labpractise_->activateWindow();
+    platform::show_above(this, labpractise_.get());
 }
 
 // The designer is loaded (its load empties the designer tables) before the

@@ -1,5 +1,6 @@
 #include "console/ui/console_view.h"
 
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -84,7 +85,28 @@ void apply_tail(QPlainTextEdit& box, std::size_t keep, const QString& tail) {
         append_lines(box, edit, tail);
 }
 
+// Scrolls the box back to its caret after the box has taken its new size
+// (the scroll bars are set for it only then).
+class CaretInView : public QObject {
+public:
+    explicit CaretInView(QPlainTextEdit& box) : QObject(&box), box_(box) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(
+                this, [this] { box_.ensureCursorVisible(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPlainTextEdit& box_;
+};
+
 }  // namespace
+
+void keep_caret_in_view(QPlainTextEdit& box) {
+    box.viewport()->installEventFilter(new CaretInView(box));
+}
 
 void show_text_control(QPlainTextEdit& box, TextControl& control) {
     ViewUpdate update = control.take_view_update();

@@ -12,4 +12,9 @@ class TextControl;
 // of the transcript; the view follows the caret.
 void show_text_control(QPlainTextEdit& box, TextControl& control);
 
+// Keeps the caret (the prompt being typed at) in view whenever `box`
+// changes its size: a console made small shows its last lines, not its
+// first.
+void keep_caret_in_view(QPlainTextEdit& box);
+
 }  // namespace vexlab::console

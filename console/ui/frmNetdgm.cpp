@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <algorithm>
 
 #include "console/console_engine.h"
 #include "console/network_diagram.h"
@@ -19,6 +20,7 @@ namespace vexlab::console {
 
 namespace {
 const QSize kLeastPicture(480, 320);
+const QSize kDesignSize(900, 560);
 }  // namespace
 
 void DropDownCombo::showPopup() {
@@ -29,7 +31,7 @@ void DropDownCombo::showPopup() {
 frmNetdgm::frmNetdgm(state::AppState& app, ConsoleEngine& engine) : app_(app), engine_(engine) {
     setObjectName("frmNetdgm");
     setWindowTitle("Form1");
-    resize(900, 560);
+    resize(kDesignSize);
     auto* layout = new QGridLayout(this);
     // The picture scrolls where the screen has no room for all of it.
     picture_view_ = new QScrollArea(this);
@@ -76,7 +78,7 @@ frmNetdgm::frmNetdgm(state::AppState& app, ConsoleEngine& engine) : app_(app), e
     Command1 = new QPushButton("&Select && Exit", this);
     Command1->setObjectName("Command1");
     Command1->setToolTip("Select the Device And Exit Network Diagram.");
-    Command2 = new QPushButton("Close", this);
+    Command2 = new QPushButton("&Close", this);
     Command2->setObjectName("Command2");
     Command2->setToolTip("Exit Network Diagram.");
     layout->addWidget(Command1, 7, 0);
@@ -95,19 +97,25 @@ void frmNetdgm::show_details(const std::string& host, bool picked) {
         List1->addItem(QString::fromStdString(line));
 }
 
-// The box shows the first device's host name, as Select & Exit right after
-// the opening takes it.
+// The box shows the console's device (the first device when the network
+// has no device of that name), as Select & Exit right after the opening
+// takes it, and has the focus.
 void frmNetdgm::Fill() {
     const auto hosts = device_host_names(app_);
     list_hosts(hosts);
-    Combo1->setCurrentIndex(hosts.empty() ? -1 : 0);
-    show_details(hosts.empty() ? std::string() : hosts.front(), false);
+    const int current = Combo1->findText(QString::fromStdString(app_.console.device.host_name),
+                                         Qt::MatchExactly | Qt::MatchCaseSensitive);
+    Combo1->setCurrentIndex(hosts.empty() ? -1 : std::max(current, 0));
+    show_details(Combo1->currentText().toStdString(), false);
+    Combo1->setFocus();
     txtNetDesc->setPlainText(QString::fromStdString(app_.network.lab_description));
     // A missing picture leaves its box empty, one that cannot be shown says
     // why; a picture larger than the box widens the window as far as the
-    // screen has room, and scrolls past that.
+    // screen has room, and scrolls past that.  Each opening fits the window
+    // to its picture afresh, from the window's own size.
     const platform::PictureFile picture =
         platform::read_picture_file(app_.network.network_picture_path);
+    if (!isVisible()) resize(kDesignSize);
     platform::show_scrolled_picture(picture_view_, Image1, picture.picture, kLeastPicture);
     platform::show_refusal(Image1, picture);
     Picture1->setPixmap(platform::picture_from_file(app_.logo_picture_path));

@@ -84,6 +84,8 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
     : app_(app), dialogs_(dialogs), engine_(std::make_unique<ConsoleEngine>(app, dialogs)) {
     setObjectName("frmRoutSim");
     resize(820, 600);
+    // Each opening places the console at the screen's top-left (Form_Load).
+    keep_own_place();
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     Label1 = new QLabel("Console", this);
@@ -107,6 +109,7 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
     Text1->setAcceptDrops(false);  // only the console writes into the box
     Text1->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
+    keep_caret_in_view(*Text1);
     layout->addWidget(Text1, 1);
 
     auto button = [this](QPushButton*& b, const char* name, const QString& caption,
@@ -131,6 +134,8 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
     buttons->addWidget(button(Command4, "Command4", "E&xit", "Go TO Main Screen."));
     layout->addLayout(buttons);
     Command6->setIcon(platform::icon_from_file(app_.program_file("labs.ico")));
+    // The picture button has no caption to underline a key in.
+    Command6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
     // The console stays in use beside the example labs it opens, which are
     // then the active window: its buttons explain themselves all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);

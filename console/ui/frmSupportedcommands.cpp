@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/window_keys.h"
+
 namespace vexlab::console {
 
 frmSupportedcommands::frmSupportedcommands(const QString& page, const QString& logo)
@@ -23,6 +25,7 @@ frmSupportedcommands::frmSupportedcommands(const QString& page, const QString& l
     Command1->setObjectName("Command1");
     layout->addWidget(Command1, 0, Qt::AlignRight);
     connect(Command1, &QPushButton::clicked, this, &frmSupportedcommands::Command1_Click);
+    platform::on_escape(this, [this] { Command1_Click(); });
 }
 
 void frmSupportedcommands::Form_Load() {

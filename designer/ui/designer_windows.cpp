@@ -58,6 +58,16 @@ void guarded(const FailureReport& report, F&& work) {
     }
 }
 
+// The row a picker frames is the row it has chosen: the frame the list puts
+// on its first row when the keys reach it selects that row too, so a picker
+// either shows a chosen row or none.
+void frame_is_choice(QListWidget* list) {
+    QObject::connect(list, &QListWidget::currentItemChanged, list,
+                     [](QListWidgetItem* current, QListWidgetItem*) {
+                         if (current && !current->isSelected()) current->setSelected(true);
+                     });
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ frminterfaces
@@ -73,17 +83,17 @@ frminterfaces::frminterfaces(InterfaceDialog& model, FailureReport report, QWidg
         "lblInterface");
     layout->addWidget(lblInterface);
     lstFreeInterfaces = named(new QListWidget(this), "lstFreeInterfaces");
+    frame_is_choice(lstFreeInterfaces);
     fill(lstFreeInterfaces, model_.lstFreeInterfaces());
     layout->addWidget(lstFreeInterfaces);
     auto* buttons = new QHBoxLayout;
-    cmdSelect = named(new QPushButton("Select and close", this), "cmdSelect");
-    cmdClose = named(new QPushButton("Cancel", this), "cmdClose");
+    cmdSelect = named(new QPushButton("&Select and close", this), "cmdSelect");
+    cmdClose = named(new QPushButton("&Cancel", this), "cmdClose");
     buttons->addWidget(cmdSelect);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
     connect(cmdSelect, &QPushButton::clicked, this, &frminterfaces::cmdSelect_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frminterfaces::cmdClose_Click);
-    move(twips(2200), twips(2500));
 }
 
 void frminterfaces::cmdSelect_Click() {
@@ -149,11 +159,10 @@ frmSlotSel::frmSlotSel(SlotDialog& model, QWidget* parent) : QDialog(parent), mo
     Label2->setVisible(model_.shows_notice());
     Label3->setVisible(model_.shows_notice());
     layout->addWidget(Frame1);
-    Close = named(new QPushButton("O K", this), "Close");
+    Close = named(new QPushButton("&O K", this), "Close");
     layout->addWidget(Close, 0, Qt::AlignRight);
     connect(Close, &QPushButton::clicked, this, &frmSlotSel::Close_Click);
     platform::fit_title(this);
-    move(twips(2700), twips(1800));
 }
 
 void frmSlotSel::Close_Click() {
@@ -195,8 +204,8 @@ frmIpassign::frmIpassign(IpAssignDialog& model, FailureReport report, QWidget* p
     txtMask = named(new QLineEdit(this), "txtMask");
     grid->addWidget(Label3, 5, 0);
     grid->addWidget(txtMask, 5, 1, 1, 2);
-    cmdIpAssign = named(new QPushButton("Assign", this), "cmdIpAssign");
-    cmdClose = named(new QPushButton("Close", this), "cmdClose");
+    cmdIpAssign = named(new QPushButton("&Assign", this), "cmdIpAssign");
+    cmdClose = named(new QPushButton("&Close", this), "cmdClose");
     grid->addWidget(cmdIpAssign, 6, 1);
     grid->addWidget(cmdClose, 6, 2);
     for (QListWidget* list : {List1, List2, List3}) list->setEnabled(model_.lists_enabled());
@@ -205,7 +214,6 @@ frmIpassign::frmIpassign(IpAssignDialog& model, FailureReport report, QWidget* p
     connect(cmdIpAssign, &QPushButton::clicked, this, &frmIpassign::cmdIpAssign_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmIpassign::cmdClose_Click);
     sync();
-    move(twips(2000), twips(2000));
 }
 
 void frmIpassign::sync() {
@@ -260,16 +268,16 @@ frmSubintProp::frmSubintProp(SubinterfaceDialog& model, FailureReport report, QW
     Label2 = named(new QLabel("Connected Device Name", this), "Label2");
     Label3 = named(new QLabel("Interface.SubIf ", this), "Label3");
     List1 = named(new QListWidget(this), "List1");
+    frame_is_choice(List1);
     List2 = named(new QListWidget(this), "List2");
     List3 = named(new QListWidget(this), "List3");
-    Command1 = named(new QPushButton("Close", this), "Command1");
-    Command2 = named(new QPushButton("Remove", this), "Command2");
+    Command1 = named(new QPushButton("&Close", this), "Command1");
+    Command2 = named(new QPushButton("&Remove", this), "Command2");
     Command2->setVisible(model_.remove_mode());
     connect(Command1, &QPushButton::clicked, this, &frmSubintProp::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmSubintProp::Command2_Click);
     sync();
     place();
-    move(twips(2000), twips(2000));
 }
 
 // The design's places, with the columns widened where a heading or a line
@@ -328,8 +336,8 @@ frmRemcon::frmRemcon(RemoveConnectionDialog& model, FailureReport report, QWidge
     lstRemInt = named(new QListWidget(this), "lstRemInt");
     layout->addWidget(lstRemInt);
     auto* buttons = new QHBoxLayout;
-    cmdRemove = named(new QPushButton("Remove", this), "cmdRemove");
-    cmdClose = named(new QPushButton("Close", this), "cmdClose");
+    cmdRemove = named(new QPushButton("&Remove", this), "cmdRemove");
+    cmdClose = named(new QPushButton("&Close", this), "cmdClose");
     buttons->addWidget(cmdRemove);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
@@ -338,7 +346,6 @@ frmRemcon::frmRemcon(RemoveConnectionDialog& model, FailureReport report, QWidge
     connect(cmdRemove, &QPushButton::clicked, this, &frmRemcon::cmdRemove_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmRemcon::cmdClose_Click);
     sync();
-    move(twips(2200), twips(2500));
 }
 
 void frmRemcon::sync() {
@@ -389,12 +396,11 @@ frmdevicestats::frmdevicestats(RouterPropertiesDialog& model, FailureReport repo
     grid->addWidget(lstMaskAddress, 2, 2);
     grid->addWidget(lstConnections, 2, 3);
     grid->setColumnStretch(3, 2);
-    cmdClose = named(new QPushButton("Close", this), "cmdClose");
+    cmdClose = named(new QPushButton("&Close", this), "cmdClose");
     grid->addWidget(cmdClose, 3, 3, Qt::AlignRight);
     connect(lstInterfaces, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstInterfaces_Click(lstInterfaces->row(item)); });
     connect(cmdClose, &QPushButton::clicked, this, &frmdevicestats::cmdClose_Click);
-    move(twips(450), twips(2200));
 }
 
 void frmdevicestats::lstInterfaces_Click(int row) {
@@ -435,10 +441,9 @@ frmSwdevicestats::frmSwdevicestats(SwitchPropertiesDialog& model, QWidget* paren
     grid->addWidget(lstPorts, 4, 0);
     grid->addWidget(lstConStat, 4, 1);
     grid->addWidget(lstConhost, 4, 2);
-    cmdClose = named(new QPushButton("Close", this), "cmdClose");
+    cmdClose = named(new QPushButton("&Close", this), "cmdClose");
     grid->addWidget(cmdClose, 5, 2, Qt::AlignRight);
     connect(cmdClose, &QPushButton::clicked, this, &frmSwdevicestats::cmdClose_Click);
-    move(twips(450), twips(2200));
 }
 
 void frmSwdevicestats::cmdClose_Click() {

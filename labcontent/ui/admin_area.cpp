@@ -66,10 +66,7 @@ AdminWindow* AdminArea::show(AdminForm form) {
     auto& slot = windows_[form];
     if (!slot) slot = create(form);
     slot->Form_Load();
-    slot->keep_above(opener_);
-    slot->show();
-    slot->raise();
-    slot->activateWindow();
+    platform::show_above(opener_, slot.get());
     return slot.get();
 }
 

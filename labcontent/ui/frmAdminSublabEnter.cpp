@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "labcontent/ui/admin_area.h"
+#include "platform/ui/limited_box.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
 
@@ -19,11 +20,11 @@ frmAdminSublabEnter::frmAdminSublabEnter(AdminArea& area)
     resize(620, 520);
     Combo1 = make_combo(this, "Combo1", "Lab Exercise", false);
     Text1 = make_line_edit(this, "Text1");
-    Text1->setMaxLength(50);
+    platform::limit_characters(Text1, 50);
     Text2 = make_line_edit(this, "Text2");
-    Text2->setMaxLength(150);
+    platform::limit_characters(Text2, 150);
     Text3 = make_line_edit(this, "Text3");
-    Text3->setMaxLength(150);
+    platform::limit_characters(Text3, 150);
     Text4 = make_line_edit(this, "Text4");
     Text5 = make_text_box(this, "Text5");
     Command3 = make_button(this, "Command3", "....");

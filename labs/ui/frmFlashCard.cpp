@@ -13,6 +13,7 @@
 #include "labs/lab_answers.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/shown_files.h"
+#include "platform/ui/window_keys.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -75,6 +76,7 @@ frmFlashCard::frmFlashCard(state::AppState& app) : dlgPrint(ask_for_printer), ap
 
     connect(Command2, &QPushButton::clicked, this, &frmFlashCard::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &frmFlashCard::Command1_Click);
+    platform::on_escape(this, [this] { Command1_Click(); });
 }
 
 void frmFlashCard::Form_Load() {

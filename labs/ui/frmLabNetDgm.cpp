@@ -12,6 +12,7 @@
 #include "platform/ui/plain_text.h"
 #include "platform/ui/room_to_show.h"
 #include "platform/ui/shown_files.h"
+#include "platform/ui/window_keys.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -33,7 +34,7 @@ frmLabNetDgm::frmLabNetDgm(frmLabPractise& practice_window)
     Combo1->setObjectName("Combo1");
     Combo1->setPlaceholderText(kDevicesPlaceholder);
     Combo1->setMinimumWidth(120);
-    Command1 = new QPushButton("Select && Exit", this);
+    Command1 = new QPushButton("&Select && Exit", this);
     Command1->setObjectName("Command1");
     Command1->setToolTip("Exit Network Diagram.");
     Picture1 = new QLabel(this);
@@ -54,6 +55,11 @@ frmLabNetDgm::frmLabNetDgm(frmLabPractise& practice_window)
     Combo1->on_drop_down = [this] { Combo1_DropDown(); };
     connect(Combo1, &QComboBox::activated, this, &frmLabNetDgm::Combo1_Click);
     connect(Command1, &QPushButton::clicked, this, &frmLabNetDgm::Command1_Click);
+    // Return (or Alt+S) presses Select & Exit; Escape closes, as the frame's
+    // close button does.
+    platform::set_default_button(this, Command1);
+    platform::on_escape(this, [this] { close(); });
+    platform::show_focus_ring(this);
 }
 
 void frmLabNetDgm::Form_Load() {

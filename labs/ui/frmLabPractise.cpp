@@ -83,6 +83,7 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
     txtRC->setAcceptDrops(false);
     txtRC->installEventFilter(this);
     txtRC->viewport()->installEventFilter(this);
+    console::keep_caret_in_view(*txtRC);
 
     auto button = [this](const char* name, const char* caption, const char* tip) {
         auto* b = new QPushButton(caption, this);
@@ -204,7 +205,6 @@ void frmLabPractise::cmdShowAns_Click() {
         connect(answer_.get(), &platform::FormWindow::unloaded, this,
                 &frmLabPractise::child_closed);
     }
-    answer_->move(1450 / 15, 1500 / 15);
     answer_->Form_Load();
     platform::show_child(this, answer_.get());
 }
@@ -216,7 +216,6 @@ void frmLabPractise::cmdShowFlsah_Click() {
                 &frmLabPractise::child_closed);
     }
     flash_card_->Form_Load();
-    flash_card_->move(2500 / 15, 2300 / 15);
     platform::show_child(this, flash_card_.get());
 }
 
@@ -243,10 +242,7 @@ void frmLabPractise::form_unload() {
     }
     score_->Form_Load();
     // The score stands over the window that waits for it, as the run did.
-    score_->keep_above(kept_above());
-    score_->show();
-    score_->raise();
-    score_->activateWindow();
+    platform::show_above(kept_above(), score_.get());
 }
 
 bool frmLabPractise::txtRC_Key(QKeyEvent* event) {

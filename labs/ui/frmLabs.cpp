@@ -12,6 +12,7 @@
 #include "console/ui/frmRoutSim.h"
 #include "labs/example_lab_load.h"
 #include "labs/ui/example_lab_tree.h"
+#include "platform/ui/window_keys.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
 
@@ -28,7 +29,7 @@ frmLabs::frmLabs(state::AppState& app, platform::UserDialogs& dialogs)
     layout->setSpacing(0);
     menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
-    mnuFile = menuBar->addMenu("File");
+    mnuFile = menuBar->addMenu("&File");
     mnuFile->setObjectName("mnuFile");
     auto item = [this](QAction*& a, const char* name, const char* caption) {
         a = mnuFile->addAction(caption);
@@ -59,7 +60,7 @@ frmLabs::frmLabs(state::AppState& app, platform::UserDialogs& dialogs)
     // the page, so the page's text never passes under it.  The strip keeps
     // its height while the button is hidden: the page does not jump when a
     // lab is chosen.
-    Command1 = new QPushButton("Load the Lab", this);
+    Command1 = new QPushButton("&Load the Lab", this);
     Command1->setObjectName("Command1");
     Command1->setMinimumSize(twips(1700), twips(400));
     QSizePolicy keep_room = Command1->sizePolicy();
@@ -103,6 +104,7 @@ frmLabs::frmLabs(state::AppState& app, platform::UserDialogs& dialogs)
     // mark, then the window follows.
     connect(mnuOnTop, &QAction::triggered, this, &frmLabs::apply_on_top);
     connect(mnuExit, &QAction::triggered, this, &frmLabs::mnuExit_Click);
+    platform::on_escape(this, [this] { mnuExit_Click(); });
 }
 
 frmLabs::~frmLabs() = default;
@@ -124,7 +126,9 @@ void frmLabs::open(LabsOpening from, QWidget* opener) {
     }
     // Only the administrator edits the list; a learner never sees the menus.
     set_editing_menus(from == LabsOpening::Administrator);
-    if (from != LabsOpening::Administrator) platform::place_frame(this, QPoint(0, twips(120)));
+    // Over nothing (opened from the console) it opens near the screen's
+    // top-left; over a window, centred over that window.
+    if (!opener) platform::place_frame(this, QPoint(0, twips(120)));
     platform::show_child(opener, this);
 }
 

@@ -12,6 +12,7 @@
 #include "labs/lab_answers.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/shown_files.h"
+#include "platform/ui/window_keys.h"
 #include "state/app_state.h"
 
 namespace vexlab::labs {
@@ -53,6 +54,7 @@ frmShowAnswer::frmShowAnswer(state::AppState& app, const LabRun& run) : app_(app
     connect(Command3, &QPushButton::clicked, this, &frmShowAnswer::Command3_Click);
     connect(Command2, &QPushButton::clicked, this, &frmShowAnswer::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &frmShowAnswer::Command1_Click);
+    platform::on_escape(this, [this] { Command1_Click(); });
 }
 
 void frmShowAnswer::Form_Load() {

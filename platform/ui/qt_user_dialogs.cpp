@@ -1,5 +1,6 @@
 #include "platform/ui/qt_user_dialogs.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,6 +45,9 @@ QMessageBox::StandardButton ask(QWidget* parent, Icon icon, const std::string& t
     // A message may quote a name or a file's line: it is shown as it stands.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(default_button);
+    // Every button has an access key (Yes and No have theirs already).
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText("&Cancel");
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText("&OK");
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

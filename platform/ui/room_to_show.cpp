@@ -68,6 +68,25 @@ void keep_on_screen(QWidget* window) {
     }
 }
 
+void centre_over(QWidget* window, const QWidget* opener) {
+    const QWidget* over = opener->window();
+    if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+    const QMargins frame = frame_of(window);
+    const QScreen* screen = over->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    QRect place(QPoint(), window->size().grownBy(frame));
+    place.moveCenter(over->frameGeometry().center());
+    if (!room.isEmpty()) {
+        // Left and top last, so that a window larger than the room keeps
+        // its title bar on the screen.
+        place.moveLeft(
+            std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
+        place.moveTop(
+            std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
+    }
+    place_frame(window, place.topLeft());
+}
+
 void show_scrolled_picture(QScrollArea* view, QLabel* box, const QPixmap& picture, QSize least) {
     box->setPixmap(picture);
     box->adjustSize();

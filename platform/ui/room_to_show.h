@@ -27,6 +27,12 @@ QRect room_on_screen(const QWidget* window);
 // moves its frame onto the screen where it reaches past an edge.
 void keep_on_screen(QWidget* window);
 
+// Places the frame of the top-level `window` centred over the frame of the
+// window of `opener`, inside the free area of the opener's screen (its
+// top-left corner first, for a window larger than that area).  A window not
+// given a size before takes its own size first.
+void centre_over(QWidget* window, const QWidget* opener);
+
 // Shows `picture` in `box`, the widget that `view` scrolls: the window grows
 // so that the whole picture shows where the screen has the room, and the
 // picture scrolls inside the view where it has not.  The view never shrinks

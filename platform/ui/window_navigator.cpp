@@ -7,6 +7,8 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/ui/room_to_show.h"
+
 namespace vexlab::platform {
 
 namespace {
@@ -38,9 +40,30 @@ void FormWindow::hold(QWidget* opener) {
     opener->setEnabled(false);
 }
 
+Qt::WindowFlags flags_above_opener() {
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+}
+
 void FormWindow::keep_above(QWidget* opener) {
     above_ = opener ? opener->window() : nullptr;
     if (above_ == this) above_ = nullptr;
+    // Qt's X11 platform writes the transient hint only for windows of the
+    // dialog type (and a few others, none with a title bar's buttons).
+    // Other flags (staying on top) stay as they are.
+    const Qt::WindowFlags type_and_buttons =
+        Qt::WindowType_Mask | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+        Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags wanted = above_ ? flags_above_opener() : Qt::WindowFlags(Qt::Window);
+    const bool right = above_ ? (windowFlags() & flags_above_opener()) == flags_above_opener() &&
+                                    windowType() == Qt::Dialog
+                              : windowType() == Qt::Window;
+    if (!right) {
+        // A new type hides the window; one on the screen comes back at once.
+        const bool shown = isVisible();
+        setWindowFlags((windowFlags() & ~type_and_buttons) | wanted);
+        if (shown) show();
+    }
     if (isVisible()) stack_above();
 }
 
@@ -82,13 +105,20 @@ void FormWindow::closeEvent(QCloseEvent* event) {
         if (opener) release(opener);
 }
 
+void show_above(QWidget* opener, FormWindow* window) {
+    if (!window) return;
+    window->keep_above(opener);
+    if (window->kept_above() && !window->keeps_own_place() && !window->isVisible())
+        centre_over(window, window->kept_above());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void show_child(QWidget* opener, FormWindow* child) {
     if (!child) return;
-    child->keep_above(opener);
     child->hold(opener);
-    child->show();
-    child->raise();
-    child->activateWindow();
+    show_above(opener, child);
 }
 
 void take_input(QWidget* window) {

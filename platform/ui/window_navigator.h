@@ -32,10 +32,18 @@ public:
     // Keeps this window above the window of `opener` on the screen from its
     // next showing on (none: an ordinary window again).  The window system
     // stacks it over that window as its transient, but the two stay separate
-    // windows: a disabled opener leaves this one usable.
+    // windows: a disabled opener leaves this one usable.  A window kept above
+    // another is of the dialog type, the type for which window systems (X11
+    // among them) are told whom a window stands over; it keeps an ordinary
+    // window's title bar buttons: minimise, maximise and close.
     void keep_above(QWidget* opener);
     // The window this one is kept above, or none.
     QWidget* kept_above() const { return above_; }
+
+    // A window that places itself where it opens (the console, at the
+    // screen's top-left) is not centred over its opener.
+    void keep_own_place() { own_place_ = true; }
+    bool keeps_own_place() const { return own_place_; }
 
 signals:
     void unloaded();
@@ -51,12 +59,21 @@ private:
 
     std::vector<QPointer<QWidget>> held_;
     QPointer<QWidget> above_;
+    bool own_place_ = false;
 };
 
-// Disables `opener`, shows `child` modeless above it, and enables `opener`
-// again when `child` (and every other child it holds) has unloaded.  `child`
-// is a top-level window, not a child widget of `opener` (a disabled window
-// disables its child widgets too).
+// The window flags of a window kept above another: the dialog type with an
+// ordinary window's title bar buttons.
+Qt::WindowFlags flags_above_opener();
+
+// Shows `window` above `opener` (none: above nothing), centred over it
+// unless the window keeps its own place, raised and active.
+void show_above(QWidget* opener, FormWindow* window);
+
+// Disables `opener`, shows `child` modeless above it (show_above), and
+// enables `opener` again when `child` (and every other child it holds) has
+// unloaded.  `child` is a top-level window, not a child widget of `opener`
+// (a disabled window disables its child widgets too).
 void show_child(QWidget* opener, FormWindow* child);
 
 // Keeps `window` disabled for something that is not one window (the

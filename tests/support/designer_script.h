@@ -85,6 +85,11 @@ public:
         press_palette(palette_item);
         model->picNetwork_DragDrop({designer::DropSource::Kind::Palette, palette_item, -1}, x, y);
     }
+    // A drop whose name boxes take the texts scripted before it.
+    void drop_typed(const std::string& palette_item, double x, double y) {
+        press_palette(palette_item);
+        model->picNetwork_DragDrop({designer::DropSource::Kind::Palette, palette_item, -1}, x, y);
+    }
     void press_palette(const std::string& item) {
         model->treDevices_MouseDown(item, false, designer::MouseButton::Left);
     }

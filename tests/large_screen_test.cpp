@@ -1,0 +1,114 @@
+// Windows on a large screen (offscreen, 1920×1080): a window opened from
+// another opens centred over it wherever the opener stands, and the network
+// diagram fits its window to each picture afresh.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+
+#include "app/ui/frmMain.h"
+#include "app/ui/program.h"
+#include "console/ui/frmNetdgm.h"
+#include "console/ui/frmRoutSim.h"
+#include "labs/lab_tables.h"
+#include "labs/ui/frmFlashCard.h"
+#include "labs/ui/frmLabNetDgm.h"
+#include "labs/ui/frmLabPractise.h"
+#include "labs/ui/frmScore.h"
+#include "labs/ui/frmShowAnswer.h"
+#include "platform/user_dialogs.h"
+#include "support/test_database.h"
+
+namespace {
+
+class LargeScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GE(QGuiApplication::primaryScreen()->geometry().width(), 1920);
+        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
+        program = std::make_unique<vexlab::app::Program>(
+            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
+            &dialogs);
+        ASSERT_TRUE(program->Main());
+        main = program->main_window();
+    }
+    void TearDown() override {
+        if (main) main->close();
+    }
+
+    vexlab::test::TempDir folder;
+    vexlab::platform::ScriptedDialogs dialogs;
+    std::unique_ptr<vexlab::app::Program> program;
+    vexlab::app::frmMain* main = nullptr;
+};
+
+// How far the centre of `window`'s frame is from that of `opener`'s.
+int off_centre(QWidget* window, QWidget* opener) {
+    return (window->frameGeometry().center() - opener->frameGeometry().center()).manhattanLength();
+}
+
+// The run, its answers, flash card and diagram, and the score each open
+// centred over the window that waits for them, wherever on the screen that
+// window stands.
+TEST_F(LargeScreen, AWindowOpensCentredOverItsOpener) {
+    main->move(400, 150);
+    const auto sublab =
+        vexlab::labs::find_sublab(program->state().session, "Serial link between two routers");
+    ASSERT_TRUE(sublab);
+    main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
+    vexlab::labs::frmLabPractise* run = main->labpractise();
+    ASSERT_NE(run, nullptr);
+    EXPECT_LE(off_centre(run, main), 40);
+    run->move(1000, 350);
+    const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
+        {run->cmdShowAns, [run] { return run->answer(); }},
+        {run->cmdShowFlsah, [run] { return run->flash_card(); }},
+        {run->cmdShowNetDgm, [run] { return run->diagram(); }},
+    };
+    for (const auto& [opens, opened] : children) {
+        SCOPED_TRACE(opens->objectName().toStdString());
+        opens->click();
+        QWidget* child = opened();
+        ASSERT_NE(child, nullptr);
+        EXPECT_LE(off_centre(child, run), 40);
+        EXPECT_TRUE(child->screen()->availableGeometry().contains(child->frameGeometry()));
+        child->close();
+    }
+    run->cmdScore->click();
+    EXPECT_LE(off_centre(run->score(), main), 40);
+    run->score()->close();
+}
+
+// A window widened for a large picture is narrow again when the next
+// opening shows a small one.
+TEST_F(LargeScreen, TheDiagramFitsItsWindowToThePictureAtEachOpening) {
+    main->mnuNetSim->trigger();
+    auto* console = main->routsim();
+    QTest::keyClick(console->Text1, Qt::Key_Return);
+    std::vector<QSize> sizes;
+    for (const QSize picture_size : {QSize(300, 200), QSize(1500, 900), QSize(300, 200)}) {
+        QImage picture(picture_size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const std::string file = folder.file("picture.bmp");
+        ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+        program->state().network.network_picture_path = file;
+        console->Command3->click();
+        auto* diagram = console->netdgm();
+        ASSERT_TRUE(diagram->isVisible());
+        sizes.push_back(diagram->size());
+        diagram->Command2->click();
+    }
+    EXPECT_GT(sizes[1].width(), sizes[0].width());
+    EXPECT_GT(sizes[1].height(), sizes[0].height());
+    EXPECT_EQ(sizes[2], sizes[0]);
+    console->close();
+}
+
+}  // namespace

@@ -1,0 +1,409 @@
+// What every window does with the window system and the keyboard,
+// offscreen: a window opened from another is of the type the window system
+// keeps above its opener, with an ordinary window's title bar buttons, and
+// opens centred over it; Escape closes the windows whose closing is their
+// Close; access keys are there and unique; the console's typing place, its
+// prompt in view; the diagram's device and size at each opening; the
+// designer's pickers and dialogs; a limited box that refuses what would not
+// fit.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+#include <chrono>
+#include <functional>
+#include <set>
+
+#include "app/ui/frmMain.h"
+#include "app/ui/program.h"
+#include "console/ui/frmNetdgm.h"
+#include "console/ui/frmRoutSim.h"
+#include "console/ui/frmSupportedcommands.h"
+#include "designer/designer_dialogs.h"
+#include "designer/ui/designer_windows.h"
+#include "designer/ui/frmdesmain.h"
+#include "labcontent/ui/admin_area.h"
+#include "labcontent/ui/frmAdminLogin.h"
+#include "labcontent/ui/frmAdminMain.h"
+#include "labcontent/ui/frmAdminSublabEnter.h"
+#include "labs/lab_tables.h"
+#include "labs/ui/frmFlashCard.h"
+#include "labs/ui/frmLabNetDgm.h"
+#include "labs/ui/frmLabPractise.h"
+#include "labs/ui/frmLabs.h"
+#include "labs/ui/frmScore.h"
+#include "labs/ui/frmShowAnswer.h"
+#include "platform/ui/qt_user_dialogs.h"
+#include "platform/ui/window_navigator.h"
+#include "platform/user_dialogs.h"
+#include "support/test_database.h"
+
+namespace {
+
+using vexlab::labs::frmLabPractise;
+
+class WindowManners : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
+        program = std::make_unique<vexlab::app::Program>(
+            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
+            &dialogs);
+        ASSERT_TRUE(program->Main());
+        main = program->main_window();
+    }
+    void TearDown() override {
+        if (main) main->close();
+    }
+
+    frmLabPractise* start(const std::string& name) {
+        const auto sublab = vexlab::labs::find_sublab(program->state().session, name);
+        if (!sublab) return nullptr;
+        main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
+        return main->labpractise();
+    }
+    vexlab::console::frmRoutSim* console_at_prompt(QAction* item) {
+        item->trigger();
+        auto* console = main->routsim();
+        QTest::keyClick(console->Text1, Qt::Key_Return);
+        return console;
+    }
+
+    vexlab::test::TempDir folder;
+    vexlab::platform::ScriptedDialogs dialogs;
+    std::unique_ptr<vexlab::app::Program> program;
+    vexlab::app::frmMain* main = nullptr;
+};
+
+// Of the dialog type (the one X11 is told a window's opener for), with the
+// minimise, maximise and close buttons of an ordinary window, and standing
+// over `opener`.
+::testing::AssertionResult kept_over(QWidget* window, QWidget* opener) {
+    if (!window || !window->isVisible()) return ::testing::AssertionFailure() << "not shown";
+    QWindow* native = window->windowHandle();
+    if (!native || native->transientParent() != opener->windowHandle())
+        return ::testing::AssertionFailure() << "not over its opener";
+    if (native->type() != Qt::Dialog)
+        return ::testing::AssertionFailure() << "of window type " << native->type();
+    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
+    if ((native->flags() & buttons) != buttons)
+        return ::testing::AssertionFailure() << "without all title bar buttons";
+    return ::testing::AssertionSuccess();
+}
+
+// The centre of `window`'s frame is that of `opener`'s, or as near as the
+// screen's free area lets it be (a frame the window system has not told yet
+// is guessed at a few pixels).
+::testing::AssertionResult centred_over(QWidget* window, QWidget* opener) {
+    const QRect room = opener->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QRect wanted = frame;
+    wanted.moveCenter(opener->frameGeometry().center());
+    wanted.moveLeft(
+        std::max(room.left(), std::min(wanted.left(), room.right() + 1 - frame.width())));
+    wanted.moveTop(
+        std::max(room.top(), std::min(wanted.top(), room.bottom() + 1 - frame.height())));
+    const QPoint off = frame.topLeft() - wanted.topLeft();
+    if (std::abs(off.x()) <= 40 && std::abs(off.y()) <= 40) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "off by " << off.x() << "," << off.y();
+}
+
+// Every window of a run is kept over the window that waits for it and
+// opens centred over it, wherever that window stands on the screen.
+TEST_F(WindowManners, EachWindowOfARunIsADialogCentredOverItsOpener) {
+    main->move(300, 200);
+    frmLabPractise* run = start("Serial link between two routers");
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(kept_over(run, main));
+    EXPECT_TRUE(centred_over(run, main));
+    run->move(40, 30);
+    const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
+        {run->cmdShowAns, [run] { return run->answer(); }},
+        {run->cmdShowFlsah, [run] { return run->flash_card(); }},
+        {run->cmdShowNetDgm, [run] { return run->diagram(); }},
+    };
+    for (const auto& [opens, opened] : children) {
+        SCOPED_TRACE(opens->objectName().toStdString());
+        opens->click();
+        QWidget* child = opened();
+        EXPECT_TRUE(kept_over(child, run));
+        EXPECT_TRUE(centred_over(child, run));
+        child->close();
+    }
+    run->cmdScore->click();
+    EXPECT_TRUE(kept_over(run->score(), main));
+    EXPECT_TRUE(centred_over(run->score(), main));
+    run->score()->close();
+}
+
+// The administrator's windows and the example labs opened from the main
+// window or the administrator's home are kept over the main window or the
+// home; the console, which places itself, is kept over the main window.
+TEST_F(WindowManners, TheOtherWindowsOpenedFromAnotherAreDialogsOverIt) {
+    main->mnuadmin->trigger();
+    auto* login = main->admin()->window_as<vexlab::labcontent::frmAdminLogin>(
+        vexlab::labcontent::AdminForm::Login);
+    EXPECT_TRUE(kept_over(login, main));
+    EXPECT_TRUE(centred_over(login, main));
+    login->close();
+
+    main->mnuExLabs->trigger();
+    vexlab::labs::frmLabs* labs = main->labs_window();
+    EXPECT_TRUE(kept_over(labs, main));
+    EXPECT_TRUE(centred_over(labs, main));
+    labs->close();
+
+    main->mnuRoutSim->trigger();
+    EXPECT_TRUE(kept_over(main->routsim(), main));
+    main->routsim()->close();
+    // A window shown over nothing is an ordinary window again.
+    vexlab::platform::show_above(nullptr, labs);
+    EXPECT_EQ(labs->windowHandle()->type(), Qt::Window);
+    labs->close();
+}
+
+// Escape closes the windows whose closing is their Close; the lab's
+// diagram takes Alt+S and Return for Select & Exit as the console's does.
+TEST_F(WindowManners, EscapeClosesAndTheLabDiagramTakesItsKeys) {
+    frmLabPractise* run = start("Serial link between two routers");
+    ASSERT_NE(run, nullptr);
+    const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
+        {run->cmdShowAns, [run] { return run->answer(); }},
+        {run->cmdShowFlsah, [run] { return run->flash_card(); }},
+        {run->cmdShowNetDgm, [run] { return run->diagram(); }},
+    };
+    for (const auto& [opens, opened] : children) {
+        SCOPED_TRACE(opens->objectName().toStdString());
+        opens->click();
+        QWidget* child = opened();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(child));
+        QTest::keyClick(child->focusWidget() ? child->focusWidget() : child, Qt::Key_Escape);
+        EXPECT_FALSE(child->isVisible());
+        EXPECT_TRUE(run->isEnabled());
+    }
+    for (const auto& key :
+         {std::pair{Qt::Key_S, Qt::AltModifier}, std::pair{Qt::Key_Return, Qt::NoModifier}}) {
+        run->cmdShowNetDgm->click();
+        auto* diagram = run->diagram();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(diagram));
+        diagram->Combo1->setFocus();
+        QTest::keyClick(diagram->Combo1, key.first, key.second);
+        EXPECT_TRUE(QTest::qWaitFor([diagram] { return !diagram->isVisible(); }, 2000));
+    }
+    run->cmdScore->click();
+    run->score()->close();
+
+    main->mnuNetSim->trigger();
+    auto* console = main->routsim();
+    console->Command1->click();
+    auto* supported = console->supported();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(supported));
+    QTest::keyClick(supported, Qt::Key_Escape);
+    EXPECT_FALSE(supported->isVisible());
+    EXPECT_TRUE(console->isEnabled());
+    console->close();
+
+    main->mnuExLabs->trigger();
+    vexlab::labs::frmLabs* labs = main->labs_window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(labs));
+    QTest::keyClick(labs->TreeView1, Qt::Key_Escape);
+    EXPECT_FALSE(labs->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+}
+
+// No two items of one menu bar or menu share an access key.
+void check_access_keys(const QList<QAction*>& actions, const std::string& where) {
+    std::set<QChar> keys;
+    for (QAction* action : actions) {
+        const QString text = action->text();
+        const qsizetype amp = text.indexOf('&');
+        if (action->isSeparator() || amp < 0 || amp + 1 >= text.size()) continue;
+        EXPECT_TRUE(keys.insert(text.at(amp + 1).toLower()).second)
+            << where << ": " << text.toStdString() << " shares its access key";
+    }
+}
+
+// No two items of a menu of the main window share an access key; the
+// example labs' File menu has one.
+TEST_F(WindowManners, NoTwoItemsOfAMenuShareAnAccessKey) {
+    check_access_keys(main->menuBar()->actions(), "main menu bar");
+    for (QAction* bar_item : main->menuBar()->actions())
+        if (QMenu* menu = bar_item->menu())
+            check_access_keys(menu->actions(), bar_item->text().toStdString());
+    vexlab::labs::frmLabs* labs = main->labs_window();
+    EXPECT_TRUE(labs->mnuFile->title().contains('&'));
+}
+
+// Every button of the lab's windows, the console's and the example labs
+// has an access key.
+TEST_F(WindowManners, EveryButtonOfAWindowHasAnAccessKey) {
+    const auto keyed = [](QWidget* window) {
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            EXPECT_TRUE(button->text().contains('&') || !button->shortcut().isEmpty())
+                << window->objectName().toStdString() << ": " << button->text().toStdString();
+    };
+    frmLabPractise* run = start("Serial link between two routers");
+    keyed(run);
+    for (QPushButton* opens : {run->cmdShowAns, run->cmdShowFlsah, run->cmdShowNetDgm}) {
+        opens->click();
+        QWidget* child = QApplication::activeWindow() ? QApplication::activeWindow() : nullptr;
+        for (QWidget* shown :
+             std::initializer_list<QWidget*>{run->answer(), run->flash_card(), run->diagram()})
+            if (shown && shown->isVisible()) child = shown;
+        ASSERT_NE(child, nullptr);
+        keyed(child);
+        child->close();
+    }
+    run->cmdScore->click();
+    keyed(run->score());
+    run->score()->close();
+
+    main->mnuNetSim->trigger();
+    auto* console = main->routsim();
+    keyed(console);
+    console->Command3->click();
+    keyed(console->netdgm());
+    console->netdgm()->close();
+    console->Command1->click();
+    keyed(console->supported());
+    console->supported()->close();
+    console->close();
+    keyed(main->labs_window());
+}
+
+// Every button of a question box has a key: Yes, No and Cancel alike.
+TEST(WindowKeys, EveryButtonOfAQuestionBoxHasAnAccessKey) {
+    vexlab::platform::QtUserDialogs dialogs;
+    QStringList captions;
+    QTimer::singleShot(0, [&captions] {
+        const std::function<void()> read = [&captions, &read] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return QTimer::singleShot(10, read);
+            for (QAbstractButton* button : box->buttons()) captions << button->text();
+            box->reject();
+        };
+        read();
+    });
+    dialogs.question("Save the Network?", "Do you want to save the netwotk", true,
+                     vexlab::platform::Icon::Question);
+    ASSERT_EQ(captions.size(), 3);
+    for (const QString& caption : captions)
+        EXPECT_TRUE(caption.contains('&')) << caption.toStdString();
+}
+
+// Home, a click or the caret put anywhere never lets typing go in front of
+// the prompt, and Return answers the whole line: in the console and in a
+// lab's console.
+TEST_F(WindowManners, TypingAfterHomeLandsAtTheEndOfTheLine) {
+    auto* console = console_at_prompt(main->mnuRoutSim);
+    QTest::keyClicks(console->Text1, "ena");
+    QTest::keyClick(console->Text1, Qt::Key_Home);
+    QTest::keyClicks(console->Text1, "ble");
+    EXPECT_EQ(console->Text1->textCursor().block().text(), "R1>enable");
+    QTest::keyClick(console->Text1, Qt::Key_Return);
+    EXPECT_TRUE(console->Text1->toPlainText().endsWith("R1>enable\nR1#\n"))
+        << console->Text1->toPlainText().right(40).toStdString();
+    console->close();
+
+    frmLabPractise* run = start("Router modes and host name");
+    QTest::keyClick(run->txtRC, Qt::Key_Return);
+    QTest::keyClick(run->txtRC, Qt::Key_Home);
+    QTest::keyClicks(run->txtRC, "enable");
+    QTest::keyClick(run->txtRC, Qt::Key_Return);
+    EXPECT_TRUE(run->txtRC->toPlainText().endsWith("R1>enable\nR1#\n"))
+        << run->txtRC->toPlainText().right(40).toStdString();
+    run->cmdScore->click();
+    run->score()->close();
+}
+
+// A console made small keeps its prompt in view.
+TEST_F(WindowManners, AConsoleMadeSmallKeepsItsPromptInView) {
+    auto* console = console_at_prompt(main->mnuRoutSim);
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClicks(console->Text1, "enable");
+        QTest::keyClick(console->Text1, Qt::Key_Return);
+    }
+    console->resize(console->width(), console->minimumSizeHint().height());
+    QApplication::processEvents();
+    const QRect caret = console->Text1->cursorRect();
+    EXPECT_TRUE(console->Text1->viewport()->rect().contains(caret.center()))
+        << caret.y() << " in " << console->Text1->viewport()->height();
+    console->close();
+}
+
+// The diagram opens on the console's device with the focus on the device
+// box, whichever control was used last.
+TEST_F(WindowManners, TheDiagramOpensOnTheConsolesDeviceWithTheFocusOnItsBox) {
+    auto* console = console_at_prompt(main->mnuNetSim);
+    console->Command3->click();
+    auto* diagram = console->netdgm();
+    diagram->Combo1_DropDown();
+    diagram->Combo1->setCurrentIndex(diagram->Combo1->findText("R3"));
+    diagram->Command1->click();
+    ASSERT_EQ(program->state().console.device.host_name, "R3");
+
+    for (int opening = 0; opening < 2; ++opening) {
+        console->Command3->click();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(diagram));
+        EXPECT_EQ(diagram->Combo1->currentText(), "R3");
+        EXPECT_EQ(diagram->List1->item(0)->text(), "R3");
+        EXPECT_EQ(QApplication::focusWidget(), diagram->Combo1);
+        diagram->Command2->setFocus();  // the control used last
+        diagram->Command2->click();
+    }
+    console->close();
+}
+
+// After the time is up the lab's console takes no line: nothing typed
+// shows, and Return answers nothing.
+TEST_F(WindowManners, AfterTheTimeIsUpTheLabConsoleTakesNoLine) {
+    auto& app = program->state();
+    app.selected_sublab = "Router modes and host name";
+    auto now = std::chrono::steady_clock::time_point{};
+    frmLabPractise run(app, dialogs, [&] { return now; });
+    run.Form_Load();
+    QTest::keyClick(run.txtRC, Qt::Key_Return);
+    now += std::chrono::seconds(1201);
+    run.Timer1_Timer();
+    ASSERT_TRUE(run.practice().time_up());
+    const QString before = run.txtRC->toPlainText();
+    QTest::keyClicks(run.txtRC, "enable");
+    QTest::keyClick(run.txtRC, Qt::Key_Return);
+    EXPECT_EQ(run.txtRC->toPlainText(), before);
+}
+
+// The sublab name holds 50 characters: a longer paste is refused whole,
+// never cut to 50; typing stops at 50.
+TEST_F(WindowManners, ABoxOfFiftyCharactersRefusesAPasteOfMore) {
+    vexlab::labcontent::AdminArea area(program->state(), dialogs);
+    area.start(main);
+    auto* window = static_cast<vexlab::labcontent::frmAdminSublabEnter*>(
+        area.show(vexlab::labcontent::AdminForm::SublabEnter));
+    QLineEdit* name = window->Text1;
+    name->clear();
+    name->insert(QString(300, 'a'));
+    EXPECT_EQ(name->text(), QString());
+    name->insert(QString(50, 'b'));
+    EXPECT_EQ(name->text(), QString(50, 'b'));
+    QTest::keyClicks(name, "c");
+    EXPECT_EQ(name->text(), QString(50, 'b'));
+    window->close();
+}
+
+}  // namespace

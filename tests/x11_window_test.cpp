@@ -1,0 +1,313 @@
+// The windows of a lab run under a real X server with a window manager:
+// Xvfb and openbox, started by the test itself.  What the offscreen tests
+// cannot see is asked of the window system: whom each window stands over
+// (WM_TRANSIENT_FOR), its title bar buttons (_MOTIF_WM_HINTS), and the
+// window manager's stacking order (_NET_CLIENT_LIST_STACKING) after a click
+// on the disabled window that waits for it.  The tests skip, saying why,
+// where Xvfb, openbox, xprop or xdotool is missing.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ui/frmMain.h"
+#include "app/ui/program.h"
+#include "labs/lab_tables.h"
+#include "labs/ui/frmLabPractise.h"
+#include "labs/ui/frmScore.h"
+#include "labs/ui/frmShowAnswer.h"
+#include "platform/user_dialogs.h"
+#include "support/test_database.h"
+
+namespace {
+
+// Why the tests cannot run here; empty when they can.
+std::string g_cannot_run;
+
+bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Starts `argv` in a process of its own; `keep` stays open in it.
+pid_t spawn(const std::vector<std::string>& argv, int keep = -1) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    // The server's and the window manager's chatter stays out of the test's.
+    if (FILE* quiet = std::freopen("/dev/null", "w", stderr)) (void)quiet;
+    if (FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
+    for (int fd = 3; fd < 256; ++fd)
+        if (fd != keep) close(fd);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// What `command` prints.
+std::string output_of(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> chunk{};
+        while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe)) out += chunk.data();
+        pclose(pipe);
+    }
+    return out;
+}
+
+// An X server of the test's own, with openbox managing its windows.
+class XSession {
+public:
+    // Empty when the server and its window manager run; otherwise why not.
+    std::string start() {
+        for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool"})
+            if (!on_path(tool))
+                return std::string(tool) +
+                       " is not installed (./build.sh test installs it on Debian)";
+        int ready[2];
+        if (pipe(ready) != 0) return "no pipe for Xvfb's display number";
+        server_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                         "1920x1080x24", "-nolisten", "tcp"},
+                        ready[1]);
+        close(ready[1]);
+        std::string number;
+        pollfd wait{ready[0], POLLIN, 0};
+        while (poll(&wait, 1, 10000) > 0) {
+            char c = 0;
+            if (read(ready[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(ready[0]);
+        if (number.empty()) return "Xvfb did not start";
+        display_ = ":" + number;
+        setenv("DISPLAY", display_.c_str(), 1);
+        // The window manager keeps its settings and log in a folder of its own.
+        setenv("HOME", home_.path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", home_.file("config").c_str(), 1);
+        setenv("XDG_CACHE_HOME", home_.file("cache").c_str(), 1);
+        manager_ = spawn({"openbox", "--sm-disable"});
+        for (int tries = 0; tries < 100; ++tries) {
+            if (output_of("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+                std::string::npos)
+                return {};
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "openbox did not take over the display";
+    }
+    ~XSession() {
+        stop(manager_);
+        stop(server_);
+    }
+
+private:
+    vexlab::test::TempDir home_;
+    pid_t server_ = -1;
+    pid_t manager_ = -1;
+    std::string display_;
+};
+
+std::vector<unsigned long> window_ids(const std::string& line) {
+    std::vector<unsigned long> ids;
+    for (std::size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 2))
+        ids.push_back(std::stoul(line.substr(at), nullptr, 16));
+    return ids;
+}
+
+std::string property(QWidget* window, const char* name) {
+    return output_of("xprop -id " + std::to_string(window->winId()) + " " + name + " 2>/dev/null");
+}
+
+// The window `window` stands over, as the window system has it (0: none).
+unsigned long transient_for(QWidget* window) {
+    const std::string line = property(window, "WM_TRANSIENT_FOR");
+    if (line.find("window id") == std::string::npos) return 0;
+    const auto ids = window_ids(line);
+    return ids.empty() ? 0 : ids.front();
+}
+
+// The managed windows from the bottom of the stack to its top.
+std::vector<unsigned long> stacking() {
+    return window_ids(output_of("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null"));
+}
+
+// Whether `upper` stands above `lower` in the window manager's stack.
+::testing::AssertionResult stands_above(QWidget* upper, QWidget* lower) {
+    const auto stack = stacking();
+    const auto up = std::find(stack.begin(), stack.end(), upper->winId());
+    const auto low = std::find(stack.begin(), stack.end(), lower->winId());
+    if (up == stack.end() || low == stack.end())
+        return ::testing::AssertionFailure() << "not managed by the window manager";
+    if (up > low) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << upper->windowTitle().toStdString() << " is below "
+                                         << lower->windowTitle().toStdString();
+}
+
+// The decorations and functions of _MOTIF_WM_HINTS (flags, functions,
+// decorations, ...).
+std::vector<unsigned long> motif_hints(QWidget* window) {
+    const std::string line = property(window, "_MOTIF_WM_HINTS");
+    std::vector<unsigned long> values;
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) return values;
+    std::stringstream numbers(line.substr(equals + 1));
+    for (std::string value; std::getline(numbers, value, ',');)
+        values.push_back(std::stoul(value, nullptr, 0));
+    return values;
+}
+
+// Clicks the first point of `window`'s frame that none of `covering`
+// covers, as a user clicks a waiting window.
+::testing::AssertionResult click_uncovered(QWidget* window, const std::vector<QWidget*>& covering) {
+    const QRect frame = window->frameGeometry();
+    for (int y = frame.top() + 4; y < frame.bottom(); y += 8)
+        for (int x = frame.left() + 4; x < frame.right(); x += 8) {
+            const QPoint at(x, y);
+            if (std::any_of(covering.begin(), covering.end(),
+                            [&](QWidget* w) { return w->frameGeometry().contains(at); }))
+                continue;
+            const std::string command = "xdotool mousemove " + std::to_string(x) + " " +
+                                        std::to_string(y) + " click 1 2>/dev/null";
+            if (std::system(command.c_str()) != 0)
+                return ::testing::AssertionFailure() << "xdotool could not click";
+            // The window manager raises what was clicked; give it time.
+            QTest::qWait(400);
+            return ::testing::AssertionSuccess();
+        }
+    return ::testing::AssertionFailure() << "the window is covered whole";
+}
+
+void settle(QWidget* window) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(300);
+}
+
+class XWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!g_cannot_run.empty()) GTEST_SKIP() << "No X server for this test: " << g_cannot_run;
+        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
+        program = std::make_unique<vexlab::app::Program>(
+            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
+            &dialogs);
+        ASSERT_TRUE(program->Main());
+        main = program->main_window();
+        settle(main);
+    }
+    void TearDown() override {
+        if (main) main->close();
+    }
+
+    vexlab::labs::frmLabPractise* start(const std::string& name) {
+        const auto sublab = vexlab::labs::find_sublab(program->state().session, name);
+        if (!sublab) return nullptr;
+        main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
+        return main->labpractise();
+    }
+
+    vexlab::test::TempDir folder;
+    vexlab::platform::ScriptedDialogs dialogs;
+    std::unique_ptr<vexlab::app::Program> program;
+    vexlab::app::frmMain* main = nullptr;
+};
+
+// The run stands over the main window, its answers over the run and the
+// score over the main window: the window system is told so, and a click on
+// a waiting window leaves the window it waits for on top.  Each keeps its
+// title bar's minimise, maximise and close buttons, and opens centred over
+// the window it stands over.
+TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
+    vexlab::labs::frmLabPractise* run = start("Router modes and host name");
+    ASSERT_NE(run, nullptr);
+    settle(run);
+    EXPECT_EQ(transient_for(run), main->winId());
+
+    run->cmdShowAns->click();
+    QWidget* answer = run->answer();
+    ASSERT_NE(answer, nullptr);
+    settle(answer);
+    EXPECT_EQ(transient_for(answer), run->winId());
+    const QPoint off = answer->frameGeometry().center() - run->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 40) << off.x() << "," << off.y();
+    const auto hints = motif_hints(answer);
+    ASSERT_GE(hints.size(), 3u);
+    // Functions: minimise 0x8, maximise 0x10, close 0x20; decorations:
+    // minimise 0x20, maximise 0x40.
+    EXPECT_EQ(hints[1] & 0x38, 0x38u);
+    EXPECT_EQ(hints[2] & 0x60, 0x60u);
+
+    ASSERT_TRUE(click_uncovered(run, {answer}));
+    EXPECT_TRUE(stands_above(answer, run));
+    // The user moves the run and its answers off the main window, which
+    // they cover, and clicks the main window.
+    run->move(main->frameGeometry().right() + 40, 60);
+    answer->move(main->frameGeometry().right() + 80, 100);
+    QTest::qWait(300);
+    ASSERT_TRUE(click_uncovered(main, {answer, run}));
+    EXPECT_TRUE(stands_above(run, main));
+    EXPECT_TRUE(stands_above(answer, run));
+
+    answer->close();
+    run->cmdScore->click();
+    QWidget* score = run->score();
+    ASSERT_NE(score, nullptr);
+    settle(score);
+    EXPECT_EQ(transient_for(score), main->winId());
+    const QPoint score_off = score->frameGeometry().center() - main->frameGeometry().center();
+    EXPECT_LE(score_off.manhattanLength(), 40) << score_off.x() << "," << score_off.y();
+    ASSERT_TRUE(click_uncovered(main, {score}));
+    EXPECT_TRUE(stands_above(score, main));
+    run->score()->close();
+}
+
+}  // namespace
+
+// Under LeakSanitizer: the D-Bus library that Qt's X11 platform loads keeps
+// a buffer it never frees; the leak is that library's, not the program's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = 0;
+    {
+        XSession session;
+        g_cannot_run = session.start();
+        qputenv("QT_QPA_PLATFORM", g_cannot_run.empty() ? "xcb" : "offscreen");
+        QApplication application(argc, argv);
+        vexlab::app::set_application_identity();
+        QApplication::setQuitOnLastWindowClosed(false);
+        result = RUN_ALL_TESTS();
+    }
+    return result;
+}
