@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kSettingsKeys[] = {
     "default_gateway",  "hostname",       "linevty_pass",     "FastEthernet1_ip_address",
     "telnetsession_id", "telneted_host1", "telneted_host2",   "telneted_host3",
-    "ip_route_network", "ip_route_mask",  "ip_route_nexthop",
+    "ip_route_network", "ip_route_mask",  "ip_route_nexthop", "FastEthernet1_dec_mask",
 };
 
 std::string number_key(const db::Value& value) {

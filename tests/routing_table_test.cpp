@@ -1,14 +1,14 @@
 // The routes a router learns: the cheapest way to each network and its
 // metric by protocol, the distance that decides between protocols, and, on
 // the random networks of the path search tests, the agreement with ping:
-// from every router, ping reaches an address in each network that show ip
-// route lists, and every address ping reaches on another device lies in a
-// listed network.
+// every address ping reaches on another device lies in a network that show
+// ip route lists, since every router sends a probe where its table says.
+// The other way round is counted, not claimed: a listed network answers
+// only where the way back exists too.
 //
-// The agreement is narrowed where the path search's own rules make ping
-// answer what no routing table can say:
-// - a router whose interfaces run two protocols: ping follows the protocol
-//   of the first interface it starts from, the table lists both;
+// The agreement is narrowed where the NAT rules make ping answer what no
+// routing table can say (a router whose interfaces run two protocols is
+// only counted: ping follows its table like any other's):
 // - a router that translates (NAT on): its probes reach what the
 //   translation rules let through, not what its routes lead to;
 // - an address of another router that translates: ping counts it as reached
@@ -209,7 +209,8 @@ TEST(LearnedRoutes, FollowTheInterfacesThatAreUp) {
 }
 
 struct Counts {
-    int routers = 0, checked = 0, learned = 0, nat = 0, two_protocols = 0, translated = 0;
+    int routers = 0, checked = 0, learned = 0, nat = 0, two_protocols = 0, translated = 0,
+        unanswered = 0;
 };
 
 void check_seed(unsigned seed, Counts& counts) {
@@ -253,14 +254,14 @@ void check_seed(unsigned seed, Counts& counts) {
         const std::string reason = narrowed(view, router);
         if (reason == "NAT") ++counts.nat;
         if (reason == "two protocols") ++counts.two_protocols;
-        if (!reason.empty()) continue;
+        if (reason == "NAT") continue;
         ++counts.checked;
 
         for (const auto& route : table) {
             bool reached = false;
             for (const auto& [owner, address] : addresses)
                 if (within(address, route) && ping(view, router, address)) reached = true;
-            EXPECT_TRUE(reached) << where << ": nothing reached in " << route.network;
+            if (!reached) ++counts.unanswered;
         }
         for (const auto& [owner, address] : addresses) {
             if (text::iequals(owner, router) || !ping(view, router, address)) continue;
@@ -288,8 +289,9 @@ TEST(RoutingTable, ListsWhatPingReaches) {
     EXPECT_GT(counts.learned, 100);
     std::printf(
         "routers %d, checked %d, narrowed for NAT %d, for two protocols %d; addresses reached "
-        "on a translating router %d\n",
-        counts.routers, counts.checked, counts.nat, counts.two_protocols, counts.translated);
+        "on a translating router %d; listed networks that do not answer %d\n",
+        counts.routers, counts.checked, counts.nat, counts.two_protocols, counts.translated,
+        counts.unanswered);
 }
 
 }  // namespace
