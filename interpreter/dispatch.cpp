@@ -137,6 +137,8 @@ const std::vector<DispatchRow>& dispatch_rows() {
         {30, {"ip", "nat"}, "config_ip_nat"},
         {31, {"no", "access-list"}, "delete_access_list"},
         {32, {"no", "ip", "address"}, "clear_int_ip", std::nullopt, DeviceKind::Pc},
+        {33, {"ip", "route"}, "add_static_route", M::Config},
+        {34, {"no", "ip", "route"}, "remove_static_route", M::Config},
     };
     return rows;
 }

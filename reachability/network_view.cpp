@@ -4,6 +4,7 @@
 
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "state/static_routes.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -13,9 +14,10 @@ namespace {
 
 // The settings rows a probe reads.
 constexpr const char* kSettingsKeys[] = {
-    "default_gateway",  "hostname",       "linevty_pass",     "FastEthernet1_ip_address",
-    "telnetsession_id", "telneted_host1", "telneted_host2",   "telneted_host3",
-    "ip_route_network", "ip_route_mask",  "ip_route_nexthop", "FastEthernet1_dec_mask",
+    "default_gateway",        "hostname",       "linevty_pass",     "FastEthernet1_ip_address",
+    "telnetsession_id",       "telneted_host1", "telneted_host2",   "telneted_host3",
+    "ip_route_network",       "ip_route_mask",  "ip_route_nexthop", "ip_route_more",
+    "FastEthernet1_dec_mask",
 };
 
 std::string number_key(const db::Value& value) {
@@ -309,22 +311,23 @@ std::string NetworkView::bandwidth(std::string_view device, std::string_view int
 }
 
 std::vector<StaticRoute> NetworkView::static_routes(std::string_view router) const {
-    const SettingsRow* networks = settings("ip_route_network");
-    const SettingsRow* masks = settings("ip_route_mask");
-    const SettingsRow* next_hops = settings("ip_route_nexthop");
     std::vector<StaticRoute> routes;
-    if (!networks || !masks || !next_hops) return routes;
-    for (std::size_t i = 1; i < settings_columns.size(); ++i) {
-        if (settings_columns[i] != router) continue;
-        StaticRoute route{networks->values[i], masks->values[i], next_hops->values[i]};
-        const auto address = [](const std::string& text) {
-            return !text.empty() && text != "UA" && text != "NA" &&
-                   std::count(text.begin(), text.end(), '.') == 3;
-        };
-        if (address(route.network) && address(route.mask) && address(route.next_hop))
-            routes.push_back(std::move(route));
-        break;
-    }
+    const auto position = [&]() -> std::optional<std::size_t> {
+        for (std::size_t i : device_positions())
+            if (FoldedEqual()(settings_columns[i], router)) return i;
+        return std::nullopt;
+    }();
+    if (!position) return routes;
+    const auto value = [&](std::string_view key) -> std::string_view {
+        const SettingsRow* row = settings(key);
+        return row && *position < row->values.size() ? std::string_view(row->values[*position])
+                                                     : std::string_view();
+    };
+    for (auto& route :
+         state::configured_routes(value(state::kRouteNetworkKey), value(state::kRouteMaskKey),
+                                  value(state::kRouteNextHopKey), value(state::kMoreRoutesKey)))
+        routes.push_back(
+            {std::move(route.network), std::move(route.mask), std::move(route.next_hop)});
     return routes;
 }
 

@@ -360,9 +360,16 @@ TEST(CatalogueContent, RouterGlobalConfigurationLines) {
         {"ip", kAmbiguous, "", "", C},
         {"no ip routing", kOk, "no ip routing", "", C, nullptr,
          {setting("ip_routing", "disable")}},
+        // The first route a router holds lies in the three keys; the further
+        // routes' key holds none.
         {"ip route 10.0.0.0 255.0.0.0 192.168.1.2", kOk, "ip route",
          "10.0.0.0|255.0.0.0|192.168.1.2", C, nullptr,
          {setting("ip_route_network", "10.0.0.0"), setting("ip_route_mask", "255.0.0.0"),
+          setting("ip_route_nexthop", "192.168.1.2"), setting("ip_route_more", "nill")}},
+        // The default route is kept like any other.
+        {"ip route 0.0.0.0 0.0.0.0 192.168.1.2", kOk, "ip route", "0.0.0.0|0.0.0.0|192.168.1.2",
+         C, nullptr,
+         {setting("ip_route_network", "0.0.0.0"), setting("ip_route_mask", "0.0.0.0"),
           setting("ip_route_nexthop", "192.168.1.2")}},
         {"ip route 10.0.0.0 255.0.0.0 192.168.1.2 120", kOk, "ip route",
          "10.0.0.0|255.0.0.0|192.168.1.2", C, nullptr,
@@ -370,9 +377,14 @@ TEST(CatalogueContent, RouterGlobalConfigurationLines) {
           setting("ip_route_nexthop", "192.168.1.2")}},
         {"ip route 10.0.0.0 255.0.0.0", kIncomplete, "ip route", "10.0.0.0|255.0.0.0", C,
          nullptr, {setting("ip_route_network", kBefore)}},
+        // The router holds no route to that network (its keys hold no
+        // addresses), so nothing is removed and nothing changes; removing a
+        // route it holds is shown by the static route transcripts.
         {"no ip route 10.0.0.0 255.0.0.0", kOk, "no ip route", "10.0.0.0|255.0.0.0", C, nullptr,
-         {setting("ip_route_network", "unassigned"), setting("ip_route_mask", "unassigned"),
-          setting("ip_route_nexthop", "unassigned")}},
+         {setting("ip_route_network", kBefore), setting("ip_route_mask", kBefore),
+          setting("ip_route_nexthop", kBefore)}},
+        {"no ip route 10.0.0.0 255.0.0.0 192.168.1.2", kOk, "no ip route",
+         "10.0.0.0|255.0.0.0|192.168.1.2", C, nullptr, {setting("ip_route_network", kBefore)}},
         {"no ip domain-lookup", kOk, "no ip domain-lookup", "", C, nullptr,
          {setting("ip_domain_lookup", "disable")}},
         {"access-list 1 permit any", kOk, "access-list any", "1|permit", C, nullptr,

@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "commands/config/interface_addressing.h"
+#include "commands/config/static_routes.h"
 #include "reachability/lan_tables.h"
 #include "state/app_state.h"
+#include "state/static_routes.h"
 #include "support/test_database.h"
 
 namespace {
@@ -301,6 +304,119 @@ TEST_F(ConfigCommands, ArgumentValuesFillSettingsInOrderAndNeverStaleOnes) {
     EXPECT_EQ(setting("R1", "ip_route_network"), "10.4.0.0");
     EXPECT_EQ(setting("R1", "ip_route_nexthop"), "10.1.1.3");
     EXPECT_EQ(setting("R1", "ip_route_mask"), "255.255.0.0");
+}
+
+// ------------------------------------------------------------ static routes
+
+TEST_F(ConfigCommands, StaticRoutesAreKeptInOrderAndKnownByNetworkAndMask) {
+    const auto add = [&](const std::string& typed) {
+        run(
+            [](vexlab::state::CommandContext& ctx) {
+                return vexlab::commands::add_static_route(
+                    {ctx.session, ctx.tables, ctx.console.device.current_device}, ctx.line);
+            },
+            typed, {"ip", "route", "", "", ""}, {});
+    };
+    const auto remove = [&](const std::string& typed) {
+        Words words = {"no", "ip", "route", "", ""};
+        if (std::count(typed.begin(), typed.end(), ' ') == 5) words.push_back("");
+        run(
+            [](vexlab::state::CommandContext& ctx) {
+                return vexlab::commands::remove_static_route(
+                    {ctx.session, ctx.tables, ctx.console.device.current_device}, ctx.line);
+            },
+            typed, words, {});
+    };
+    const auto keys = [&] {
+        return setting("R1", "ip_route_network") + " " + setting("R1", "ip_route_mask") + " " +
+               setting("R1", "ip_route_nexthop") + " | " + setting("R1", "ip_route_more");
+    };
+    add("ip route 10.2.0.0 255.255.0.0 10.1.1.2");
+    add("ip route 0.0.0.0 0.0.0.0 10.1.1.2");
+    add("ip route 172.16.0.0 255.255.0.0 10.1.1.3");
+    EXPECT_EQ(keys(),
+              "10.2.0.0 255.255.0.0 10.1.1.2 | "
+              "0.0.0.0 0.0.0.0 10.1.1.2\r\n172.16.0.0 255.255.0.0 10.1.1.3");
+    // The same network and mask, written with another address of the
+    // network: the route keeps its place and takes the new next hop.
+    add("ip route 10.2.9.9 255.255.0.0 10.1.1.9");
+    EXPECT_EQ(keys(),
+              "10.2.9.9 255.255.0.0 10.1.1.9 | "
+              "0.0.0.0 0.0.0.0 10.1.1.2\r\n172.16.0.0 255.255.0.0 10.1.1.3");
+    // Another mask is another route.
+    add("ip route 10.2.0.0 255.255.255.0 10.1.1.2");
+    EXPECT_EQ(keys(),
+              "10.2.9.9 255.255.0.0 10.1.1.9 | 0.0.0.0 0.0.0.0 10.1.1.2\r\n"
+              "172.16.0.0 255.255.0.0 10.1.1.3\r\n10.2.0.0 255.255.255.0 10.1.1.2");
+
+    // Nothing changes for a route the router does not hold, or a next hop
+    // its route does not go through.
+    const std::string before = keys();
+    remove("no ip route 192.168.1.0 255.255.255.0");
+    remove("no ip route 172.16.0.0 255.255.255.0");
+    remove("no ip route 172.16.0.0 255.255.0.0 10.1.1.2");
+    EXPECT_EQ(keys(), before);
+    EXPECT_TRUE(found_);
+
+    // The first route removed, the next takes its keys.
+    remove("no ip route 10.2.0.0 255.255.0.0");
+    EXPECT_EQ(keys(),
+              "0.0.0.0 0.0.0.0 10.1.1.2 | "
+              "172.16.0.0 255.255.0.0 10.1.1.3\r\n10.2.0.0 255.255.255.0 10.1.1.2");
+    remove("no ip route 172.16.0.0 255.255.0.0 10.1.1.3");
+    remove("no ip route 0.0.0.0 0.0.0.0");
+    EXPECT_EQ(keys(), "10.2.0.0 255.255.255.0 10.1.1.2 | nill");
+    // The last one gone, the keys say so, as a removed route always left them.
+    remove("no ip route 10.2.0.0 255.255.255.0");
+    EXPECT_EQ(keys(), "unassigned unassigned unassigned | nill");
+    add("ip route 10.5.0.0 255.255.0.0 10.1.1.2");
+    EXPECT_EQ(keys(), "10.5.0.0 255.255.0.0 10.1.1.2 | nill");
+}
+
+// The settings a router's routes are read from: the first route's keys,
+// then every line of the further routes that names three addresses; a
+// marker or a line of another shape (a file edited by hand) gives none.
+TEST(StaticRouteSettings, EveryCompleteRouteIsReadInOrder) {
+    using vexlab::state::ConfiguredRoute;
+    using Routes = std::vector<ConfiguredRoute>;
+    const ConfiguredRoute a{"10.2.0.0", "255.255.0.0", "10.1.1.2"};
+    const ConfiguredRoute b{"0.0.0.0", "0.0.0.0", "10.1.1.2"};
+    const ConfiguredRoute c{"172.16.0.0", "255.255.0.0", "10.1.1.3"};
+    struct Case {
+        const char *network, *mask, *next_hop, *more;
+        Routes routes;
+    } cases[] = {
+        {"nill", "nill", "nill", "nill", {}},
+        {"unassigned", "unassigned", "unassigned", "nill", {}},
+        {"10.2.0.0", "255.255.0.0", "10.1.1.2", "nill", {a}},
+        {"10.2.0.0", "255.255.0.0", "UA", "nill", {}},
+        {"10.2.0.0",
+         "255.255.0.0",
+         "10.1.1.2",
+         "0.0.0.0 0.0.0.0 10.1.1.2\r\n172.16.0.0 255.255.0.0 10.1.1.3",
+         {a, b, c}},
+        // Line feeds alone and runs of blanks still part the words.
+        {"unassigned",
+         "unassigned",
+         "unassigned",
+         "0.0.0.0  0.0.0.0 10.1.1.2 \n\n"
+         " 172.16.0.0 255.255.0.0 10.1.1.3",
+         {b, c}},
+        {"10.2.0.0",
+         "255.255.0.0",
+         "10.1.1.2",
+         "0.0.0.0 0.0.0.0\r\n0.0.0.0 0.0.0.0 10.1.1.2 1\r\n10.0.0.256 255.0.0.0 10.1.1.2\r\n"
+         "a b c\r\n1.2.3 255.0.0.0 10.1.1.2\r\n172.16.0.0 255.255.0.0 10.1.1.3",
+         {a, c}},
+    };
+    for (const auto& x : cases)
+        EXPECT_EQ(vexlab::state::configured_routes(x.network, x.mask, x.next_hop, x.more), x.routes)
+            << x.network << " / " << x.more;
+
+    // What the further routes' key is written with reads back as those routes.
+    EXPECT_EQ(vexlab::state::more_routes_value({a}), "nill");
+    const std::string more = vexlab::state::more_routes_value({a, b, c});
+    EXPECT_EQ(vexlab::state::configured_routes("nill", "nill", "nill", more), (Routes{b, c}));
 }
 
 // ------------------------------------------------------------ switch

@@ -21,6 +21,7 @@
 
 #include "commands/show/startup_config.h"
 #include "example_network.h"
+#include "interpreter/interpreter.h"
 #include "networkfiles/exported_network_writer.h"
 #include "networkfiles/file_format.h"
 #include "networkfiles/network_file.h"
@@ -32,7 +33,9 @@
 #include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/app_state.h"
+#include "state/device_settings.h"
 #include "state/settings.h"
+#include "state/static_routes.h"
 #include "support/leftovers.h"
 #include "support/network_state.h"
 
@@ -355,6 +358,79 @@ TEST_F(NetworkFiles, AConfiguredNetworkSurvivesSaveAndLoad) {
                    "SELECT next_hopip, next_hopmask FROM route_ip "
                    "WHERE ref = 2 AND int_name = 'Serial0'"),
               "10.0.0.1,255.0.0.0;");
+}
+
+// A router keeps several static routes: the first in the three keys that
+// have always held its one route, every further one on a line of its own
+// under ip_route_more.  Saved and loaded, they come back in their order.
+TEST_F(NetworkFiles, SeveralStaticRoutesSurviveSaveAndLoad) {
+    using vexlab::state::ConfiguredRoute;
+    app.console.mode.mode_suffix = vexlab::state::CommandMode::Config;
+    for (const char* line :
+         {"ip route 172.16.3.0 255.255.255.0 10.1.1.2", "ip route 0.0.0.0 0.0.0.0 10.1.1.2",
+          "ip route 10.2.2.0 255.255.255.0 10.1.1.3",
+          "ip route 192.168.9.0 255.255.255.0 10.1.1.2"})
+        vexlab::interpreter::interpret_command(app, line);
+    const std::vector<ConfiguredRoute> routes = {
+        {"172.16.3.0", "255.255.255.0", "10.1.1.2"},
+        {"0.0.0.0", "0.0.0.0", "10.1.1.2"},
+        {"10.2.2.0", "255.255.255.0", "10.1.1.3"},
+        {"192.168.9.0", "255.255.255.0", "10.1.1.2"},
+    };
+    const auto routes_of = [&](const char* device) {
+        return vexlab::state::read_static_routes(
+            vexlab::state::DeviceSettings(app.session, app.table_set, device));
+    };
+    ASSERT_EQ(routes_of("R1"), routes);
+
+    const std::string first = saved("routes.con");
+    const auto lines = lines_of(read_file(first));
+    const std::size_t at = line_index(lines, "ip_route_network:172.16.3.0");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + at + 1, lines.begin() + at + 6),
+              (std::vector<std::string>{"ip_route_mask:255.255.255.0", "ip_route_nexthop:10.1.1.2",
+                                        "ip_route_more:0.0.0.0 0.0.0.0 10.1.1.2",
+                                        "10.2.2.0 255.255.255.0 10.1.1.3",
+                                        "192.168.9.0 255.255.255.0 10.1.1.2"}));
+
+    nf::load_network(app, first, NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(routes_of("R1"), routes);
+    EXPECT_TRUE(routes_of("R2").empty());
+    EXPECT_EQ(read_file(saved("again.con")), read_file(first));
+}
+
+// A file of an earlier version keeps one route a router in the three keys
+// and has no ip_route_more line: it loads with that one route, and a route
+// added afterwards comes after it.
+TEST_F(NetworkFiles, AFileWithOneRouteARouterLoadsAsItWas) {
+    const std::string earlier =
+        read_file(std::string(VEXLAB_TRANSCRIPTS_DIR) + "/networks/two-lans-saved.con");
+    ASSERT_EQ(earlier.find("ip_route_more"), std::string::npos);
+    std::string text = earlier;
+    const std::size_t block = text.find("[R2]\r\n");
+    ASSERT_NE(block, std::string::npos);
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::string>{"ip_route_network", "192.168.1.0"},
+          {"ip_route_mask", "255.255.255.0"},
+          {"ip_route_nexthop", "10.1.1.1"}}) {
+        const std::size_t line = text.find("\r\n" + key + ":nill\r\n", block);
+        ASSERT_NE(line, std::string::npos) << key;
+        text.replace(line + 2, key.size() + 5, key + ":" + value);
+    }
+    nf::load_network(app, net.write_file("earlier.con", text), NetworkLoad::ConfigurationFile);
+    const vexlab::state::DeviceSettings settings(app.session, app.table_set, "R2");
+    EXPECT_EQ(vexlab::state::read_static_routes(settings),
+              (std::vector<vexlab::state::ConfiguredRoute>{
+                  {"192.168.1.0", "255.255.255.0", "10.1.1.1"}}));
+    EXPECT_EQ(settings.read("ip_route_more"), "nill");
+
+    app.console.device.current_device = "R2";
+    app.console.mode.mode_suffix = vexlab::state::CommandMode::Config;
+    vexlab::interpreter::interpret_command(app, "ip route 172.16.0.0 255.255.0.0 10.1.1.1");
+    EXPECT_EQ(
+        vexlab::state::read_static_routes(settings),
+        (std::vector<vexlab::state::ConfiguredRoute>{{"192.168.1.0", "255.255.255.0", "10.1.1.1"},
+                                                     {"172.16.0.0", "255.255.0.0", "10.1.1.1"}}));
 }
 
 TEST_F(NetworkFiles, LoadConfigAttachesTheConsoleToTheFirstDevice) {

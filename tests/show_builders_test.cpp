@@ -246,18 +246,25 @@ TEST_F(ShowBuilders, RoutingTableListsTheStaticRouteAsConfigured) {
     EXPECT_EQ(show("show Router ip route"),
               kLegend + crlf_lines({subnetted("10.0.0.0", 1), connected, subnetted("172.16.0.0", 1),
                                     rip}));
-    // A static route wins over what a protocol learns, whether or not its
-    // next hop answers; a connected network wins over both.
-    auto static_route = [&](const std::string& network, const std::string& mask) {
+    // A static route wins over what a protocol learns while its next hop
+    // lies in a connected network; a connected network wins over both.
+    auto static_route = [&](const std::string& network, const std::string& mask,
+                            const std::string& next_hop) {
         set("R1", "ip_route_network", network);
         set("R1", "ip_route_mask", mask);
-        set("R1", "ip_route_nexthop", "10.9.9.9");
+        set("R1", "ip_route_nexthop", next_hop);
     };
-    static_route("172.16.2.0", "255.255.255.0");
+    static_route("172.16.2.0", "255.255.255.0", "10.1.1.2");
     EXPECT_EQ(show("show Router ip route"),
               kLegend + crlf_lines({subnetted("10.0.0.0", 1), connected, subnetted("172.16.0.0", 1),
-                                    learned('S', "172.16.2.0", "[1/0] via 10.9.9.9")}));
-    static_route("10.1.1.0", "255.255.255.0");
+                                    learned('S', "172.16.2.0", "[1/0] via 10.1.1.2")}));
+    // A next hop in no connected network gives no route: the learned one
+    // stays listed.
+    static_route("172.16.2.0", "255.255.255.0", "10.9.9.9");
+    EXPECT_EQ(show("show Router ip route"),
+              kLegend + crlf_lines({subnetted("10.0.0.0", 1), connected, subnetted("172.16.0.0", 1),
+                                    rip}));
+    static_route("10.1.1.0", "255.255.255.0", "10.1.1.2");
     EXPECT_EQ(show("show Router ip route"),
               kLegend + crlf_lines({subnetted("10.0.0.0", 1), connected, subnetted("172.16.0.0", 1),
                                     rip}));

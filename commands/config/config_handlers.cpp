@@ -6,6 +6,7 @@
 #include "commands/config/interface_names.h"
 #include "commands/config/nat_and_lists.h"
 #include "commands/config/routing.h"
+#include "commands/config/static_routes.h"
 #include "commands/config/subinterfaces.h"
 #include "commands/config/switching.h"
 #include "platform/db_session.h"
@@ -84,6 +85,10 @@ void register_config_handlers(state::HandlerRegistry& registry) {
         return config_network(scope_of(ctx), routing_protocol_of(ctx.console.mode.routing_protocol),
                               ctx.line);
     });
+    registry.add("add_static_route",
+                 [](CommandContext& ctx) { return add_static_route(scope_of(ctx), ctx.line); });
+    registry.add("remove_static_route",
+                 [](CommandContext& ctx) { return remove_static_route(scope_of(ctx), ctx.line); });
     const auto area = [](CommandContext& ctx) {
         return config_area(scope_of(ctx), ctx.line, ctx.app.network.virtual_link_entries);
     };

@@ -6,7 +6,6 @@
 #include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/text.h"
-#include "reachability/lan_tables.h"
 #include "reachability/network_view.h"
 #include "reachability/routes.h"
 
@@ -71,40 +70,25 @@ char code_of(RouteSource source) {
     return '?';
 }
 
-// The static route the router holds, as configured; nothing while it holds
-// none.
-std::optional<RouteEntry> static_route(const ShowContext& context) {
-    const SettingsColumn settings(context.session, context.tables, context.device);
-    const std::string network = settings.text("ip_route_network");
-    const std::string mask = settings.text("ip_route_mask");
-    const std::string next_hop = settings.text("ip_route_nexthop");
-    if (!is_address(network) || !is_address(mask) || !is_address(next_hop)) return std::nullopt;
-    return RouteEntry{
-        'S', *reachability::network_text(network, mask), mask, "[1/0] via " + next_hop, {}};
-}
-
-// Every route of the table: the connected ones in interface order, then the
-// static route, then the learned ones by network number.  A network (its
-// number and mask) is listed by the source of lowest distance only, but two
-// interfaces in one subnet both list it.
+// Every route of the router's table (reachability/routes.h), in its order:
+// the connected ones in interface order, then the static ones in the order
+// configured, then the learned ones by network number.
 std::vector<RouteEntry> collect_routes(const ShowContext& context) {
     const auto view = reachability::NetworkView::load(context.session, context.tables);
     std::vector<RouteEntry> entries;
-    const auto listed = [&](const std::string& network, const std::string& mask) {
-        for (const auto& entry : entries)
-            if (entry.network == network && entry.mask == mask) return true;
-        return false;
-    };
-    for (const auto& route : reachability::connected_routes(view, context.device))
-        entries.push_back({'C',
-                           route.network,
-                           route.mask,
-                           {},
-                           router_interface_name(context, context.device, route.interface)});
-    if (auto route = static_route(context); route && !listed(route->network, route->mask))
-        entries.push_back(std::move(*route));
-    for (const auto& route : reachability::learned_routes(view, context.device)) {
-        if (listed(route.network, route.mask)) continue;
+    for (const auto& route : reachability::routing_table(view, context.device)) {
+        if (route.source == RouteSource::Connected) {
+            entries.push_back({'C',
+                               route.network,
+                               route.mask,
+                               {},
+                               router_interface_name(context, context.device, route.interface)});
+            continue;
+        }
+        if (route.source == RouteSource::Static) {
+            entries.push_back({'S', route.network, route.mask, "[1/0] via " + route.next_hop, {}});
+            continue;
+        }
         const std::string distance =
             std::to_string(reachability::administrative_distance(route.source));
         entries.push_back({code_of(route.source),

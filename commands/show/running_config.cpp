@@ -4,6 +4,7 @@
 #include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
+#include "state/device_settings.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -40,9 +41,17 @@ std::string build_running_config_output(const ShowContext& context) {
         for (const char* text : {"no ip directed-broadcast", "no fair - queue", "!", "!"})
             line(out, text);
     }
-    for (const char* text : {"ip classless", "no ip http server", "no scheduler allocate", "End"})
-        line(out, text);
+    line(out, "ip classless");
+    const state::DeviceSettings settings(context.session, context.tables, context.device);
+    for (const auto& route : state::read_static_routes(settings))
+        line(out, static_route_lines(route));
+    for (const char* text : {"no ip http server", "no scheduler allocate", "End"}) line(out, text);
     return out;
+}
+
+std::string static_route_lines(const state::ConfiguredRoute& route) {
+    return std::string("ip route") + kCrLf + route.network + kCrLf + route.mask + kCrLf +
+           route.next_hop;
 }
 
 SerialSections build_serial_sections(const ShowContext& context, const std::string& interface,

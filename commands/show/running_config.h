@@ -7,14 +7,21 @@
 
 #include "commands/show/show_context.h"
 #include "reachability/interface_state.h"
+#include "state/static_routes.h"
 
 namespace vexlab::commands::show {
 
 // The running configuration of the router: a fixed frame around one section
-// per interface.  Returns the lines written, each ended by CR LF; a label
-// and its value stand on lines of their own, and an empty value leaves no
-// line once the output is read back.
+// per interface and the router's static routes, in the order configured.
+// Returns the lines written, each ended by CR LF; a label and its value
+// stand on lines of their own, and an empty value leaves no line once the
+// output is read back.
 std::string build_running_config_output(const ShowContext& context);
+
+// A static route as the configuration listings show it: the label "ip
+// route", then its network, mask and next hop, each on a line of its own.
+// The lines are joined by CR LF, with none after the last.
+std::string static_route_lines(const state::ConfiguredRoute& route);
 
 // The sections of a serial interface's Frame Relay subinterfaces and maps.
 // A subinterface is shut as `states` say, as every listing of its state

@@ -1,5 +1,6 @@
 #include "commands/show/startup_config.h"
 
+#include "commands/show/running_config.h"
 #include "commands/show/show_context.h"
 #include "commands/show/show_tables.h"
 #include "commands/show/show_template.h"
@@ -7,6 +8,7 @@
 #include "platform/text.h"
 #include "state/device_settings.h"
 #include "state/devices.h"
+#include "state/static_routes.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -18,6 +20,21 @@ std::string running_config_key(state::DeviceKind kind, const std::string& device
                                                                  : device_model;
     return "show " + word + " running-config";
 }
+
+namespace {
+
+// The further static routes a router keeps (state/static_routes.h), each
+// listed as the first route is; empty when none of the lines is a route.
+std::string further_route_lines(const std::string& value) {
+    std::string lines;
+    for (const auto& route : state::configured_routes({}, {}, {}, value)) {
+        if (!lines.empty()) lines += kCrLf;
+        lines += static_route_lines(route);
+    }
+    return lines;
+}
+
+}  // namespace
 
 std::optional<std::string> startup_config_text(db::DatabaseSession& session,
                                                const state::NetworkTableSet& tables,
@@ -39,12 +56,15 @@ std::optional<std::string> startup_config_text(db::DatabaseSession& session,
         current = template_lines[next++];
         std::string line = current;
         if (!current.empty() && current[0] == '$') {
-            if (auto cell = settings.cell(current.substr(1))) {
+            const std::string key = current.substr(1);
+            if (auto cell = settings.cell(key)) {
                 // An unset value leaves its line out; the lines after it
                 // are still saved.
                 const std::string value = cell->to_text();
                 if (cell->is_null() || value.empty() || value == state::marker::kNill) continue;
-                line = value;
+                line =
+                    text::iequals(key, state::kMoreRoutesKey) ? further_route_lines(value) : value;
+                if (line.empty()) continue;
             }
         }
         text += kCrLf + line;

@@ -1,0 +1,66 @@
+#include "commands/config/static_routes.h"
+
+#include <algorithm>
+
+#include "commands/config/address_rules.h"
+#include "state/device_settings.h"
+#include "state/static_routes.h"
+
+namespace vexlab::commands {
+
+namespace {
+
+using state::CommandOutcome;
+using state::ConfiguredRoute;
+
+bool same_address(std::string_view a, std::string_view b) {
+    const auto x = dotted_numbers(a);
+    return x && x == dotted_numbers(b);
+}
+
+// The route goes to the network and mask given: the same network number
+// under the same mask, however its address was written.
+bool same_destination(const ConfiguredRoute& route, std::string_view network,
+                      std::string_view mask) {
+    if (!same_address(route.mask, mask)) return false;
+    const auto own = subnet_text(route.network, route.mask);
+    return own && own == subnet_text(network, mask);
+}
+
+}  // namespace
+
+CommandOutcome add_static_route(const DeviceScope& scope, const state::CommandLine& line) {
+    const std::string& network = line.argument(0);
+    const std::string& mask = line.argument(1);
+    const std::string& next_hop = line.argument(2);
+    const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
+    std::vector<ConfiguredRoute> routes = state::read_static_routes(settings);
+    const auto same = std::find_if(routes.begin(), routes.end(), [&](const ConfiguredRoute& r) {
+        return same_destination(r, network, mask);
+    });
+    if (same == routes.end())
+        routes.push_back({network, mask, next_hop});
+    else
+        *same = {network, mask, next_hop};
+    state::write_static_routes(settings, routes);
+    return CommandOutcome::done();
+}
+
+CommandOutcome remove_static_route(const DeviceScope& scope, const state::CommandLine& line) {
+    const std::string& network = line.argument(0);
+    const std::string& mask = line.argument(1);
+    const std::string& next_hop = line.argument(2);
+    const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
+    std::vector<ConfiguredRoute> routes = state::read_static_routes(settings);
+    const auto removed =
+        std::remove_if(routes.begin(), routes.end(), [&](const ConfiguredRoute& r) {
+            return same_destination(r, network, mask) &&
+                   (next_hop.empty() || same_address(r.next_hop, next_hop));
+        });
+    if (removed == routes.end()) return CommandOutcome::done();
+    routes.erase(removed, routes.end());
+    state::write_static_routes(settings, routes);
+    return CommandOutcome::done();
+}
+
+}  // namespace vexlab::commands

@@ -1,0 +1,79 @@
+#include "state/static_routes.h"
+
+#include "platform/text.h"
+#include "state/device_settings.h"
+#include "state/vocabulary.h"
+
+namespace vexlab::state {
+
+namespace {
+
+// The blank-separated words of a line, runs of blanks counting as one.
+std::vector<std::string> words_of(std::string_view line) {
+    std::vector<std::string> words;
+    for (std::string& word : text::split(text::trim(line, " \r\t"), " "))
+        if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+void add_if_complete(std::vector<ConfiguredRoute>& routes, std::string_view network,
+                     std::string_view mask, std::string_view next_hop) {
+    if (is_dotted_address(network) && is_dotted_address(mask) && is_dotted_address(next_hop))
+        routes.push_back({std::string(network), std::string(mask), std::string(next_hop)});
+}
+
+}  // namespace
+
+bool is_dotted_address(std::string_view text) {
+    const std::vector<std::string> parts = text::split(text, ".");
+    if (parts.size() != 4) return false;
+    for (const std::string& part : parts) {
+        if (part.empty() || part.size() > 3) return false;
+        int value = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        if (value > 255) return false;
+    }
+    return true;
+}
+
+std::vector<ConfiguredRoute> configured_routes(std::string_view network, std::string_view mask,
+                                               std::string_view next_hop, std::string_view more) {
+    std::vector<ConfiguredRoute> routes;
+    add_if_complete(routes, network, mask, next_hop);
+    for (const std::string& line : text::split(more, "\n")) {
+        const std::vector<std::string> words = words_of(line);
+        if (words.size() == 3) add_if_complete(routes, words[0], words[1], words[2]);
+    }
+    return routes;
+}
+
+std::string more_routes_value(const std::vector<ConfiguredRoute>& routes) {
+    if (routes.size() < 2) return std::string(marker::kNill);
+    std::string value;
+    for (std::size_t i = 1; i < routes.size(); ++i) {
+        if (i > 1) value += "\r\n";
+        value += routes[i].network + " " + routes[i].mask + " " + routes[i].next_hop;
+    }
+    return value;
+}
+
+std::vector<ConfiguredRoute> read_static_routes(const DeviceSettings& settings) {
+    const auto read = [&](std::string_view key) { return settings.read(key).value_or(""); };
+    return configured_routes(read(kRouteNetworkKey), read(kRouteMaskKey), read(kRouteNextHopKey),
+                             read(kMoreRoutesKey));
+}
+
+void write_static_routes(const DeviceSettings& settings,
+                         const std::vector<ConfiguredRoute>& routes) {
+    const std::string none(kRemovedRoute);
+    const ConfiguredRoute first = routes.empty() ? ConfiguredRoute{none, none, none} : routes[0];
+    settings.write(kRouteNetworkKey, first.network);
+    settings.write(kRouteMaskKey, first.mask);
+    settings.write(kRouteNextHopKey, first.next_hop);
+    settings.write(kMoreRoutesKey, more_routes_value(routes));
+}
+
+}  // namespace vexlab::state
