@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "commands/config/routing.h"
 #include "platform/db_session.h"
 #include "reachability/lan_tables.h"
 #include "state/app_state.h"
@@ -14,8 +15,8 @@ namespace {
 
 // Commands fill these; a fresh start has none of it.
 constexpr const char* kEmptySharedTables[] = {
-    "device",  "vlan_info",  "mac_addr",   "port_security", "int_device",
-    "int_det", "eth_iplist", "sw_riplist", "access_list",   "nat_pool",
+    "device",     "vlan_info",  "mac_addr",    "port_security", "int_device",        "int_det",
+    "eth_iplist", "sw_riplist", "access_list", "nat_pool",      "network_statement",
 };
 
 // The shared device tables and the columns of their seeds a start copies.  A
@@ -88,6 +89,7 @@ void reset_default_tables(state::AppState& app) {
     // interface; a shipped network without addresses needs none.
     if (has_addressed_router_ethernet(app)) reachability::add_lan_members(session, app.table_set);
     reachability::build_sw_riplist(session, app.table_set);
+    commands::derive_network_statements(session, app.table_set);
 }
 
 }  // namespace vexlab::networkfiles

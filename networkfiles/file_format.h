@@ -58,8 +58,12 @@ inline constexpr DumpSection kDumpSections[] = {
     {"nat mapping", "nat_inout", true, DumpKind::Insert},
     {"Access list", "access_list", false, DumpKind::Insert},
     {"nat pool", "nat_pool", false, DumpKind::Insert},
+    {"<network statements>", "network_statement", false, DumpKind::Insert},
 };
 inline constexpr std::size_t kDumpCount = std::size(kDumpSections);
+// Files of earlier versions end after these dumps: they hold no network
+// statements, which the load then works out from the routing views.
+inline constexpr std::size_t kEarlierDumpCount = kDumpCount - 1;
 
 // The name of a dump's table under a table set ("frame_map_def" while the
 // default network is shown).

@@ -319,11 +319,14 @@ private:
             while (true) {
                 if (end.empty()) {
                     if (lines_.only_blank_left()) return;
+                } else if (d + 1 == kEarlierDumpCount && lines_.only_blank_left()) {
+                    return;  // a file of an earlier version ends here
                 } else {
                     if (lines_.at_end())
                         refuse(lines_.number(), "the file ends before the line " + quoted(end));
                     if (lines_.peek() == end) {
                         lines_.next();
+                        if (d + 1 == kEarlierDumpCount) file_.holds_statements = true;
                         break;
                     }
                 }
@@ -533,6 +536,7 @@ private:
         {"nat mapping", "ref", Names::Device},
         {"Access list", "ref_devce", Names::Device},
         {"nat pool", "dev_ref", Names::Device},
+        {"<network statements>", "dev_ref", Names::Router},
     };
 
     // What the dumped rows may name, gathered once from the routing and

@@ -95,6 +95,9 @@ struct NetworkFile {
     std::array<DumpRows, kDumpCount> dumps;               // configuration files
     std::array<std::vector<int>, kDumpCount> dump_lines;  // the first line of each dumped row
     std::vector<SubinterfaceRecord> subinterfaces;        // exported files
+    // The file holds the network statements' dump (a configuration file of
+    // this version; not an exported file or one of an earlier version).
+    bool holds_statements = false;
 };
 
 // The columns the records of a file fill: the three interface tables, the

@@ -136,7 +136,8 @@ std::string network_file_text(const NetworkFile& file) {
     }
     writer.description(file.description);
     if (file.kind == NetworkFileKind::Configuration) {
-        for (std::size_t d = 0; d < kDumpCount; ++d) {
+        const std::size_t dumps = file.holds_statements ? kDumpCount : kEarlierDumpCount;
+        for (std::size_t d = 0; d < dumps; ++d) {
             writer.line(kDumpSections[d].header);
             for (const auto& row : file.dumps[d]) {
                 for (const db::Value& value : row) writer.value(value);

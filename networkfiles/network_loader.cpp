@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "commands/config/routing.h"
 #include "networkfiles/file_format.h"
 #include "networkfiles/network_file.h"
 #include "networkfiles/network_file_writer.h"
@@ -111,6 +112,9 @@ public:
             configuration_tail();
         else
             exported_tail();
+        // A file that kept no network statements has them worked out from
+        // its routing views; the views themselves load as written.
+        if (!file_.holds_statements) commands::derive_network_statements(session_, tables_);
     }
 
     // What the console follows once the transaction has been committed.
@@ -128,7 +132,8 @@ private:
             session_.execute("DELETE FROM " + quote_identifier(table));
         if (how_ == NetworkLoad::ConfigurationFile)
             session_.execute("DELETE FROM " + quote_identifier(tables_.frame_map_table));
-        for (const char* table : {"int_device", "int_det", "eth_iplist", "sw_riplist"})
+        for (const char* table :
+             {"int_device", "int_det", "eth_iplist", "sw_riplist", "network_statement"})
             session_.execute("DELETE FROM " + quote_identifier(table));
     }
 
@@ -568,6 +573,8 @@ void delcolumn(db::DatabaseSession& session, const state::NetworkTableSet& table
               &tables.nat_dev_table, &tables.nat_inout_table})
             if (session.table_exists(*table))
                 session.execute("DELETE FROM " + quote_identifier(*table));
+        // The statements go with the routing views they were matched into.
+        session.execute("DELETE FROM " + quote_identifier("network_statement"));
     }
     session.execute("DELETE FROM " + quote_identifier("access_list"));
     session.execute("DELETE FROM " + quote_identifier("nat_pool"));

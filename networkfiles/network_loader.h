@@ -70,8 +70,9 @@ void reload_loaded_network(state::AppState& app);
 
 // Empties the working network ready for a load: with the working set in
 // force, the device columns of its settings table go (the keys stay) and
-// the set's other eleven tables are emptied; with either set, access_list
-// and nat_pool are emptied.  The default set's tables are never touched.
+// the set's other eleven tables and the network statements are emptied;
+// with either set, access_list and nat_pool are emptied.  The default set's
+// tables are never touched.
 void delcolumn(db::DatabaseSession& session, const state::NetworkTableSet& tables);
 
 // Save Config: writes the network shown as a configuration file.  The text

@@ -418,6 +418,62 @@ TEST_F(DefaultNetworkServices, RipAndEigrpEnrolTheClassfulNetwork) {
     EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nwnum"), "UA");
 }
 
+TEST_F(DefaultNetworkServices, StatementsAreKeptAsTypedAndMatchedWheneverEitherSideChanges) {
+    const std::vector<std::string> net{"network", ""};
+    const std::vector<std::string> area{"network", "", "", "area", ""};
+    auto kept = [&] {
+        std::string list;
+        for (auto rows = session.open_recordset(
+                 "SELECT protocol, network, wildcard, area FROM network_statement "
+                 "WHERE dev_ref = 1 ORDER BY rowid");
+             !rows.eof(); rows.move_next())
+            list +=
+                rows.text(0) + " " + rows.text(1) + " " + rows.text(2) + " " + rows.text(3) + ";";
+        return list;
+    };
+    // Typed before any address: kept, and nothing is enrolled yet.
+    config_network(on("R1"), RoutingProtocol::Rip, line("network 192.168.1.0", net));
+    config_network(on("R1"), RoutingProtocol::Rip, line("network 172.16.0.0", net));
+    config_network(on("R1"), RoutingProtocol::Rip, line("network 192.168.1.0", net));  // once
+    EXPECT_EQ(kept(), "r 192.168.1.0  ;r 172.16.0.0  ;");
+    EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nw_protocol"), "d");
+
+    // The address enrols the interface; taking it away takes it out again.
+    address("R1", "Ethernet0", "192.168.1.1", "255.255.255.0");
+    EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nw_protocol"), "r");
+    EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nwnum"), "192.168.1.0");
+    ASSERT_TRUE(clear_int_ip(on("R1"), vexlab::state::DeviceKind::Router, "Ethernet0"));
+    EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nw_protocol"), "d");
+    EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nwnum"), "UA");
+    address("R1", "Ethernet0", "172.16.1.1", "255.255.255.0");
+    EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nwnum"), "172.16.0.0");
+
+    // Two OSPF statements cover Serial0: the first typed places it, and the
+    // second is kept beside it with its own wildcard and area.
+    address("R1", "Serial0", "10.1.1.1", "255.255.255.0");
+    config_network(on("R1"), RoutingProtocol::Ospf,
+                   line("network 10.1.1.0 0.0.0.255 area 1", area));
+    config_network(on("R1"), RoutingProtocol::Ospf,
+                   line("network 10.0.0.0 0.255.255.255 area 0", area));
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "nw_protocol"), "o");
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_num"), "1");
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "nwnum"), "10.1.1.0 0.0.0.255");
+    EXPECT_EQ(view("ospf_ip_def", 2, "Serial0", "nxt_int_area_num"), "1");
+    EXPECT_EQ(kept(),
+              "r 192.168.1.0  ;r 172.16.0.0  ;o 10.1.1.0 0.0.0.255 1;o 10.0.0.0 0.255.255.255 0;");
+    // The RIP statements enrol nothing in OSPF's view, nor OSPF's in RIP's.
+    EXPECT_EQ(view("route_ip_def", 1, "Serial0", "nw_protocol"), "d");
+    EXPECT_EQ(view("ospf_ip_def", 1, "Ethernet0", "nw_protocol"), "d");
+
+    // Removing a process forgets its statements and leaves the others.
+    remove_routing_protocol(on("R1"), RoutingProtocol::Ospf);
+    EXPECT_EQ(kept(), "r 192.168.1.0  ;r 172.16.0.0  ;");
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "nw_protocol"), "d");
+    address("R1", "Serial0", "10.1.1.5", "255.255.255.0");
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "nw_protocol"), "d");
+    EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nw_protocol"), "r");
+}
+
 TEST_F(DefaultNetworkServices, OspfAreasAndTheirWayToTheBackbone) {
     // R1: Serial0 to R2 in area 1, Ethernet0 in area 0.  R2: Serial1 to R3 in
     // area 1 as well.

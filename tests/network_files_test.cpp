@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/config/interface_addressing.h"
+#include "commands/config/routing.h"
 #include "commands/show/startup_config.h"
 #include "example_network.h"
 #include "interpreter/interpreter.h"
@@ -262,7 +264,8 @@ TEST_F(NetworkFiles, SavingTheDefaultNetworkWritesItsWorkingColumnsAndEverySecti
     EXPECT_EQ(lines[1], "[R1]");
     EXPECT_EQ(lines[2], "hostname:R1");
 
-    // The sections in their fixed order, the last one "nat pool".
+    // The sections in their fixed order, the last one the network statements
+    // (after "nat pool", where files of earlier versions end).
     std::size_t at = 0;
     for (const std::string& header :
          {"netpath:" + app.program_file("tolvane-fig.gif"), std::string("<routing information>"),
@@ -271,12 +274,12 @@ TEST_F(NetworkFiles, SavingTheDefaultNetworkWritesItsWorkingColumnsAndEverySecti
           std::string("<mac information>"), std::string("<port security>"), std::string("framemap"),
           std::string("intdevice"), std::string("intdet"), std::string("virtual link"),
           std::string("nat device"), std::string("nat mapping"), std::string("Access list"),
-          std::string("nat pool")}) {
+          std::string("nat pool"), std::string("<network statements>")}) {
         const std::size_t found = line_index(lines, header, at);
         ASSERT_NE(found, std::string::npos) << header;
         at = found + 1;
     }
-    EXPECT_EQ(lines.back(), "nat pool");
+    EXPECT_EQ(lines.back(), "<network statements>");
 
     // The first routing record: R1's Ethernet0, every column of route_ip.
     const std::size_t routing = line_index(lines, "<routing information>");
@@ -431,6 +434,97 @@ TEST_F(NetworkFiles, AFileWithOneRouteARouterLoadsAsItWas) {
         vexlab::state::read_static_routes(settings),
         (std::vector<vexlab::state::ConfiguredRoute>{{"192.168.1.0", "255.255.255.0", "10.1.1.1"},
                                                      {"172.16.0.0", "255.255.0.0", "10.1.1.1"}}));
+}
+
+// R1 of the default network with addresses and network statements typed
+// as a learner types them: RIP over both addressed interfaces and a network
+// it has no interface in, OSPF over its LAN.
+void type_network_statements(vexlab::state::AppState& app) {
+    using namespace vexlab::commands;
+    const DeviceScope r1{app.session, app.table_set, "R1"};
+    ASSERT_FALSE(set_interface_address(r1, vexlab::state::DeviceKind::Router, "Ethernet0",
+                                       "192.168.1.1", "255.255.255.0")
+                     .refused);
+    ASSERT_FALSE(set_interface_address(r1, vexlab::state::DeviceKind::Router, "Serial0", "10.1.1.1",
+                                       "255.255.255.0")
+                     .refused);
+    // The network command reads the words as typed.
+    const auto typed = [](const std::string& text) {
+        vexlab::state::CommandLine line;
+        line.text = text;
+        line.typed_words = vexlab::text::split(text, " ");
+        return line;
+    };
+    for (const char* text : {"network 10.1.1.0", "network 172.16.0.0", "network 192.168.1.0"})
+        ASSERT_FALSE(config_network(r1, RoutingProtocol::Rip, typed(text)).refused);
+    ASSERT_FALSE(
+        config_network(r1, RoutingProtocol::Ospf, typed("network 192.168.1.0 0.0.0.255 area 1"))
+            .refused);
+}
+
+const char* const kStatements =
+    "SELECT dev_ref, protocol, network, wildcard, area FROM network_statement ORDER BY rowid";
+const char* const kViews[] = {"route_ip", "ospf_ip", "eigrp_ip"};
+
+TEST_F(NetworkFiles, NetworkStatementsSurviveSaveAndLoad) {
+    type_network_statements(app);
+    const std::string typed = rows(app.session, kStatements);
+    EXPECT_EQ(typed,
+              "1,r,10.1.1.0,,;1,r,172.16.0.0,,;1,r,192.168.1.0,,;1,o,192.168.1.0,0.0.0.255,1;");
+    const std::string first = saved("statements.con");
+    const auto lines = lines_of(read_file(first));
+    const std::size_t section = line_index(lines, "<network statements>");
+    ASSERT_NE(section, std::string::npos);
+    EXPECT_EQ(lines[section + 1], " 1 ");
+    EXPECT_EQ(lines[section + 2], "r");
+    EXPECT_EQ(lines[section + 3], "10.1.1.0");
+
+    nf::load_network(app, first, NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(rows(app.session, kStatements), typed);
+    EXPECT_EQ(rows(app.session,
+                   "SELECT nw_protocol, nwnum FROM route_ip WHERE ref = 1 "
+                   "ORDER BY rowid"),
+              "r,192.168.1.0;r,10.0.0.0;d,UA;");
+    EXPECT_EQ(read_file(saved("again.con")), read_file(first));
+}
+
+TEST_F(NetworkFiles, AFileOfAnEarlierVersionLoadsUnchangedWithItsStatementsWorkedOut) {
+    type_network_statements(app);
+    const std::string path = saved("this-version.con");
+    std::string text = read_file(path);
+    nf::load_network(app, path, NetworkLoad::ConfigurationFile);
+    std::map<std::string, std::string> views;
+    for (const char* view : kViews)
+        views[view] = rows(app.session, std::string("SELECT * FROM ") + view + " ORDER BY rowid");
+
+    // An earlier version's file ends with the NAT pools.
+    cut_from(text, "<network statements>\r\n");
+    const std::string earlier = net.write_file("earlier.con", text);
+    nf::load_network(app, earlier, NetworkLoad::ConfigurationFile);
+    for (const char* view : kViews)
+        EXPECT_EQ(rows(app.session, std::string("SELECT * FROM ") + view + " ORDER BY rowid"),
+                  views[view])
+            << view;
+    // The statements the views imply, in the order of the interfaces: the
+    // classful network RIP kept, OSPF's statement with the interface's area;
+    // a statement that enrolled nothing left no trace to work from.
+    EXPECT_EQ(rows(app.session, kStatements),
+              "1,r,192.168.1.0,,;1,r,10.0.0.0,,;1,o,192.168.1.0,0.0.0.255,1;");
+    // Saved again, the file is of this version, and reads back as it is.
+    const auto lines = lines_of(read_file(saved("resaved.con")));
+    EXPECT_EQ(lines.back(), "EOR");
+    EXPECT_NE(line_index(lines, "<network statements>"), std::string::npos);
+
+    // The load takes the views as written, not as the statements would
+    // match them now: RIP's row of an interface without an address stays
+    // enrolled.
+    replace(text, "\r\n192.168.1.1\r\n", "\r\nUA\r\n");
+    nf::load_network(app, net.write_file("unaddressed.con", text), NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(
+        rows(app.session, "SELECT ip, nw_protocol FROM route_ip WHERE ref = 1 ORDER BY rowid"),
+        "UA,r;10.1.1.1,r;UA,d;");
+    EXPECT_EQ(rows(app.session, kStatements),
+              "1,r,192.168.1.0,,;1,r,10.0.0.0,,;1,o,192.168.1.0,0.0.0.255,1;");
 }
 
 TEST_F(NetworkFiles, LoadConfigAttachesTheConsoleToTheFirstDevice) {

@@ -4,6 +4,7 @@
 
 #include "commands/config/address_rules.h"
 #include "commands/config/interface_names.h"
+#include "commands/config/routing.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/lan_tables.h"
@@ -119,6 +120,8 @@ bool assign_interface_ip(const DeviceScope& scope, const std::string& address,
                           {chosen, *number});
 
     set_peer_next_hop(scope, interface, *number, address, mask);
+    // The router's network statements meet the new address.
+    enrol_networks(scope);
     return true;
 }
 
@@ -135,6 +138,7 @@ bool clear_int_ip(const DeviceScope& scope, state::DeviceKind kind, const std::s
             " SET ip_address = ?, mask_address = ? WHERE int_name = ? AND ref = ?",
         {unassigned, unassigned, interface, *number});
     set_peer_next_hop(scope, interface, *number, unassigned, unassigned);
+    enrol_networks(scope);
 
     if (kind == state::DeviceKind::Router)
         reachability::router_address_removed(scope.session, scope.device, interface, old_address);

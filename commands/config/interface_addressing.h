@@ -29,15 +29,17 @@ std::optional<InterfaceAddress> interface_address(const DeviceScope& scope,
 // Writes address and mask into the interface's rows of the three routing
 // views, updates the device's router id and hands the address to the
 // interface at the other end of the link as its next hop.  Leaves int_det and
-// the LAN tables to the caller.  False, with nothing written, when the device
-// has no row in rout_dev.
+// the LAN tables to the caller.  The router's network statements are matched
+// against the new address.  False, with nothing written, when the device has
+// no row in rout_dev.
 bool assign_interface_ip(const DeviceScope& scope, const std::string& address,
                          const std::string& mask, const std::string& interface);
 
 // Takes the address off an interface: "UA" in the routing views and in
 // int_det, the peer's next hop forgotten (the cabling stays), and the LAN rows
 // of the old address removed (as router address on a router, as host address
-// on any other device).  The router id stays.  False, with nothing written,
+// on any other device), and the interface out of the routing processes whose
+// statements covered it.  The router id stays.  False, with nothing written,
 // when the device has no row in rout_dev.
 bool clear_int_ip(const DeviceScope& scope, state::DeviceKind kind, const std::string& interface);
 

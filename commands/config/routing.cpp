@@ -106,6 +106,74 @@ std::string kept_statement(RoutingProtocol protocol, const std::string& network,
     return classful_network(network).value_or(network);
 }
 
+// The routing view a process enrols its interfaces in.
+std::string view_of(const state::NetworkTableSet& tables, RoutingProtocol protocol) {
+    return protocol == RoutingProtocol::Rip     ? tables.route_ip_table
+           : protocol == RoutingProtocol::Eigrp ? tables.eigrp_ip_table
+           : protocol == RoutingProtocol::Ospf  ? tables.ospf_ip_table
+                                                : std::string();
+}
+
+constexpr RoutingProtocol kProcesses[] = {RoutingProtocol::Rip, RoutingProtocol::Eigrp,
+                                          RoutingProtocol::Ospf};
+
+const std::string kStatements = quote_identifier("network_statement");
+
+void keep_statement(db::DatabaseSession& session, std::int64_t router,
+                    const NetworkStatement& statement) {
+    for (const auto& kept : network_statements(session, router, statement.protocol))
+        if (kept == statement) return;
+    session.execute("INSERT INTO " + kStatements +
+                        " (dev_ref, protocol, network, wildcard, area) VALUES (?, ?, ?, ?, ?)",
+                    {router, protocol_letter(statement.protocol), statement.network,
+                     statement.wildcard, statement.area});
+}
+
+// The wildcard bits of a mask: 255.255.255.0 gives 0.0.0.255.
+std::optional<std::string> wildcard_of(const std::string& mask) {
+    const auto parts = dotted_numbers(mask);
+    if (!parts) return std::nullopt;
+    std::string text;
+    for (const std::uint32_t part : *parts) {
+        if (part > 255) return std::nullopt;
+        text += (text.empty() ? "" : ".") + std::to_string(255 - part);
+    }
+    return text;
+}
+
+// The statement an enrolled interface row implies, for a network whose file
+// kept none.
+std::optional<NetworkStatement> implied_statement(RoutingProtocol protocol, const std::string& ip,
+                                                  const std::string& mask, const std::string& nwnum,
+                                                  const std::string& area) {
+    NetworkStatement statement{protocol, {}, {}, {}};
+    if (protocol != RoutingProtocol::Ospf) {
+        if (dotted_numbers(nwnum)) {
+            statement.network = nwnum;
+        } else if (auto subnet = subnet_text(ip, mask)) {
+            statement.network = *subnet;
+        } else {
+            return std::nullopt;
+        }
+        return statement;
+    }
+    // -1 is the row's "no area".
+    if (whole_number(area).value_or(-1) < 0) return std::nullopt;
+    statement.area = area;
+    const auto words = text::split(nwnum, " ");
+    if (words.size() == 2 && dotted_numbers(words[0]) && dotted_numbers(words[1])) {
+        statement.network = words[0];
+        statement.wildcard = words[1];
+        return statement;
+    }
+    const auto subnet = subnet_text(ip, mask);
+    const auto wildcard = wildcard_of(mask);
+    if (!subnet || !wildcard) return std::nullopt;
+    statement.network = *subnet;
+    statement.wildcard = *wildcard;
+    return statement;
+}
+
 bool translation_matches(RoutingProtocol protocol, const std::string& address,
                          const std::string& network, const std::string& wildcard) {
     if (protocol == RoutingProtocol::Ospf) return wildcard_rule_matches(address, network, wildcard);
@@ -178,6 +246,18 @@ std::string protocol_letter(RoutingProtocol protocol) {
     return {};
 }
 
+std::vector<NetworkStatement> network_statements(db::DatabaseSession& session, std::int64_t router,
+                                                 RoutingProtocol protocol) {
+    std::vector<NetworkStatement> list;
+    for (db::Recordset rows =
+             session.open_recordset("SELECT network, wildcard, area FROM " + kStatements +
+                                        " WHERE dev_ref = ? AND protocol = ? ORDER BY rowid",
+                                    {router, protocol_letter(protocol)});
+         !rows.eof(); rows.move_next())
+        list.push_back({protocol, rows.text(0), rows.text(1), rows.text(2)});
+    return list;
+}
+
 state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol protocol,
                                      const state::CommandLine& line) {
     if (protocol == RoutingProtocol::None) return state::CommandOutcome::done();
@@ -186,44 +266,92 @@ state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol p
         return state::CommandOutcome::refuse();
     const std::string& network = line.typed(1);
     const std::string wildcard = ospf ? line.typed(2) : std::string();
-    std::optional<std::int32_t> area = 0;
-    if (ospf) area = whole_number(line.typed(4));
+    const std::string area = ospf ? line.typed(4) : std::string();
     const auto device = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
-    if (!device || !area) return state::CommandOutcome::refuse();
+    if (!device || (ospf && !whole_number(area))) return state::CommandOutcome::refuse();
 
-    db::Recordset rows = scope.session.open_recordset(
-        "SELECT ip, mask FROM " + q(scope.tables.route_ip_table) + " WHERE ref = ? ORDER BY rowid",
-        {*device});
-    std::vector<std::string> enrolled;
-    for (; !rows.eof(); rows.move_next())
-        if (network_matches(protocol, rows.text(0), rows.text(1), network, wildcard))
-            enrolled.push_back(rows.text(0));
-
-    const std::string view = protocol == RoutingProtocol::Rip     ? scope.tables.route_ip_table
-                             : protocol == RoutingProtocol::Eigrp ? scope.tables.eigrp_ip_table
-                                                                  : scope.tables.ospf_ip_table;
-    const std::string statement = kept_statement(protocol, network, wildcard);
-    for (const auto& address : enrolled) {
-        if (ospf)
-            enrol_ospf_interface(scope, *device, address, *area, statement);
-        else
-            scope.session.execute(
-                "UPDATE " + q(view) + " SET nw_protocol = ?, nwnum = ? WHERE ip = ? AND ref = ?",
-                {protocol_letter(protocol), statement, address, *device});
-    }
+    keep_statement(scope.session, *device, {protocol, network, wildcard, area});
+    enrol_networks(scope);
     tag_translations(scope, protocol, network, wildcard);
     tag_pools(scope, *device, protocol, network, wildcard);
     return state::CommandOutcome::done();
+}
+
+void enrol_networks(const DeviceScope& scope) {
+    const auto device = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
+    if (!device) return;
+    struct Address {
+        std::string ip, mask;
+    };
+    std::vector<Address> addresses;
+    for (db::Recordset rows =
+             scope.session.open_recordset("SELECT ip, mask FROM " + q(scope.tables.route_ip_table) +
+                                              " WHERE ref = ? ORDER BY rowid",
+                                          {*device});
+         !rows.eof(); rows.move_next())
+        addresses.push_back({rows.text(0), rows.text(1)});
+
+    for (const RoutingProtocol protocol : kProcesses) {
+        const std::string view = q(view_of(scope.tables, protocol));
+        const std::string letter = protocol_letter(protocol);
+        scope.session.execute(
+            "UPDATE " + view +
+                " SET nw_protocol = 'd', nwnum = ? WHERE ref = ? AND nw_protocol = ?",
+            {std::string(state::marker::kUnassigned), *device, letter});
+        const auto statements = network_statements(scope.session, *device, protocol);
+        for (const auto& address : addresses) {
+            const auto covering =
+                std::find_if(statements.begin(), statements.end(), [&](const auto& statement) {
+                    return network_matches(protocol, address.ip, address.mask, statement.network,
+                                           statement.wildcard);
+                });
+            if (covering == statements.end()) continue;
+            const std::string kept =
+                kept_statement(protocol, covering->network, covering->wildcard);
+            if (protocol == RoutingProtocol::Ospf)
+                enrol_ospf_interface(scope, *device, address.ip,
+                                     whole_number(covering->area).value_or(0), kept);
+            else
+                scope.session.execute(
+                    "UPDATE " + view + " SET nw_protocol = ?, nwnum = ? WHERE ip = ? AND ref = ?",
+                    {letter, kept, address.ip, *device});
+        }
+    }
+}
+
+void derive_network_statements(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
+    std::set<std::int64_t> keeping;
+    for (db::Recordset rows = session.open_recordset("SELECT DISTINCT dev_ref FROM " + kStatements);
+         !rows.eof(); rows.move_next())
+        keeping.insert(rows.field(0).to_int());
+    std::vector<std::int64_t> routers;
+    for (db::Recordset rows = session.open_recordset("SELECT dev_no FROM " +
+                                                     q(tables.rout_dev_table) + " ORDER BY rowid");
+         !rows.eof(); rows.move_next())
+        if (!keeping.count(rows.field(0).to_int())) routers.push_back(rows.field(0).to_int());
+
+    for (const std::int64_t router : routers)
+        for (const RoutingProtocol protocol : kProcesses) {
+            const bool ospf = protocol == RoutingProtocol::Ospf;
+            db::Recordset rows = session.open_recordset(
+                "SELECT ip, mask, nwnum, " + std::string(ospf ? "int_area_num" : "NULL") +
+                    " FROM " + q(view_of(tables, protocol)) +
+                    " WHERE ref = ? AND nw_protocol = ? ORDER BY rowid",
+                {router, protocol_letter(protocol)});
+            for (; !rows.eof(); rows.move_next())
+                if (auto statement = implied_statement(protocol, rows.text(0), rows.text(1),
+                                                       rows.text(2), rows.text(3)))
+                    keep_statement(session, router, *statement);
+        }
 }
 
 state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingProtocol protocol) {
     const auto& t = scope.tables;
     const auto device = device_number(scope.session, t.rout_dev_table, scope.device);
     if (!device) return state::CommandOutcome::refuse();
-    const std::string view = protocol == RoutingProtocol::Rip     ? t.route_ip_table
-                             : protocol == RoutingProtocol::Eigrp ? t.eigrp_ip_table
-                             : protocol == RoutingProtocol::Ospf  ? t.ospf_ip_table
-                                                                  : std::string();
+    scope.session.execute("DELETE FROM " + kStatements + " WHERE dev_ref = ? AND protocol = ?",
+                          {*device, protocol_letter(protocol)});
+    const std::string view = view_of(t, protocol);
     if (!view.empty())
         scope.session.execute(
             "UPDATE " + q(view) + " SET nw_protocol = 'd', nwnum = ? WHERE ref = ?",

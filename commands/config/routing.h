@@ -4,6 +4,7 @@
 // OSPF (with OSPF's areas and their link to the backbone), the removal of a
 // process, stub areas and virtual links.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,46 @@ RoutingProtocol routing_protocol_of(std::string_view letter);
 // "r", "e", "o"; empty for none.
 std::string protocol_letter(RoutingProtocol protocol);
 
+// A network statement of a routing process, as typed: the network, and for
+// OSPF the wildcard and the area (empty for RIP and EIGRP).
+struct NetworkStatement {
+    RoutingProtocol protocol = RoutingProtocol::None;
+    std::string network, wildcard, area;
+
+    bool operator==(const NetworkStatement&) const = default;
+};
+
+// The statements a router keeps for one process, in the order typed.
+std::vector<NetworkStatement> network_statements(db::DatabaseSession& session, std::int64_t router,
+                                                 RoutingProtocol protocol);
+
 // "network A" (RIP, EIGRP) or "network A W area N" (OSPF).  The word count
 // must fit the process: refused otherwise.  Without a process nothing
-// happens.
+// happens.  The router keeps the statement with the process (a statement
+// it keeps already is kept once) and enrols its interfaces anew.
 state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol protocol,
                                      const state::CommandLine& line);
 
-// "no router rip|ospf|eigrp": the router's interfaces leave the process's
-// view, and its NAT translations and pools lose their protocol letters.
+// "no router rip|ospf|eigrp": the process's statements go, the router's
+// interfaces leave the process's view, and its NAT translations and pools
+// lose their protocol letters.
 state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingProtocol protocol);
+
+// Matches the statements the router kept against its interfaces as they are
+// now and writes the result into the routing views' enrolment columns
+// (nw_protocol, nwnum, and for OSPF the area columns), which the path search
+// and the routing table read.  Each interface is enrolled by the first of a
+// process's statements that covers its address.  Runs whenever either
+// side changes: a statement typed or removed, an address set or cleared.
+void enrol_networks(const DeviceScope& scope);
+
+// Gives every router of the network that keeps no statements the ones its
+// enrolment columns imply, for a network whose file kept none (an exported
+// network, a file of an earlier version, the built-in network): RIP and
+// EIGRP the subnet of each enrolled interface, OSPF the statement the
+// interface row names (its subnet and mask's wildcard where it names none)
+// with the interface's area.  The columns themselves stay as they are.
+void derive_network_statements(db::DatabaseSession& session, const state::NetworkTableSet& tables);
 
 // "area N stub" ("S") and "area N stub no-summary" ("T").
 state::CommandOutcome config_stub_area(const DeviceScope& scope, const std::string& area,

@@ -1,30 +1,20 @@
 #include "commands/show/ip_protocols_output.h"
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "commands/config/address_rules.h"
+#include "commands/config/network_rows.h"
+#include "commands/config/routing.h"
 #include "commands/show/device_facts.h"
 #include "commands/show/line_state.h"
 #include "commands/show/routing_processes.h"
 #include "commands/show/show_tables.h"
-#include "platform/text.h"
-#include "reachability/lan_tables.h"
 #include "state/table_set.h"
-#include "state/vocabulary.h"
 
 namespace vexlab::commands::show {
 
 namespace {
-
-// The wildcard bits of a mask: 255.255.255.0 gives 0.0.0.255.
-std::string wildcard_of(const std::string& mask) {
-    std::string text;
-    for (const auto& part : text::split(mask, "."))
-        text += (text.empty() ? "" : ".") + std::to_string(255 - std::stoi(part));
-    return text;
-}
 
 void add_unique(std::vector<std::string>& list, const std::string& item) {
     for (const auto& each : list)
@@ -49,49 +39,48 @@ void networks(std::string& text, const std::vector<std::string>& list) {
 }
 
 // What a routing process's block lists: the interfaces in the process, the
-// networks they give (as `network_of` writes one), each once, and the routers
-// heard from on them (as `gateway_of` names one), each once.
+// networks of the statements the router keeps for it (as `network_of`
+// writes one), each once, in the order typed, and the routers heard from on
+// its interfaces (as `gateway_of` names one), each once.  A process with
+// neither statements nor interfaces has no block.
 struct ProcessSummary {
     std::vector<ProcessInterface> enrolled;
     std::vector<std::string> networks, gateways;
+    bool empty() const { return enrolled.empty() && networks.empty(); }
 };
 ProcessSummary summarise(
     const ShowContext& context, const reachability::InterfaceStates& states,
-    const std::string& view, const char* letter,
-    const std::function<std::optional<std::string>(const ProcessInterface&)>& network_of,
+    commands::RoutingProtocol protocol, const std::string& view,
+    const std::function<std::string(const commands::NetworkStatement&)>& network_of,
     const std::function<std::string(const Peer&)>& gateway_of) {
     ProcessSummary summary;
-    summary.enrolled =
-        process_interfaces(context, states, view, letter, std::string(letter) == "o");
-    for (const auto& each : summary.enrolled) {
-        if (auto network = network_of(each)) add_unique(summary.networks, *network);
-        for (const auto& peer : process_peers(context, states, view, letter, each))
+    const std::string letter = commands::protocol_letter(protocol);
+    summary.enrolled = process_interfaces(context, states, view, letter.c_str(),
+                                          protocol == commands::RoutingProtocol::Ospf);
+    if (const auto router =
+            commands::device_number(context.session, context.tables.rout_dev_table, context.device))
+        for (const auto& statement :
+             commands::network_statements(context.session, *router, protocol))
+            add_unique(summary.networks, network_of(statement));
+    for (const auto& each : summary.enrolled)
+        for (const auto& peer : process_peers(context, states, view, letter.c_str(), each))
             add_unique(summary.gateways, gateway_of(peer));
-    }
     return summary;
 }
 
-// A network statement the router kept when it enrolled the interface; none
-// for an interface enrolled before statements were kept.
-std::optional<std::string> kept_statement(const ProcessInterface& each) {
-    if (each.statement.empty() || each.statement == state::marker::kUnassigned) return std::nullopt;
-    return each.statement;
-}
-
-// RIP and EIGRP keep their networks by class and name their sources by
-// address.
-std::optional<std::string> classful_of(const ProcessInterface& each) {
-    if (auto kept = kept_statement(each)) return kept;
-    return commands::classful_network(each.ip);
+// RIP and EIGRP list a statement by the classful network the router turns
+// it into, and name their sources by address.
+std::string classful_of(const commands::NetworkStatement& statement) {
+    return commands::classful_network(statement.network).value_or(statement.network);
 }
 std::string peer_address(const Peer& peer) {
     return peer.ip;
 }
 
 std::string rip_block(const ShowContext& context, const reachability::InterfaceStates& states) {
-    const auto rip =
-        summarise(context, states, context.tables.route_ip_table, "r", classful_of, peer_address);
-    if (rip.enrolled.empty()) return {};
+    const auto rip = summarise(context, states, commands::RoutingProtocol::Rip,
+                               context.tables.route_ip_table, classful_of, peer_address);
+    if (rip.empty()) return {};
     std::string text;
     line(text, "Routing Protocol is \"rip\"");
     line(text, "  Sending updates every 30 seconds, next due in 12 seconds");
@@ -114,9 +103,9 @@ std::string rip_block(const ShowContext& context, const reachability::InterfaceS
 }
 
 std::string eigrp_block(const ShowContext& context, const reachability::InterfaceStates& states) {
-    const auto eigrp =
-        summarise(context, states, context.tables.eigrp_ip_table, "e", classful_of, peer_address);
-    if (eigrp.enrolled.empty()) return {};
+    const auto eigrp = summarise(context, states, commands::RoutingProtocol::Eigrp,
+                                 context.tables.eigrp_ip_table, classful_of, peer_address);
+    if (eigrp.empty()) return {};
     // The catalogue takes autonomous system 0 only.
     std::string text;
     line(text, "Routing Protocol is \"eigrp 0\"");
@@ -136,24 +125,19 @@ std::string eigrp_block(const ShowContext& context, const reachability::Interfac
 }
 
 std::string ospf_block(const ShowContext& context, const reachability::InterfaceStates& states) {
-    // OSPF names its networks as they were typed, with their area (an
-    // interface enrolled before statements were kept, by its subnet and the
-    // wildcard of its mask), and its sources by router id where the far
-    // router has one.
-    const auto network_of = [](const ProcessInterface& each) -> std::optional<std::string> {
-        if (auto kept = kept_statement(each)) return *kept + " area " + each.area;
-        const auto network = reachability::network_text(each.ip, each.mask);
-        if (!network || !is_address(each.mask)) return std::nullopt;
-        return *network + " " + wildcard_of(each.mask) + " area " + each.area;
+    // OSPF names its networks as they were typed, with their area, and its
+    // sources by router id where the far router has one.
+    const auto network_of = [](const commands::NetworkStatement& statement) {
+        return statement.network + " " + statement.wildcard + " area " + statement.area;
     };
     auto router_id = router_ids(context);
     const auto gateway_of = [&](const Peer& peer) {
         const std::string id = router_id(peer.device);
         return id.empty() ? peer.ip : id;
     };
-    const auto ospf =
-        summarise(context, states, context.tables.ospf_ip_table, "o", network_of, gateway_of);
-    if (ospf.enrolled.empty()) return {};
+    const auto ospf = summarise(context, states, commands::RoutingProtocol::Ospf,
+                                context.tables.ospf_ip_table, network_of, gateway_of);
+    if (ospf.empty()) return {};
     // The catalogue takes process 1 only.
     std::string text;
     line(text, "Routing Protocol is \"ospf 1\"");

@@ -102,10 +102,6 @@ bool is_dce_end(const ShowContext& context, const std::string& device,
                 const std::string& interface) {
     const auto link = link_row(context, device, interface);
     if (!link || !names_device(link->far_device)) return false;
-    const bool own_clock = configured(interface_detail(context, device, interface, "clock_rate"));
-    const bool far_clock =
-        configured(interface_detail(context, link->far_device, link->far_interface, "clock_rate"));
-    if (own_clock != far_clock) return own_clock;
     const auto own_place = listing_place(context, device, interface);
     const auto far_place = listing_place(context, link->far_device, link->far_interface);
     return own_place && (!far_place || *own_place < *far_place);
@@ -119,10 +115,10 @@ std::string build_serial_controller_output(const ShowContext& context) {
     const bool cabled = names_device(link->far_device);
     const bool dce = is_dce_end(context, context.device, stored);
     const std::string clocking = configured(clock_rate) ? clock_rate : std::string();
-    // The DTE end's clocks are the DCE end's: detected only when it has a
-    // clock rate.
+    // The DTE end's clocks are the DCE end's: detected only when the far
+    // end, the DCE end, has a clock rate.
     const bool clocked_by_far_end =
-        cabled &&
+        cabled && !dce &&
         configured(interface_detail(context, link->far_device, link->far_interface, "clock_rate"));
     const std::string name = router_interface_name(context, context.device, stored);
     std::string text;

@@ -14,17 +14,18 @@ enum class SerialController { Hd64570, PowerQuicc };
 SerialController serial_controller(const ShowContext& context);
 
 // Which end of a serial cable is its DCE end, the end that clocks the line:
-// the end with a clock rate when exactly one end has one, otherwise the end
-// the network lists first (its first row in the routing view).  A cable has
-// one DCE end, whatever the two ends configure.  False for an interface
-// without a cable.
+// the cable's, not the configuration's.  It is the end the network lists
+// first (its first row in the routing view), the end a network file records
+// the connection from; a clock rate typed at either end moves it nowhere.
+// False for an interface without a cable.
 bool is_dce_end(const ShowContext& context, const std::string& device,
                 const std::string& interface);
 
 // The controller of the serial interface the line named: the cable as the
 // interface has it (none when the interface is not cabled, the DCE end with
-// its clock rate or the DTE end), in the form of the model's serial
-// controller.
+// its clock rate or without one, the DTE end with its clocks running only
+// when the DCE end has a clock rate), in the form of the model's serial
+// controller.  A clock rate typed at the DTE end clocks nothing.
 std::string build_serial_controller_output(const ShowContext& context);
 
 // "show interfaces serial": the hardware the model's serial line is
