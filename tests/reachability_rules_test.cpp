@@ -675,6 +675,32 @@ TEST_F(LanTest, APcProbesFromItsRouterEnteringAtTheInterfaceFacingIt) {
     EXPECT_EQ(command("ping 192.168.1.5", "R2", 1), reply("192.168.1.5"));
 }
 
+// A PC reaches its own subnet on its own LAN, and anything beyond only
+// through its default gateway, which must be a router on that LAN; the
+// answer comes back the same way, so the target's side needs its gateway
+// too.
+TEST_F(LanTest, APcGoesBeyondItsSubnetOnlyThroughAGatewayOnItsLan) {
+    struct Case {
+        const char* gateway;
+        bool beyond;
+    } cases[] = {
+        {"192.168.1.1", true},
+        {"Unassigned", false},
+        {"10.1.0.1", false},     // R1's, but not on P1's LAN
+        {"192.168.1.2", false},  // on the LAN, but a switch
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gateway);
+        start_again();
+        lan();
+        net.device("P1").default_gateway = c.gateway;
+        write();
+        EXPECT_EQ(ping("P1", "10.1.0.2").has_value(), c.beyond);
+        EXPECT_TRUE(ping("P1", "192.168.1.2"));  // the switch, on its own subnet
+        EXPECT_EQ(ping("R2", "192.168.1.5").has_value(), c.beyond);  // the answer's way back
+    }
+}
+
 TEST_F(LanTest, TheLanEntryAppliesTheFacingInterfacesInboundList) {
     lan();
     net.find("R1", "Ethernet0").in_acl = 4;
