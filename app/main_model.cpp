@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "interpreter/catalogue.h"
+#include "labs/lab_tables.h"
+#include "networkfiles/default_tables.h"
 #include "platform/atomic_file.h"
 #include "platform/db_session.h"
 #include "state/schema_registry.h"
@@ -17,22 +19,46 @@ MainWindowModel::MainWindowModel(state::AppState& state, platform::RegistryStore
 
 namespace {
 
+std::string already_running(const std::string& program_folder) {
+    return "Vexlab is already running from this folder:\n" + program_folder +
+           "\n\nUse the window that is open, or close it before you start the program again.";
+}
+
 // What keeps an opened database from serving the program, or nothing.  The
-// pages are checked first: the other checks read them.
+// pages are checked first: the other checks read them.  The engine's report
+// of a damaged page names pages and cells, which tell the user nothing: it
+// goes to the standard error.
 std::optional<std::string> database_fault(db::DatabaseSession& session) {
-    if (auto damage = session.damage()) return "its integrity check fails (" + *damage + ")";
+    if (auto damage = session.damage()) {
+        std::cerr << "vexlab: integrity check of " << session.path() << ": " << *damage << "\n";
+        return "its pages do not hold together (a part of the file was changed or lost on the "
+               "disk)";
+    }
     const state::SchemaRegistry& schema = state::SchemaRegistry::instance();
     if (auto fault = schema.mismatch(session)) return fault;
     if (auto fault = schema.emptied(session)) return fault;
     if (auto fault = interpreter::catalogue_fault(session)) return fault;
     // Pages that are whole can still hold a changed value: the tables the
-    // program never changes must be as it shipped them.
-    return state::shipped_table_fault(session);
+    // program never changes must be as it shipped them, and the tables it
+    // changes must still make a whole default network and whole labs.
+    if (auto fault = state::shipped_table_fault(session)) return fault;
+    if (auto fault = networkfiles::default_network_fault(session)) return fault;
+    return labs::lab_tables_fault(session);
 }
 
 }  // namespace
 
+std::optional<std::string> running_elsewhere(const std::string& program_folder) {
+    const std::string database =
+        (std::filesystem::path(program_folder) / platform::kDatabaseFileName).string();
+    if (!platform::database_held_by_another(database)) return std::nullopt;
+    return already_running(program_folder);
+}
+
 std::optional<std::string> MainWindowModel::form_load() {
+    // A copy of the program that runs from this folder holds its database:
+    // this one stops before it writes anything.
+    if (auto running = running_elsewhere(state_.program_folder)) throw StartError(*running);
     // Writers killed in an earlier run leave temporary files in the folders
     // the program writes: its own, the user folder and the settings folder.
     for (const std::string& folder :
@@ -56,9 +82,7 @@ std::optional<std::string> MainWindowModel::form_load() {
     } catch (const db::DatabaseInUse&) {
         // The database is held for as long as the program runs: the copy
         // that holds it is this program, started before from this folder.
-        throw StartError("Vexlab is already running from this folder:\n" + state_.program_folder +
-                         "\n\nUse the window that is open, or close it before you start the "
-                         "program again.");
+        throw StartError(already_running(state_.program_folder));
     } catch (const db::DbError& error) {
         std::cerr << "vexlab: " << error.what() << "\n";
         throw StartError("The database could not be opened.\n\n" + error.user_message());

@@ -22,11 +22,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a start from the folder is told when a copy of the program that runs
+// from it holds its database; nothing when none does.  It looks without
+// writing anything, so a start asks it first.
+std::optional<std::string> running_elsewhere(const std::string& program_folder);
+
 class MainWindowModel {
 public:
     MainWindowModel(state::AppState& state, platform::RegistryStore& registry);
 
-    // The work of the window's load.  First removes the temporary files that
+    // The work of the window's load.  First throws StartError, having written
+    // nothing, when the program runs from this folder already (see
+    // running_elsewhere).  Then removes the temporary files that
     // saves of this machine killed in an earlier run left in the folders the
     // program writes.  Throws StartError when the settings cannot be
     // written (their folder cannot be made or written), or the database cannot be opened or cannot

@@ -6,6 +6,7 @@
 #include "networkfiles/file_format.h"
 #include "networkfiles/network_file.h"
 #include "platform/text.h"
+#include "state/host_name_rule.h"
 
 namespace vexlab::designer {
 
@@ -61,34 +62,6 @@ std::size_t characters(std::string_view name) {
     }));
 }
 
-// The first control character of a name: a C0 control, DEL or a C1
-// control in its UTF-8 form, with the number of the character it is (from
-// 1); nothing when the name holds none.
-struct ControlCharacter {
-    unsigned code;
-    std::size_t position;
-};
-
-std::optional<ControlCharacter> first_control(std::string_view name) {
-    std::size_t position = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if ((c & 0xC0) != 0x80) ++position;
-        if (c < 0x20 || c == 0x7F) return ControlCharacter{c, position};
-        const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0u;
-        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) return ControlCharacter{next, position};
-    }
-    return std::nullopt;
-}
-
-std::string code_point(unsigned code) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = "U+00";
-    text += kHex[(code >> 4) & 0xF];
-    text += kHex[code & 0xF];
-    return text;
-}
-
 }  // namespace
 
 std::string proposed_name(DeviceGroup group, int number) {
@@ -101,7 +74,7 @@ HostNameVerdict check_host_name(std::string_view name, const std::vector<std::st
     for (const auto& other : taken)
         if (text::iequals(name, other)) return HostNameVerdict::Taken;
     if (unusable_host_name(name)) return HostNameVerdict::Unusable;
-    if (first_control(name)) return HostNameVerdict::Unprintable;
+    if (state::refused_host_name_character(name)) return HostNameVerdict::Unprintable;
     return HostNameVerdict::Accepted;
 }
 
@@ -112,10 +85,13 @@ std::string too_long_host_name(std::string_view name) {
 }
 
 std::string unprintable_host_name(std::string_view name) {
-    const auto control = first_control(name).value_or(ControlCharacter{0, 0});
-    return "A host name holds no control characters (a tab, SOH and the like), which the "
-           "console's prompt and the network files would carry unseen; this one holds " +
-           code_point(control.code) + " as character " + std::to_string(control.position) + ".";
+    const auto refused = state::refused_host_name_character(name).value_or(
+        state::RefusedHostNameCharacter{"nothing", 0, false});
+    const std::string what =
+        refused.not_utf8 ? refused.shown + ", which is no UTF-8 text," : refused.shown;
+    return "A host name holds only letters (A-Z, a-z), digits and hyphens, as a router's "
+           "does; this one holds " +
+           what + " as character " + std::to_string(refused.position) + ".";
 }
 
 std::optional<std::string> unusable_host_name(std::string_view name) {

@@ -5,10 +5,12 @@
 // every other name also in letter case and must not break either: it may
 // not hold a line break, read as one of the files' marker lines, take the
 // name of a column the exported settings already have, nor be a name the
-// network file reader refuses for a device.  Where a name is typed it may
-// hold no control character either (a tab, SOH and the like): the console
-// and the files would carry it unseen.  Files of earlier versions that hold
-// such a name are still read.
+// network file reader refuses for a device.  Where a name is typed it keeps
+// the host-name rule the console's hostname command keeps too
+// (state/host_name_rule.h): letters, digits and hyphens, so that a
+// designed name can be typed again at the console and no invisible
+// character rides along in the prompt and the files.  Files of earlier
+// versions that hold other names are still read.
 
 #include <optional>
 #include <string>
@@ -16,7 +18,7 @@
 #include <vector>
 
 #include "designer/designer_catalogue.h"
-#include "interpreter/argument_syntax.h"
+#include "state/host_name_rule.h"
 
 namespace vexlab::designer {
 
@@ -29,20 +31,21 @@ enum class HostNameVerdict {
     TooLong,      // longer than the console's hostname command takes
     Taken,        // used by another device
     Unusable,     // no other device has it, but no device can be named so
-    Unprintable,  // holds a control character (a tab, SOH, ...)
+    Unprintable,  // holds a character other than a letter, a digit or a hyphen
 };
 
 // The longest host name a designed device may have, in characters: the
 // console's hostname command takes no longer one.
-inline constexpr std::size_t kLongestHostName = interpreter::kLongestWordArgument;
+inline constexpr std::size_t kLongestHostName = state::kLongestHostName;
 
 HostNameVerdict check_host_name(std::string_view name, const std::vector<std::string>& taken);
 
 // The refusal of a name longer than kLongestHostName, with its length.
 std::string too_long_host_name(std::string_view name);
 
-// The refusal of a typed name that holds a control character, naming the
-// first one and where it stands.
+// The refusal of a typed name that holds a character other than a letter,
+// a digit or a hyphen (or a byte that is no UTF-8 text), naming the first
+// one by its code and where it stands.
 std::string unprintable_host_name(std::string_view name);
 
 // Why no device can be named `name`, as a refusal that names it and gives

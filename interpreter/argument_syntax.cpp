@@ -11,6 +11,7 @@
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "state/app_state.h"
+#include "state/host_name_rule.h"
 #include "state/settings.h"
 
 namespace vexlab::interpreter {
@@ -202,6 +203,20 @@ bool check_plain_word(const std::string& word) {
     });
 }
 
+// The commands whose word names a device: the name the device is given, and
+// the device that ping, traceroute and telnet reach by its name.  A host
+// name also takes hyphens, as the designer's names do.
+bool names_a_host(const Check& check) {
+    const std::string& command = check.command_words[0];
+    for (const char* host_command : {"hostname", "ping", "traceroute", "telnet"})
+        if (iequals(command, host_command)) return true;
+    return false;
+}
+
+bool check_word(const Check& check, const std::string& word) {
+    return names_a_host(check) ? state::is_host_name(word) : check_plain_word(word);
+}
+
 // "<AGNUM>": the access list number this device was given.
 bool check_agnum(Check& check, const std::string& word) {
     AppState& app = check.app;
@@ -253,7 +268,7 @@ const std::unordered_map<std::string, Rule>& rules() {
         {"<A.B.C.D>",
          [](Check& check, const std::string& w) { return check_address(w) && capture(check, w); }},
         {"<WORD>", [](Check& check,
-                      const std::string& w) { return check_plain_word(w) && capture(check, w); }},
+                      const std::string& w) { return check_word(check, w) && capture(check, w); }},
         {"<LINE>", [](Check& check, const std::string&) { return check_line(check); }},
         {"<BANNER>", [](Check& check, const std::string&) { return check_banner(check); }},
         {"<NUMBER>", number_rule(1200, 1200, true)},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "state/command_handler.h"
+#include "state/host_name_rule.h"
 
 namespace vexlab::state {
 struct AppState;
@@ -43,9 +44,10 @@ struct ArgumentCheck {
 };
 
 // The longest word the "<WORD>" token takes: a host name, a password, a VTP
-// domain or a VLAN name.  The designer holds the host names it is given to
-// the same length (its names may hold characters this token does not take).
-inline constexpr std::size_t kLongestWordArgument = 40;
+// domain or a VLAN name.  A word takes letters and digits; the word of a
+// command that names a host (hostname, ping, traceroute, telnet) keeps the
+// host-name rule of state/host_name_rule.h, which the designer keeps too.
+inline constexpr std::size_t kLongestWordArgument = state::kLongestHostName;
 
 // True when `token` is listed in the token table and accepts `word`.
 bool check_argument_syntax(ArgumentCheck& check, const std::string& token, const std::string& word);

@@ -43,8 +43,28 @@ Cut cut(std::string_view line) {
     return c;
 }
 
+bool blank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// A header is its bracketed word with any blanks around it.
 bool is_header(std::string_view line) {
-    return line == kHeader;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    const std::size_t last = line.find_last_not_of(" \t");
+    return line.substr(first, last - first + 1) == kHeader;
+}
+
+// The lines as the reader reads them: a UTF-8 byte-order mark that some
+// editors put at the start of a file is no part of its first line.  The
+// writers keep the lines as they are.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::vector<std::string> read_as_text(const std::vector<std::string>& lines) {
+    std::vector<std::string> out = lines;
+    if (!out.empty() && out.front().starts_with(kByteOrderMark))
+        out.front().erase(0, kByteOrderMark.size());
+    return out;
 }
 
 std::optional<int> lab_count(std::string_view digits) {
@@ -109,10 +129,6 @@ std::string copy_beside(const std::string& path) {
     return (fs::path(list).parent_path() / kLabsCopyName).string();
 }
 
-bool blank(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 using Lines = std::vector<std::string>;
 
 // --- The list as the tree reads it -----------------------------------------
@@ -130,22 +146,39 @@ struct Block {
     std::vector<std::size_t> all_labs;    // every "labname" entry of the block
 };
 
+// Whether the reader can read the line: an empty or blank line, a header,
+// or an entry.  Entries of other keys are carried along and passed over.
+bool readable(std::string_view line) {
+    return blank(line) || is_header(line) || cut(line).entry;
+}
+
 // Reads the lines as the tree does, and refuses what it could not show
 // whole: a header whose next line is no "sectionname" entry (its labs would
-// belong to no section, and the writers to the block before), and a count
-// that is no whole number from 0 to kMostLabs.
-std::vector<Block> blocks_of(const Lines& lines, const std::string& path) {
+// belong to no section, and the writers to the block before), a count
+// that is no whole number from 0 to kMostLabs, and any line it cannot read
+// (one that is no header, no entry and not blank: a header written
+// otherwise, a name with a second "=", a stray word), which passed over
+// would hide what it was meant to be.
+std::vector<Block> blocks_of(const Lines& file_lines, const std::string& path) {
     auto refuse = [&](std::size_t line, std::string why) {
         throw LabsListError(path, static_cast<int>(line) + 1, std::move(why));
     };
-    std::vector<Block> blocks;
-    std::size_t i = 0;
-    while (i < lines.size() && !is_header(lines[i])) ++i;  // lines before a header are passed over
+    const Lines lines = read_as_text(file_lines);
     // A list of no section is an empty file or lines of blanks; anything else
     // without a header is no list of labs (a file of NUL bytes, another
     // text), and reading it as an empty one would let the editor write over it.
-    if (i == lines.size() && !std::all_of(lines.begin(), lines.end(), blank))
+    if (std::none_of(lines.begin(), lines.end(), is_header) &&
+        !std::all_of(lines.begin(), lines.end(), blank))
         throw LabsListError(path, 0, "the file holds no \"[section]\" line");
+    auto check_readable = [&](std::size_t line) {
+        if (!readable(lines[line]))
+            refuse(line, "the line " + text::quoted(lines[line]) +
+                             " is no \"[section]\" line, no entry \"key = value\" and not "
+                             "empty");
+    };
+    std::vector<Block> blocks;
+    std::size_t i = 0;
+    for (; i < lines.size() && !is_header(lines[i]); ++i) check_readable(i);
     while (i < lines.size()) {
         Block block;
         block.header = i++;
@@ -156,6 +189,7 @@ std::vector<Block> blocks_of(const Lines& lines, const std::string& path) {
         block.name_line = i;
         block.name = cut(lines[i++]).value;
         if (i < lines.size() && !is_header(lines[i])) {
+            check_readable(i);
             // The count line is used up whatever else it holds.
             if (const Cut count = cut(lines[i]); count.is(kLabCount)) {
                 const std::optional<int> n = lab_count(count.value);
@@ -168,6 +202,7 @@ std::vector<Block> blocks_of(const Lines& lines, const std::string& path) {
             ++i;
         }
         for (; i < lines.size() && !is_header(lines[i]); ++i) {
+            check_readable(i);
             if (!cut(lines[i]).is(kLabName)) continue;
             block.all_labs.push_back(i);
             if (static_cast<int>(block.shown_labs.size()) < block.count)
@@ -259,9 +294,10 @@ Lines with_lab_added(const Lines& in, const Block& block, std::string_view lab_n
     Lines out(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(block.name_line) + 1);
     out.push_back(entry_line(kLabCount, std::to_string(block.count + 1)));
     std::size_t i = block.name_line + 1;
+    // Every line but the count line the new one replaces is written back.
     auto copy_to = [&](std::size_t stop) {
         for (; i < stop; ++i)
-            if (!cut(in[i]).is(kLabCount)) out.push_back(in[i]);
+            if (i != block.count_line) out.push_back(in[i]);
     };
     copy_to(after + 1);
     out.push_back(entry_line(kLabName, lab_name));

@@ -97,4 +97,44 @@ std::string shown_prompt(const std::string& stored) {
     return stored == kEmptyPrompt ? std::string() : stored;
 }
 
+std::optional<std::string> lab_tables_fault(db::DatabaseSession& session) {
+    struct Link {
+        const char* table;
+        const char* column;  // the column that names a row of `parent`
+        const char* parent;
+        const char* row;    // what a row of the table is, for the message
+        const char* names;  // what a row of the parent is
+    };
+    static constexpr Link kLinks[] = {
+        {"labs", nullptr, nullptr, "lab", nullptr},
+        {"sublab", "ref", "labs", "sublab", "lab"},
+        {"instructions", "ref", "sublab", "step", "sublab"},
+        {"comrestble", "ref1", "instructions", "expected command", "step"},
+    };
+    for (const Link& link : kLinks) {
+        const std::string table = db::quote_identifier(link.table);
+        const db::Value twice = session.scalar("SELECT \"index\" FROM " + table +
+                                               " GROUP BY \"index\" HAVING count(*) > 1 LIMIT 1");
+        if (!twice.is_null())
+            return "the table " + std::string(link.table) + " holds the " + link.row + " index " +
+                   twice.to_text() + " twice";
+        if (session.scalar("SELECT count(*) FROM " + table + " WHERE \"index\" IS NULL").to_int() >
+            0)
+            return "the table " + std::string(link.table) + " holds a " + link.row +
+                   " without an index";
+        if (!link.parent) continue;
+        db::Recordset orphan = session.open_recordset(
+            "SELECT \"index\", " + db::quote_identifier(link.column) + " FROM " + table +
+            " AS t WHERE NOT EXISTS (SELECT 1 FROM " + db::quote_identifier(link.parent) +
+            " AS p WHERE p.\"index\" = t." + db::quote_identifier(link.column) +
+            ") ORDER BY rowid LIMIT 1");
+        if (!orphan.eof())
+            return "the table " + std::string(link.table) + " holds the " + link.row + " " +
+                   orphan.text(0) + " of the " + link.names + " " +
+                   (orphan.field(1).is_null() ? std::string("(none)") : orphan.text(1)) +
+                   ", which the table " + link.parent + " does not hold";
+    }
+    return std::nullopt;
+}
+
 }  // namespace vexlab::labs

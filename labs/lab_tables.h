@@ -65,4 +65,13 @@ std::vector<ExpectedCommand> instruction_commands(db::DatabaseSession& session, 
 // A stored prompt as the console shows it: "Null" is the empty suffix.
 std::string shown_prompt(const std::string& stored);
 
+// Whether the lab tables make whole labs: every row has an index of its own
+// in its table, every sublab names a lab of "labs", every step a sublab and
+// every expected command a step.  The administrator's changes keep this; a
+// value changed on the disk need not (a row that names nothing is never
+// shown, and a lab run would miss its steps).  Nothing when they do; else
+// what is wrong, naming the table.  Throws db::DbError when a table cannot
+// be read.
+std::optional<std::string> lab_tables_fault(db::DatabaseSession& session);
+
 }  // namespace vexlab::labs

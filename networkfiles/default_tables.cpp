@@ -1,13 +1,22 @@
 #include "networkfiles/default_tables.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "commands/config/routing.h"
+#include "networkfiles/file_format.h"
+#include "networkfiles/network_file.h"
+#include "networkfiles/network_file_writer.h"
 #include "platform/db_session.h"
+#include "platform/text.h"
 #include "reachability/lan_tables.h"
 #include "state/app_state.h"
 #include "state/database_builder.h"
+#include "state/table_set.h"
 
 namespace vexlab::networkfiles {
 
@@ -90,6 +99,208 @@ void reset_default_tables(state::AppState& app) {
     if (has_addressed_router_ethernet(app)) reachability::add_lan_members(session, app.table_set);
     reachability::build_sw_riplist(session, app.table_set);
     commands::derive_network_statements(session, app.table_set);
+}
+
+namespace {
+
+using text::quoted;
+
+// The default network as the reset makes it, written as a configuration
+// file, with the table each part of the text comes from.
+class DefaultNetworkText {
+public:
+    // The part written from here on comes from `tables`.
+    void from(std::string tables) { parts_.push_back({lines_written(), std::move(tables)}); }
+    NetworkFileWriter& writer() { return writer_; }
+
+    // The tables of the part that holds the line (from 1).
+    const std::string& tables_of(int line) const {
+        const Part* found = &parts_.front();
+        for (const Part& part : parts_)
+            if (part.first_line <= line) found = &part;
+        return found->tables;
+    }
+
+private:
+    int lines_written() const {
+        const std::string& text = writer_.text();
+        int lines = 1;
+        for (std::size_t at = text.find(kLineEnd); at != std::string::npos;
+             at = text.find(kLineEnd, at + kLineEnd.size()))
+            ++lines;
+        return lines;
+    }
+
+    struct Part {
+        int first_line;
+        std::string tables;
+    };
+    NetworkFileWriter writer_;
+    std::vector<Part> parts_;
+};
+
+// The table a configuration file's dump is read from when the reset makes
+// the default network: the shipped copy of a member of the default set, the
+// seed of a shared device table, or nothing for the tables the reset
+// empties.
+std::optional<std::string> reset_source(const DumpSection& dump) {
+    if (dump.in_table_set) return state::seed_table(std::string(dump.table) + "_def");
+    if (dump.table == "int_device" || dump.table == "int_det")
+        return std::string(dump.table) + "_def";
+    return std::nullopt;
+}
+
+std::string fault_in(const std::string& tables, const std::string& why) {
+    return "the default network's " + tables + " " + why;
+}
+
+std::string table_named(const std::string& table) {
+    return "table " + table;
+}
+
+// The reader speaks of a file; here the file is the network the tables make.
+std::string of_the_network(std::string reason) {
+    for (std::size_t at = reason.find("the file"); at != std::string::npos;
+         at = reason.find("the file", at))
+        reason.replace(at, 8, "the network");
+    return reason;
+}
+
+}  // namespace
+
+std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
+    const state::NetworkTableSet set = state::NetworkTableSet::default_set();
+    const std::string settings = set.routervariables_table;
+
+    // Its settings: the key column, then for each device its pristine column
+    // and its working column.
+    const std::vector<std::string> columns = session.column_names(settings);
+    std::vector<std::string> devices;
+    for (std::size_t working = 2; working < columns.size(); working += 2) {
+        if (!text::iequals(columns[working - 1], state::pristine_column(columns[working])))
+            return fault_in(table_named(settings),
+                            "has no pristine column beside the device " + quoted(columns[working]));
+        devices.push_back(columns[working]);
+    }
+    if (columns.size() % 2 == 0)
+        return fault_in(table_named(settings),
+                        "has the column " + quoted(columns.back()) + " without its pair");
+    if (devices.empty()) return fault_in(table_named(settings), "names no device");
+
+    std::map<std::string, std::string> model_of;  // by the name in lower case
+    {
+        db::Recordset rows =
+            session.open_recordset("SELECT Device_Name, Dev_cat FROM " +
+                                   db::quote_identifier("device_def") + " ORDER BY rowid");
+        for (; !rows.eof(); rows.move_next())
+            if (!model_of.emplace(text::lower(rows.text(0)), rows.text(1)).second)
+                return fault_in(table_named("device_def"),
+                                "names the device " + quoted(rows.text(0)) + " twice");
+    }
+    for (const std::string& device : devices)
+        if (!model_of.count(text::lower(device)))
+            return fault_in(table_named("device_def"),
+                            "has no row for the device " + quoted(device) + " of " + settings);
+    if (model_of.size() != devices.size())
+        for (const auto& [device, model] : model_of)
+            if (std::none_of(devices.begin(), devices.end(),
+                             [&](const std::string& d) { return text::iequals(d, device); }))
+                return fault_in(table_named("device_def"),
+                                "names the device " + quoted(device) +
+                                    ", which has no settings column in " + settings);
+
+    DefaultNetworkText text;
+    NetworkFileWriter& writer = text.writer();
+    text.from(table_named(settings) + " (its pristine columns)");
+    {
+        db::Recordset rows = session.open_recordset(
+            "SELECT * FROM " + db::quote_identifier(settings) + " ORDER BY rowid");
+        for (const std::string& device : devices) {
+            const auto pristine = rows.field_index(state::pristine_column(device));
+            if (!pristine)
+                return fault_in(table_named(settings),
+                                "has no pristine column beside the device " + quoted(device));
+            writer.line("<" + model_of[text::lower(device)] + ">");
+            writer.line("[" + device + "]");
+            for (rows.move_first(); !rows.eof(); rows.move_next())
+                writer.setting(rows.text(0), rows.text(*pristine));
+        }
+    }
+    writer.line(std::string(kNetpathKey) + ":");
+    const std::pair<std::string, std::string> views[] = {{set.rout_dev_table, set.route_ip_table},
+                                                         {set.ospf_dev_table, set.ospf_ip_table},
+                                                         {set.eigrp_dev_table, set.eigrp_ip_table}};
+    FileShapes shapes;
+    for (std::size_t v = 0; v < 3; ++v) {
+        const std::string devices_table = state::seed_table(views[v].first);
+        const std::string interfaces_table = state::seed_table(views[v].second);
+        text.from("tables " + devices_table + " and " + interfaces_table);
+        writer.routing_view(session, kRoutingViews[v], devices_table, interfaces_table);
+        shapes.views[v] = table_shape(session, interfaces_table);
+    }
+    writer.description("");
+    for (std::size_t d = 0; d < kDumpCount; ++d) {
+        const DumpSection& dump = kDumpSections[d];
+        if (const auto table = reset_source(dump)) {
+            text.from(table_named(*table));
+            writer.dump(session, dump.header, *table);
+            shapes.dumps[d] = table_shape(session, *table);
+        } else {
+            writer.line(dump.header);
+            shapes.dumps[d] = table_shape(session, dump.table);
+        }
+    }
+    shapes.frame_map = table_shape(session, state::seed_table(set.frame_map_table));
+    {
+        db::Recordset keys =
+            session.open_recordset("SELECT Config_Variable FROM " +
+                                   db::quote_identifier("config_template") + " ORDER BY rowid");
+        for (; !keys.eof(); keys.move_next()) shapes.setting_keys.push_back(keys.text(0));
+    }
+
+    NetworkFile network;
+    try {
+        network = parse_network_file(writer.text(), NetworkFileKind::Configuration, shapes);
+    } catch (const NetworkFileError& error) {
+        return fault_in(
+            text.tables_of(error.line()),
+            "does not make a whole network with the others: " + of_the_network(error.reason()));
+    }
+
+    // Every device has its interfaces: records in the routing view, and a
+    // router its row in int_device_def and its rows in int_det_def.
+    const std::string routing = "tables " + state::seed_table(set.rout_dev_table) + " and " +
+                                state::seed_table(set.route_ip_table);
+    std::map<std::string, std::int64_t> number_of;
+    for (const RoutingRecord& record : network.views[0])
+        number_of.emplace(text::lower(record.dev_name), record.dev_no);
+    std::set<std::string> in_int_device;
+    std::set<std::int64_t> with_interfaces;
+    for (std::size_t d = 0; d < kDumpCount; ++d) {
+        const TableShape& shape = shapes.dumps[d];
+        for (std::size_t c = 0; c < shape.size(); ++c)
+            for (const auto& row : network.dumps[d]) {
+                if (kDumpSections[d].table == "int_device" && shape[c].name == "dev_name" &&
+                    !in_int_device.insert(text::lower(row[c].to_text())).second)
+                    return fault_in(table_named("int_device_def"),
+                                    "names the router " + quoted(row[c].to_text()) + " twice");
+                if (kDumpSections[d].table == "int_det" && shape[c].name == "ref")
+                    with_interfaces.insert(row[c].to_int());
+            }
+    }
+    for (const DeviceBlock& device : network.devices) {
+        const auto number = number_of.find(text::lower(device.name));
+        if (number == number_of.end())
+            return fault_in(routing, "list no interface of the device " + quoted(device.name));
+        if (device.kind != state::DeviceKind::Router) continue;
+        if (!in_int_device.count(text::lower(device.name)))
+            return fault_in(table_named("int_device_def"),
+                            "has no row for the router " + quoted(device.name));
+        if (!with_interfaces.count(number->second))
+            return fault_in(table_named("int_det_def"),
+                            "lists no interface of the router " + quoted(device.name));
+    }
+    return std::nullopt;
 }
 
 }  // namespace vexlab::networkfiles

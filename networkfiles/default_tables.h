@@ -4,8 +4,13 @@
 // their pristine columns, the shared device tables from their seeds, then the
 // derived LAN tables built again.
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
+namespace vexlab::db {
+class DatabaseSession;
+}
 namespace vexlab::state {
 struct AppState;
 }
@@ -22,5 +27,20 @@ public:
 // default one.  Throws MissingSeedError when a shipped copy is missing, and
 // db::DbError when a statement fails; the caller runs it in a transaction.
 void reset_default_tables(state::AppState& app);
+
+// Whether the tables the reset puts the default network back from make a
+// whole network: the shipped copies of the default set, the settings'
+// pristine columns and the seeds of the shared device tables, read as the
+// configuration file they would save as, with the checks the reader makes
+// of a file (every device named has its block, every connection its far
+// end, every record's device and router interface is the network's, no
+// device is named twice), and besides: every device of the settings has
+// its pristine column beside its working one and its row in device_def,
+// and every router its row in int_device_def and its interfaces in
+// int_det_def.  The pages can be whole while a value is not (one flipped
+// bit turns "R1" into "P1"), and the reset copies whatever they hold.
+// Nothing when they do; else what is wrong, naming the table.  Throws
+// db::DbError when a table cannot be read.
+std::optional<std::string> default_network_fault(db::DatabaseSession& session);
 
 }  // namespace vexlab::networkfiles

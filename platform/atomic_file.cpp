@@ -125,14 +125,16 @@ int open_for_lock(const std::string& path) {
 
 // Makes the lock file, or opens the one that is there; -1 with errno when
 // it can do neither.  A new one is given its rights whatever the mask of
-// the process.
-int open_lock_file(const std::string& path) {
+// the process, and `made` tells that it was made here.
+int open_lock_file(const std::string& path, bool* made_here = nullptr) {
+    if (made_here) *made_here = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int made =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLockRights);
         if (made >= 0) {
             // Without the rights the lock works all the same, for this user.
             (void)::fchmod(made, kLockRights);
+            if (made_here) *made_here = true;
             return made;
         }
         if (errno != EEXIST) return -1;
@@ -411,12 +413,25 @@ std::vector<std::string> targets_together(const std::vector<std::string>& paths)
     return targets;
 }
 
+// The error of a lock that the file system does not take at all (a shared
+// folder without its lock service), whatever the file.
+bool locks_unsupported(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP;
+}
+
+std::string no_locks_in(const std::string& target) {
+    return "cannot write " + target + ": the file system of its folder " + folder_of(target) +
+           " does not support locks, which the program takes on the files it writes so that "
+           "two writers never change one file at once.  Nothing was written";
+}
+
 // Why the lock file could not be opened or locked (`locking`), for a user:
 // another user's lock file is named as such, not by the system's error.
 // A lock file that cannot be opened for writing is opened for reading,
 // which some file systems do not lock through (EBADF).
 std::string cannot_lock(const std::string& target, const std::string& lock, int error,
                         bool locking) {
+    if (locking && locks_unsupported(error)) return no_locks_in(target);
     const bool others =
         locking ? error == EBADF
                 : (error == EACCES || error == EPERM) && ::access(lock.c_str(), F_OK) == 0;
@@ -450,7 +465,8 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) {
     path_ = target + std::string(kLockSuffix);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        Descriptor fd(open_lock_file(path_));
+        bool made = false;
+        Descriptor fd(open_lock_file(path_, &made));
         if (fd.get() < 0) throw FileWriteError(cannot_lock(target, path_, errno, false));
         // ENOENT: its holder let go of it and removed it; the next one is made.
         const int error = lock_now(fd.get(), path_);
@@ -458,8 +474,12 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) {
             fd_ = fd.release();
             return;
         }
-        if (error != ENOENT && error != EWOULDBLOCK && error != EINTR)
+        if (error != ENOENT && error != EWOULDBLOCK && error != EINTR) {
+            // A lock file made here that cannot be locked could be locked
+            // by nobody, and so never be removed by a later writer or start.
+            if (made && still_named(fd.get(), path_)) ::unlink(path_.c_str());
             throw FileWriteError(cannot_lock(target, path_, error, true));
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             throw FileBusyError("cannot write " + target +
                                 ": the file is busy: another instance of the program is "
@@ -505,6 +525,7 @@ void AtomicFile::create() {
             continue;
         } else if (error != 0) {
             ::unlink(temp.c_str());
+            if (locks_unsupported(error)) throw FileWriteError(no_locks_in(target_));
             throw FileWriteError("cannot write " + target_ + ": cannot lock the new file " + temp +
                                  ": " + reason(error));
         }

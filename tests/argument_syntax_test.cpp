@@ -99,6 +99,32 @@ TEST_F(ArgumentSyntaxTest, EveryTokenAcceptsItsWordsAndRefusesOthers) {
     }
 }
 
+// The word of a command that names a host keeps the host-name rule the
+// designer keeps: letters, digits and hyphens, at most 40 characters.  The
+// other words (passwords, VLAN and pool names) keep letters and digits.
+TEST_F(ArgumentSyntaxTest, AHostNameWordTakesHyphensAsTheDesignerDoes) {
+    const std::string forty(40, 'a'), forty_one(41, 'a');
+    const std::vector<std::string> accepted = {"HQ-1", "R1", "a-b-c", forty};
+    const std::vector<std::string> refused = {"R&2",
+                                              "R-2_x.y",
+                                              "R<b>2",
+                                              "\xc3\xa4",
+                                              "R\xe2\x80\xae"
+                                              "1",
+                                              "R\xff",
+                                              forty_one,
+                                              ""};
+    for (const char* command : {"hostname", "ping", "traceroute", "telnet"}) {
+        SCOPED_TRACE(command);
+        words[0] = command;
+        for (const auto& word : accepted) EXPECT_TRUE(check("<WORD>", word)) << word;
+        for (const auto& word : refused) EXPECT_FALSE(check("<WORD>", word)) << word;
+    }
+    words[0] = "enable";
+    EXPECT_FALSE(check("<WORD>", "pass-word"));
+    EXPECT_TRUE(check("<WORD>", "password1"));
+}
+
 TEST_F(ArgumentSyntaxTest, TextTokensReadTheWholeLine) {
     line = "description #link to R2#";
     EXPECT_TRUE(check("<LINE>", "#link"));

@@ -326,7 +326,9 @@ TEST(CatalogueContent, RouterGlobalConfigurationLines) {
     const char* const C = "(config)#";
     check_all({{R, C, nullptr, {
         {"hostname R5", kOk, "hostname", "R5", C, nullptr, {setting("hostname", "R5")}},
-        {"hostname R-5", kNotFound, "hostname", "", C, nullptr, {setting("hostname", kBefore)}},
+        // A host name takes letters, digits and hyphens, as a router's does.
+        {"hostname R-5", kOk, "hostname", "R-5", C, nullptr, {setting("hostname", "R-5")}},
+        {"hostname R.5", kNotFound, "hostname", "", C, nullptr, {setting("hostname", kBefore)}},
         {"enable secret cisco", kOk, "enable secret", "cisco", C, nullptr,
          {setting("secret_password", "cisco"), setting("enable_password", kBefore)}},
         {"en pass cisco", kAmbiguous, "", "", C, nullptr, {setting("enable_password", kBefore)}},

@@ -85,7 +85,8 @@ TEST_F(ConsoleHelpTest, ListingsAtEachLevel) {
         {">", "show ip route ", "<carriage return>", 1},
         {">", "show ip route anything more ", "<carriage return>", 1},
         {"(config)#", "hostname R1", "<WORD>", 1},
-        {"(config)#", "hostname R1-", nullptr, 0},
+        {"(config)#", "hostname R1-", "<WORD>", 1},  // a host name takes hyphens
+        {"(config)#", "hostname R1.", nullptr, 0},
         {"(config)#", "interface serial 9", nullptr, 0},
         {"(config)#", "a b c d e f g h i j k ", nullptr, 0},  // too many words
         {"(config)#", " ", nullptr, 0},

@@ -17,6 +17,7 @@
 #include "designer/host_names.h"
 #include "designer/network_map_file.h"
 #include "networkfiles/network_loader.h"
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/settings.h"
 #include "state/table_set.h"
@@ -147,6 +148,29 @@ std::string two_routers_device_part() {
 }
 constexpr const char* kOneLine =
     "<connectors>\r\n 55 \r\n 255 \r\n 55 \r\n 55 \r\n-2147483630 \r\n";
+
+// A map that holds a name the designer now refuses when it is typed (signs,
+// a blank, characters that show nothing) still opens with that name: the
+// rule is for names typed, not for files made before it.
+TEST_F(DesignerFiles, AMapWithANameATypedNameMayNotHoldStillOpens) {
+    std::string text = read_file(fixture("two-routers.dgm"));
+    for (const std::string name : {"R<b>2</b>&x", "Core 1", "HQ\u202e1", "R\u200b2"}) {
+        SCOPED_TRACE(name);
+        std::string map;
+        for (const std::string_view line : vexlab::platform::split_lines(text))
+            map += (line == "R2"     ? name
+                    : line == "[R2]" ? "[" + name + "]"
+                                     : std::string(line)) +
+                   "\r\n";
+        const std::string path = dir.file("old.dgm");
+        std::ofstream(path, std::ios::binary) << map;
+        model->form_load();
+        dialogs.clear();
+        open_map(path);
+        EXPECT_TRUE(messages().empty()) << messages().front();
+        EXPECT_EQ(model->tables().host_names(), (std::vector<std::string>{"R1", name}));
+    }
+}
 
 TEST_F(DesignerFiles, ReaderRestoresCountersDescriptionAndLinesAsWritten) {
     struct Case {
@@ -652,9 +676,11 @@ TEST_F(ExportBesideALoadedNetwork, CardPortsAreFoundByTheRouterNames) {
 
 // A host name that reads as a marker line of the network files or the map,
 // that the network file reader refuses for a device, or that the exported
-// settings already use, is refused when it is typed, with its reason.
-// Every other name travels, quotes included: the export reads back, the
-// console opens it, and the map saves and opens again.
+// settings already use, is refused when it is typed, with its reason; so is
+// one with a character other than a letter, a digit or a hyphen, which
+// the console's hostname command would not take.  Every other name
+// travels: the export reads back, the console opens it, and the map saves
+// and opens again.
 TEST_F(ExportBesideALoadedNetwork, NamesThatReadAsFileMarkersAreRefusedAndOthersTravel) {
     using namespace std::string_literals;
     const struct {
@@ -690,17 +716,18 @@ TEST_F(ExportBesideALoadedNetwork, NamesThatReadAsFileMarkersAreRefusedAndOthers
         {"Config_Variable", true},
         {"eor2", false},
         {"rowid2", false},
-        {"_oid", false},
         {"descriptions", false},
         {"ospf", false},
         {"netpath", false},
-        {"<R9>", false},
-        {"[R9]", false},
-        {"Core 1", false},
-        {"Core'1;x", false},
-        {"say \"hi\"", false},
-        {"default_value", false},
-        {"rec_index", false},
+        {"Core-1", false},
+        {"_oid", true},
+        {"<R9>", true},
+        {"[R9]", true},
+        {"Core 1", true},
+        {"Core'1;x", true},
+        {"say \"hi\"", true},
+        {"default_value", true},
+        {"rec_index", true},
     };
     auto& d = designer;
     for (const auto& n : names) {
@@ -715,7 +742,12 @@ TEST_F(ExportBesideALoadedNetwork, NamesThatReadAsFileMarkersAreRefusedAndOthers
         if (n.refused) {
             EXPECT_EQ(d.model->tables().host_names(), std::vector<std::string>{"R1"});
             const auto why = vexlab::designer::unusable_host_name(n.name);
-            ASSERT_TRUE(why);
+            if (!why) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0], vexlab::designer::unprintable_host_name(n.name) +
+                                           "\nPlease choose another name.");
+                continue;
+            }
             EXPECT_EQ(
                 why->rfind("a device cannot be named " + vexlab::text::quoted(n.name) + ": ", 0),
                 0u)

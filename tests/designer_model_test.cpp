@@ -208,15 +208,24 @@ TEST_F(Designer, RefusedNamesSayWhyAndWriteNothing) {
         {"two\nlines",
          "A device cannot be named \"two\\x0Alines\": the network files write a host name on a "
          "line of its own.\nPlease choose another name."},
-        // A control character that is no line break, where the name is typed.
+        // A typed name holds letters, digits and hyphens only: a control
+        // character, a sign or an invisible character is named with its place.
         {"R\t2",
-         "A host name holds no control characters (a tab, SOH and the like), which the console's "
-         "prompt and the network files would carry unseen; this one holds U+0009 as character "
-         "2.\nPlease choose another name."},
+         "A host name holds only letters (A-Z, a-z), digits and hyphens, as a router's does; "
+         "this one holds U+0009 as character 2.\nPlease choose another name."},
         {"\x01R2",
-         "A host name holds no control characters (a tab, SOH and the like), which the console's "
-         "prompt and the network files would carry unseen; this one holds U+0001 as character "
-         "1.\nPlease choose another name."},
+         "A host name holds only letters (A-Z, a-z), digits and hyphens, as a router's does; "
+         "this one holds U+0001 as character 1.\nPlease choose another name."},
+        {"R<b>2</b>&x",
+         "A host name holds only letters (A-Z, a-z), digits and hyphens, as a router's does; "
+         "this one holds U+003C \"<\" as character 2.\nPlease choose another name."},
+        {"HQ\u20281",
+         "A host name holds only letters (A-Z, a-z), digits and hyphens, as a router's does; "
+         "this one holds U+2028 as character 3.\nPlease choose another name."},
+        {"R\xff",
+         "A host name holds only letters (A-Z, a-z), digits and hyphens, as a router's does; "
+         "this one holds the byte 0xFF, which is no UTF-8 text, as character 2.\nPlease choose "
+         "another name."},
     };
     for (const auto& c : cases) {
         dialogs.clear();

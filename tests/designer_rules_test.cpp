@@ -74,12 +74,16 @@ TEST(HostNames, RefusedWhenTakenInAnyCaseOrUnfitForAColumn) {
     } cases[] = {
         {"R2", HostNameVerdict::Accepted},
         {"Edge-1", HostNameVerdict::Accepted},
-        // Quotes and semicolons break nothing: every value is bound, and
-        // the files carry them.
-        {"Core'1;x", HostNameVerdict::Accepted},
-        {"say\"hi", HostNameVerdict::Accepted},
-        {"default_value", HostNameVerdict::Accepted},
-        {"rec_index", HostNameVerdict::Accepted},
+        {"HQ-1", HostNameVerdict::Accepted},
+        {"2950", HostNameVerdict::Accepted},
+        // A typed name keeps the rule the console's hostname command keeps:
+        // letters, digits and hyphens, so that it can be typed there again.
+        {"Core'1;x", HostNameVerdict::Unprintable},
+        {"say\"hi", HostNameVerdict::Unprintable},
+        {"default_value", HostNameVerdict::Unprintable},
+        {"rec_index", HostNameVerdict::Unprintable},
+        {"R<b>2</b>&x", HostNameVerdict::Unprintable},
+        {"R-2_x.y", HostNameVerdict::Unprintable},
         {"", HostNameVerdict::Empty},
         {"R1", HostNameVerdict::Taken},
         {"r1", HostNameVerdict::Taken},
@@ -97,25 +101,58 @@ TEST(HostNames, RefusedWhenTakenInAnyCaseOrUnfitForAColumn) {
         {"deviceindex", HostNameVerdict::Unusable},
         {"EOR", HostNameVerdict::Unusable},
         {"EORx", HostNameVerdict::Unusable},
-        {"ospf information 2", HostNameVerdict::Accepted},
+        {"ospf information 2", HostNameVerdict::Unprintable},
         {"XEOR", HostNameVerdict::Accepted},
         // As long as the console's hostname command takes, in characters.
         {std::string(40, 'R'), HostNameVerdict::Accepted},
         {std::string(41, 'R'), HostNameVerdict::TooLong},
-        {"\u00c9" + std::string(39, 'R'), HostNameVerdict::Accepted},
+        {"\u00c9" + std::string(39, 'R'), HostNameVerdict::Unprintable},
         // Control characters that break no line: C0, DEL and C1.
         {"R\t2", HostNameVerdict::Unprintable},
         {"\x01R2", HostNameVerdict::Unprintable},
         {"R2\x1b", HostNameVerdict::Unprintable},
         {"R\x7f", HostNameVerdict::Unprintable},
         {"R\u0085", HostNameVerdict::Unprintable},
-        {"R\u00a0x", HostNameVerdict::Accepted},
+        // Characters that show nothing or break a line where Unicode is
+        // read: no-break and ideographic spaces, line and paragraph
+        // separators, direction marks and overrides, zero width
+        // characters, the byte-order mark; and bytes that are no UTF-8.
+        {"R\u00a0x", HostNameVerdict::Unprintable},
+        {"R\u3000x", HostNameVerdict::Unprintable},
+        {"R\u2028x", HostNameVerdict::Unprintable},
+        {"R\u2029x", HostNameVerdict::Unprintable},
+        {"R\u202ex", HostNameVerdict::Unprintable},
+        {"R\u200ex", HostNameVerdict::Unprintable},
+        {"R\u200bx", HostNameVerdict::Unprintable},
+        {"R\u200dx", HostNameVerdict::Unprintable},
+        {"\ufeffR1x", HostNameVerdict::Unprintable},
+        {"R\xffx", HostNameVerdict::Unprintable},
+        {"R\xe2\x80", HostNameVerdict::Unprintable},
+        {"R\xc0\xafx", HostNameVerdict::Unprintable},
     };
     for (const auto& c : cases) EXPECT_EQ(check_host_name(c.name, taken), c.verdict) << c.name;
     EXPECT_EQ(check_host_name("DEFAULT", {}), HostNameVerdict::Unusable);
     // The refusal names the character by its code and where it stands.
-    EXPECT_NE(unprintable_host_name("\u00c9R\u0085").find("holds U+0085 as character 3."),
-              std::string::npos);
+    const struct {
+        std::string name;
+        std::string said;
+    } refusals[] = {
+        {"R1\u0085", "holds U+0085 as character 3."},
+        {"HQ\u202e1", "holds U+202E as character 3."},
+        {"\ufeffR1", "holds U+FEFF as character 1."},
+        {"R2\u2028", "holds U+2028 as character 3."},
+        {"R<b>2", "holds U+003C \"<\" as character 2."},
+        {"R\xff"
+         "1",
+         "holds the byte 0xFF, which is no UTF-8 text, as character 2."},
+    };
+    for (const auto& r : refusals) {
+        const std::string said = unprintable_host_name(r.name);
+        EXPECT_EQ(said.rfind("A host name holds only letters (A-Z, a-z), digits and hyphens", 0),
+                  0u)
+            << said;
+        EXPECT_NE(said.find(r.said), std::string::npos) << said;
+    }
 }
 
 // Each name no device can bear is refused with the reason, naming it.

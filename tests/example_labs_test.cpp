@@ -96,18 +96,25 @@ TEST_F(LabsFile, TreeShowsSectionsAndTheirCountedLabs) {
         {"name line followed directly by a lab",
          "[section]\nsectionname = A\nlabname = x\nlabpath = p\n",
          {{"A", {}}}},
-        {"lines before the first header, blanks around names",
-         "stray\n\n[section]\nsectionname =   Spaced  \nNumberOfLabs = 1\nlabname =  x \n",
+        {"entries of other keys before the first header, blanks around names",
+         "note = a hand's\n\n[section]\nsectionname =   Spaced  \nNumberOfLabs = 1\nlabname =  x "
+         "\n",
          {{"Spaced", {"x"}}}},
-        {"a lab name holding \"=\" gets no node",
-         "[section]\nsectionname = A\nNumberOfLabs = 2\nlabname = a=b\nlabpath = p\nlabname = "
-         "c\nlabpath = p\n",
-         {{"A", {"c"}}}},
+        // A header with blanks around its word is the header it is, for
+        // the first section as for a later one.
+        {"blanks after a header",
+         "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\n\n[section] "
+         "\nsectionname = B\nNumberOfLabs = 1\nlabname = y\nlabpath = q\n",
+         {{"A", {"x"}}, {"B", {"y"}}}},
+        {"blanks and a tab around the first and only header",
+         " \t[section]  \nsectionname = A\nNumberOfLabs = 1\nlabname = x\n",
+         {{"A", {"x"}}}},
+        // Some editors write a byte-order mark at the start of a UTF-8 file.
+        {"a byte-order mark before the first header",
+         "\xEF\xBB\xBF[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\n",
+         {{"A", {"x"}}}},
         {"a name line holding two \"=\" names the section by its second part",
          "[section]\nsectionname = A=B\nNumberOfLabs = 0\nlabname = x\n",
-         {{"A", {}}}},
-        {"a header that only looks like one is a stray line",
-         "[section]\nsectionname = A\n\n[Section]\nsectionname = B\n",
          {{"A", {}}}},
         {"header right after a name line starts the next block",
          "[section]\nsectionname = A\n[section]\nsectionname = B\nNumberOfLabs = 1\nlabname = "
@@ -156,6 +163,17 @@ TEST_F(LabsFile, ListsTheTreeCannotShowWholeAreRefusedWithTheirLine) {
         {"header-without-name@7.txt", "is not followed by its \"sectionname\" line"},
         {"header-with-a-stray-cr@7.txt", "is not followed by its \"sectionname\" line"},
         {"name-key-in-other-case@1.txt", "is not followed by its \"sectionname\" line"},
+        // A line the reader cannot read is refused, never passed over: it
+        // may be a header or a lab written otherwise, whose section or lab
+        // would be hidden without a word.
+        {"header-in-other-letters@4.txt",
+         "the line \"[Section]\" is no \"[section]\" line, no entry \"key = value\" and not "
+         "empty"},
+        {"lab-name-holding-equals@4.txt", "the line \"labname = a=b\" is no \"[section]\" line"},
+        {"stray-line-before-the-first-header@1.txt",
+         "the line \"A note before the first header\" is no"},
+        {"stray-line-in-a-block@6.txt", "the line \"stray line\" is no"},
+        {"stray-line-in-the-place-of-the-count@3.txt", "the line \"some words\" is no"},
     };
     const std::filesystem::path folder =
         std::filesystem::path(VEXLAB_FIXTURES_DIR) / "malformed" / "labs-list";
@@ -258,7 +276,7 @@ TEST_F(LabsFile, AFolderInThePlaceOfTheListIsRefused) {
 TEST_F(LabsFile, LookupsFindTheSectionOrLabAtItsPlace) {
     with(std::string(kExample) +
          "\n[section]\nsectionname = More\nNumberOfLabs = 2\nlabname = RIP\nlabpath = "
-         "/labs/rip2.html\nlabname = Broken\nnot a path\n");
+         "/labs/rip2.html\nlabname = Broken\nlabnote = not a path\n");
     EXPECT_EQ(labs.find_lab_page("RIP"), "/labs/rip.html");  // the first in the file
     EXPECT_EQ(labs.find_lab_page("rip"), "");
     EXPECT_EQ(labs.find_lab_page("Broken"), "");
@@ -375,6 +393,32 @@ TEST_F(LabsFile, WritersLeaveTheLayoutTheReadersExpect) {
          },
          "[section]\nsectionname = A\n\n[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = "
          "x\nlabpath = /x.html\n\n"},
+        // Every line the edit does not change is written back: a count
+        // line of another section, one that is no count line of its own
+        // block, the byte-order mark at the start.
+        {"add a lab above a section whose header has a blank after it",
+         "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\n\n[section] "
+         "\nsectionname = B\nNumberOfLabs = 1\nlabname = y\nlabpath = q\n",
+         [](auto& f) {
+             return f.add_lab({0, "A"}, "z", "r");
+         },
+         "[section]\nsectionname = A\nNumberOfLabs = 2\nlabname = x\nlabpath = p\nlabname = "
+         "z\nlabpath = r\n\n[section] \nsectionname = B\nNumberOfLabs = 1\nlabname = y\nlabpath = "
+         "q\n"},
+        {"add a lab to a block with a second count line",
+         "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\nNumberOfLabs = "
+         "7\n",
+         [](auto& f) {
+             return f.add_lab({0, "A"}, "y", "q");
+         },
+         "[section]\nsectionname = A\nNumberOfLabs = 2\nlabname = x\nlabpath = p\nlabname = "
+         "y\nlabpath = q\nNumberOfLabs = 7\n"},
+        {"add a lab to a list that starts with a byte-order mark",
+         "\xEF\xBB\xBF[section]\nsectionname = A\n",
+         [](auto& f) {
+             return f.add_lab({0, "A"}, "x", "p");
+         },
+         "\xEF\xBB\xBF[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\n\n"},
         {"a new lab follows the shown labs, not those the count hides",
          "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\nlabname = "
          "h\nlabpath = q\n",
@@ -394,7 +438,7 @@ TEST_F(LabsFile, WritersLeaveTheLayoutTheReadersExpect) {
          "[section]\nsectionname = Basics\nNumberOfLabs = 2\nlabname = Modes\nlabpath = "
          "/labs/modes.html\nlabname = Host name\nlabpath = /labs/hostname.html\n\n"},
         {"remove the only section, and the lines before it with it",
-         "A hand's note\n\n[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = "
+         "note = a hand's\n\n[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = "
          "p\n",
          [](auto& f) {
              return f.remove_section({0, "A"});
@@ -608,18 +652,20 @@ TEST_F(LabsFile, StrayCarriageReturnsEndLinesAsEditorsShowThem) {
     EXPECT_FALSE(labs.remove_section({0, "A"}));
     EXPECT_EQ(text(), list);
 
-    // A CR inside a name line ends the name where an editor shows it end.
-    with("[section]\nsectionname = Shown\rHidden\n");
+    // A CR inside a name line ends the name where an editor shows it end;
+    // what follows it is a line of its own.
+    with("[section]\nsectionname = Shown\rnote = Hidden\n");
     EXPECT_EQ(labs.read_lab_tree().front().name, "Shown");
 }
 
-// Reading and writing take time in proportion to the list: with a line of
-// four megabytes of "=" they take about as long as with one of letters.
+// Reading and writing take time in proportion to the list: with a name line
+// of four megabytes of "=" they take about as long as with one of letters.
 TEST_F(LabsFile, AHugeLineTakesNoLongerThanItsSize) {
     auto read_and_add = [&](char filler) {
-        with(std::string(kExample) + std::string(4 << 20, filler) + "\n");
+        with(std::string(kExample) + "\n[section]\nsectionname = Big" +
+             std::string(4 << 20, filler) + "\n");
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(labs.read_lab_tree().size(), 2u);
+        EXPECT_EQ(labs.read_lab_tree().size(), 3u);
         EXPECT_TRUE(labs.holds(SectionRef{1, "Routing"}));
         EXPECT_TRUE(labs.add_lab({1, "Routing"}, "OSPF", "/o.html"));
         EXPECT_EQ(labs.read_lab_tree()[1].labs, (std::vector<std::string>{"RIP", "OSPF"}));
@@ -679,7 +725,7 @@ TEST_F(LabsFile, RemovingOneOfTwoSectionsThatShowAlikeKeepsTheOther) {
 
 // The copy is the list as it was, byte for byte, whatever its line ends.
 TEST_F(LabsFile, RewriteKeepsThePreviousVersionBeside) {
-    const std::string hand = std::string(kExample) + "\r\n\rnote\n";
+    const std::string hand = std::string(kExample) + "\r\n\rnote = kept\n";
     write_file(labs.path(), hand);
     ASSERT_TRUE(labs.rename_section({0, "Basics"}, "First steps"));
     EXPECT_EQ(read_file(labs.copy_path()), hand);

@@ -438,10 +438,14 @@ std::string tree_text(const std::vector<labs::LabSection>& tree) {
     return text;
 }
 
-// The headers of a list, counted as lines of their own.
-std::size_t headers_in(const std::string& bytes) {
+// The headers of a list, counted as lines of their own: "[section]" with any
+// blanks around it, after a byte-order mark at the start of the file.
+std::size_t headers_in(std::string bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
     const auto lines = platform::split_lines(bytes);
-    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "[section]"));
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(),
+        [](std::string_view line) { return text::trim(line, " \t") == "[section]"; }));
 }
 
 // Every file in the folder but the list itself: the copy a rewrite keeps and

@@ -217,7 +217,9 @@ TEST_F(InterpreterTest, LinesGiveTheirVerdictWordsArgumentsAndMode) {
         {"(config)#", "line vty 0 4", "", "line|vty|0|4", "", "(config-line)#"},
         {"(config)#", "line vty 0", "incomplete command", "line|vty|0", "", "(config)#"},
         {"(config)#", "hostname Lab1", "", "hostname", "Lab1", "(config)#"},
-        {"(config)#", "hostname R1-a", "Command Not Found", "hostname", "", "(config)#"},
+        // A host name takes hyphens, as a router's does; other signs not.
+        {"(config)#", "hostname R1-a", "", "hostname", "R1-a", "(config)#"},
+        {"(config)#", "hostname R1_a", "Command Not Found", "hostname", "", "(config)#"},
         {"(config)#", "vlan 1.5 name x", "", "vlan||name", "1.5|x", "(config)#"},
         {"(config)#", "banner motd # Welcome to R1 #", "", "banner|motd", "Welcome to R1",
          "(config)#"},

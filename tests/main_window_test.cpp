@@ -175,12 +175,13 @@ TEST_F(MainWindowTest, TheStartPutsBackThePictureOfAnExportCutBetweenItsRenames)
 
 TEST_F(MainWindowTest, LabGroupsFollowTheLabTables) {
     // The shipped database with other lab tables: a database without a
-    // command catalogue does not start.
+    // command catalogue does not start.  The lab tables are whole (no step
+    // names a sublab they lack), as the start requires.
     with_database();
     vexlab::db::DatabaseSession session;
     session.open(folder.file("commandsbackup.mdb"));
-    session.execute("DELETE FROM labs");
-    session.execute("DELETE FROM sublab");
+    for (const char* table : {"labs", "sublab", "instructions", "comrestble"})
+        session.execute(std::string("DELETE FROM ") + table);
     vexlab::state::load_table_text(session, vexlab::state::SchemaRegistry::instance(), R"(
 table labs
 columns index | labname
@@ -305,10 +306,10 @@ void flip_index_entry(const std::string& path, const std::string& index, EntryPa
 // rows, its pages whole: the first copy of `text` whose flip (the byte at
 // `at`, xor 1) shows in the table.
 void flip_text_bit(const std::string& path, const std::string& table, const std::string& column,
-                   const std::string& text, std::size_t at) {
+                   const std::string& text, std::size_t at, unsigned char bit = 1) {
     vexlab::test::fresh_database(path);
     std::string flipped = text;
-    flipped[at] = static_cast<char>(flipped[at] ^ 1);
+    flipped[at] = static_cast<char>(flipped[at] ^ bit);
     const std::string bytes = vexlab::test::read_file(path);
     for (std::size_t found = bytes.find(text); found != std::string::npos;
          found = bytes.find(text, found + 1)) {
@@ -337,6 +338,7 @@ TEST_F(MainWindowTest, MissingOrBrokenDatabaseIsReportedAndNothingStarts) {
         std::string name;
         std::function<void(const std::string&)> prepare;
         std::string expect;
+        std::string engine_report = {};  // shown on the standard error, never to the user
     } cases[] = {
         {"missing", [](const std::string&) {}, "does not exist"},
         {"corrupt", [](const std::string& path) { std::ofstream(path) << std::string(4096, 'x'); },
@@ -403,13 +405,53 @@ TEST_F(MainWindowTest, MissingOrBrokenDatabaseIsReportedAndNothingStarts) {
         {"device models emptied",
          [](const std::string& path) { damage(path, "DELETE FROM device_models"); },
          "is damaged: the table device_models is empty"},
+        // The engine's report of a damaged page goes to the standard error.
         {"damaged pages", [](const std::string& path) { damage_pages(path, "tblsublabcmds2"); },
-         "is damaged: its integrity check fails (Page "},
+         "is damaged: its pages do not hold together", "Page "},
         {"damaged index",
          [](const std::string& path) {
              flip_index_entry(path, "sublab_key1", EntryPart::SerialType);
          },
-         "is damaged: its integrity check fails (row "},
+         "is damaged: its pages do not hold together", "row "},
+        // Whole pages with a changed value in a table the program changes:
+        // the default network the console's reset copies must be a whole
+        // network, and the labs whole labs.
+        {"one bit turns R1 into P1 in the default network's router list",
+         [](const std::string& path) {
+             flip_text_bit(path, "int_device_def", "dev_name", "R1", 0, 2);
+         },
+         "is damaged: the default network's table int_device_def does not make a whole network "
+         "with the others: the record in \"intdevice\" names the device \"P1\", which the "
+         "network does not hold"},
+        {"a default interface of no router",
+         [](const std::string& path) {
+             damage(path, "UPDATE int_det_def SET ref = 9 WHERE rowid = 1");
+         },
+         "is damaged: the default network's table int_det_def does not make a whole network"},
+        {"a default device without its model",
+         [](const std::string& path) {
+             damage(path, "UPDATE device_def SET Device_Name = 'R9' WHERE Device_Name = 'R2'");
+         },
+         "is damaged: the default network's table device_def has no row for the device \"R2\""},
+        {"a default router without its interfaces",
+         [](const std::string& path) { damage(path, "DELETE FROM int_det_def WHERE ref = 3"); },
+         "is damaged: the default network's table int_det_def lists no interface of the router "
+         "\"R3\""},
+        {"a step of no sublab",
+         [](const std::string& path) {
+             damage(path, "UPDATE instructions SET ref = 32000 WHERE rowid = 1");
+         },
+         "is damaged: the table instructions holds the step"},
+        {"a sublab of no lab",
+         [](const std::string& path) {
+             damage(path, "UPDATE sublab SET ref = 77 WHERE rowid = 2");
+         },
+         "is damaged: the table sublab holds the sublab"},
+        {"an expected command of no step",
+         [](const std::string& path) {
+             damage(path, "UPDATE comrestble SET ref1 = NULL WHERE rowid = 3");
+         },
+         "is damaged: the table comrestble holds the expected command"},
         // Whole pages with a changed value in a table the program never
         // changes: the digests the build recorded tell it.
         {"one bit flipped in the settings template",
@@ -447,12 +489,19 @@ TEST_F(MainWindowTest, MissingOrBrokenDatabaseIsReportedAndNothingStarts) {
         const std::string db = dir.file("commandsbackup.mdb");
         c.prepare(db);
         Program program({dir.path().string(), dir.file("registry.txt")}, &seen);
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(program.Main());
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(program.main_window(), nullptr);
         EXPECT_EQ(seen.shown().size(), 1u);
         if (seen.shown().empty()) continue;
-        EXPECT_NE(seen.shown()[0].text.find(db), std::string::npos) << seen.shown()[0].text;
-        EXPECT_NE(seen.shown()[0].text.find(c.expect), std::string::npos) << seen.shown()[0].text;
+        const std::string& text = seen.shown()[0].text;
+        EXPECT_NE(text.find(db), std::string::npos) << text;
+        EXPECT_NE(text.find(c.expect), std::string::npos) << text;
+        if (c.engine_report.empty()) continue;
+        EXPECT_NE(log.find("integrity check of " + db + ": " + c.engine_report), std::string::npos)
+            << log;
+        EXPECT_EQ(text.find(c.engine_report), std::string::npos) << text;
     }
 }
 
@@ -482,15 +531,19 @@ TEST_F(MainWindowTest, AnIndexThatDisagreesWithItsTableIsRefusedAtStart) {
         const std::string db = dir.file("commandsbackup.mdb");
         flip_index_entry(db, c.index, c.part);
         Program program({dir.path().string(), dir.file("registry.txt")}, &seen);
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(program.Main()) << "started";
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(program.main_window(), nullptr);
         EXPECT_EQ(seen.shown().size(), 1u);
         if (seen.shown().empty()) continue;
         const std::string& text = seen.shown()[0].text;
-        EXPECT_EQ(text.rfind("The database " + db + " is damaged: its integrity check fails (", 0),
-                  0u)
+        EXPECT_EQ(
+            text.rfind("The database " + db + " is damaged: its pages do not hold together", 0), 0u)
             << text;
-        EXPECT_NE(text.find(c.index), std::string::npos) << text;
+        // The engine's report, which names the index, is for the log.
+        EXPECT_EQ(text.find(c.index), std::string::npos) << text;
+        EXPECT_NE(log.find(c.index), std::string::npos) << log;
     }
 }
 
@@ -569,15 +622,32 @@ TEST_F(MainWindowTest, TheHelpWindowClosesWithItsButtonAndWithEscape) {
     main->close();
 }
 
+// Every file and folder under the folder with its bytes, rights and time
+// of its last change.
+std::string tree_with_times(const std::filesystem::path& folder) {
+    std::string state = vexlab::test::tree_state(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        state += entry.path().string() + " " +
+                 std::to_string(entry.last_write_time().time_since_epoch().count()) + "\n";
+    return state +
+           std::to_string(std::filesystem::last_write_time(folder).time_since_epoch().count());
+}
+
 // A second start from the folder of a running program says so, and the
-// running one goes on undisturbed.
+// running one goes on undisturbed.  The second finds the first before it
+// writes anything: it tidies no folder (the leftovers of a killed save stay
+// for the running program's next save) and registers nothing.
 TEST_F(MainWindowTest, ASecondStartFromTheSameFolderSaysTheProgramIsRunning) {
     with_database();
     Program first(options(), &dialogs);
     ASSERT_TRUE(first.Main());
+    vexlab::test::plant_leftovers(folder.path(), "lab.exp");
+    vexlab::test::plant_leftovers(folder.path() / "config", "registry.txt");
+    const std::string before = tree_with_times(folder.path());
     vexlab::platform::ScriptedDialogs second_dialogs;
     Program second(options(), &second_dialogs);
     EXPECT_FALSE(second.Main());
+    EXPECT_EQ(tree_with_times(folder.path()), before);
     ASSERT_EQ(second_dialogs.shown().size(), 1u);
     const std::string& text = second_dialogs.shown()[0].text;
     EXPECT_NE(text.find("Vexlab is already running from this folder"), std::string::npos) << text;

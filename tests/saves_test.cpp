@@ -856,9 +856,55 @@ TEST(Saves, ASaveWhoseNewFileCannotBeLockedLeavesNothing) {
         return outcome([&] { platform::write_file_atomically(dir.file("lab.con"), "new"); });
     });
     if (said == kNoFilter) GTEST_SKIP() << kNoFilter;
-    EXPECT_TRUE(contains(said, "cannot lock the new file")) << said;
-    EXPECT_TRUE(contains(said, std::strerror(ENOLCK))) << said;
+    // In the program's words, naming the folder; not the system's "No locks
+    // available".
+    EXPECT_TRUE(contains(
+        said, "the file system of its folder " + dir.path().string() + " does not support locks"))
+        << said;
+    EXPECT_FALSE(contains(said, std::strerror(ENOLCK))) << said;
     EXPECT_EQ(tree_state(dir.path()), before);
+}
+
+// A change that holds a lock beside its file (an export, an edit of the
+// labs list) on a file system that takes no lock refuses in the program's
+// words and removes the lock file it made: nothing could ever lock it to
+// remove it later.
+TEST(Saves, AChangeWhoseLockFileCannotBeLockedLeavesNoLockFile) {
+    const struct {
+        const char* name;
+        std::function<std::string(const fs::path& folder)> change;
+    } cases[] = {
+        {"an export",
+         [](const fs::path& folder) {
+             return outcome([&] {
+                 write_exported_network((folder / "lab.exp").string(), "new", "new picture");
+             });
+         }},
+        {"an edit of the labs list",
+         [](const fs::path& folder) {
+             const auto result =
+                 vexlab::labs::ExampleLabsFile(folder.string(), 0ms).append_section("New");
+             return result ? std::string("saved") : result.error;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const char* name : {"lab.exp", "lab.jpg", "labs-sim.txt"})
+            write_file(dir.path() / name, "[section]\r\nsectionname = A\r\n");
+        const std::string before = tree_state(dir.path());
+        const std::string said = vexlab::test::run_in_child([&] {
+            if (!refuse_call(SYS_flock, ENOLCK)) return std::string(kNoFilter);
+            return c.change(dir.path());
+        });
+        if (said == kNoFilter) GTEST_SKIP() << kNoFilter;
+        EXPECT_TRUE(contains(said, "the file system of its folder " + dir.path().string() +
+                                       " does not support locks"))
+            << said;
+        EXPECT_EQ(tree_state(dir.path()), before);
+        // Nothing is left to stand in the way once locks are taken again.
+        EXPECT_EQ(c.change(dir.path()).substr(0, 5), "saved");
+    }
 }
 
 // ------------------------------------------------------------------ large pictures

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <filesystem>
 
+#include "app/main_model.h"
 #include "app/ui/frmMain.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/window_navigator.h"
@@ -51,6 +52,12 @@ Program::~Program() {
 }
 
 bool Program::Main() {
+    // The copy that runs from this folder already is found before the
+    // folder is tried for writing: a second start writes nothing.
+    if (auto running = running_elsewhere(state_.program_folder)) {
+        dialogs_->message("Vexlab", *running, platform::Icon::Critical);
+        return false;
+    }
     if (!folder_writable(state_.program_folder)) {
         dialogs_->message("Vexlab",
                           "The program folder " + state_.program_folder +

@@ -1,5 +1,5 @@
 // Start-up cost: opening the database session through the registered data
-// source, the check of the database file, and the whole road from the
+// source, the checks of the database file, and the whole road from the
 // program's entry to a shown main window.
 
 #include <benchmark/benchmark.h>
@@ -9,6 +9,8 @@
 #include "app/main_model.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
+#include "labs/lab_tables.h"
+#include "networkfiles/default_tables.h"
 #include "platform/data_source.h"
 #include "platform/user_dialogs.h"
 #include "support/test_database.h"
@@ -53,6 +55,30 @@ void BM_DatabaseCheckAtStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DatabaseCheckAtStart)->Unit(benchmark::kMillisecond);
+
+// The start's check of what the tables the program changes hold: the
+// default network the console's reset makes, read as a configuration file,
+// and the lab tables' references; and the look for a running copy.
+void BM_WholeNetworkAndLabsCheckAtStart(benchmark::State& state) {
+    auto& f = folder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vexlab::db::DatabaseSession session;
+        session.open(f.dir.file("commandsbackup.mdb"));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(vexlab::networkfiles::default_network_fault(session));
+        benchmark::DoNotOptimize(vexlab::labs::lab_tables_fault(session));
+    }
+}
+BENCHMARK(BM_WholeNetworkAndLabsCheckAtStart)->Unit(benchmark::kMillisecond);
+
+void BM_LookForARunningCopy(benchmark::State& state) {
+    auto& f = folder();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            vexlab::platform::database_held_by_another(f.dir.file("commandsbackup.mdb")));
+}
+BENCHMARK(BM_LookForARunningCopy)->Unit(benchmark::kMillisecond);
 
 void BM_StartToShownMainWindow(benchmark::State& state) {
     auto& f = folder();
