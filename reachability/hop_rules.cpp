@@ -37,13 +37,12 @@ bool is_next_hop_on_subnet(const NetworkView& view, const std::string& ip) {
 }
 
 bool link_layer_up(const NetworkView& view, const std::string& device, const InterfaceRow& iface) {
-    if (iface.int_name.find("Serial") != std::string::npos) {
-        const auto encapsulation = view.encapsulation(device, iface.int_name);
-        if (encapsulation && *encapsulation == "framerelay") return iface.l2_frame;
-    } else if (iface.int_name.find("IsdnBri") != std::string::npos) {
-        return iface.l2_isdn;
-    }
-    return true;
+    if (const auto up = view.states.link_layer_up(device, iface.int_name)) return *up;
+    // A row of another view that the route view lacks: the same rule on its
+    // own flags.
+    return link_layer_up(interface_kind(iface.int_name),
+                         view.encapsulation(device, iface.int_name) == "framerelay", iface.l2_frame,
+                         iface.l2_isdn);
 }
 
 bool same_area_number(const Area& a, const Area& b) {

@@ -16,19 +16,21 @@ bool is_address(const std::string& ip);
 // An address a walk can go to: also not the not-applicable marker.
 bool is_hop(const std::string& ip);
 
-// The interface holding the address is up: the line protocol of the first
-// row of the route view with that address is up (interface_state.h), so a
-// probe neither crosses nor answers at an interface whose cable is missing
-// or whose far end is shut.
+// The interface holding the address carries traffic: the line protocol of
+// the first row of the route view with that address is up by the one rule
+// of interface_state.h, so a probe neither crosses nor answers at an
+// interface whose cable is missing, whose far end is shut or whose link
+// layer is down.
 bool is_interface_up(const NetworkView& view, const std::string& ip);
 
 // The interface holding the address and the far end its row records lie in
 // the same subnet, each under its own mask.
 bool is_next_hop_on_subnet(const NetworkView& view, const std::string& ip);
 
-// The link layer of a device's interface is up: a Frame Relay serial
-// interface needs its Frame Relay link, an ISDN interface its ISDN link;
-// every other interface has nothing more to wait for.
+// The link layer of a device's interface is up, the link-layer part of the
+// one rule of interface_state.h: a Frame Relay serial interface needs its
+// Frame Relay link, an ISDN interface its ISDN layer 2; every other
+// interface has nothing more to wait for.
 bool link_layer_up(const NetworkView& view, const std::string& device, const InterfaceRow& iface);
 
 // Two areas with the same number, or both never read.

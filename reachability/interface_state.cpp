@@ -24,17 +24,6 @@ bool names_far_end(std::string_view far) {
            far != state::marker::kNotApplicable && far != state::marker::kNill;
 }
 
-// Interfaces that are no line of their own: they need no cable.
-bool is_virtual(std::string_view interface) {
-    return text::icontains(interface, "loopback") || text::icontains(interface, "dial") ||
-           text::icontains(interface, "dail");
-}
-
-// A WAN line: without a cable there is no carrier, so the line is down.
-bool is_wan_line(std::string_view interface) {
-    return text::icontains(interface, "serial") || text::icontains(interface, "bri");
-}
-
 // The settings key of a switch port: "Ethernet0/2" of a 1912 is kept as
 // "FastEthernet0/2".
 std::string port_key(std::string_view interface) {
@@ -85,7 +74,34 @@ std::vector<std::string> read_shut_ports(db::DatabaseSession& session,
     return shut;
 }
 
+// The interfaces whose encapsulation is Frame Relay: "device\ninterface" in
+// lower case.
+std::vector<std::string> read_frame_relay_interfaces(db::DatabaseSession& session) {
+    std::vector<std::string> interfaces;
+    db::Recordset rows = session.open_recordset(
+        "SELECT d.dev_name, i.int_name FROM " + db::quote_identifier("int_device") +
+        " AS d INNER JOIN " + db::quote_identifier("int_det") +
+        " AS i ON d.\"index\" = i.ref WHERE i.encap_short = 'framerelay' ORDER BY i.rowid");
+    for (; !rows.eof(); rows.move_next())
+        interfaces.push_back(name_key(rows.text(0), rows.text(1)));
+    return interfaces;
+}
+
 }  // namespace
+
+InterfaceState line_state(const LineFacts& facts) {
+    if (!facts.admin_up) return {true, false, false};
+    if (is_virtual(facts.kind)) return {false, true, true};
+    if (!facts.cabled) return {false, !facts.on_switch && !is_point_to_point(facts.kind), false};
+    if (facts.on_switch) return {false, facts.far_admin_up, facts.far_admin_up};
+    return {false, true, facts.far_admin_up && facts.link_layer_up};
+}
+
+bool link_layer_up(InterfaceKind kind, bool frame_relay, bool l2_frame, bool l2_isdn) {
+    if (kind == InterfaceKind::Bri) return l2_isdn;
+    if (kind == InterfaceKind::Serial && frame_relay) return l2_frame;
+    return true;
+}
 
 InterfaceStates::InterfaceStates(std::vector<InterfaceEnd> ends, std::vector<std::string> switches)
     : ends_(std::move(ends)), links_(ends_.size()) {
@@ -94,6 +110,7 @@ InterfaceStates::InterfaceStates(std::vector<InterfaceEnd> ends, std::vector<std
         const InterfaceEnd& end = ends_[i];
         by_name_.emplace(name_key(end.device, end.interface), i);
         links_[i].on_switch = is_switch(end.device);
+        links_[i].kind = interface_kind(end.interface);
         // A switch port is found by the name its settings keep it under too.
         if (links_[i].on_switch) by_name_.emplace(name_key(end.device, port_key(end.interface)), i);
     }
@@ -115,14 +132,21 @@ InterfaceStates InterfaceStates::read(db::DatabaseSession& session,
                                       const state::NetworkTableSet& tables) {
     std::vector<InterfaceEnd> ends;
     db::Recordset rows = session.open_recordset(
-        "SELECT d.dev_name, i.int_name, i.next_hop_devname, i.next_hop_intname, i.int_status "
-        "FROM " +
+        "SELECT d.dev_name, i.int_name, i.next_hop_devname, i.next_hop_intname, i.int_status, "
+        "i.l2_frame, i.l2_isdn FROM " +
         db::quote_identifier(tables.rout_dev_table) + " AS d INNER JOIN " +
         db::quote_identifier(tables.route_ip_table) +
         " AS i ON d.dev_no = i.ref ORDER BY i.rowid, d.rowid");
-    for (; !rows.eof(); rows.move_next())
-        ends.push_back(
-            {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.field(4).to_int() != 0});
+    const std::vector<std::string> frame_relay = read_frame_relay_interfaces(session);
+    for (; !rows.eof(); rows.move_next()) {
+        InterfaceEnd end{rows.text(0), rows.text(1), rows.text(2), rows.text(3),
+                         rows.field(4).to_int() != 0};
+        end.frame_relay = std::find(frame_relay.begin(), frame_relay.end(),
+                                    name_key(end.device, end.interface)) != frame_relay.end();
+        end.l2_frame = rows.field(5).to_bool();
+        end.l2_isdn = rows.field(6).to_bool();
+        ends.push_back(std::move(end));
+    }
     return read(session, tables, std::move(ends), read_switches(session));
 }
 
@@ -152,23 +176,36 @@ bool InterfaceStates::is_switch(std::string_view device) const {
     return std::find(switches_.begin(), switches_.end(), text::lower(device)) != switches_.end();
 }
 
-InterfaceState InterfaceStates::physical(std::size_t i) const {
+bool InterfaceStates::effective_admin_up(std::size_t i) const {
+    const std::size_t main = links_[i].main;
+    return ends_[i].admin_up && (main == kNone || ends_[main].admin_up);
+}
+
+bool InterfaceStates::own_link_layer_up(std::size_t i) const {
     const InterfaceEnd& end = ends_[i];
     const Links& links = links_[i];
-    if (!end.admin_up && !links.carries_subinterfaces) return {true, false, false};
-    if (is_virtual(end.interface)) return {false, true, true};
-    if (links.far == kNone && !links.subinterface_cabled) {
-        const bool line = !links.on_switch && !is_wan_line(end.interface);
-        return {false, line, false};
-    }
-    return {false, true, links.far == kNone || ends_[links.far].admin_up};
+    // A circuit's link is the subinterface's, which its circuit stands for.
+    if (links.main != kNone || links.carries_subinterfaces) return true;
+    return reachability::link_layer_up(links.kind, end.frame_relay, end.l2_frame, end.l2_isdn);
+}
+
+InterfaceState InterfaceStates::physical(std::size_t i) const {
+    const Links& links = links_[i];
+    LineFacts facts;
+    facts.kind = links.kind;
+    facts.on_switch = links.on_switch;
+    facts.admin_up = ends_[i].admin_up;
+    facts.cabled = links.far != kNone || links.subinterface_cabled;
+    facts.far_admin_up = links.far == kNone || effective_admin_up(links.far);
+    facts.link_layer_up = own_link_layer_up(i);
+    return line_state(facts);
 }
 
 InterfaceState InterfaceStates::subinterface(std::size_t i) const {
     const Links& links = links_[i];
     if (!ends_[i].admin_up) return {true, false, false};
     const InterfaceState carrier = links.main != kNone ? physical(links.main) : InterfaceState{};
-    const bool far_up = links.far != kNone && ends_[links.far].admin_up;
+    const bool far_up = links.far != kNone && effective_admin_up(links.far);
     return {false, carrier.line_up, carrier.protocol_up && far_up};
 }
 
@@ -178,6 +215,18 @@ std::optional<InterfaceState> InterfaceStates::of(std::string_view device,
     if (end == kNone) return std::nullopt;
     if (ends_[end].interface.find('.') != std::string::npos) return subinterface(end);
     return physical(end);
+}
+
+bool InterfaceStates::carries_traffic(std::string_view device, std::string_view interface) const {
+    const auto state = of(device, interface);
+    return state && state->protocol_up;
+}
+
+std::optional<bool> InterfaceStates::link_layer_up(std::string_view device,
+                                                   std::string_view interface) const {
+    const std::size_t end = find(device, interface);
+    if (end == kNone) return std::nullopt;
+    return own_link_layer_up(end);
 }
 
 }  // namespace vexlab::reachability

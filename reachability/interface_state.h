@@ -1,25 +1,36 @@
 #pragma once
-// The state of an interface as a router or a switch shows it ("Serial0 is up,
-// line protocol is down"), worked out from the cabling of the routing view and
-// from whether each end of the cable is shut.  Every listing that prints an
-// interface's state and the probes that ask whether an interface answers use
-// this one rule, so they never disagree.
+// Whether an interface carries traffic, and the state a router or a switch
+// shows for it ("Serial0 is up, line protocol is down"), worked out from the
+// cabling of the routing view, from whether each end of the cable is shut
+// and from the interface's link layer.  Every listing that prints an
+// interface's state, the connected routes and the probes that ask whether
+// an interface answers use this one rule, so they never disagree: an
+// interface carries traffic exactly while its line protocol is up.
 //
 // The rule, for an interface that is not shut:
-// - a loopback needs no cable: up, line protocol up;
+// - a loopback (or dialer) needs no cable: up, line protocol up;
 // - an interface with no cable: a router's serial or BRI line is down, line
-//   protocol down; a router's (or workstation's) Ethernet is up, line protocol
-//   down; a switch port is down, line protocol down;
-// - a cabled interface whose far end is shut: up, line protocol down;
-// - a cabled interface whose far end is not shut: up, line protocol up.
+//   protocol down; a router's (or workstation's) Ethernet is up, line
+//   protocol down; a switch port is down, line protocol down;
+// - a switch port is up, line protocol up, only while its cable leads to an
+//   interface that is not shut; otherwise down, line protocol down;
+// - a router's or workstation's cabled interface whose far end is shut: up,
+//   line protocol down;
+// - a cabled interface whose far end is not shut: up, and its line protocol
+//   is up when its link layer is: a serial line with Frame Relay
+//   encapsulation waits for its Frame Relay link, a BRI for ISDN layer 2
+//   (the flags that leaving interface mode works out); every other
+//   interface waits for nothing.
 // A shut interface is administratively down: down, line protocol down.
 //
 // A subinterface ("Serial0.1") is shut by its own shutdown; otherwise its line
-// is its main interface's line, and its line protocol is up when that line is
-// up and the far end of its circuit is there and not shut.  A main interface
-// that carries subinterfaces is cabled when it or one of them has a far end;
-// the interface commands cannot reach it while it carries them, so its own
-// shutdown does not count.
+// is its main interface's line, and its line protocol is up when that line
+// protocol is up and the far end of its circuit is there and not shut.  A
+// main interface that carries subinterfaces is cabled when it or one of
+// them has a far end; its link layer is its circuits', so it waits for none
+// of its own.  Its shutdown is the one every end reads: shut, it takes its
+// subinterfaces down with it, and the far ends of its circuits see them
+// shut.
 //
 // Where the admin state lives: a router's and a workstation's in the
 // int_status of its routing-view row (1: not shut), kept by the shutdown
@@ -27,7 +38,8 @@
 // setting "FastEthernet0/k_shutdown" ("down": shut), whatever the model calls
 // the port.  The cabling is the routing view's far end (next_hop_devname,
 // next_hop_intname); a far end that names no interface of the view is no
-// cable.
+// cable.  The link layer: the routing view's l2_frame and l2_isdn, and the
+// encapsulation of the interface's int_det row.
 //
 // Use: InterfaceStates::read once for a command, then of(device, interface)
 // for each interface it asks about.
@@ -37,6 +49,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "reachability/interface_kind.h"
 
 namespace vexlab::db {
 class DatabaseSession;
@@ -64,7 +78,28 @@ struct InterfaceEnd {
     std::string far_device;  // empty (or the unassigned marker) when not cabled
     std::string far_interface;
     bool admin_up = false;
+    bool frame_relay = false;  // its encapsulation is Frame Relay
+    bool l2_frame = false;     // its Frame Relay link is up
+    bool l2_isdn = false;      // its ISDN layer 2 is up
 };
+
+// What the rule decides a physical interface's state from.
+struct LineFacts {
+    InterfaceKind kind = InterfaceKind::Other;
+    bool on_switch = false;
+    bool admin_up = false;
+    bool cabled = false;        // its cable has a far end in the network
+    bool far_admin_up = false;  // that far end is not shut
+    bool link_layer_up = true;  // its link layer is up, or it waits for none
+};
+
+// The rule for one physical interface.
+InterfaceState line_state(const LineFacts& facts);
+
+// Whether the link layer of an interface of the kind is up: a Frame Relay
+// serial line's Frame Relay link, a BRI's ISDN layer 2; true for every
+// interface that waits for none.
+bool link_layer_up(InterfaceKind kind, bool frame_relay, bool l2_frame, bool l2_isdn);
 
 // Every interface of a network, read once, answering for any of them.
 class InterfaceStates {
@@ -87,6 +122,15 @@ public:
     // nothing when the routing view has no such interface.
     std::optional<InterfaceState> of(std::string_view device, std::string_view interface) const;
 
+    // Whether the interface carries traffic: its line protocol is up.
+    // False for an interface the routing view does not know.
+    bool carries_traffic(std::string_view device, std::string_view interface) const;
+
+    // The link-layer part of the rule for the interface (a subinterface and
+    // a main interface that carries subinterfaces wait for none); nothing
+    // when the routing view has no such interface.
+    std::optional<bool> link_layer_up(std::string_view device, std::string_view interface) const;
+
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
@@ -95,6 +139,7 @@ private:
     // own.
     struct Links {
         bool on_switch = false;
+        InterfaceKind kind = InterfaceKind::Other;
         std::size_t far = kNone;   // the far end of its cable, when the view has it
         std::size_t main = kNone;  // a subinterface's main interface
         bool carries_subinterfaces = false;
@@ -103,6 +148,8 @@ private:
 
     std::size_t find(std::string_view device, std::string_view interface) const;
     bool is_switch(std::string_view device) const;
+    bool effective_admin_up(std::size_t end) const;
+    bool own_link_layer_up(std::size_t end) const;
     InterfaceState physical(std::size_t end) const;
     InterfaceState subinterface(std::size_t end) const;
 

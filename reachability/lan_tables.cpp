@@ -14,6 +14,7 @@
 
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/interface_kind.h"
 #include "state/device_settings.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -59,7 +60,7 @@ bool is_unassigned(std::string_view address) {
 }
 
 bool is_ethernet(std::string_view interface) {
-    return text::icontains(interface, "ethernet");
+    return reachability::is_ethernet(interface_kind(interface));
 }
 
 struct Pair {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "reachability/interface_kind.h"
 
 namespace vexlab::reachability {
 
@@ -21,33 +22,45 @@ std::int64_t configured_bandwidth(const std::string& bandwidth) {
 
 OspfLinkKind ospf_link_kind(const std::string& name, const std::string& encapsulation,
                             const std::string& bandwidth) {
-    const std::string lower = text::lower(name);
     OspfLinkKind kind{"POINT_TO_POINT", 64};
-    if (lower.find("loopback") != std::string::npos) return {"LOOPBACK", 1};
-    if (lower.find("fastethernet") != std::string::npos)
-        kind = {"BROADCAST", 1};
-    else if (lower.find("ethernet") != std::string::npos)
-        kind = {"BROADCAST", 10};
-    else if (lower.find("isdnbri") != std::string::npos)
-        kind = {"POINT_TO_POINT", 1562};
-    else if (text::iequals(encapsulation, "framerelay"))
-        kind = {"NON_BROADCAST", 64};
+    switch (interface_kind(name)) {
+        case InterfaceKind::Loopback:
+            return {"LOOPBACK", 1};
+        case InterfaceKind::FastEthernet:
+            kind = {"BROADCAST", 1};
+            break;
+        case InterfaceKind::Ethernet:
+            kind = {"BROADCAST", 10};
+            break;
+        case InterfaceKind::Bri:
+            kind = {"POINT_TO_POINT", 1562};
+            break;
+        default:
+            if (text::iequals(encapsulation, "framerelay")) kind = {"NON_BROADCAST", 64};
+    }
     if (const std::int64_t configured = configured_bandwidth(bandwidth); configured > 0)
         kind.cost = std::max(1, static_cast<int>(100000 / configured));
     return kind;
 }
 
 EigrpLink eigrp_link(const std::string& name, const std::string& bandwidth) {
-    const std::string lower = text::lower(name);
     EigrpLink link{1544, 2000};
-    if (lower.find("loopback") != std::string::npos)
-        link = {8000000, 500};
-    else if (lower.find("fastethernet") != std::string::npos)
-        link = {100000, 10};
-    else if (lower.find("ethernet") != std::string::npos)
-        link = {10000, 100};
-    else if (lower.find("isdnbri") != std::string::npos)
-        link = {64, 2000};
+    switch (interface_kind(name)) {
+        case InterfaceKind::Loopback:
+            link = {8000000, 500};
+            break;
+        case InterfaceKind::FastEthernet:
+            link = {100000, 10};
+            break;
+        case InterfaceKind::Ethernet:
+            link = {10000, 100};
+            break;
+        case InterfaceKind::Bri:
+            link = {64, 2000};
+            break;
+        default:
+            break;
+    }
     if (const std::int64_t configured = configured_bandwidth(bandwidth); configured > 0)
         link.bandwidth = configured;
     return link;

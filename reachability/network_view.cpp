@@ -81,12 +81,17 @@ std::vector<DeviceRow> read_devices(db::DatabaseSession& session, const std::str
 // The states of the routing view's interfaces, from the rows and device
 // kinds the view has read: only the switches' port settings are read here.
 InterfaceStates read_states(db::DatabaseSession& session, const state::NetworkTableSet& tables,
-                            const JoinedView& route, const FoldedMap<int>& kinds) {
+                            const NetworkView& view, const FoldedMap<int>& kinds) {
     std::vector<InterfaceEnd> ends;
-    ends.reserve(route.rows().size());
-    for (const auto& row : route.rows())
-        ends.push_back({row.dev_name(), row.iface->int_name, row.iface->next_hop_devname,
-                        row.iface->next_hop_intname, row.iface->int_status});
+    ends.reserve(view.route.rows().size());
+    for (const auto& row : view.route.rows()) {
+        InterfaceEnd& end = ends.emplace_back(
+            InterfaceEnd{row.dev_name(), row.iface->int_name, row.iface->next_hop_devname,
+                         row.iface->next_hop_intname, row.iface->int_status});
+        end.frame_relay = view.encapsulation(row.dev_name(), row.iface->int_name) == "framerelay";
+        end.l2_frame = row.iface->l2_frame;
+        end.l2_isdn = row.iface->l2_isdn;
+    }
     std::vector<std::string> switches;
     for (const auto& [device, kind] : kinds)
         if (kind == state::kind_number(state::DeviceKind::Switch)) switches.push_back(device);
@@ -175,12 +180,24 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
             if (!set.field(0).is_null())
                 view.kinds_.emplace(set.text(1), static_cast<int>(set.field(0).to_int()));
     }
-    view.states = read_states(session, tables, view.route, view.kinds_);
-    view.route_up_.reserve(view.route.rows().size());
-    for (const auto& row : view.route.rows()) {
-        const auto state = view.states.of(row.dev_name(), row.iface->int_name);
-        view.route_up_.push_back(row.iface->int_status && (!state || state->protocol_up));
+    {
+        db::Recordset set = session.open_recordset(
+            "SELECT int_device.dev_name, int_det.int_name, int_det.encap_short, int_det.bandwidth "
+            "FROM " +
+            db::quote_identifier("int_device") + " AS int_device INNER JOIN " +
+            db::quote_identifier("int_det") +
+            " AS int_det ON int_device.\"index\" = int_det.ref "
+            "ORDER BY int_det.rowid, int_device.rowid");
+        for (; !set.eof(); set.move_next()) {
+            const std::string key = set.text(0) + '\n' + set.text(1);
+            view.encapsulations_.emplace(key, set.text(2));
+            view.bandwidths_.emplace(key, set.text(3));
+        }
     }
+    view.states = read_states(session, tables, view, view.kinds_);
+    view.route_up_.reserve(view.route.rows().size());
+    for (const auto& row : view.route.rows())
+        view.route_up_.push_back(view.states.carries_traffic(row.dev_name(), row.iface->int_name));
 
     {
         db::Recordset set = session.open_recordset(
@@ -232,20 +249,6 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
         for (; !set.eof(); set.move_next())
             view.sw_riplist.push_back({set.text("sub_dev"), set.text("mast_ip"),
                                        set.text("mast_int"), set.text("mast_dev")});
-    }
-    {
-        db::Recordset set = session.open_recordset(
-            "SELECT int_device.dev_name, int_det.int_name, int_det.encap_short, int_det.bandwidth "
-            "FROM " +
-            db::quote_identifier("int_device") + " AS int_device INNER JOIN " +
-            db::quote_identifier("int_det") +
-            " AS int_det ON int_device.\"index\" = int_det.ref "
-            "ORDER BY int_det.rowid, int_device.rowid");
-        for (; !set.eof(); set.move_next()) {
-            const std::string key = set.text(0) + '\n' + set.text(1);
-            view.encapsulations_.emplace(key, set.text(2));
-            view.bandwidths_.emplace(key, set.text(3));
-        }
     }
     {
         std::string keys = "?";

@@ -202,9 +202,10 @@ public:
     // The line and line protocol state of every interface.
     InterfaceStates states;
 
-    // The interface of the route view's first row with an address is not
-    // shut and its line protocol is up: worked out once for every row when
-    // the network is read, since the path search asks at every hop.
+    // The interface of the route view's first row with an address carries
+    // traffic by the one rule of interface_state.h (its line protocol is
+    // up, its link layer included): worked out once for every row when the
+    // network is read, since the path search asks at every hop.
     bool interface_up(std::string_view ip) const;
 
     // The settings store: its column names in table order and the rows of

@@ -326,12 +326,11 @@ int administrative_distance(RouteSource source) {
 
 bool gives_connected_route(const NetworkView& view, const std::string& device,
                            const InterfaceRow& iface) {
-    // The line protocol comes from the cable and both ends' shutdowns, the
-    // rule every listing prints and ping answers by.
-    const auto state = view.states.of(device, iface.int_name);
-    const bool protocol_up = state ? state->protocol_up : is_interface_up(view, iface.ip);
-    return is_address(iface.ip) && network_text(iface.ip, iface.mask) && protocol_up &&
-           link_layer_up(view, device, iface);
+    // Whether the interface carries traffic comes from the one rule every
+    // listing prints and ping answers by: the cable, both ends' shutdowns
+    // and the link layer.
+    return is_address(iface.ip) && network_text(iface.ip, iface.mask) &&
+           view.states.carries_traffic(device, iface.int_name);
 }
 
 std::vector<Route> connected_routes(const NetworkView& view, const std::string& router) {

@@ -707,8 +707,9 @@ TEST_F(InterfaceCommands, ShutdownSwitchesTheInterfaceAndItsViews) {
     } cases[] = {
         {"serial0", "shutdown", "Serial0", {"shutdown"}, "down", "0"},
         {"serial0", "no shutdown", "Serial0", {"no", "shutdown"}, "up", "1"},
-        // loopback0 cannot be shut; its number comes from the argument check.
-        {"loopback", "shutdown", "loopback0", {"shutdown"}, "up", "1"},
+        // A loopback is shut like any interface; its number comes from the
+        // argument check.
+        {"loopback", "shutdown", "loopback0", {"shutdown"}, "down", "0"},
         {"loopback", "no shutdown", "loopback0", {"no", "shutdown"}, "up", "1"},
     };
     for (const auto& c : cases) {
@@ -852,9 +853,13 @@ TEST_F(InterfaceCommands, SubinterfaceSettingsGoToTheFrameRelayRow) {
     EXPECT_EQ(map("frame_type"), "ietf");
     config_if("description to-R2", {"description", ""}, {"description"});
     EXPECT_EQ(map("description"), "to-R2");
-    // The main interface is untouched.
+    // The main interface keeps its settings; bringing the subinterface up
+    // brought it up too, since the interface commands cannot reach it while
+    // it carries subinterfaces.
     EXPECT_EQ(detail(1, "Serial0", "description"), "Not Set");
-    EXPECT_EQ(view("route_ip_def", 1, "Serial0", "int_status"), "0");
+    EXPECT_EQ(detail(1, "Serial0", "shutdown"), "up");
+    for (std::string table : {"route_ip_def", "ospf_ip_def", "eigrp_ip_def"})
+        EXPECT_EQ(view(table, 1, "Serial0", "int_status"), "1") << table;
 }
 
 TEST_F(InterfaceCommands, ColumnsThatNameTheRowAreNeverWritten) {

@@ -371,6 +371,14 @@ TEST_F(DefaultNetworkServices, TheIsdnFlagNeedsAllSixSettings) {
     put_detail(1, "IsdnBri0", "encap_short", "PPP");  // exact
     update_isdn_l2_state(on("R1"), "IsdnBri0");
     EXPECT_EQ(flag(), down);
+    put_detail(1, "IsdnBri0", "encap_short", "ppp");
+    // The interface's own switch type serves as the global one does.
+    put_setting("R1", "isdn_switch_type", "Not Set");
+    update_isdn_l2_state(on("R1"), "IsdnBri0");
+    EXPECT_EQ(flag(), down);
+    put_detail(1, "IsdnBri0", "isdn_switch_type", "basic-5ess");
+    update_isdn_l2_state(on("R1"), "IsdnBri0");
+    EXPECT_EQ(flag(), up);
 }
 
 // ------------------------------------------------------------ routing

@@ -15,6 +15,7 @@
 #include "reachability/interface_state.h"
 #include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
+#include "reachability/link_metrics.h"
 #include "reachability/nat.h"
 #include "reachability/network_view.h"
 #include "reachability/probes.h"
@@ -50,9 +51,8 @@ TEST(InterfaceStates, TheCableAndBothEndsShutdownsMakeTheState) {
             {"SW", "Ethernet0/2", "UA", "UA", true},
             {"SW", "Ethernet0/3", "PC", "Ethernet0", false},
             {"PC", "Ethernet0", "SW", "Ethernet0/3", true},
-            // R3's Serial0 carries two circuits; its own shutdown is out of
-            // the interface commands' reach while it does.
-            {"R3", "Serial0", "UA", "UA", false},
+            // R3's Serial0 carries two circuits.
+            {"R3", "Serial0", "UA", "UA", true},
             {"R3", "Serial0.1", "R4", "Serial0.1", true},
             {"R3", "Serial0.2", "R4", "Serial0.2", true},
             {"R3", "Serial0.3", "UA", "UA", false},
@@ -61,6 +61,14 @@ TEST(InterfaceStates, TheCableAndBothEndsShutdownsMakeTheState) {
             {"R4", "Serial0.2", "R3", "Serial0.2", false},
             {"R5", "Serial0", "UA", "UA", true},
             {"R5", "Serial0.1", "UA", "UA", true},  // a circuit that leads nowhere
+            // R6's Serial0 is shut while it carries a circuit to R7: one
+            // shutdown that both ends read.
+            {"R6", "Serial0", "UA", "UA", false},
+            {"R6", "Serial0.1", "R7", "Serial0.1", true},
+            {"R7", "Serial0", "UA", "UA", true},
+            {"R7", "Serial0.1", "R6", "Serial0.1", true},
+            {"SW", "Ethernet0/4", "R6", "Ethernet0", true},
+            {"R6", "Ethernet0", "SW", "Ethernet0/4", false},
         },
         {"SW"});
     struct Case {
@@ -81,7 +89,8 @@ TEST(InterfaceStates, TheCableAndBothEndsShutdownsMakeTheState) {
         {"SW", "FastEthernet0/1", false, true, true},  // the port under its settings name
         {"SW", "Ethernet0/2", false, false, false},    // nothing plugged in
         {"SW", "Ethernet0/3", true, false, false},
-        {"PC", "Ethernet0", false, true, false},  // its switch port is shut
+        {"SW", "Ethernet0/4", false, false, false},  // its far end is shut
+        {"PC", "Ethernet0", false, true, false},     // its switch port is shut
         {"R3", "Serial0", false, true, true},
         {"R3", "Serial0.1", false, true, true},
         {"R3", "Serial0.2", false, true, false},  // the far subinterface is shut
@@ -89,6 +98,10 @@ TEST(InterfaceStates, TheCableAndBothEndsShutdownsMakeTheState) {
         {"R4", "Serial0.2", true, false, false},
         {"R5", "Serial0", false, false, false},  // neither cable nor circuit
         {"R5", "Serial0.1", false, false, false},
+        {"R6", "Serial0", true, false, false},
+        {"R6", "Serial0.1", false, false, false},  // its main interface is shut
+        {"R7", "Serial0", false, true, true},
+        {"R7", "Serial0.1", false, true, false},  // the far end's main interface is shut
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.device) + " " + c.interface);
@@ -101,6 +114,107 @@ TEST(InterfaceStates, TheCableAndBothEndsShutdownsMakeTheState) {
     EXPECT_FALSE(states.of("R1", "Serial9").has_value());
     EXPECT_EQ(states.of("R1", "Serial0")->line_word(), "up");
     EXPECT_EQ(states.of("R1", "Serial0")->protocol_word(), "down");
+}
+
+// Whether an interface carries traffic, over every interface kind, its
+// encapsulation and link layer, and the state of its cable.  Names come in
+// every spelling the tables hold, in any letter case.
+TEST(InterfaceStates, TheUsableRuleOverEveryKindEncapsulationAndCable) {
+    struct Variant {
+        const char* device;  // a switch's name begins "SW"
+        const char* interface;
+        bool frame_relay, l2_frame, l2_isdn;
+        // The state for: shut itself; no cable; the far end shut; the far
+        // end not shut.  "up/down" is the line and the line protocol.
+        const char* shut;
+        const char* uncabled;
+        const char* far_shut;
+        const char* far_up;
+    } variants[] = {
+        {"RA", "Serial0", false, false, false, "down/down", "down/down", "up/down", "up/up"},
+        {"RB", "WAN Slot 0/SERIAL1", false, false, false,  //
+         "down/down", "down/down", "up/down", "up/up"},
+        // Frame Relay waits for its link; another encapsulation does not.
+        {"RC", "serial0", true, true, false, "down/down", "down/down", "up/down", "up/up"},
+        {"RD", "Serial0/1", true, false, false, "down/down", "down/down", "up/down", "up/down"},
+        {"RE", "Serial0", false, false, true, "down/down", "down/down", "up/down", "up/up"},
+        // A BRI waits for ISDN layer 2 whatever its encapsulation.
+        {"RF", "IsdnBri0", false, false, true, "down/down", "down/down", "up/down", "up/up"},
+        {"RG", "WAN 1/isdnbri0", false, true, false,  //
+         "down/down", "down/down", "up/down", "up/down"},
+        {"RH", "Ethernet0", true, false, false, "down/down", "up/down", "up/down", "up/up"},
+        {"RI", "FASTETHERNET0/0", false, false, false,  //
+         "down/down", "up/down", "up/down", "up/up"},
+        // A loopback needs no cable.
+        {"RJ", "Loopback0", false, false, false, "down/down", "up/up", "up/up", "up/up"},
+        {"PC", "Ethernet0", false, false, false, "down/down", "up/down", "up/down", "up/up"},
+        // A switch port is up only while its cable leads to an interface
+        // that is not shut.
+        {"SW1", "FastEthernet0/1", false, false, false,  //
+         "down/down", "down/down", "down/down", "up/up"},
+        {"SW2", "Ethernet0/4", false, false, false,  //
+         "down/down", "down/down", "down/down", "up/up"},
+    };
+    enum Cable { Shut, Uncabled, FarShut, FarUp };
+    std::vector<r::InterfaceEnd> ends;
+    for (const auto& v : variants)
+        for (int cable = Shut; cable <= FarUp; ++cable) {
+            const std::string device = v.device + std::to_string(cable);
+            const bool cabled = cable == FarShut || cable == FarUp;
+            r::InterfaceEnd end{device, v.interface, cabled ? "FAR" + device : "UA",
+                                cabled ? "Serial0" : "UA", cable != Shut};
+            end.frame_relay = v.frame_relay;
+            end.l2_frame = v.l2_frame;
+            end.l2_isdn = v.l2_isdn;
+            ends.push_back(end);
+            if (cabled)
+                ends.push_back({"FAR" + device, "Serial0", device, v.interface, cable == FarUp});
+        }
+    const r::InterfaceStates states(
+        ends, {"SW10", "SW11", "SW12", "SW13", "SW20", "SW21", "SW22", "SW23"});
+    for (const auto& v : variants)
+        for (int cable = Shut; cable <= FarUp; ++cable) {
+            const std::string device = v.device + std::to_string(cable);
+            SCOPED_TRACE(device + " " + v.interface);
+            const auto state = states.of(device, v.interface);
+            ASSERT_TRUE(state.has_value());
+            const char* expected[] = {v.shut, v.uncabled, v.far_shut, v.far_up};
+            EXPECT_EQ(std::string(state->line_word()) + "/" + std::string(state->protocol_word()),
+                      expected[cable]);
+            EXPECT_EQ(state->shut, cable == Shut);
+            EXPECT_EQ(states.carries_traffic(device, v.interface), state->protocol_up);
+        }
+    EXPECT_FALSE(states.carries_traffic("RA1", "Serial9"));
+}
+
+TEST(InterfaceKinds, OneRuleOfNameAndLetterCase) {
+    struct Case {
+        const char* name;
+        r::InterfaceKind kind;
+    } cases[] = {
+        {"Serial0", r::InterfaceKind::Serial},
+        {"SERIAL0/1", r::InterfaceKind::Serial},
+        {"WAN Slot 0/Serial1", r::InterfaceKind::Serial},
+        {"WAN 2/serial0.3", r::InterfaceKind::Serial},
+        {"IsdnBri0", r::InterfaceKind::Bri},
+        {"WAN 1/ISDNBRI0", r::InterfaceKind::Bri},
+        {"Ethernet0/1", r::InterfaceKind::Ethernet},
+        {"fastethernet0/0", r::InterfaceKind::FastEthernet},
+        {"loopback0", r::InterfaceKind::Loopback},
+        {"Dialer1", r::InterfaceKind::Dialer},
+        {"Vlan1", r::InterfaceKind::Other},
+        {"", r::InterfaceKind::Other},
+    };
+    for (const auto& c : cases) EXPECT_EQ(r::interface_kind(c.name), c.kind) << c.name;
+    // A BRI is a point-to-point link wherever a serial line is.
+    EXPECT_TRUE(r::is_point_to_point(r::InterfaceKind::Bri));
+    EXPECT_TRUE(r::is_point_to_point(r::InterfaceKind::Serial));
+    EXPECT_FALSE(r::is_point_to_point(r::InterfaceKind::Ethernet));
+    // Its OSPF network type and cost follow from the same recognition.
+    EXPECT_EQ(std::string(r::ospf_link_kind("WAN 1/ISDNBRI0", "", "").network_type),
+              "POINT_TO_POINT");
+    EXPECT_EQ(r::ospf_link_kind("WAN 1/ISDNBRI0", "", "").cost, 1562);
+    EXPECT_EQ(r::ospf_link_kind("FASTETHERNET0/0", "", "").cost, 1);
 }
 
 // ---------------------------------------------------------------- numbers
@@ -364,7 +478,7 @@ TEST_F(NetworkTest, EachRouterSendsTheProbeWhereItsTableSays) {
     EXPECT_EQ(ping("R1", "10.6.0.1"), over_r3a ? via_r3b : via_r3a);
 }
 
-TEST_F(NetworkTest, AFrameRelayLinkNeedsItsLayerTwoUpToBeLeftBy) {
+TEST_F(NetworkTest, AFrameRelayLinkNeedsItsLayerTwoUpToCarryTraffic) {
     chain(3);
     for (auto* i : {&net.find("R2", "Serial0"), &net.find("R3", "Serial1")}) {
         i->encapsulation = "framerelay";
@@ -372,7 +486,9 @@ TEST_F(NetworkTest, AFrameRelayLinkNeedsItsLayerTwoUpToBeLeftBy) {
     }
     write();
     EXPECT_EQ(ping("R1", "10.2.0.2"), std::nullopt);
-    EXPECT_EQ(ping("R1", "10.2.0.1"), (Path{"10.1.0.1", "10.1.0.2"}));  // not left by it
+    // Its line protocol is down: nothing leaves by it, and its own address
+    // answers no ping either.
+    EXPECT_EQ(ping("R1", "10.2.0.1"), std::nullopt);
     net.find("R2", "Serial0").l2_frame = true;
     net.find("R3", "Serial1").l2_frame = true;
     write();

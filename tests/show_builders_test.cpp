@@ -130,8 +130,9 @@ TEST_F(SerialSections, PrintSubinterfacesAheadOfTheTemplate) {
     frame_row("2", "UA", "UA", 0, 0, "backup");
     frame_row("NA", "NA", "NA", 103, 1, "UA");
     EXPECT_EQ(show_serial0(),
+              // serial0 itself was never brought up: its section says so.
               crlf_lines({"interface serial0", "no ip address", "encapsulation frame-relay",
-                          "no shut", "!",  //
+                          "shutdown", "!",  //
                           "interface serial0.1 Point-to-Point", "description Unassigned",
                           "ip address 10.1.1.1 255.255.255.0", " frame-relay interface-dlci 102",
                           "no shut", "!",  //

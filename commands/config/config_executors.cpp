@@ -389,11 +389,8 @@ CommandOutcome configure_interface(CommandContext& ctx, const std::vector<std::s
     }
 
     if (w[0] == "shutdown") {
-        // The loopback0 interface cannot be shut.
-        if (interface != "loopback0") {
-            row.write_all(names, "down");
-            set_interface_status(app, interface, device_index, false);
-        }
+        row.write_all(names, "down");
+        set_interface_status(app, interface, device_index, false);
     } else if (negation && w[1] == "shutdown") {
         row.write_all(names, "up");
         set_interface_status(app, interface, device_index, true);
@@ -438,6 +435,16 @@ void configure_subinterface(CommandContext& ctx, const std::vector<std::string>&
                                 " SET shutdown = ? WHERE ref = ? AND subint_num = ?",
                             {up ? 1 : 0, frame_index, mode.subinterface_number});
         set_interface_status(app, name, device_index, up);
+        // A subinterface carries nothing while its main interface is shut,
+        // and the interface commands cannot reach a main interface while it
+        // carries subinterfaces: bringing one of them up brings it up too.
+        if (up) {
+            app.session.execute("UPDATE " + db::quote_identifier("int_det") +
+                                    " SET shutdown = 'up', line = 'up', prot = 'up' "
+                                    "WHERE int_name = ? AND ref = ?",
+                                {mode.current_interface, device_index});
+            set_interface_status(app, mode.current_interface, device_index, true);
+        }
     } else if (w[0] == "encapsulation" && w[1] == "frame-relay") {
         write_frame_relay_encapsulation(row, names, w[2]);
     } else if (w[0] == "no") {

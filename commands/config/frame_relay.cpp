@@ -156,7 +156,9 @@ state::CommandOutcome set_interface_dlci(const DeviceScope& scope, const SerialC
 
 void update_isdn_l2_state(const DeviceScope& scope, const std::string& interface) {
     const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
-    const auto switch_type = settings.read("isdn_switch_type");
+    // The interface's own switch type serves as the global one does.
+    auto switch_type = interface_detail(scope, interface, "isdn_switch_type");
+    if (is_not_set(switch_type)) switch_type = settings.read("isdn_switch_type");
     const auto dialer_list = settings.read("dlist_type");
     const auto encapsulation = interface_detail(scope, interface, "encap_short");
 

@@ -7,6 +7,7 @@
 #include "platform/db_session.h"
 #include "platform/line_file.h"
 #include "platform/text.h"
+#include "reachability/interface_kind.h"
 #include "state/table_set.h"
 
 namespace vexlab::commands {
@@ -89,34 +90,19 @@ std::string router_type_word(std::string_view type) {
 }  // namespace
 
 std::string interface_kind(std::string_view name) {
-    std::string_view part = name;
-    for (auto slash = name.rfind('/'); slash != std::string_view::npos;) {
-        std::string_view after = name.substr(slash + 1);
-        if (!after.empty() && is_letter(after.front())) {
-            part = after;
-            break;
-        }
-        if (slash == 0) break;
-        slash = name.rfind('/', slash - 1);
-    }
-    std::string kind;
-    for (char c : part) {
-        if (!is_letter(c)) break;
-        kind += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return kind;
+    return reachability::interface_kind_word(name);
 }
 
 bool is_serial_interface(std::string_view name) {
-    return interface_kind(name) == "serial";
+    return reachability::interface_kind(name) == reachability::InterfaceKind::Serial;
 }
 
 bool is_ethernet_interface(std::string_view name) {
-    return interface_kind(name).find("ethernet") != std::string::npos;
+    return reachability::is_ethernet(reachability::interface_kind(name));
 }
 
 bool is_isdn_interface(std::string_view name) {
-    return interface_kind(name).rfind("isdnbri", 0) == 0;
+    return reachability::interface_kind(name) == reachability::InterfaceKind::Bri;
 }
 
 std::string interface_keyword(std::string_view keyword) {

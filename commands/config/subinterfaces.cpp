@@ -62,15 +62,18 @@ state::CommandOutcome enter_subinterface(const DeviceScope& scope, const std::st
     for (const auto& existing : frame_rows(scope, interface))
         if (existing == number) return state::CommandOutcome::done();
 
-    scope.session.execute(
-        "INSERT INTO " + quote_identifier(t.frame_map_table) + " (subint_num, ref) VALUES (?, ?)",
-        {number, *frame_index});
+    scope.session.execute("INSERT INTO " + quote_identifier(t.frame_map_table) +
+                              " (subint_num, shutdown, ref) VALUES (?, 1, ?)",
+                          {number, *frame_index});
+    // A new subinterface is not shut (its map row says so too); whether it
+    // carries anything is its main interface's and its circuit's affair.
     const std::string name = subinterface_name(interface, number);
     for (const auto& view : routing_views(t))
-        scope.session.execute("INSERT INTO " + quote_identifier(view) +
-                                  " (nwnum, int_name, next_hop_devname, next_hop_intname, ref) "
-                                  "VALUES ('UA', ?, 'UA', 'UA', ?)",
-                              {name, *dev_no});
+        scope.session.execute(
+            "INSERT INTO " + quote_identifier(view) +
+                " (nwnum, int_name, next_hop_devname, next_hop_intname, int_status, ref) "
+                "VALUES ('UA', ?, 'UA', 'UA', 1, ?)",
+            {name, *dev_no});
     return state::CommandOutcome::done();
 }
 

@@ -5,6 +5,7 @@
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/interface_kind.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -39,32 +40,26 @@ bool loopback_disabled(const ShowContext& context) {
 }
 
 std::vector<std::pair<std::string, std::string>> interface_count_facts(const ShowContext& context) {
-    // FastEthernet before Ethernet: the longer name is the one that fits.
+    using reachability::InterfaceKind;
     struct Count {
         const char* fact;
-        const char* prefix;
+        InterfaceKind kind;
         int count;
     };
-    Count counts[] = {{"fastethernet_interfaces", "fastethernet", 0},
-                      {"ethernet_interfaces", "ethernet", 0},
-                      {"serial_interfaces", "serial", 0},
-                      {"bri_interfaces", "isdnbri", 0},
-                      {"bri_interfaces", "bri", 0}};
+    Count counts[] = {{"ethernet_interfaces", InterfaceKind::Ethernet, 0},
+                      {"fastethernet_interfaces", InterfaceKind::FastEthernet, 0},
+                      {"serial_interfaces", InterfaceKind::Serial, 0},
+                      {"bri_interfaces", InterfaceKind::Bri, 0}};
     for (db::Recordset rows = interface_rows(context.session, context.device); !rows.eof();
          rows.move_next()) {
-        const std::string name = text::lower(rows.text(3));
-        for (auto& kind : counts)
-            if (name.rfind(kind.prefix, 0) == 0) {
-                ++kind.count;
-                break;
-            }
+        const InterfaceKind kind = reachability::interface_kind(rows.text(3));
+        for (auto& each : counts)
+            if (each.kind == kind) ++each.count;
     }
-    // The two spellings of a BRI are one kind.
-    counts[3].count += counts[4].count;
     std::vector<std::pair<std::string, std::string>> facts;
-    for (std::size_t i = 0; i < 4; ++i)
-        facts.emplace_back(counts[i].fact, counts[i].count > 0 ? std::to_string(counts[i].count)
-                                                               : std::string(state::marker::kNill));
+    for (const auto& each : counts)
+        facts.emplace_back(each.fact, each.count > 0 ? std::to_string(each.count)
+                                                     : std::string(state::marker::kNill));
     return facts;
 }
 

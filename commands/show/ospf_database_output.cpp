@@ -9,6 +9,7 @@
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/interface_kind.h"
 #include "state/table_set.h"
 
 namespace vexlab::commands::show {
@@ -40,7 +41,8 @@ std::string link_state_row(const std::string& id, const std::string& links) {
 }
 
 // The links a router announces in an area: two for each point-to-point
-// (serial) interface whose line protocol is up in it, one for every other.
+// (serial or BRI) interface whose line protocol is up in it, one for every
+// other.
 int announced_links(const ShowContext& context, const reachability::InterfaceStates& states,
                     const std::string& router, const std::string& area) {
     int links = 0;
@@ -53,7 +55,8 @@ int announced_links(const ShowContext& context, const reachability::InterfaceSta
          !rows.eof(); rows.move_next()) {
         const auto state = states.of(router, rows.text(0));
         if (state && !state->protocol_up) continue;
-        links += text::icontains(rows.text(0), "serial") ? 2 : 1;
+        links +=
+            reachability::is_point_to_point(reachability::interface_kind(rows.text(0))) ? 2 : 1;
     }
     return links;
 }

@@ -76,8 +76,9 @@ SerialSections build_serial_sections(const ShowContext& context, const std::stri
 
     std::string& out = sections.text;
     const std::string name = router_interface_name(context, context.device, interface);
+    const auto main_state = states.of(context.device, interface);
     out = "interface " + name + kCrLf + "no ip address" + kCrLf + "encapsulation frame-relay" +
-          kCrLf + "no shut" + kCrLf + "!";
+          kCrLf + (main_state && main_state->shut ? "shutdown" : "no shut") + kCrLf + "!";
     for (; !rows.eof(); rows.move_next()) {
         const auto or_unassigned = [](const std::string& value, std::string_view unset) {
             return value == unset ? std::string("Unassigned") : value;

@@ -6,9 +6,11 @@
 #include "commands/show/device_facts.h"
 #include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
+#include "commands/show/wan_output.h"
 #include "platform/db_session.h"
 #include "platform/line_file.h"
 #include "platform/text.h"
+#include "reachability/interface_kind.h"
 #include "state/devices.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -58,6 +60,57 @@ std::optional<FieldValue> settings_field(const SettingsColumn& settings, const s
     auto cell = settings.cell(name);
     if (!cell) return FieldValue{Kind::Dropped, {}};
     return value_of(*cell);
+}
+
+// The listing of all interfaces names each one's hardware as the
+// interface's own listing does ("show Router interfaces serial" for a
+// serial line); an interface of a kind without a listing of its own is
+// just a router interface.
+constexpr const char* kAllInterfacesKey = "show Router interfaces";
+constexpr const char* kHardwareField = "hardware";
+constexpr std::string_view kHardwareWords = "Hardware is ";
+constexpr const char* kAnyHardware = "a router interface";
+
+std::optional<std::string> own_listing_word(std::string_view interface) {
+    switch (reachability::interface_kind(interface)) {
+        case reachability::InterfaceKind::Serial:
+            return "serial";
+        case reachability::InterfaceKind::Bri:
+            return "IsdnBri";
+        case reachability::InterfaceKind::Ethernet:
+            return "ethernet";
+        case reachability::InterfaceKind::FastEthernet:
+            return "fastethernet";
+        case reachability::InterfaceKind::Loopback:
+            return "loopback";
+        default:
+            return std::nullopt;
+    }
+}
+
+// What the hardware line of the interface's own listing says after
+// "Hardware is ", its fields filled by `resolve`.
+std::string own_hardware(const std::vector<std::string>& lines, const ShowContext& context,
+                         const std::string& interface, const FieldResolver& resolve) {
+    const auto word = own_listing_word(interface);
+    if (!word) return kAnyHardware;
+    const std::string key = model_block_key(lines, std::string(kAllInterfacesKey) + " " + *word,
+                                            context.session, context.device);
+    const auto block = std::find(lines.begin(), lines.end(), key);
+    if (block == lines.end()) return kAnyHardware;
+    for (auto line = std::next(block); line != lines.end() && !line->empty(); ++line) {
+        const auto at = line->find(kHardwareWords);
+        if (at == std::string::npos) continue;
+        const FieldResolver with_facts = [&](const std::string& name,
+                                             const std::string& piece) -> FieldValue {
+            if (text::iequals(name, "serial_hardware"))
+                return {Kind::Value, serial_hardware(context)};
+            return resolve(name, piece);
+        };
+        const auto expanded = expand_line(line->substr(at + kHardwareWords.size()), with_facts);
+        return expanded ? *expanded : std::string();
+    }
+    return kAnyHardware;
 }
 
 }  // namespace
@@ -212,8 +265,10 @@ std::string expand_template_per_interface(const std::vector<std::string>& lines,
         const std::string encapsulation = rows.text(11);
         std::optional<db::Recordset> ospf;
 
-        const FieldResolver resolve = [&](const std::string& name,
-                                          const std::string&) -> FieldValue {
+        FieldResolver resolve;
+        resolve = [&](const std::string& name, const std::string&) -> FieldValue {
+            if (key == kAllInterfacesKey && text::iequals(name, kHardwareField))
+                return {Kind::Value, own_hardware(lines, context, interface, resolve)};
             if (auto field = settings_field(settings, name)) return *field;
             if (auto state = state_field(states, context.device, interface, name))
                 return {Kind::Value, *state};
