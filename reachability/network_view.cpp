@@ -1,6 +1,7 @@
 #include "reachability/network_view.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -19,6 +20,36 @@ constexpr const char* kSettingsKeys[] = {
     "ip_route_network",       "ip_route_mask",  "ip_route_nexthop", "ip_route_more",
     "FastEthernet1_dec_mask",
 };
+
+// The switch ports whose VLAN and mode the segments read: every model keeps
+// port k under the 2950's name.
+constexpr int kSwitchPorts = 12;
+constexpr const char* kPortSettings[] = {"_vlan", "_trunk_opmode"};
+
+std::vector<db::Value> settings_keys() {
+    std::vector<db::Value> keys(std::begin(kSettingsKeys), std::end(kSettingsKeys));
+    for (int port = 1; port <= kSwitchPorts; ++port)
+        for (const char* setting : kPortSettings)
+            keys.emplace_back("FastEthernet0/" + std::to_string(port) + setting);
+    return keys;
+}
+
+// The VLANs that exist: VLAN 1 and the list's numbers from 1 to 4094.
+std::vector<int> read_vlans(db::DatabaseSession& session) {
+    std::set<int> numbers{1};
+    for (db::Recordset set = session.open_recordset(
+             "SELECT vlan_num FROM " + db::quote_identifier("vlan_info") + " ORDER BY rowid");
+         !set.eof(); set.move_next()) {
+        const db::Value number = set.field(0);
+        const std::string text = text::trim(number.is_null() ? std::string() : number.to_text());
+        if (text.empty() || text.size() > 4 ||
+            text.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const int vlan = std::stoi(text);
+        if (vlan >= 1 && vlan <= 4094) numbers.insert(vlan);
+    }
+    return {numbers.begin(), numbers.end()};
+}
 
 std::string number_key(const db::Value& value) {
     return value.is_null() ? std::string() : value.to_text();
@@ -250,10 +281,11 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
             view.sw_riplist.push_back({set.text("sub_dev"), set.text("mast_ip"),
                                        set.text("mast_int"), set.text("mast_dev")});
     }
+    view.vlans = read_vlans(session);
     {
+        std::vector<db::Value> params = settings_keys();
         std::string keys = "?";
-        for (std::size_t i = 1; i < std::size(kSettingsKeys); ++i) keys += ", ?";
-        std::vector<db::Value> params(std::begin(kSettingsKeys), std::end(kSettingsKeys));
+        for (std::size_t i = 1; i < params.size(); ++i) keys += ", ?";
         db::Recordset set = session.open_recordset(
             "SELECT * FROM " + db::quote_identifier(tables.routervariables_table) +
                 " WHERE Config_Variable IN (" + keys + ") ORDER BY rowid",
@@ -337,6 +369,15 @@ std::vector<StaticRoute> NetworkView::static_routes(std::string_view router) con
 const SettingsRow* NetworkView::settings(std::string_view key) const {
     auto it = settings_.find(key);
     return it == settings_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> NetworkView::setting(std::string_view key,
+                                                std::string_view device) const {
+    const SettingsRow* row = settings(key);
+    if (!row) return std::nullopt;
+    for (std::size_t i = 1; i < settings_columns.size() && i < row->values.size(); ++i)
+        if (text::iequals(settings_columns[i], device)) return row->values[i];
+    return std::nullopt;
 }
 
 const DeviceRow* NetworkView::ospf_device(const db::Value& dev_no) const {

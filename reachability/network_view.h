@@ -201,6 +201,9 @@ public:
     std::vector<Uplink> sw_riplist;
     // The line and line protocol state of every interface.
     InterfaceStates states;
+    // The VLANs that exist, in ascending order: VLAN 1 and every VLAN of the
+    // network's one VLAN list from 1 to 4094.  Every switch shares the list.
+    std::vector<int> vlans;
 
     // The interface of the route view's first row with an address carries
     // traffic by the one rule of interface_state.h (its line protocol is
@@ -227,6 +230,13 @@ public:
     std::string bandwidth(std::string_view device, std::string_view interface) const;
     // The first row of a settings key, or nothing.
     const SettingsRow* settings(std::string_view key) const;
+    // A device's cell of a settings key read when the network was read (the
+    // first column named after the device, in any letter case); nothing
+    // without the key's row or the device's column.  Besides the probes'
+    // keys the view reads the switches' management mask and the VLAN and
+    // mode of each switch port ("FastEthernet0/k_vlan",
+    // "FastEthernet0/k_trunk_opmode", whatever the model calls the port).
+    std::optional<std::string> setting(std::string_view key, std::string_view device) const;
     // The static routes a router holds, in the order they were configured;
     // only routes whose three parts are addresses.
     std::vector<StaticRoute> static_routes(std::string_view router) const;

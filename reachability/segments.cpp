@@ -1,11 +1,203 @@
 #include "reachability/segments.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
 #include "platform/text.h"
+#include "state/vocabulary.h"
 
 namespace vexlab::reachability {
 
-Segments Segments::find(const NetworkView&) {
-    return {};
+namespace {
+
+constexpr int kManagementVlan = 1;
+constexpr int kNativeVlan = 1;
+
+// The settings key of a switch port: every model keeps port k under the
+// 2950's name ("Ethernet0/2" of a 1912 is kept as "FastEthernet0/2").
+std::string port_key(std::string_view port, std::string_view setting) {
+    const auto digit = port.find_first_of("0123456789");
+    const std::string_view number =
+        digit == std::string_view::npos ? std::string_view() : port.substr(digit);
+    return "FastEthernet" + std::string(number) + std::string(setting);
+}
+
+bool names_device(std::string_view name) {
+    return !name.empty() && name != state::marker::kUnassigned &&
+           name != state::marker::kNotApplicable && name != state::marker::kNill;
+}
+
+// How a switch port carries frames: a trunk carries every VLAN that exists,
+// an access port its one VLAN (none when its setting names no VLAN).
+struct PortMode {
+    bool trunk = false;
+    std::optional<int> vlan;
+};
+
+PortMode port_mode(const NetworkView& view, std::string_view device, std::string_view port) {
+    PortMode mode;
+    mode.trunk = view.setting(port_key(port, "_trunk_opmode"), device).value_or("") == "trunk";
+    const auto cell = view.setting(port_key(port, "_vlan"), device);
+    // A switch whose settings keep no VLAN for the port has it in the
+    // default VLAN, as a new switch does.
+    if (!cell) {
+        mode.vlan = kNativeVlan;
+        return mode;
+    }
+    const std::string number = text::trim(*cell);
+    if (!number.empty() && number.size() <= 4 &&
+        number.find_first_not_of("0123456789") == std::string::npos)
+        mode.vlan = std::stoi(number);
+    return mode;
+}
+
+// Disjoint sets of the (switch, VLAN) nodes.
+class Joins {
+public:
+    int node(std::size_t device, int vlan) {
+        const auto [at, added] =
+            nodes_.try_emplace({device, vlan}, static_cast<int>(parent_.size()));
+        if (added) parent_.push_back(at->second);
+        return at->second;
+    }
+    int root(int node) {
+        while (parent_[static_cast<std::size_t>(node)] != node) {
+            auto& parent = parent_[static_cast<std::size_t>(node)];
+            parent = parent_[static_cast<std::size_t>(parent)];
+            node = parent;
+        }
+        return node;
+    }
+    void join(int a, int b) {
+        a = root(a);
+        b = root(b);
+        if (a != b) parent_[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+    }
+
+private:
+    std::map<std::pair<std::size_t, int>, int> nodes_;
+    std::vector<int> parent_;
+};
+
+}  // namespace
+
+Segments Segments::find(const NetworkView& view) {
+    const auto& rows = view.route.rows();
+    const int switch_kind = state::kind_number(state::DeviceKind::Switch);
+    const int router_kind = state::kind_number(state::DeviceKind::Router);
+    const auto kind_of = [&](std::string_view device) { return view.device_kind(device); };
+
+    // The switches, numbered in the order the route view first names them.
+    std::vector<std::string> switches;
+    std::map<std::string, std::size_t> switch_number;  // lower-case name
+    const auto switch_of = [&](std::string_view device) -> std::optional<std::size_t> {
+        if (kind_of(device) != switch_kind) return std::nullopt;
+        const auto [at, added] = switch_number.try_emplace(text::lower(device), switches.size());
+        if (added) switches.emplace_back(device);
+        return at->second;
+    };
+
+    struct Attached {
+        int node;
+        int vlan;
+        std::size_t order;  // where the member stands among the route view's rows
+        SegmentMember member;
+    };
+    std::vector<Attached> attached;
+    Joins joins;
+    std::set<std::string> members;  // "device\ninterface", lower case
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& device = rows[i].dev_name();
+        const InterfaceRow& port = *rows[i].iface;
+        const auto own = switch_of(device);
+        if (!own) continue;
+        const auto state = view.states.of(device, port.int_name);
+        if (!state || !state->protocol_up) continue;
+        if (!names_device(port.next_hop_devname) || !names_device(port.next_hop_intname)) continue;
+        const PortMode mode = port_mode(view, device, port.int_name);
+        const std::string& far_device = port.next_hop_devname;
+        const std::string& far_interface = port.next_hop_intname;
+        if (const auto far = switch_of(far_device)) {
+            // A link between two switches, looked at from both ends: joined
+            // once from each, which is the same join.
+            const auto far_state = view.states.of(far_device, far_interface);
+            if (!far_state || !far_state->protocol_up) continue;
+            const PortMode far_mode = port_mode(view, far_device, far_interface);
+            if (mode.trunk && far_mode.trunk) {
+                for (const int vlan : view.vlans)
+                    joins.join(joins.node(*own, vlan), joins.node(*far, vlan));
+                continue;
+            }
+            // An access port sends its VLAN untagged, which a trunk takes as
+            // its native VLAN.
+            const std::optional<int> near_vlan = mode.trunk ? kNativeVlan : mode.vlan;
+            const std::optional<int> far_vlan = far_mode.trunk ? kNativeVlan : far_mode.vlan;
+            if (near_vlan && far_vlan && *near_vlan == *far_vlan)
+                joins.join(joins.node(*own, *near_vlan), joins.node(*far, *far_vlan));
+            continue;
+        }
+        // A router's or workstation's interface on the port: in the port's
+        // VLAN, or in the native VLAN behind a trunk.
+        const auto far_kind = kind_of(far_device);
+        if (!far_kind) continue;
+        if (*far_kind == router_kind && !text::icontains(far_interface, "ethernet")) continue;
+        const std::optional<int> vlan = mode.trunk ? std::optional<int>(kNativeVlan) : mode.vlan;
+        if (!vlan) continue;
+        const JoinedView::Row* member = nullptr;
+        std::size_t order = 0;
+        for (const JoinedView::Row* each : view.route.of_device(far_device))
+            if (text::iequals(each->iface->int_name, far_interface)) {
+                member = each;
+                order = static_cast<std::size_t>(each - rows.data());
+                break;
+            }
+        if (!member ||
+            !members.insert(text::lower(member->dev_name() + '\n' + member->iface->int_name))
+                 .second)
+            continue;
+        attached.push_back({joins.node(*own, *vlan),
+                            *vlan,
+                            order,
+                            {member->dev_name(), member->iface->int_name, member->iface->ip,
+                             member->iface->mask}});
+    }
+
+    // Every switch's management interface, in its management VLAN, placed
+    // where the switch's own rows begin.
+    std::vector<bool> managed(switches.size(), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& device = rows[i].dev_name();
+        const auto own = switch_of(device);
+        if (!own) continue;
+        if (*own >= managed.size()) managed.resize(*own + 1, false);
+        if (managed[*own]) continue;
+        managed[*own] = true;
+        attached.push_back({joins.node(*own, kManagementVlan),
+                            kManagementVlan,
+                            i,
+                            {device, std::string(),
+                             view.setting("FastEthernet1_ip_address", device)
+                                 .value_or(std::string(state::marker::kUnassigned)),
+                             view.setting("FastEthernet1_dec_mask", device)
+                                 .value_or(std::string(state::marker::kUnassigned))}});
+    }
+
+    std::stable_sort(attached.begin(), attached.end(),
+                     [](const Attached& a, const Attached& b) { return a.order < b.order; });
+    Segments result;
+    std::map<int, std::size_t> segment_of_root;
+    for (auto& each : attached) {
+        const int root = joins.root(each.node);
+        const auto [at, added] = segment_of_root.try_emplace(root, result.segments_.size());
+        // Only nodes of one VLAN are ever joined, so the first member's VLAN
+        // is the segment's.
+        if (added) result.segments_.push_back({each.vlan, {}});
+        result.segments_[at->second].members.push_back(std::move(each.member));
+    }
+    return result;
 }
 
 int Segments::of_interface(std::string_view device, std::string_view interface) const {

@@ -6,6 +6,18 @@
 // whose line protocol is up, where every access port on the way is in the
 // segment's VLAN and every link between two switches carries it.
 //
+// A port is a trunk when its "FastEthernet0/k_trunk_opmode" setting is
+// "trunk"; otherwise it is an access port in the VLAN of its
+// "FastEthernet0/k_vlan" setting (in none when that is no number; in VLAN 1
+// when the switch keeps no such setting), whatever the model calls port k.
+// A link between two trunks carries every VLAN that exists (VLAN 1 and the
+// network's VLAN list, NetworkView::vlans); a link between two access ports
+// carries their VLAN when it is the same; an access port facing a trunk
+// meets it in VLAN 1, the trunk's native VLAN.  A router or workstation on a
+// trunk port is in VLAN 1.  Only a router's Ethernet or FastEthernet
+// interface joins a segment; an interface cabled straight to another
+// device, without a switch, is on none.
+//
 // Two interfaces on one segment whose addresses lie in one subnet reach each
 // other directly; routers on one segment are neighbours for the protocols
 // they run there.  The segments are worked out once per command from the

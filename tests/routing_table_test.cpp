@@ -214,7 +214,10 @@ struct Counts {
 };
 
 void check_seed(unsigned seed, Counts& counts) {
-    RandomNetwork generator(seed, seed % 2 == 1);
+    // The walk that learned_routes follows crosses a switch whatever its
+    // VLANs and ports, so the claim is checked where no switch joins two
+    // routers.
+    RandomNetwork generator(seed, seed % 2 == 1, false);
     const TestNetwork network = generator.make();
     TempDir dir;
     db::DatabaseSession session;

@@ -10,6 +10,7 @@
 #include "commands/show/device_facts.h"
 #include "commands/show/show_output.h"
 #include "example_network.h"
+#include "reachability/router_id.h"
 #include "support/network_state.h"
 #include "support/show_fixture.h"
 #include "support/transcript.h"
@@ -313,60 +314,94 @@ std::string link_row(const std::string& id, const std::string& links) {
            "0XCEFF" + blanks(9) + links;
 }
 
+TEST_F(ShowBuilders, OspfRouterIdIsTheHighestLoopbackElseTheHighestUpAddress) {
+    using reachability::IdCandidate;
+    struct Case {
+        const char* name;
+        std::vector<IdCandidate> candidates;
+        std::string id;
+    } cases[] = {
+        {"the highest address as a number, not as a text",
+         {{"Serial0", "9.0.0.1", true}, {"Serial1", "10.0.0.1", true}},
+         "10.0.0.1"},
+        {"an interface whose line protocol is down does not count",
+         {{"Serial0", "9.0.0.1", true}, {"Serial1", "10.0.0.1", false}},
+         "9.0.0.1"},
+        {"a loopback wins over every other interface",
+         {{"Serial0", "192.168.1.1", true}, {"Loopback0", "1.1.1.1", true}},
+         "1.1.1.1"},
+        {"the highest of the loopbacks",
+         {{"Loopback1", "1.1.1.1", true}, {"loopback0", "2.2.2.2", true}},
+         "2.2.2.2"},
+        {"a shut loopback does not count",
+         {{"Serial0", "192.168.1.1", true}, {"Loopback0", "1.1.1.1", false}},
+         "192.168.1.1"},
+        {"no address, no id", {{"Serial0", "UA", true}, {"Ethernet0", "10.0.0.1", false}}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reachability::choose_router_id(c.candidates), c.id) << c.name;
+}
+
 TEST_F(ShowBuilders, OspfDatabaseListsTheRouterAndItsNeighbours) {
-    router_id("R1", "1.1.1.1");
-    router_id("R2", "2.2.2.2");
     routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true);
     routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true);
     routed("R2", "Ethernet0", "10.2.2.1", "255.255.255.0", true);
-    const std::string head =
-        crlf_lines({blanks(8) + "OSPF Router with ID (1.1.1.1) (process ID 1)", " ",
-                    " " + blanks(24) + "Router Link States (Area 0)", " ", kLinkTitles});
+    const auto head = [](const std::string& id) {
+        return crlf_lines({blanks(8) + "OSPF Router with ID (" + id + ") (process ID 1)", " ",
+                           " " + blanks(24) + "Router Link States (Area 0)", " ", kLinkTitles});
+    };
     // Every router counts two links for a serial line and one for any other
     // interface whose line protocol is up, itself included: R2's Ethernet0
-    // has no cable, so it announces its serial line alone.
-    EXPECT_EQ(show("show Router ip ospf database"),
-              head + crlf_lines({link_row("1.1.1.1", "2"), link_row("2.2.2.2", "2")}));
+    // has no cable, so it announces its serial line alone, and goes by the
+    // serial line's address.
+    EXPECT_EQ(
+        show("show Router ip ospf database"),
+        head("10.1.1.1") + crlf_lines({link_row("10.1.1.1", "2"), link_row("10.1.1.2", "2")}));
 
     // An Ethernet interface up in the area adds the net link states; its far
-    // end is a switch port, which is nobody's router link.
+    // end is a switch port, which is nobody's router link.  R1 is alone on
+    // its LAN, so it is the LAN's designated router and announces it, with
+    // one router attached; its address there is now its highest.
     routed("R1", "Ethernet0", "10.9.9.1", "255.255.255.0", true);
     EXPECT_EQ(show("show Router ip ospf database"),
-              head + crlf_lines({link_row("1.1.1.1", "3"), link_row("2.2.2.2", "2"), " ",
-                                 " " + blanks(24) + "Net Link States (Area 0)", " ", kLinkTitles,
-                                 link_row("1.1.1.1", "3")}));
+              head("10.9.9.1") + crlf_lines({link_row("10.9.9.1", "3"), link_row("10.1.1.2", "2"),
+                                             " ", " " + blanks(24) + "Net Link States (Area 0)",
+                                             " ", kLinkTitles, link_row("10.9.9.1", "1")}));
     // R2 counts the same links in its own database.
-    EXPECT_NE(show("show Router ip ospf database", "R2").find(link_row("2.2.2.2", "2")),
+    EXPECT_NE(show("show Router ip ospf database", "R2").find(link_row("10.1.1.2", "2")),
               std::string::npos);
 }
 
 TEST_F(ShowBuilders, OspfDatabaseWithoutARouterId) {
     EXPECT_EQ(show("show Router ip ospf database"), "");
+    // A router without an address on an interface that is up has no router
+    // id, and runs no OSPF process: R1's Serial0 is down while R2's end is
+    // shut.
     routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true);
-    router_id("R1", "0.0.0.0");
     EXPECT_EQ(show("show Router ip ospf database"), "");
-    router_id("R1", "UA");
-    routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", false);
-    EXPECT_EQ(show("show Router ip ospf database"),
-              blanks(8) + "OSPF Router with ID (UA) (process ID 1)\r\n");
+    routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true, "d");
+    const std::string first = blanks(8) + "OSPF Router with ID (10.1.1.1) (process ID 1)\r\n";
+    EXPECT_EQ(show("show Router ip ospf database").substr(0, first.size()), first);
 }
 
 TEST_F(ShowBuilders, OspfProcessHasOneBlockPerArea) {
-    router_id("R1", "1.1.1.1");
     routed("R1", "Ethernet0", "10.0.0.1", "255.0.0.0", true, "o", 0);
     routed("R1", "Serial0", "11.0.0.1", "255.0.0.0", false, "r", 0);
     routed("R1", "Serial1", "12.0.0.1", "255.0.0.0", true, "o", 1);
     sql("UPDATE ospf_ip_def SET int_area_type = 'S' WHERE ref = 1 AND int_name = 'Serial1'");
     const std::string indent = blanks(8);
+    // The router goes by its highest address on an interface that is up:
+    // Serial0 is shut and Serial1 has no cable.
     EXPECT_EQ(
         show("show Router ip ospf"),
-        crlf_lines(
-            {"Routing Process \"OSPF 1\" with ID 1.1.1.1", "Supports only single TOS(TOS0) routes ",
-             "....", "Number of areas in this router is 2.   1 normal 1 stub 0 nssa", "    Area 0",
-             indent + "Number of interfaces in this area is 2", indent + "It is a Normal area",
-             indent + "Area has no authentication", indent + "......", "    Area 1",
-             indent + "Number of interfaces in this area is 1", indent + "It is a Stub area",
-             indent + "Area has no authentication", indent + "......"}));
+        crlf_lines({"Routing Process \"OSPF 1\" with ID 10.0.0.1",
+                    "Supports only single TOS(TOS0) routes ", "....",
+                    "Number of areas in this router is 2.   1 normal 1 stub 0 nssa", "    Area 0",
+                    indent + "Number of interfaces in this area is 2",
+                    indent + "It is a Normal area", indent + "Area has no authentication",
+                    indent + "......", "    Area 1",
+                    indent + "Number of interfaces in this area is 1", indent + "It is a Stub area",
+                    indent + "Area has no authentication", indent + "......"}));
 }
 
 TEST_F(ShowBuilders, OspfProcessCountsTheAreasByTheirType) {
@@ -399,7 +434,6 @@ TEST_F(ShowBuilders, OspfProcessCountsTheAreasByTheirType) {
 
 TEST_F(ShowBuilders, OspfProcessWithoutAreasPrintsNothing) {
     EXPECT_EQ(show("show Router ip ospf"), "");
-    router_id("R1", "0.0.0.0");
     routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true, "o", 3);
     sql("UPDATE ospf_ip_def SET int_area_type = 'X' WHERE ref = 1 AND int_name = 'Serial0'");
     const std::string out = show("show Router ip ospf");
@@ -413,13 +447,12 @@ TEST_F(ShowBuilders, OspfNeighboursAreTheUpFarEnds) {
         "         Interface   ";
     ASSERT_EQ(header.size(), 80u);
     EXPECT_EQ(show("show Router ip ospf neighbor"), header + "\r\n");
-    router_id("R2", "2.2.2.2");
     routed("R1", "Ethernet0", "10.9.9.1", "255.255.255.0", true);  // no peer
     routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true);
     routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", true);
     EXPECT_EQ(show("show Router ip ospf neighbor"),
               crlf_lines({header,
-                          "2.2.2.2       1    FULL        00:00:36          10.1.1.2"
+                          "10.1.1.2       1    FULL        00:00:36          10.1.1.2"
                           "    Serial0"}));
     routed("R2", "Serial0", "10.1.1.2", "255.255.255.0", false);
     EXPECT_EQ(show("show Router ip ospf neighbor"), header + "\r\n");

@@ -49,13 +49,13 @@ struct ProcessSummary {
     bool empty() const { return enrolled.empty() && networks.empty(); }
 };
 ProcessSummary summarise(
-    const ShowContext& context, const reachability::InterfaceStates& states,
-    commands::RoutingProtocol protocol, const std::string& view,
+    const ShowContext& context, const RoutingNetwork& network, commands::RoutingProtocol protocol,
+    const std::string& view,
     const std::function<std::string(const commands::NetworkStatement&)>& network_of,
     const std::function<std::string(const Peer&)>& gateway_of) {
     ProcessSummary summary;
     const std::string letter = commands::protocol_letter(protocol);
-    summary.enrolled = process_interfaces(context, states, view, letter.c_str(),
+    summary.enrolled = process_interfaces(context, network, view, letter.c_str(),
                                           protocol == commands::RoutingProtocol::Ospf);
     if (const auto router =
             commands::device_number(context.session, context.tables.rout_dev_table, context.device))
@@ -63,7 +63,7 @@ ProcessSummary summarise(
              commands::network_statements(context.session, *router, protocol))
             add_unique(summary.networks, network_of(statement));
     for (const auto& each : summary.enrolled)
-        for (const auto& peer : process_peers(context, states, view, letter.c_str(), each))
+        for (const auto& peer : process_peers(context, network, view, letter.c_str(), each))
             add_unique(summary.gateways, gateway_of(peer));
     return summary;
 }
@@ -77,8 +77,8 @@ std::string peer_address(const Peer& peer) {
     return peer.ip;
 }
 
-std::string rip_block(const ShowContext& context, const reachability::InterfaceStates& states) {
-    const auto rip = summarise(context, states, commands::RoutingProtocol::Rip,
+std::string rip_block(const ShowContext& context, const RoutingNetwork& network) {
+    const auto rip = summarise(context, network, commands::RoutingProtocol::Rip,
                                context.tables.route_ip_table, classful_of, peer_address);
     if (rip.empty()) return {};
     std::string text;
@@ -102,8 +102,8 @@ std::string rip_block(const ShowContext& context, const reachability::InterfaceS
     return text;
 }
 
-std::string eigrp_block(const ShowContext& context, const reachability::InterfaceStates& states) {
-    const auto eigrp = summarise(context, states, commands::RoutingProtocol::Eigrp,
+std::string eigrp_block(const ShowContext& context, const RoutingNetwork& network) {
+    const auto eigrp = summarise(context, network, commands::RoutingProtocol::Eigrp,
                                  context.tables.eigrp_ip_table, classful_of, peer_address);
     if (eigrp.empty()) return {};
     // The catalogue takes autonomous system 0 only.
@@ -124,18 +124,17 @@ std::string eigrp_block(const ShowContext& context, const reachability::Interfac
     return text;
 }
 
-std::string ospf_block(const ShowContext& context, const reachability::InterfaceStates& states) {
+std::string ospf_block(const ShowContext& context, const RoutingNetwork& network) {
     // OSPF names its networks as they were typed, with their area, and its
     // sources by router id where the far router has one.
     const auto network_of = [](const commands::NetworkStatement& statement) {
         return statement.network + " " + statement.wildcard + " area " + statement.area;
     };
-    auto router_id = router_ids(context);
     const auto gateway_of = [&](const Peer& peer) {
-        const std::string id = router_id(peer.device);
+        const std::string& id = network.router_id(peer.device);
         return id.empty() ? peer.ip : id;
     };
-    const auto ospf = summarise(context, states, commands::RoutingProtocol::Ospf,
+    const auto ospf = summarise(context, network, commands::RoutingProtocol::Ospf,
                                 context.tables.ospf_ip_table, network_of, gateway_of);
     if (ospf.empty()) return {};
     // The catalogue takes process 1 only.
@@ -145,7 +144,7 @@ std::string ospf_block(const ShowContext& context, const reachability::Interface
     line(text, "  Invalid after 0 seconds, hold down 0, flushed after 0");
     line(text, "  Outgoing update filter list for all interfaces is not set");
     line(text, "  Incoming update filter list for all interfaces is not set");
-    if (const std::string id = ospf_router_id(context, context.device); !id.empty())
+    if (const std::string& id = network.router_id(context.device); !id.empty())
         line(text, "  Router ID " + id);
     line(text, "  Redistributing: ospf 1");
     networks(text, ospf.networks);
@@ -157,8 +156,9 @@ std::string ospf_block(const ShowContext& context, const reachability::Interface
 }  // namespace
 
 std::string build_ip_protocols_output(const ShowContext& context) {
-    const reachability::InterfaceStates states = network_states(context);
-    return rip_block(context, states) + eigrp_block(context, states) + ospf_block(context, states);
+    const RoutingNetwork network(context);
+    return rip_block(context, network) + eigrp_block(context, network) +
+           ospf_block(context, network);
 }
 
 }  // namespace vexlab::commands::show

@@ -18,18 +18,12 @@ bool id_below(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::vector<OspfRouter> ospf_neighbours(const ShowContext& context,
-                                        const reachability::InterfaceStates& states,
-                                        const ProcessInterface& own,
-                                        const std::function<std::string(const std::string&)>& id) {
+std::vector<OspfRouter> ospf_neighbours(const ShowContext& context, const RoutingNetwork& network,
+                                        const ProcessInterface& own) {
     std::vector<OspfRouter> neighbours;
-    for (const auto& peer : process_peers(context, states, context.tables.ospf_ip_table, "o", own))
-        neighbours.push_back({id(peer.device), peer.ip, peer.device});
+    for (const auto& peer : process_peers(context, network, context.tables.ospf_ip_table, "o", own))
+        neighbours.push_back({network.router_id(peer.device), peer.ip, peer.device});
     return neighbours;
-}
-
-std::string shown_id(const OspfRouter& router) {
-    return router.id.empty() ? std::string(state::marker::kUnassigned) : router.id;
 }
 
 std::vector<const OspfRouter*> ospf_election(const OspfRouter& self,

@@ -3,7 +3,6 @@
 // network, as the OSPF interface, neighbour and database listings all show
 // them.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,20 +18,14 @@ struct OspfRouter {
 };
 
 // The OSPF routers of the interface's area at the far end of its link or on
-// its LAN, with their router ids (empty where a router has none), while the
-// interface is up.
-std::vector<OspfRouter> ospf_neighbours(const ShowContext& context,
-                                        const reachability::InterfaceStates& states,
-                                        const ProcessInterface& own,
-                                        const std::function<std::string(const std::string&)>& id);
-
-// The router id as the neighbour and database listings print it: the
-// unassigned marker for a router that has none yet.
-std::string shown_id(const OspfRouter& router);
+// its segment, with their router ids, while the interface is up.
+std::vector<OspfRouter> ospf_neighbours(const ShowContext& context, const RoutingNetwork& network,
+                                        const ProcessInterface& own);
 
 // On a broadcast network the routers elect a designated router and its
-// backup: the highest router id, then the next.  Without every id the
-// election cannot be told, and nothing is elected.
+// backup: the highest priority, then the highest router id.  Every router
+// has priority 1, so the router ids decide.  Without every id the election
+// cannot be told, and nothing is elected.
 std::vector<const OspfRouter*> ospf_election(const OspfRouter& self,
                                              const std::vector<OspfRouter>& neighbours);
 

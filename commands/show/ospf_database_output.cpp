@@ -18,14 +18,17 @@ namespace {
 
 constexpr const char* kRowTail = "         128          0x80000007    0XCEFF";
 
-// The router id the database is headed by: the first OSPF interface row's.
-std::string router_id_of(const ShowContext& context) {
-    db::Recordset rows = context.session.open_recordset(
-        "SELECT device_id FROM " + db::quote_identifier(context.tables.ospf_dev_table) +
-            " AS d INNER JOIN " + db::quote_identifier(context.tables.ospf_ip_table) +
-            " AS i ON d.dev_no = i.ref WHERE dev_name = ? AND nw_protocol = 'o' ORDER BY i.rowid",
-        {context.device});
-    return rows.eof() ? std::string("0.0.0.0") : rows.text(0);
+// Whether the router has an interface in OSPF at all: without one there is
+// no database to show.
+bool runs_ospf(const ShowContext& context) {
+    return !context.session
+                .open_recordset(
+                    "SELECT 1 FROM " + db::quote_identifier(context.tables.ospf_dev_table) +
+                        " AS d INNER JOIN " + db::quote_identifier(context.tables.ospf_ip_table) +
+                        " AS i ON d.dev_no = i.ref WHERE dev_name = ? AND "
+                        "nw_protocol = 'o' LIMIT 1",
+                    {context.device})
+                .eof();
 }
 
 void section_head(std::string& text, const std::string& title, const std::string& area) {
@@ -36,8 +39,9 @@ void section_head(std::string& text, const std::string& title, const std::string
                      "Seq#" + blanks(14) + "Checksum" + blanks(6) + "Link Count");
 }
 
-std::string link_state_row(const std::string& id, const std::string& links) {
-    return kCrLf + id + blanks(7) + id + kRowTail + blanks(9) + links;
+std::string link_state_row(const std::string& link_id, const std::string& advertiser,
+                           const std::string& links) {
+    return kCrLf + link_id + blanks(7) + advertiser + kRowTail + blanks(9) + links;
 }
 
 // The links a router announces in an area: two for each point-to-point
@@ -61,58 +65,79 @@ int announced_links(const ShowContext& context, const reachability::InterfaceSta
     return links;
 }
 
-// One section: its head, the router's own row, and a row for each neighbour
-// met on its interfaces, once each.
-void section(const ShowContext& context, const reachability::InterfaceStates& states,
-             std::string& text, const std::string& title, const std::string& id,
-             const std::string& area, const std::vector<OspfRouter>& neighbours) {
-    section_head(text, title, area);
+// The Router Link States: the router's own row, and a row for each
+// neighbour met on its interfaces, once each.
+void router_section(const ShowContext& context, const reachability::InterfaceStates& states,
+                    std::string& text, const std::string& id, const std::string& area,
+                    const std::vector<OspfRouter>& neighbours) {
+    section_head(text, "Router Link States", area);
     // The router counts its own links as its neighbours count theirs, so
     // every router's database gives one router the same count.
-    text +=
-        link_state_row(id, std::to_string(announced_links(context, states, context.device, area)));
+    text += link_state_row(id, id,
+                           std::to_string(announced_links(context, states, context.device, area)));
     std::vector<std::string> listed;
     for (const auto& neighbour : neighbours) {
         bool known = false;
         for (const auto& device : listed) known = known || text::iequals(device, neighbour.device);
         if (known) continue;
         listed.push_back(neighbour.device);
-        text += link_state_row(shown_id(neighbour), std::to_string(announced_links(
-                                                        context, states, neighbour.device, area)));
+        text += link_state_row(
+            neighbour.id, neighbour.id,
+            std::to_string(announced_links(context, states, neighbour.device, area)));
     }
 }
+
+// One network of the area as its designated router announces it: named by
+// the designated router's address on it, advertised by that router, with
+// the count of the routers attached.
+struct NetLink {
+    std::string link_id, advertiser;
+    std::size_t routers = 0;
+};
 
 }  // namespace
 
 std::string build_ospf_database_output(const ShowContext& context) {
-    const std::string id = router_id_of(context);
-    if (id == "0.0.0.0") return kCrLf;
+    if (!runs_ospf(context)) return kCrLf;
+    const RoutingNetwork network(context);
+    const std::string& id = network.router_id(context.device);
+    // A router with no address to take its id from runs no OSPF process.
+    if (id.empty()) return kCrLf;
     std::string text = blanks(8) + "OSPF Router with ID (" + id + ") (process ID 1)";
 
-    const reachability::InterfaceStates states = network_states(context);
+    const reachability::InterfaceStates& states = network.states();
     const auto interfaces =
-        process_interfaces(context, states, context.tables.ospf_ip_table, "o", true);
+        process_interfaces(context, network, context.tables.ospf_ip_table, "o", true);
     std::vector<std::string> areas;
     for (const auto& each : interfaces)
         if (std::find(areas.begin(), areas.end(), each.area) == areas.end())
             areas.push_back(each.area);
-    auto router_id = router_ids(context);
     for (const auto& area : areas) {
-        // The routers met on the area's links, and those met on its LANs.
-        bool up = false, lan = false;
-        std::vector<OspfRouter> all, on_lans;
+        // The routers met on the area's links, and the networks of its
+        // broadcast interfaces, each once.
+        bool up = false;
+        std::vector<OspfRouter> all;
+        std::vector<NetLink> nets;
         for (const auto& each : interfaces) {
             if (each.area != area || !each.up) continue;
             up = true;
-            const auto neighbours = ospf_neighbours(context, states, each, router_id);
+            const auto neighbours = ospf_neighbours(context, network, each);
             all.insert(all.end(), neighbours.begin(), neighbours.end());
             if (std::string(ospf_link_kind_of(context, each.int_name).network_type) != "BROADCAST")
                 continue;
-            lan = true;
-            on_lans.insert(on_lans.end(), neighbours.begin(), neighbours.end());
+            const OspfRouter self{id, each.ip, {}, true};
+            const auto elected = ospf_election(self, neighbours);
+            const OspfRouter& designated = elected.empty() ? self : *elected[0];
+            const bool known = std::any_of(nets.begin(), nets.end(), [&](const NetLink& net) {
+                return net.link_id == designated.ip && net.advertiser == designated.id;
+            });
+            if (!known) nets.push_back({designated.ip, designated.id, neighbours.size() + 1});
         }
-        if (up) section(context, states, text, "Router Link States", id, area, all);
-        if (lan) section(context, states, text, "Net Link States", id, area, on_lans);
+        if (up) router_section(context, states, text, id, area, all);
+        if (nets.empty()) continue;
+        section_head(text, "Net Link States", area);
+        for (const auto& net : nets)
+            text += link_state_row(net.link_id, net.advertiser, std::to_string(net.routers));
     }
     return text + kCrLf;
 }

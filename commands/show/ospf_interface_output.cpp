@@ -26,11 +26,11 @@ int prefix_length(const std::string& mask) {
 
 std::string build_ospf_interface_output(const ShowContext& context) {
     const std::string& view = context.tables.ospf_ip_table;
-    const std::string own_id = ospf_router_id(context, context.device);
-    auto router_id = router_ids(context);
-    const reachability::InterfaceStates states = network_states(context);
+    const RoutingNetwork network(context);
+    const reachability::InterfaceStates& states = network.states();
+    const std::string& own_id = network.router_id(context.device);
     std::string text;
-    for (const auto& each : process_interfaces(context, states, view, "o", true)) {
+    for (const auto& each : process_interfaces(context, network, view, "o", true)) {
         const std::string name = router_interface_name(context, context.device, each.int_name);
         const StateWords shown =
             state_words(states, context.device, each.int_name, {"down", "down"});
@@ -49,8 +49,7 @@ std::string build_ospf_interface_output(const ShowContext& context) {
             continue;
         }
 
-        const std::vector<OspfRouter> neighbours =
-            ospf_neighbours(context, states, each, router_id);
+        const std::vector<OspfRouter> neighbours = ospf_neighbours(context, network, each);
         const bool broadcast = std::string(kind.network_type) == "BROADCAST";
         if (shown.protocol != "up") {
             line(text, "  Transmit Delay is 1 sec, State DOWN");

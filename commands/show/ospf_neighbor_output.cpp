@@ -29,20 +29,18 @@ std::string neighbour_state(const std::vector<const OspfRouter*>& elected, const
 std::string build_ospf_neighbor_output(const ShowContext& context) {
     std::string text = "Neighbor ID" + blanks(7) + "pri" + blanks(3) + "State" + blanks(8) +
                        "Dead Time" + blanks(6) + "Address" + blanks(9) + "Interface" + blanks(3);
-    const std::string own_id = ospf_router_id(context, context.device);
-    auto router_id = router_ids(context);
-    const reachability::InterfaceStates states = network_states(context);
+    const RoutingNetwork network(context);
+    const std::string& own_id = network.router_id(context.device);
     for (const auto& each :
-         process_interfaces(context, states, context.tables.ospf_ip_table, "o", true)) {
-        const std::vector<OspfRouter> neighbours =
-            ospf_neighbours(context, states, each, router_id);
+         process_interfaces(context, network, context.tables.ospf_ip_table, "o", true)) {
+        const std::vector<OspfRouter> neighbours = ospf_neighbours(context, network, each);
         if (neighbours.empty()) continue;
         const OspfRouter self{own_id, each.ip, {}, true};
         std::vector<const OspfRouter*> elected;
         if (std::string(ospf_link_kind_of(context, each.int_name).network_type) == "BROADCAST")
             elected = ospf_election(self, neighbours);
         for (const auto& neighbour : neighbours) {
-            text += kCrLf + shown_id(neighbour) + blanks(7) + "1" + blanks(4) +
+            text += kCrLf + neighbour.id + blanks(7) + "1" + blanks(4) +
                     padded(neighbour_state(elected, self, neighbour), 12) + "00:00:36" +
                     blanks(10) + neighbour.ip + blanks(4) +
                     router_interface_name(context, context.device, each.int_name);

@@ -4,6 +4,7 @@
 
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
+#include "reachability/router_id.h"
 #include "state/table_set.h"
 
 namespace vexlab::commands::show {
@@ -40,13 +41,6 @@ AreaSummary summarise_area(const ShowContext& context, const std::string& join,
 
 std::string build_ospf_process_output(const ShowContext& context) {
     const auto& t = context.tables;
-    db::Recordset ids = context.session.open_recordset("SELECT device_id FROM " +
-                                                           db::quote_identifier(t.ospf_dev_table) +
-                                                           " WHERE dev_name = ? ORDER BY rowid",
-                                                       {context.device});
-    std::string id = ids.eof() ? std::string("0.0.0.0") : ids.text(0);
-    if (id == "0.0.0.0") id.clear();
-
     // The area counts go by the device list of the routing tables.
     const std::string join = " FROM " + db::quote_identifier(t.rout_dev_table) +
                              " AS d INNER JOIN " + db::quote_identifier(t.ospf_ip_table) +
@@ -59,6 +53,8 @@ std::string build_ospf_process_output(const ShowContext& context) {
          !rows.eof(); rows.move_next())
         if (rows.field(0).to_text() != "-1") areas.push_back(rows.field(0));
     if (areas.empty()) return {};
+    const std::string id = reachability::router_id(
+        reachability::NetworkView::load(context.session, context.tables), context.device);
 
     std::vector<AreaSummary> summaries;
     int normal = 0, stub = 0;

@@ -1,17 +1,38 @@
 #pragma once
 // The routing processes of a router as its listings see them: the
 // interfaces a protocol's view enrols, the routers heard on each (the far
-// end of the cable, or the other routers of a switched LAN), and OSPF router
-// ids.
+// end of the cable, or the other routers of its segment of a switched LAN),
+// and OSPF router ids.
 
-#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "commands/show/show_context.h"
 #include "reachability/interface_state.h"
+#include "reachability/network_view.h"
+#include "reachability/segments.h"
 
 namespace vexlab::commands::show {
+
+// The network as one routing listing reads it, once: the interfaces' states,
+// the segments of the switched LANs and the routers' ids.
+class RoutingNetwork {
+public:
+    explicit RoutingNetwork(const ShowContext& context);
+
+    const reachability::NetworkView& view() const { return view_; }
+    const reachability::InterfaceStates& states() const { return view_.states; }
+    const reachability::Segments& segments() const { return segments_; }
+    // The OSPF router id of a device (reachability/router_id.h); empty when
+    // it has none.
+    const std::string& router_id(const std::string& device) const;
+
+private:
+    reachability::NetworkView view_;
+    reachability::Segments segments_;
+    mutable std::map<std::string, std::string> ids_;  // by lower-case device name
+};
 
 // One interface of the router in a routing process.
 struct ProcessInterface {
@@ -25,29 +46,21 @@ struct ProcessInterface {
 // The router's interfaces that a protocol's view marks with its letter, in
 // stored order; `with_area` reads the OSPF area.
 std::vector<ProcessInterface> process_interfaces(const ShowContext& context,
-                                                 const reachability::InterfaceStates& states,
+                                                 const RoutingNetwork& network,
                                                  const std::string& view, const char* letter,
                                                  bool with_area);
 
 // The far ends that run the same protocol as `own` (in the same area for
 // OSPF) on an interface whose line protocol is up in the same subnet, while
-// `own` is up: their
-// device and address, the far end of the cable first, then the other
-// routers of the same switched LAN.
+// `own` is up: their device and address, the far end of a cable that joins
+// `own` to a router directly, or the other routers of its segment, in the
+// segment's order.
 struct Peer {
     std::string device, ip;
 };
-std::vector<Peer> process_peers(const ShowContext& context,
-                                const reachability::InterfaceStates& states,
+std::vector<Peer> process_peers(const ShowContext& context, const RoutingNetwork& network,
                                 const std::string& view, const char* letter,
                                 const ProcessInterface& own);
-
-// The OSPF router id a device carries; empty when it has none yet.
-std::string ospf_router_id(const ShowContext& context, const std::string& device);
-
-// A reader of router ids that reads each device's id once per listing: the
-// same far router answers on several interfaces.
-std::function<std::string(const std::string&)> router_ids(const ShowContext& context);
 
 // Appends a line and its line break.
 void line(std::string& text, const std::string& content);

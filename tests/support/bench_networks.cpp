@@ -80,4 +80,50 @@ BenchNetwork stages_network(int stages) {
     return bench;
 }
 
+BenchNetwork switched_network(int routers) {
+    BenchNetwork bench;
+    TestNetwork& net = bench.network;
+    int subnet = 0;
+    net.vlans = {10, 20};
+    const int sites = routers / 10;
+    auto router = [](int site, int n) {
+        return "N" + std::to_string(site) + "_" + std::to_string(n);
+    };
+    for (int site = 0; site < sites; ++site) {
+        const std::string switches[] = {"A" + std::to_string(site), "B" + std::to_string(site)};
+        int next_port[] = {1, 1};
+        for (const auto& sw : switches) {
+            net.switch_device(sw);
+            net.iface(sw, "FastEthernet0/12", "NA", "NA");
+            net.device(sw).settings.emplace_back("FastEthernet0/12_trunk_opmode", "trunk");
+        }
+        net.link(switches[0], "FastEthernet0/12", switches[1], "FastEthernet0/12");
+        // An Ethernet of a router on the next port of one of the site's
+        // switches, in a VLAN, addressed in that VLAN's subnet.
+        auto attach = [&](const std::string& device, const std::string& interface, int n,
+                          int vlan) {
+            const int s = n % 2;
+            const std::string port = "FastEthernet0/" + std::to_string(next_port[s]);
+            net.device(switches[s])
+                .settings.emplace_back("FastEthernet0/" + std::to_string(next_port[s]) + "_vlan",
+                                       std::to_string(vlan));
+            ++next_port[s];
+            net.iface(switches[s], port, "NA", "NA");
+            const std::string lan = "172." + std::to_string(16 + site / 100) + "." +
+                                    std::to_string((site % 100) * 2 + (vlan == 20 ? 1 : 0)) + ".";
+            net.iface(device, interface, lan + std::to_string(n), "255.255.255.0").rip = "r";
+            net.link(device, interface, switches[s], port);
+        };
+        for (int n = 1; n <= 10; ++n) {
+            net.router(router(site, n));
+            attach(router(site, n), "Ethernet0", n, n <= 5 ? 10 : 20);
+        }
+        attach(router(site, 5), "Ethernet1", 11, 20);
+        if (site > 0) add_link(net, subnet, router(site - 1, 1), router(site, 1));
+    }
+    bench.first = router(0, 1);
+    bench.target = net.find(router(sites - 1, 10), "Ethernet0").ip;
+    return bench;
+}
+
 }  // namespace vexlab::test

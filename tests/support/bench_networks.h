@@ -9,6 +9,10 @@
 //           10 x 10 for 100)
 //   stages: N0 = N1 = ... = Nn, two parallel links per stage with different
 //           metrics (2^n loop-free paths)
+//   switched: sites of ten routers on switched LANs, each site two 2950s
+//           joined by a trunk: five routers in VLAN 10, five in VLAN 20,
+//           the fifth router on both; the first router of each site on a
+//           serial link to the first of the next site
 
 #include <string>
 
@@ -25,5 +29,7 @@ struct BenchNetwork {
 BenchNetwork chain_network(int routers);
 BenchNetwork grid_network(int routers);
 BenchNetwork stages_network(int stages);
+// `routers` is a multiple of ten.
+BenchNetwork switched_network(int routers);
 
 }  // namespace vexlab::test

@@ -126,7 +126,71 @@ TestNetwork RandomNetwork::make() {
         net.device("R" + std::to_string(r)).default_gateway =
             far[static_cast<std::size_t>(pick(0, static_cast<int>(far.size()) - 1))]->ip;
     }
+    // Drawn last, so that the rest of a seed's network is what it was
+    // before switched LANs joined routers.
+    if (switched_lans_ && routers >= 2 && chance(60)) add_switched_lan(net, routers, protocol);
     return net;
+}
+
+void RandomNetwork::add_switched_lan(TestNetwork& net, int routers, const std::string& protocol) {
+    if (chance(70)) net.vlans = {10};
+    const bool two_switches = chance(60);
+    const std::vector<std::string> switches =
+        two_switches ? std::vector<std::string>{"L1", "L2"} : std::vector<std::string>{"L1"};
+    std::vector<int> next_port(switches.size(), 1);
+    for (std::size_t s = 0; s < switches.size(); ++s) {
+        auto& device = net.switch_device(switches[s]);
+        device.management_ip = chance(50) ? "172.20.0." + std::to_string(201 + s) : "UA";
+        device.management_mask = "255.255.255.0";
+    }
+    const auto set = [&](const std::string& device, int port, const std::string& setting,
+                         const std::string& value) {
+        net.device(device).settings.emplace_back("FastEthernet0/" + std::to_string(port) + setting,
+                                                 value);
+    };
+    // A port of a switch for a device's interface, in VLAN 1 or VLAN 10.
+    const auto attach = [&](const std::string& device, const std::string& interface, int vlan) {
+        const std::size_t s =
+            static_cast<std::size_t>(pick(0, static_cast<int>(switches.size()) - 1));
+        const int port = next_port[s]++;
+        net.iface(switches[s], "FastEthernet0/" + std::to_string(port), "NA", "NA");
+        net.link(device, interface, switches[s], "FastEthernet0/" + std::to_string(port));
+        if (vlan != 1) set(switches[s], port, "_vlan", std::to_string(vlan));
+        if (chance(5)) set(switches[s], port, "_shutdown", "down");
+    };
+    if (two_switches) {
+        net.iface("L1", "FastEthernet0/12", "NA", "NA");
+        net.iface("L2", "FastEthernet0/12", "NA", "NA");
+        net.link("L1", "FastEthernet0/12", "L2", "FastEthernet0/12");
+        const bool trunk = chance(50);
+        for (const char* sw : {"L1", "L2"}) {
+            if (trunk)
+                set(sw, 12, "_trunk_opmode", "trunk");
+            else if (chance(30))
+                set(sw, 12, "_vlan", "10");
+        }
+        if (chance(15)) set("L1", 12, "_shutdown", "down");
+    }
+    std::vector<std::string> gateways;
+    for (int r = 1; r <= routers; ++r) {
+        if (!chance(60)) continue;
+        const int vlan = chance(30) ? 10 : 1;
+        // A router in VLAN 10 is mostly on a subnet of its own; now and then
+        // it keeps VLAN 1's, which the VLAN still keeps apart.
+        const std::string lan = vlan == 10 && chance(70) ? "172.20.10." : "172.20.0.";
+        add_router_interface(net, r, "Ethernet1", lan + std::to_string(r), "255.255.255.0",
+                             protocol);
+        attach("R" + std::to_string(r), "Ethernet1", vlan);
+        if (lan == "172.20.0.") gateways.push_back(lan + std::to_string(r));
+    }
+    if (chance(60)) {
+        auto& pc = net.pc("Q1");
+        if (!gateways.empty())
+            pc.default_gateway =
+                gateways[static_cast<std::size_t>(pick(0, static_cast<int>(gateways.size()) - 1))];
+        net.iface("Q1", "Ethernet0", "172.20.0.100", "255.255.255.0");
+        attach("Q1", "Ethernet0", chance(20) ? 10 : 1);
+    }
 }
 
 void RandomNetwork::add_router_interface(TestNetwork& net, int router, const std::string& name,

@@ -2,8 +2,10 @@
 // Small random networks for the reachability tests: two to six routers on
 // serial links running one routing protocol (now and then an interface runs
 // none, or RIP besides), OSPF areas, access lists, NAT, Frame Relay and ISDN
-// links, default gateways, LANs with switches and PCs.  The same seed gives
-// the same network.
+// links, default gateways, LANs with switches and PCs, and switched LANs
+// between routers: one or two switches, VLANs, a trunk or an access link
+// between the switches, a shut port now and then.  The same seed gives the
+// same network.
 
 #include <random>
 #include <string>
@@ -15,8 +17,11 @@ namespace vexlab::test {
 class RandomNetwork {
 public:
     // A dense network has many parallel paths, few faults and small metrics
-    // (so equal sums are common): the traceroute's ground.
-    RandomNetwork(unsigned seed, bool dense) : random_(seed), dense_(dense) {}
+    // (so equal sums are common): the traceroute's ground.  Without
+    // `switched_lans` no switch joins two routers; the rest of a seed's
+    // network is the same either way.
+    RandomNetwork(unsigned seed, bool dense, bool switched_lans = true)
+        : random_(seed), dense_(dense), switched_lans_(switched_lans) {}
 
     TestNetwork make();
 
@@ -24,12 +29,14 @@ public:
     bool chance(int percent) { return pick(1, 100) <= percent; }
 
 private:
+    void add_switched_lan(TestNetwork& net, int routers, const std::string& protocol);
     void add_router_interface(TestNetwork& net, int router, const std::string& name,
                               const std::string& ip, const std::string& mask,
                               const std::string& protocol);
 
     std::mt19937 random_;
     bool dense_ = false;
+    bool switched_lans_ = true;
 };
 
 }  // namespace vexlab::test

@@ -74,10 +74,6 @@ void ShowFixture::routed(const std::string& device, const std::string& name, con
         {area, device, name});
 }
 
-void ShowFixture::router_id(const std::string& device, const std::string& id) {
-    sql("UPDATE ospf_dev_def SET device_id = ? WHERE dev_name = ?", {id, device});
-}
-
 std::string crlf_lines(std::initializer_list<std::string> lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";

@@ -41,7 +41,6 @@ protected:
     // as its next hop and the area as the far end's.
     void routed(const std::string& device, const std::string& name, const std::string& ip,
                 const std::string& mask, bool up, const std::string& protocol = "o", int area = 0);
-    void router_id(const std::string& device, const std::string& id);
 
     TempDir dir;
     db::DatabaseSession session;

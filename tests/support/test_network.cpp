@@ -1,5 +1,6 @@
 #include "support/test_network.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "reachability/lan_tables.h"
@@ -14,6 +15,8 @@ constexpr const char* kSettingsKeys[] = {
     "telneted_host2",  "telneted_host3",   "default_gateway",          "enable_password",
     "secret_password", "lineconsole_pass", "FastEthernet1_ip_address", "FastEthernet1_dec_mask",
 };
+
+constexpr int kSwitchPorts = 12;
 
 }  // namespace
 
@@ -89,16 +92,28 @@ void TestNetwork::write(db::DatabaseSession& session) const {
             if (devices[i].name == name) return static_cast<int>(i) + 1;
         return 0;
     };
-    for (const char* key : kSettingsKeys)
+    std::vector<std::string> keys(std::begin(kSettingsKeys), std::end(kSettingsKeys));
+    // A switch's ports start as a new switch's do: access ports in VLAN 1.
+    for (int port = 1; port <= kSwitchPorts; ++port)
+        for (const char* setting : {"_vlan", "_trunk_opmode"})
+            keys.push_back("FastEthernet0/" + std::to_string(port) + setting);
+    for (const auto& d : devices)
+        for (const auto& [key, value] : d.settings)
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    for (const auto& key : keys)
         session.execute("INSERT INTO routervariables (Config_Variable) VALUES (?)", {key});
+    for (const int vlan : vlans)
+        session.execute("INSERT INTO vlan_info (vlan_num, vlan_name) VALUES (?, ?)",
+                        {vlan, "VLAN" + std::to_string(vlan)});
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const Device& d = devices[i];
         const int number = static_cast<int>(i) + 1;
         session.execute("INSERT INTO device (\"index\", Dev_cat, Device_Name) VALUES (?, ?, ?)",
                         {d.kind,
-                         d.kind == 1   ? "2501"
-                         : d.kind == 2 ? "2950"
-                                       : "PC",
+                         !d.model.empty() ? d.model
+                         : d.kind == 1    ? "2501"
+                         : d.kind == 2    ? "2950"
+                                          : "PC",
                          d.name});
         session.execute("INSERT INTO int_device (\"index\", dev_name) VALUES (?, ?)",
                         {number, d.name});
@@ -123,6 +138,13 @@ void TestNetwork::write(db::DatabaseSession& session) const {
         set("default_gateway", d.default_gateway);
         set("FastEthernet1_ip_address", d.kind == 2 ? d.management_ip : "NA");
         set("FastEthernet1_dec_mask", d.kind == 2 ? d.management_mask : "NA");
+        if (d.kind == 2)
+            for (int port = 1; port <= kSwitchPorts; ++port) {
+                const std::string key = "FastEthernet0/" + std::to_string(port);
+                set((key + "_vlan").c_str(), "1");
+                set((key + "_trunk_opmode").c_str(), "access");
+            }
+        for (const auto& [key, value] : d.settings) set(key.c_str(), value);
     }
     int index = 0;
     for (const auto& i : interfaces) {

@@ -48,6 +48,9 @@ public:
         std::string management_ip = "UA", management_mask = "UA";  // switches
         bool nat = false;
         bool virtual_link = false;
+        std::string model = {};  // the device table's model; empty for 2501, 2950 or PC by kind
+        // Further settings of the device: key and value ("FastEthernet0/2_vlan", "10").
+        std::vector<std::pair<std::string, std::string>> settings = {};
     };
     struct AclEntry {
         int number;
@@ -91,6 +94,7 @@ public:
     std::vector<AclEntry> acls;
     std::vector<NatEntry> nat_entries;
     std::vector<NatPool> pools;
+    std::vector<int> vlans;  // the VLAN list every switch shares, besides VLAN 1
 };
 
 // An empty database in `path` with the network written into its working set.
