@@ -1,8 +1,6 @@
 #include "reachability/forwarding.h"
 
 #include <algorithm>
-#include <functional>
-#include <map>
 
 #include "platform/text.h"
 #include "reachability/access_lists.h"
@@ -19,18 +17,6 @@ using text::iequals;
 
 // A packet lives at most this many router hops, as a ping's time to live.
 constexpr int kTimeToLive = 255;
-
-std::string key_of(std::string_view device, std::string_view interface) {
-    std::string key(device);
-    key += '\n';
-    key += interface;
-    return key;
-}
-
-const std::vector<LinkEnd>& no_ends() {
-    static const std::vector<LinkEnd> none;
-    return none;
-}
 
 bool in_subnet(const std::string& address, const std::string& ip, const std::string& mask) {
     const auto a = network_text(address, mask);
@@ -82,51 +68,7 @@ struct Forwarding::Place {
 };
 
 Forwarding::Forwarding(const NetworkView& view)
-    : view_(view), segments_(Segments::find(view)), links_(Links::find(view, segments_)) {
-    if (segments_.all().empty()) build_lan_fallback();
-}
-
-// Where no switched segment is known, a LAN is what the LAN tables make of
-// the cabling: the router interfaces whose cables lead to one switch or
-// workstation, with every switch and workstation behind them.
-void Forwarding::build_lan_fallback() {
-    std::map<std::string, std::string> parent;
-    std::function<std::string(const std::string&)> root = [&](const std::string& k) {
-        auto it = parent.find(k);
-        if (it == parent.end() || it->second == k) return k;
-        return it->second = root(it->second);
-    };
-    const auto join = [&](const std::string& a, const std::string& b) {
-        parent.try_emplace(a, a);
-        parent.try_emplace(b, b);
-        parent[root(a)] = root(b);
-    };
-    for (const auto& uplink : view_.sw_riplist)
-        join(lookup_key(key_of(uplink.mast_dev, uplink.mast_int)), lookup_key(uplink.sub_dev));
-
-    std::map<std::string, std::vector<LinkEnd>> groups;
-    std::map<std::string, bool> placed;
-    const auto add = [&](const std::string& node, LinkEnd end) {
-        if (placed[lookup_key(key_of(end.device, end.interface))]) return;
-        placed[lookup_key(key_of(end.device, end.interface))] = true;
-        groups[root(node)].push_back(std::move(end));
-    };
-    for (const auto& uplink : view_.sw_riplist) {
-        const std::string router_node = lookup_key(key_of(uplink.mast_dev, uplink.mast_int));
-        if (const auto* row = row_named(view_, uplink.mast_dev, uplink.mast_int);
-            row && links_.carries_traffic(*row))
-            add(router_node,
-                {row->dev_name(), row->iface->int_name, row->iface->ip, row->iface->mask, row});
-        const std::string host_node = lookup_key(uplink.sub_dev);
-        for (auto& end : host_interfaces(uplink.sub_dev)) add(host_node, std::move(end));
-    }
-    for (auto& [root_key, ends] : groups)
-        for (const auto& from : ends) {
-            auto& reached = lans_[key_of(from.device, from.interface)];
-            for (const auto& to : ends)
-                if (&to != &from) reached.push_back(to);
-        }
-}
+    : view_(view), segments_(Segments::find(view)), links_(Links::find(view, segments_)) {}
 
 const std::vector<Route>& Forwarding::table(const std::string& router) const {
     auto it = tables_.find(router);
@@ -136,10 +78,7 @@ const std::vector<Route>& Forwarding::table(const std::string& router) const {
 
 const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,
                                                      const std::string& interface) const {
-    const auto& ends = links_.reached_from(device, interface);
-    if (!ends.empty()) return ends;
-    auto it = lans_.find(key_of(device, interface));
-    return it == lans_.end() ? no_ends() : it->second;
+    return links_.reached_from(device, interface);
 }
 
 // A workstation or a switch holds the address.

@@ -82,12 +82,10 @@ private:
     std::optional<Place> from_router(const Packet& packet, const std::string& router,
                                      const LinkEnd* arrival, std::vector<std::string>* hops,
                                      bool& local, int ttl) const;
-    void build_lan_fallback();
 
     const NetworkView& view_;
     Segments segments_;
     Links links_;
-    FoldedMap<std::vector<LinkEnd>> lans_;  // "device\ninterface", where no segment is known
     mutable FoldedMap<std::vector<Route>> tables_;
 };
 

@@ -1,9 +1,9 @@
 // The forwarding against a plain oracle on the seeded random networks
-// (every protocol, access lists, Frame Relay and ISDN links, LANs with a
-// switch and a PC): the oracle works out by brute force which interfaces
-// reach each other directly (a cable's far end, or everything behind the
-// switches a cable leads to), then walks every probe router by router from
-// each router's whole routing table.  Every probe from every router and
+// (every protocol, access lists, Frame Relay and ISDN links, switched LANs
+// with VLANs and trunks, workstations and switches on them): the oracle
+// takes what reaches what directly from the cables and the segments, then
+// walks every probe router by router from each router's whole routing
+// table, worked out afresh at every hop.  Every probe from every router and
 // workstation to every address must be answered alike, and a router's probe
 // must go by the same addresses.  Networks with NAT are left out: the
 // translation rules have tests of their own.
@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "reachability/lan_tables.h"
 #include "reachability/network_view.h"
 #include "reachability/routes.h"
+#include "reachability/segments.h"
 #include "state/table_set.h"
 #include "support/random_network.h"
 #include "support/test_database.h"
@@ -38,7 +38,8 @@ struct End {
 
 class Oracle {
 public:
-    Oracle(const TestNetwork& net, const r::NetworkView& view) : net_(net), view_(view) {}
+    Oracle(const TestNetwork& net, const r::NetworkView& view)
+        : net_(net), view_(view), segments_(r::Segments::find(view)) {}
 
     // The addresses a probe goes by, when it is answered both ways.
     std::optional<std::vector<std::string>> probe(const std::string& console,
@@ -87,42 +88,28 @@ private:
             if (i.device == name && carries(i)) ends.push_back({name, i.name, i.ip, i.mask});
         return ends;
     }
-    // Everything behind the switches from `first` on, by their cables.
-    void behind(const std::string& first, const std::string& from_device,
-                const std::string& from_interface, std::vector<End>& ends) const {
-        std::vector<std::string> queue{first};
-        std::set<std::string> seen{first};
-        while (!queue.empty()) {
-            const std::string sw = queue.back();
-            queue.pop_back();
-            const auto* d = device(sw);
-            if (sw != from_device && r::is_hop(d->management_ip))
-                ends.push_back({sw, "", d->management_ip, d->management_mask});
-            for (const auto& port : net_.interfaces) {
-                if (port.device != sw) continue;
-                if (kind(port.far_device) == 2) {
-                    if (seen.insert(port.far_device).second) queue.push_back(port.far_device);
+    // A member of a segment reaches the other members that carry traffic;
+    // any other interface the far end of its cable.
+    std::vector<End> reached(const End& from) const {
+        std::vector<End> ends;
+        const int segment = from.interface.empty()
+                                ? segments_.of_switch(from.device)
+                                : segments_.of_interface(from.device, from.interface);
+        if (segment != r::Segments::kNone) {
+            for (const auto& m : segments_.all()[static_cast<std::size_t>(segment)].members) {
+                if (m.device == from.device && m.interface == from.interface) continue;
+                if (m.interface.empty()) {
+                    if (r::is_hop(m.ip)) ends.push_back({m.device, "", m.ip, m.mask});
                     continue;
                 }
                 for (const auto& i : net_.interfaces)
-                    if (i.device == port.far_device && i.name == port.far_interface &&
-                        !(i.device == from_device && i.name == from_interface) && carries(i))
+                    if (i.device == m.device && i.name == m.interface && carries(i))
                         ends.push_back({i.device, i.name, i.ip, i.mask});
             }
-        }
-    }
-    std::vector<End> reached(const End& from) const {
-        std::vector<End> ends;
-        if (from.interface.empty()) {
-            behind(from.device, from.device, "", ends);
             return ends;
         }
         for (const auto& i : net_.interfaces) {
             if (i.device != from.device || i.name != from.interface || !carries(i)) continue;
-            if (kind(i.far_device) == 2) {
-                behind(i.far_device, from.device, from.interface, ends);
-                continue;
-            }
             for (const auto& far : net_.interfaces)
                 if (far.device == i.far_device && far.name == i.far_interface && carries(far))
                     ends.push_back({far.device, far.name, far.ip, far.mask});
@@ -211,6 +198,7 @@ private:
 
     const TestNetwork& net_;
     const r::NetworkView& view_;
+    const r::Segments segments_;
 };
 
 TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
@@ -229,7 +217,6 @@ TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
         vexlab::test::write_network(session, dir.file("net.mdb"), network);
         const r::NetworkView view =
             r::NetworkView::load(session, vexlab::state::NetworkTableSet::working_set());
-        if (!r::Segments::find(view).all().empty()) GTEST_SKIP() << "switched segments";
         const r::Forwarding forwarding(view);
         const Oracle oracle(network, view);
         std::vector<std::string> targets{"8.8.8.8"};
