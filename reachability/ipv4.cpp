@@ -48,4 +48,11 @@ bool range_meets_network(std::uint32_t first, std::uint32_t last, std::uint32_t 
     return smallest != UINT64_MAX && smallest <= last;
 }
 
+int classful_parts(std::uint32_t first_part) {
+    if (first_part >= 1 && first_part <= 126) return 1;
+    if (first_part >= 128 && first_part <= 191) return 2;
+    if (first_part >= 192 && first_part <= 223) return 3;
+    return 0;
+}
+
 }  // namespace vexlab::reachability

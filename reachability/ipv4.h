@@ -1,6 +1,7 @@
 #pragma once
 // Dotted addresses as numbers: the access lists compare bits, the NAT pools
-// compare ranges.
+// compare ranges, and routing, NAT and the routing table group networks by
+// their class.
 
 #include <cstdint>
 #include <optional>
@@ -18,5 +19,11 @@ std::optional<std::uint32_t> parse_ipv4(std::string_view text);
 // Decided from the bits, never by walking the range.
 bool range_meets_network(std::uint32_t first, std::uint32_t last, std::uint32_t mask,
                          std::uint32_t network);
+
+// How many leading parts of an address make its classful network, decided by
+// its first part: 1 for class A (1 to 126), 2 for class B (128 to 191), 3 for
+// class C (192 to 223); 0 where there is no classful network (0, the loopback
+// range 127, and 224 and above).
+int classful_parts(std::uint32_t first_part);
 
 }  // namespace vexlab::reachability

@@ -1,18 +1,20 @@
 #include "reachability/routes.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <queue>
+#include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
-#include "platform/text.h"
-#include "reachability/access_lists.h"
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
 #include "reachability/link_metrics.h"
-#include "reachability/path_search.h"
+#include "reachability/links.h"
+#include "reachability/segments.h"
 
 namespace vexlab::reachability {
 
@@ -23,290 +25,321 @@ struct Protocol {
     const char* letter;
     ProtocolView view;
 };
-// In the order of their distance, so that the first to reach a network wins.
+// In the order of their distance, so that the first to give a network wins.
 constexpr Protocol kProtocols[] = {
     {RouteSource::Eigrp, "e", ProtocolView::Eigrp},
     {RouteSource::Ospf, "o", ProtocolView::Ospf},
     {RouteSource::Rip, "r", ProtocolView::Route},
 };
 
-// What a way to a network weighs so far: the routers crossed, the summed
-// OSPF costs, the lowest bandwidth and the summed delays of the interfaces
-// it leaves by.
-struct Weight {
-    std::int64_t hops = 0, cost = 0, bandwidth = 0, delay = 0;
-};
-
 // A network as the table tells networks apart: its number, then its mask
 // (two subnets of different length may share a number).
-using NetworkKey = std::pair<std::uint32_t, std::string>;
+using NetworkKey = std::pair<std::uint32_t, std::uint32_t>;
 std::optional<NetworkKey> network_key(const std::string& address, const std::string& mask) {
-    const auto network = network_text(address, mask);
-    const auto number = network ? parse_ipv4(*network) : std::nullopt;
-    if (!number) return std::nullopt;
-    return NetworkKey{*number, mask};
+    const auto a = parse_ipv4(address);
+    const auto m = parse_ipv4(mask);
+    if (!a || !m) return std::nullopt;
+    return NetworkKey{*a & *m, *m};
 }
 
-// One network's way: its weight, and where it leaves the router.
-struct Way {
-    Weight weight;
-    std::string departure;  // the router's own interface address
-    std::string next_hop;
+// An interface that takes part in one protocol: it carries traffic and runs
+// the protocol.
+struct Member {
+    const JoinedView::Row* row = nullptr;  // in the route view
+    int router = 0;
+    std::uint32_t address = 0;
+    std::optional<NetworkKey> network;
+    std::string network_text;
+    Area area;  // OSPF
+    // What a way pays to leave by the interface, or to end at its network.
+    std::int64_t cost = 0;  // OSPF
+    EigrpLink eigrp;
+    // The members of other routers it meets over its link, in the order of
+    // the link's ends.
+    std::vector<int> neighbours;
 };
 
-// The routes one protocol gives: the walk's addresses and the cheapest ways.
-class ProtocolRoutes {
+// The way to a network as the router weighs it: its metric, then the tie
+// breakers (the next hop's address, the router's interface in row order).
+struct Way {
+    std::int64_t metric = 0;
+    std::uint32_t next_hop = 0;
+    int departure = -1;  // the router's own member
+    int first = -1;      // the first neighbour's member
+    bool operator<(const Way& other) const {
+        return std::tie(metric, next_hop, departure) <
+               std::tie(other.metric, other.next_hop, other.departure);
+    }
+};
+
+// One protocol's neighbours over the whole network, and the cheapest ways
+// from a router over them.
+class ProtocolGraph {
 public:
-    ProtocolRoutes(const NetworkView& view, const std::string& router, const Protocol& protocol)
-        : v_(view), router_(router), p_(protocol) {
-        for (const auto* row : v_.route.of_device(router_))
-            if (is_address(row->iface->ip)) own_.insert(row->iface->ip);
+    ProtocolGraph(const NetworkView& view, const Links& links, const Protocol& protocol,
+                  const FoldedMap<int>& routers, std::size_t router_count)
+        : protocol_(protocol), of_router_(router_count), virtual_link_(router_count, false) {
+        std::unordered_map<const JoinedView::Row*, int> member_of;
+        for (const auto& row : view.route.rows()) {
+            const InterfaceRow& iface = *row.iface;
+            if (!links.carries_traffic(row)) continue;
+            const InterfaceRow* enrolled = view.table(protocol.view).by_ip(iface.ip);
+            const auto address = parse_ipv4(iface.ip);
+            if (!enrolled || enrolled->nw_protocol != protocol.letter || !address) continue;
+            Member member;
+            member.row = &row;
+            member.router = routers.at(row.dev_name());
+            member.address = *address;
+            member.network = network_key(iface.ip, iface.mask);
+            member.network_text = network_text(iface.ip, iface.mask).value_or("");
+            if (protocol.source == RouteSource::Ospf)
+                if (const auto* ospf = view.ospf.by_ip(iface.ip)) {
+                    member.area = ospf->iface->area;
+                    if (ospf->device->virtual_link) virtual_link_[member.router] = true;
+                }
+            const std::string bandwidth = view.bandwidth(row.dev_name(), iface.int_name);
+            member.cost =
+                ospf_link_kind(iface.int_name,
+                               view.encapsulation(row.dev_name(), iface.int_name).value_or(""),
+                               bandwidth)
+                    .cost;
+            member.eigrp = eigrp_link(iface.int_name, bandwidth);
+            member_of.emplace(&row, static_cast<int>(members_.size()));
+            of_router_[member.router].push_back(static_cast<int>(members_.size()));
+            members_.push_back(std::move(member));
+        }
+        // Neighbours: the far end runs the protocol too, lies in the same
+        // subnet (each address under its own mask) and, under OSPF, in the
+        // same area.
+        for (auto& member : members_) {
+            const InterfaceRow& own = *member.row->iface;
+            const auto own_network = network_text(own.ip, own.mask);
+            for (const auto& end : links.reached_from(member.row->dev_name(), own.int_name)) {
+                auto it = end.row ? member_of.find(end.row) : member_of.end();
+                if (it == member_of.end()) continue;
+                const Member& far = members_[static_cast<std::size_t>(it->second)];
+                if (far.router == member.router || !own_network ||
+                    network_text(end.ip, end.mask) != own_network)
+                    continue;
+                if (ospf() && !same_area_number(member.area, far.area)) continue;
+                member.neighbours.push_back(it->second);
+            }
+        }
     }
 
-    // Whether ping from the router follows the protocol: one of the
-    // interfaces it starts from runs it.
-    bool runs() const {
-        for (const auto* row : v_.route.of_device(router_))
-            if (is_address(row->iface->ip) && row->iface->int_status &&
-                runs_protocol(row->iface->ip))
-                return true;
-        return false;
-    }
-
-    // Every network the walk reaches, with the cheapest way there.
-    std::map<NetworkKey, Route> routes() {
-        weigh_ways();
-        std::map<NetworkKey, Route> found;
-        // Only the first report of an address gives its network's route.
-        std::unordered_set<std::string> reported;
-        PathSearch search;
-        search.console_device = router_;
-        search.source_device = router_;
-        search.answering_device = router_;
-        search.walk_protocol = p_.letter;
-        search.walk_protocol_table = p_.view;
-        search.source_ips.assign(own_.begin(), own_.end());
-        walk_everywhere(v_, search,
-                        [&](const std::string& address, const std::vector<std::string>& path) {
-                            if (!reported.insert(address).second) return;
-                            const auto* owner = v_.route.by_ip(address);
-                            if (!owner || text::iequals(owner->dev_name(), router_)) return;
-                            const auto key = network_key(address, owner->iface->mask);
-                            if (!key || found.count(*key)) return;
-                            found.emplace(*key, route_to(*key, *owner, path));
-                        });
+    // The cheapest way from a router to every network the protocol gives
+    // it, with the member whose network it is.
+    struct Found {
+        Way way;
+        int owner = -1;
+    };
+    std::map<NetworkKey, Found> ways_from(int router) const {
+        std::map<NetworkKey, Found> found;
+        if (protocol_.source == RouteSource::Eigrp)
+            eigrp_ways(router, found);
+        else
+            shortest_ways(router, found);
         return found;
     }
 
+    const Member& member(int index) const { return members_[static_cast<std::size_t>(index)]; }
+
 private:
-    bool runs_protocol(const std::string& ip) const {
-        const InterfaceRow* row = v_.table(p_.view).by_ip(ip);
-        return row && row->nw_protocol == p_.letter;
-    }
-    bool ospf() const { return p_.source == RouteSource::Ospf; }
+    bool ospf() const { return protocol_.source == RouteSource::Ospf; }
 
-    // The rows a walk looks at on a device, and a departure's row.
-    const std::vector<const JoinedView::Row*>& rows_of(const std::string& device) const {
-        return ospf() ? v_.ospf.of_device(device) : v_.route.of_device(device);
-    }
-    const JoinedView::Row* departure_row(const std::string& ip) const {
-        return ospf() ? v_.ospf.by_ip(ip) : v_.route.by_ip(ip);
+    // A network at a member, reached over a way of the given metric.
+    void offer(std::map<NetworkKey, Found>& found, int owner, Way way) const {
+        const Member& at = member(owner);
+        if (!at.network) return;
+        auto [it, added] = found.try_emplace(*at.network, Found{way, owner});
+        if (!added && way < it->second.way) it->second = {way, owner};
     }
 
-    Weight leaving(Weight weight, const JoinedView::Row& row) const {
-        weight = ending(weight, row);
-        ++weight.hops;
-        return weight;
-    }
-    Weight ending(Weight weight, const JoinedView::Row& row) const {
-        const LinkFacts& facts = facts_of(row);
-        weight.cost += facts.cost;
-        if (weight.bandwidth == 0 || facts.eigrp.bandwidth < weight.bandwidth)
-            weight.bandwidth = facts.eigrp.bandwidth;
-        weight.delay += facts.eigrp.delay;
-        return weight;
-    }
-
-    // What an interface weighs, worked out once per interface.
-    struct LinkFacts {
-        int cost = 0;
-        EigrpLink eigrp;
-        std::optional<NetworkKey> network;  // as the route view gives its mask
-        // The interface carries the protocol: it has an address, runs the
-        // protocol and is up.
-        bool carries = false;
-        // Taken as a departure: its row, and the far end it leads to by the
-        // hop rules that do not depend on the packet (access lists aside).
-        const JoinedView::Row* departure = nullptr;
-        const std::string* far = nullptr;
-    };
-    const LinkFacts& facts_of(const JoinedView::Row& row) const {
-        auto [at, added] = facts_.try_emplace(row.iface);
-        if (added) {
-            const std::string& name = row.iface->int_name;
-            const std::string bandwidth = v_.bandwidth(row.dev_name(), name);
-            at->second.cost =
-                ospf_link_kind(name, v_.encapsulation(row.dev_name(), name).value_or(""), bandwidth)
-                    .cost;
-            at->second.eigrp = eigrp_link(name, bandwidth);
-            const std::string& ip = row.iface->ip;
-            if (const auto* owner = v_.route.by_ip(ip))
-                at->second.network = network_key(ip, owner->iface->mask);
-            at->second.carries = is_address(ip) && runs_protocol(ip) && is_interface_up(v_, ip);
-            if (at->second.carries && !text::iequals(ip, "Unassigned")) {
-                at->second.departure = departure_row(ip);
-                if (at->second.departure) at->second.far = crossing(*at->second.departure, false);
+    // RIP and OSPF add their weights link by link: a search for the least
+    // (metric, next hop, interface) over the routers.  Under OSPF a router
+    // is entered in the area of the link it is entered by, which decides the
+    // interfaces it may go on by, so OSPF searches over the interfaces
+    // entered; RIP over the routers.
+    void shortest_ways(int source, std::map<NetworkKey, Found>& found) const {
+        // What a way pays to leave by a member, and to end at its network.
+        const auto leaving = [&](const Member& m) -> std::int64_t { return ospf() ? m.cost : 1; };
+        const auto ending = [&](const Member& m) -> std::int64_t { return ospf() ? m.cost : 0; };
+        const auto state_of = [&](int arrival) {
+            return ospf() ? arrival : member(arrival).router;
+        };
+        const std::size_t states = ospf() ? members_.size() : of_router_.size();
+        std::vector<std::optional<Way>> best(states);
+        std::vector<int> arrival_of(states, -1);
+        std::vector<bool> settled(states, false);
+        using Entry = std::pair<Way, int>;  // the way, the member entered
+        const auto later = [](const Entry& a, const Entry& b) { return b.first < a.first; };
+        std::priority_queue<Entry, std::vector<Entry>, decltype(later)> queue(later);
+        const auto reach = [&](int arrival, Way way) {
+            if (member(arrival).router == source) return;
+            const int state = state_of(arrival);
+            auto& current = best[static_cast<std::size_t>(state)];
+            if (current && !(way < *current)) return;
+            current = way;
+            arrival_of[static_cast<std::size_t>(state)] = arrival;
+            queue.push({way, arrival});
+        };
+        for (int departure : of_router_[static_cast<std::size_t>(source)]) {
+            const Member& own = member(departure);
+            for (int first : own.neighbours)
+                reach(first, {leaving(own), member(first).address, departure, first});
+        }
+        while (!queue.empty()) {
+            const auto [way, arrival] = queue.top();
+            queue.pop();
+            const auto state = static_cast<std::size_t>(state_of(arrival));
+            if (settled[state] || arrival_of[state] != arrival || way < *best[state] ||
+                *best[state] < way)
+                continue;
+            settled[state] = true;
+            const Member& entered = member(arrival);
+            for (int next : of_router_[static_cast<std::size_t>(entered.router)]) {
+                const Member& m = member(next);
+                if (next != arrival && ospf() &&
+                    !ospf_area_rule(entered.area, m.area,
+                                    virtual_link_[static_cast<std::size_t>(entered.router)]))
+                    continue;
+                offer(found, next,
+                      {way.metric + ending(m), way.next_hop, way.departure, way.first});
+                if (next == arrival) continue;
+                for (int far : m.neighbours)
+                    reach(far, {way.metric + leaving(m), way.next_hop, way.departure, way.first});
             }
         }
-        return at->second;
     }
-    std::int64_t metric(const Weight& weight) const {
-        switch (p_.source) {
-            case RouteSource::Eigrp:
-                return eigrp_metric(weight.bandwidth, weight.delay);
-            case RouteSource::Ospf:
-                return weight.cost;
-            default:
-                return weight.hops;
+
+    // EIGRP's composite metric does not add up link by link (the lowest
+    // bandwidth of the whole way counts), so the search keeps at every
+    // router each way no other beats on bandwidth, delay and tie breakers
+    // at once.
+    struct Label {
+        std::int64_t bandwidth = 0, delay = 0;
+        std::uint32_t next_hop = 0;
+        int departure = -1, first = -1;
+        bool live = true;
+        Way way_to(const Member& end) const {
+            return {eigrp_metric(std::min(bandwidth, end.eigrp.bandwidth), delay + end.eigrp.delay),
+                    next_hop, departure, first};
         }
-    }
-
-    // ------------------------------------------------------ cheapest ways
-
-    // A departure the walk may take: its link layer up, the far end up on
-    // the same subnet (the router's own departures judge the subnet from the
-    // far end), not one of the router's own addresses, the link within one
-    // area.  The far end's address, or nothing.
-    const std::string* crossing(const JoinedView::Row& departure, bool from_router) const {
-        const InterfaceRow& own = *departure.iface;
-        if (!link_layer_up(v_, departure.dev_name(), own)) return nullptr;
-        const std::string& far = own.next_hopip;
-        if (!is_hop(far) || !is_interface_up(v_, far) || own_.count(far)) return nullptr;
-        if (!is_next_hop_on_subnet(v_, from_router ? far : own.ip)) return nullptr;
-        if (ospf() && !same_area_number(own.area, own.far_area)) return nullptr;
-        return &far;
-    }
-
-    struct Arrival {
-        Way way;
-        std::string device;
-        Area area;
-    };
-
-    void arrive(const std::string& at, Arrival arrival) {
-        const std::int64_t value = metric(arrival.way.weight);
-        auto it = arrivals_.find(at);
-        if (it != arrivals_.end() && metric(it->second.way.weight) <= value) return;
-        arrivals_[at] = std::move(arrival);
-        queue_.push({value, order_++, at});
-    }
-
-    // The cheapest way to every network the hop rules lead to: a search
-    // over the addresses the walk arrives at, from the router's interfaces
-    // that are up.
-    void weigh_ways() {
-        for (const auto* row : v_.route.of_device(router_)) {
-            const std::string& ip = row->iface->ip;
-            if (!is_address(ip) || !row->iface->int_status) continue;
-            const JoinedView::Row* departure = departure_row(ip);
-            const JoinedView::Row& leaving_row = departure ? *departure : *row;
-            const std::string* far = crossing(leaving_row, true);
-            if (!far) continue;
-            arrive(*far, {{leaving(Weight{}, leaving_row), ip, *far},
-                          row->iface->next_hop_devname,
-                          departure ? departure->iface->far_area : Area{}});
-        }
-        while (!queue_.empty()) {
-            const auto [value, order, at] = queue_.top();
-            queue_.pop();
-            const Arrival arrival = arrivals_[at];
-            if (metric(arrival.way.weight) != value || !settled_.insert(at).second) continue;
-            enter(at, arrival);
-        }
-    }
-
-    // A device entered at an address: the networks of its interfaces that
-    // the walk may take or stop at, and the departures on.
-    void enter(const std::string& at, const Arrival& arrival) {
-        if (!runs_protocol(at)) return;
-        const std::string& source = arrival.way.departure;
-        const bool inbound = acl_permits(v_, at, Direction::Inbound, source);
-        for (const auto* row : rows_of(arrival.device)) {
-            const LinkFacts& facts = facts_of(*row);
-            if (!facts.carries) continue;
-            const bool arrival_row = row->iface->ip == at;
-            const bool area_fits =
-                !ospf() || (arrival_row ? same_area_number(row->iface->area, arrival.area)
-                                        : ospf_area_rule(arrival.area, row->iface->area,
-                                                         row->device->virtual_link));
-            if (!area_fits || !(inbound || arrival_row)) continue;
-            offer(*row, arrival.way);
-            if (arrival_row || !facts.far) continue;
-            const JoinedView::Row& departure = *facts.departure;
-            if (!acl_permits(v_, departure.iface->ip, Direction::Outbound, source)) continue;
-            arrive(*facts.far,
-                   {{leaving(arrival.way.weight, departure), source, arrival.way.next_hop},
-                    departure.iface->next_hop_devname,
-                    departure.iface->far_area});
-        }
-    }
-
-    // A network reached at an interface, over a way there.
-    void offer(const JoinedView::Row& row, const Way& way) {
-        const auto& key = facts_of(row).network;
-        if (!key) return;
-        Way candidate{ending(way.weight, row), way.departure, way.next_hop};
-        auto it = cheapest_.find(*key);
-        if (it != cheapest_.end() && metric(it->second.weight) <= metric(candidate.weight)) return;
-        cheapest_[*key] = std::move(candidate);
-    }
-
-    // ------------------------------------------------------ the routes
-
-    // The route to a network the walk reached at `owner`: the cheapest way
-    // there, or, where the hop rules give none, the walk's own path.
-    Route route_to(const NetworkKey& key, const JoinedView::Row& owner,
-                   const std::vector<std::string>& path) const {
-        Way way;
-        if (auto it = cheapest_.find(key); it != cheapest_.end()) {
-            way = it->second;
-        } else {
-            way.departure = path.empty() ? std::string() : path.front();
-            way.next_hop = path.size() > 1 ? path[1] : owner.iface->ip;
-            for (std::size_t i = 0; i < path.size(); i += 2)
-                if (const auto* row = v_.route.by_ip(path[i]))
-                    way.weight = leaving(way.weight, *row);
-            way.weight = ending(way.weight, owner);
-        }
-        std::string interface;
-        if (const auto* row = v_.route.by_ip(way.departure)) interface = row->iface->int_name;
-        return {p_.source,         *network_text(owner.iface->ip, owner.iface->mask),
-                owner.iface->mask, metric(way.weight),
-                way.next_hop,      interface};
-    }
-
-    const NetworkView& v_;
-    const std::string& router_;
-    const Protocol& p_;
-    std::unordered_set<std::string> own_;
-    mutable std::unordered_map<const InterfaceRow*, LinkFacts> facts_;
-
-    struct Queued {
-        std::int64_t value;
-        std::uint64_t order;
-        std::string at;
-        bool operator>(const Queued& other) const {
-            return value != other.value ? value > other.value : order > other.order;
+        bool beats(const Label& other) const {
+            return bandwidth >= other.bandwidth && delay <= other.delay &&
+                   std::tie(next_hop, departure) <= std::tie(other.next_hop, other.departure);
         }
     };
-    std::priority_queue<Queued, std::vector<Queued>, std::greater<>> queue_;
-    std::uint64_t order_ = 0;
-    std::unordered_map<std::string, Arrival> arrivals_;
-    std::unordered_set<std::string> settled_;
-    std::map<NetworkKey, Way> cheapest_;
+    void eigrp_ways(int source, std::map<NetworkKey, Found>& found) const {
+        std::vector<std::vector<Label>> labels(of_router_.size());
+        using Entry = std::tuple<std::int64_t, std::uint32_t, int, int, std::size_t>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+        const auto reach = [&](int router, const Label& label) {
+            if (router == source) return;
+            auto& kept = labels[static_cast<std::size_t>(router)];
+            for (const auto& other : kept)
+                if (other.live && other.beats(label)) return;
+            for (auto& other : kept)
+                if (other.live && label.beats(other)) other.live = false;
+            kept.push_back(label);
+            queue.push({eigrp_metric(label.bandwidth, label.delay), label.next_hop, label.departure,
+                        router, kept.size() - 1});
+        };
+        const auto onward = [](const Label& from, const Member& by) {
+            Label next = from;
+            next.bandwidth = from.bandwidth == 0 ? by.eigrp.bandwidth
+                                                 : std::min(from.bandwidth, by.eigrp.bandwidth);
+            next.delay = from.delay + by.eigrp.delay;
+            next.live = true;
+            return next;
+        };
+        for (int departure : of_router_[static_cast<std::size_t>(source)]) {
+            const Member& own = member(departure);
+            for (int first : own.neighbours) {
+                Label start;
+                start.next_hop = member(first).address;
+                start.departure = departure;
+                start.first = first;
+                reach(member(first).router, onward(start, own));
+            }
+        }
+        while (!queue.empty()) {
+            const auto [metric, next_hop, departure, router, index] = queue.top();
+            queue.pop();
+            const Label label = labels[static_cast<std::size_t>(router)][index];
+            if (!label.live) continue;
+            for (int next : of_router_[static_cast<std::size_t>(router)]) {
+                const Member& m = member(next);
+                offer(found, next, label.way_to(m));
+                for (int far : m.neighbours) reach(member(far).router, onward(label, m));
+            }
+        }
+    }
+
+    const Protocol& protocol_;
+    std::vector<Member> members_;
+    std::vector<std::vector<int>> of_router_;  // members of each router, in row order
+    std::vector<bool> virtual_link_;           // OSPF: the router has a virtual link
 };
 
+// The route a protocol gives for the cheapest way it found to a network.
+Route route_of(const Protocol& protocol, const ProtocolGraph& graph,
+               const ProtocolGraph::Found& found) {
+    const Member& owner = graph.member(found.owner);
+    return {protocol.source,
+            owner.network_text,
+            owner.row->iface->mask,
+            found.way.metric,
+            graph.member(found.way.first).row->iface->ip,
+            graph.member(found.way.departure).row->iface->int_name};
+}
+
 }  // namespace
+
+struct RoutingTables::Graphs {
+    Segments segments;
+    Links links;
+    FoldedMap<int> routers;
+    std::vector<ProtocolGraph> protocols;
+};
+
+RoutingTables::RoutingTables(const NetworkView& view)
+    : view_(view), graphs_(std::make_unique<Graphs>()) {
+    graphs_->segments = Segments::find(view);
+    graphs_->links = Links::find(view, graphs_->segments);
+    for (const auto& row : view.route.rows())
+        graphs_->routers.try_emplace(row.dev_name(), static_cast<int>(graphs_->routers.size()));
+    graphs_->protocols.reserve(std::size(kProtocols));
+    for (const auto& protocol : kProtocols)
+        graphs_->protocols.emplace_back(view, graphs_->links, protocol, graphs_->routers,
+                                        graphs_->routers.size());
+}
+
+RoutingTables::~RoutingTables() = default;
+
+std::vector<Route> RoutingTables::learned(const std::string& router) {
+    auto index = graphs_->routers.find(router);
+    if (index == graphs_->routers.end()) return {};
+    // The subnets of the router's own interfaces, whatever their state.
+    std::vector<NetworkKey> own;
+    for (const auto* row : view_.route.of_device(router))
+        if (const auto key = network_key(row->iface->ip, row->iface->mask)) own.push_back(*key);
+    const auto within_own = [&](const NetworkKey& key) {
+        for (const auto& [number, mask] : own)
+            if ((key.first & mask) == number && (key.second & mask) == mask) return true;
+        return false;
+    };
+    std::map<NetworkKey, Route> best;
+    for (std::size_t p = 0; p < std::size(kProtocols); ++p) {
+        const ProtocolGraph& graph = graphs_->protocols[p];
+        for (const auto& [key, found] : graph.ways_from(index->second))
+            if (!within_own(key)) best.try_emplace(key, route_of(kProtocols[p], graph, found));
+    }
+    std::vector<Route> list;
+    list.reserve(best.size());
+    for (auto& [key, route] : best) list.push_back(std::move(route));
+    return list;
+}
 
 int administrative_distance(RouteSource source) {
     switch (source) {
@@ -347,18 +380,7 @@ std::vector<Route> connected_routes(const NetworkView& view, const std::string& 
 }
 
 std::vector<Route> learned_routes(const NetworkView& view, const std::string& router) {
-    std::map<NetworkKey, Route> best;
-    for (const auto& route : connected_routes(view, router))
-        best.emplace(*network_key(route.network, route.mask), route);
-    for (const auto& protocol : kProtocols) {
-        ProtocolRoutes routes(view, router, protocol);
-        if (!routes.runs()) continue;
-        for (auto& [key, route] : routes.routes()) best.emplace(key, std::move(route));
-    }
-    std::vector<Route> list;
-    for (auto& [key, route] : best)
-        if (route.source != RouteSource::Connected) list.push_back(std::move(route));
-    return list;
+    return RoutingTables(view).learned(router);
 }
 
 namespace {
@@ -381,15 +403,16 @@ bool holds(const Route& route, std::uint32_t address) {
 
 }  // namespace
 
-std::vector<Route> routing_table(const NetworkView& view, const std::string& router) {
-    std::vector<Route> table = connected_routes(view, router);
+const std::vector<Route>& RoutingTables::table(const std::string& router) {
+    if (auto it = tables_.find(router); it != tables_.end()) return it->second;
+    std::vector<Route> table = connected_routes(view_, router);
     const std::size_t connected = table.size();
     const auto listed = [&](const std::string& network, const std::string& mask) {
         for (const auto& route : table)
             if (route.network == network && route.mask == mask) return true;
         return false;
     };
-    for (const auto& configured : view.static_routes(router)) {
+    for (const auto& configured : view_.static_routes(router)) {
         const auto network = network_text(configured.network, configured.mask);
         const auto next_hop = parse_ipv4(configured.next_hop);
         if (!network || !next_hop) continue;
@@ -400,9 +423,20 @@ std::vector<Route> routing_table(const NetworkView& view, const std::string& rou
         table.push_back({RouteSource::Static, *network, configured.mask, 0, configured.next_hop,
                          exit->interface});
     }
-    for (auto& route : learned_routes(view, router))
+    for (auto& route : learned(router))
         if (!listed(route.network, route.mask)) table.push_back(std::move(route));
-    return table;
+    return tables_.emplace(router, std::move(table)).first->second;
+}
+
+std::vector<Route> routing_table(const NetworkView& view, const std::string& router) {
+    RoutingTables tables(view);
+    return tables.table(router);
+}
+
+bool is_default_route(const Route& route) {
+    const auto network = parse_ipv4(route.network);
+    const auto mask = parse_ipv4(route.mask);
+    return route.source == RouteSource::Static && network && mask && *network == 0 && *mask == 0;
 }
 
 const Route* route_for(const std::vector<Route>& table, const std::string& address) {

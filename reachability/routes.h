@@ -1,16 +1,28 @@
 #pragma once
-// The routes of a router as the simulated network gives them: its connected
-// networks, and the networks it learns by RIP, EIGRP or OSPF, which are the
-// networks the path search behind ping reaches from it through routers that
-// run the protocol.  Ping and the routing table therefore never disagree:
-// a learned network is one where ping from the router reaches an address,
-// and every address ping reaches on another device lies in a network here.
+// The routes of a router: its connected networks, its static routes, and the
+// networks it learns by RIP, EIGRP or OSPF from the routers it meets over
+// its links (reachability/links.h).
 //
-// Each learned network is weighed over the cheapest way there that the path
-// search's hop rules allow: RIP by the routers crossed, EIGRP by the lowest
-// bandwidth and the summed delays, OSPF by the summed interface costs.
+// Two routers are neighbours for a protocol over a link when both their
+// interfaces there carry traffic and run the protocol (under OSPF the two
+// interfaces are also in one area).  A router learns by a protocol the
+// networks of the interfaces that carry traffic and run it on every router
+// its neighbours lead to, each over the cheapest way there: RIP by the links
+// crossed, OSPF by the summed costs of the interfaces the way leaves by and
+// of the network's own interface, EIGRP by the composite of the lowest
+// bandwidth and the summed delays over the whole way.  The next hop is the
+// first neighbour's address on the shared link, the interface the router's
+// own.  Between ways of equal metric the one of lowest next-hop address
+// wins, then the router's interface that comes first.  OSPF crosses from one
+// area to another only where the area rule (hop_rules.h) lets it.
+//
+// A network several protocols give is learned by the one of lowest
+// administrative distance; a protocol never passes on what another gives.
+// No router learns a network that lies within the subnet of one of its own
+// interfaces, whatever that interface's state.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,9 +56,8 @@ bool gives_connected_route(const NetworkView& view, const std::string& device,
 std::vector<Route> connected_routes(const NetworkView& view, const std::string& router);
 
 // The networks the router learns, each once, by the protocol of lowest
-// distance that reaches it, in the order of their network numbers.  A
-// protocol counts when one of the interfaces ping starts from runs it; the
-// networks of the router's connected routes are left out.
+// distance that gives it, in the order of their network numbers (then their
+// masks).
 std::vector<Route> learned_routes(const NetworkView& view, const std::string& router);
 
 // The router's whole table: its connected routes in interface order, then
@@ -56,6 +67,31 @@ std::vector<Route> learned_routes(const NetworkView& view, const std::string& ro
 // interfaces in one subnet both list it.  A static route to 0.0.0.0 0.0.0.0
 // is the default route.
 std::vector<Route> routing_table(const NetworkView& view, const std::string& router);
+
+// Whether a route is the default route: a static route to network and mask
+// 0.0.0.0.
+bool is_default_route(const Route& route);
+
+// The tables of any number of routers of one network: the links and each
+// protocol's neighbours are worked out once, each router's table when it is
+// first asked for.  The view must outlive the tables.
+class RoutingTables {
+public:
+    explicit RoutingTables(const NetworkView& view);
+    ~RoutingTables();
+    RoutingTables(const RoutingTables&) = delete;
+    RoutingTables& operator=(const RoutingTables&) = delete;
+
+    // As routing_table and learned_routes answer for the router.
+    const std::vector<Route>& table(const std::string& router);
+    std::vector<Route> learned(const std::string& router);
+
+private:
+    struct Graphs;
+    const NetworkView& view_;
+    std::unique_ptr<Graphs> graphs_;
+    FoldedMap<std::vector<Route>> tables_;
+};
 
 // The route a table sends an address by: the one of longest mask whose
 // network holds the address, the default route only where no other does;

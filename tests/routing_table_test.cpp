@@ -1,37 +1,29 @@
-// The routes a router learns: the cheapest way to each network and its
-// metric by protocol, the distance that decides between protocols, and, on
-// the random networks of the path search tests, the agreement with ping:
-// every address ping reaches on another device lies in a network that show
-// ip route lists, since every router sends a probe where its table says.
-// The other way round is counted, not claimed: a listed network answers
-// only where the way back exists too.
-//
-// The agreement is narrowed where the NAT rules make ping answer what no
-// routing table can say (a router whose interfaces run two protocols is
-// only counted: ping follows its table like any other's):
-// - a router that translates (NAT on): its probes reach what the
-//   translation rules let through, not what its routes lead to;
-// - an address of another router that translates: ping counts it as reached
-//   by the translation rules (an up outside interface answers for any
-//   address), which is no network of a table.
+// The routes a router learns and the table it lists: the cheapest way to
+// each network and its metric by protocol, EIGRP's composite over the whole
+// way, the distance that decides between protocols, a router's own subnets,
+// static and default routes; and, on small random networks, every table
+// held against an oracle that tries every simple path between the routers.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "commands/show/show_output.h"
 #include "platform/text.h"
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
+#include "reachability/link_metrics.h"
+#include "reachability/links.h"
 #include "reachability/network_view.h"
-#include "reachability/path_search.h"
-#include "reachability/probes.h"
-#include "reachability/reachability_commands.h"
 #include "reachability/routes.h"
+#include "reachability/segments.h"
 #include "state/table_set.h"
 #include "support/random_network.h"
 #include "support/test_database.h"
@@ -42,64 +34,10 @@ namespace {
 
 using reachability::NetworkView;
 using reachability::Route;
-
-// Ping from a router's console, as the ping command decides it.
-bool ping(const NetworkView& view, const std::string& router, const std::string& address) {
-    return reachability::ping_reaches(view, {router, state::DeviceKind::Router}, address);
-}
-
-bool within(const std::string& address, const Route& route) {
-    const auto a = reachability::parse_ipv4(address);
-    const auto m = reachability::parse_ipv4(route.mask);
-    const auto n = reachability::parse_ipv4(route.network);
-    return a && m && n && (*a & *m) == *n;
-}
-
-// The networks show ip route prints, in order.
-std::vector<std::string> listed_networks(db::DatabaseSession& session, const std::string& router) {
-    const auto tables = state::NetworkTableSet::working_set();
-    commands::show::ShowContext context(session, tables);
-    context.device = router;
-    context.host_name = router;
-    std::vector<std::string> networks;
-    for (const auto& line : text::split(
-             commands::show::build_show_output("show Router ip route", context).text, "\r\n")) {
-        // A repeat line leaves the network out.
-        if (line.size() < 11 || line.substr(1, 9) != std::string(9, ' ') || line[10] == ' ')
-            continue;
-        networks.push_back(text::split(line.substr(10), " ")[0]);
-    }
-    return networks;
-}
-
-bool translates(const NetworkView& view, const std::string& device) {
-    const auto* nat = view.nat_device(device);
-    return nat && nat->nat_status.to_bool();
-}
-
-// Why ping and the table may differ for a router; empty when they may not.
-std::string narrowed(const NetworkView& view, const std::string& router) {
-    if (translates(view, router)) return "NAT";
-    int protocols = 0;
-    for (const auto view_kind :
-         {reachability::ProtocolView::Route, reachability::ProtocolView::Ospf,
-          reachability::ProtocolView::Eigrp}) {
-        const char* letter = view_kind == reachability::ProtocolView::Route  ? "r"
-                             : view_kind == reachability::ProtocolView::Ospf ? "o"
-                                                                             : "e";
-        bool runs = false;
-        for (const auto* row : view.route.of_device(router))
-            if (const auto* own = view.table(view_kind).by_ip(row->iface->ip);
-                own && row->iface->int_status && reachability::is_address(row->iface->ip))
-                runs = runs || own->nw_protocol == letter;
-        protocols += runs ? 1 : 0;
-    }
-    return protocols > 1 ? "two protocols" : "";
-}
+using reachability::RouteSource;
 
 // Three routers in a triangle, all running one protocol, and a host on R3's
-// LAN (its cable keeps R3's Ethernet0 line protocol up).  The walk reaches
-// R3's LAN through R2 first; the table takes the direct link.
+// LAN (its cable keeps R3's Ethernet0 line protocol up).
 TestNetwork triangle(const std::string& protocol) {
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3"}) net.router(name);
@@ -125,55 +63,99 @@ TestNetwork triangle(const std::string& protocol) {
     return net;
 }
 
-struct Learned {
-    reachability::RouteSource source;
+struct Listed {
+    RouteSource source;
     std::string network, next_hop, interface;
     std::int64_t metric;
-    bool operator==(const Learned&) const = default;
+    bool operator==(const Listed&) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const Listed& r) {
+    return out << static_cast<int>(r.source) << " " << r.network << " via " << r.next_hop << " "
+               << r.interface << " metric " << r.metric;
+}
 
-std::vector<Learned> learned(const TestNetwork& network, const std::string& router) {
+// The routes of a router's table other than its connected ones.
+std::vector<Listed> routes_of(const TestNetwork& network, const std::string& router) {
     TempDir dir;
     db::DatabaseSession session;
     write_network(session, dir.file("net.mdb"), network);
     const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
-    std::vector<Learned> list;
-    for (const auto& r : reachability::learned_routes(view, router))
-        list.push_back({r.source, r.network, r.next_hop, r.interface, r.metric});
+    std::vector<Listed> list;
+    for (const auto& r : reachability::routing_table(view, router))
+        if (r.source != RouteSource::Connected)
+            list.push_back({r.source, r.network, r.next_hop, r.interface, r.metric});
     return list;
 }
 
 TEST(LearnedRoutes, TakeTheCheapestWayAndWeighItByTheProtocol) {
-    using reachability::RouteSource;
-    EXPECT_EQ(learned(triangle("r"), "R1"),
-              (std::vector<Learned>{{RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
-                                    {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
+    // Ways of equal metric: the lower next-hop address wins.
+    EXPECT_EQ(routes_of(triangle("r"), "R1"),
+              (std::vector<Listed>{{RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
+                                   {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
     // OSPF adds the costs of the interfaces it leaves by and of the
     // network's own: 64 a serial line, 10 an Ethernet, 10^8 over a
     // configured bandwidth.
     TestNetwork ospf = triangle("o");
     ospf.find("R1", "Serial1").bandwidth = "64";
-    EXPECT_EQ(
-        learned(ospf, "R1"),
-        (std::vector<Learned>{{RouteSource::Ospf, "10.2.3.0", "10.1.2.2", "Serial0", 128},
-                              {RouteSource::Ospf, "172.16.3.0", "10.1.2.2", "Serial0", 138}}));
+    EXPECT_EQ(routes_of(ospf, "R1"),
+              (std::vector<Listed>{{RouteSource::Ospf, "10.2.3.0", "10.1.2.2", "Serial0", 128},
+                                   {RouteSource::Ospf, "172.16.3.0", "10.1.2.2", "Serial0", 138}}));
     // EIGRP: 256 times 10^7 over the lowest bandwidth plus the summed delays
     // in tens of microseconds.
     EXPECT_EQ(
-        learned(triangle("e"), "R1"),
-        (std::vector<Learned>{{RouteSource::Eigrp, "10.2.3.0", "10.1.2.2", "Serial0", 2681856},
-                              {RouteSource::Eigrp, "172.16.3.0", "10.1.3.3", "Serial1", 2195456}}));
+        routes_of(triangle("e"), "R1"),
+        (std::vector<Listed>{{RouteSource::Eigrp, "10.2.3.0", "10.1.2.2", "Serial0", 2681856},
+                             {RouteSource::Eigrp, "172.16.3.0", "10.1.3.3", "Serial1", 2195456}}));
 }
 
-TEST(LearnedRoutes, ANetworkTwoProtocolsReachIsListedByTheOneOfLowerDistance) {
+TEST(LearnedRoutes, EigrpWeighsTheWholeWayNotEachLink) {
+    // R1 reaches R2 directly (bandwidth 1000) or through R4 (two full
+    // serial lines); both ways go on from R2 to R3, whose LAN runs at 64
+    // kbit/s.  Up to R3 the way through R4 is cheaper; to R3's LAN, where
+    // both share the lowest bandwidth, the direct way is, by its delays.
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        net.iface(device, name, ip, "255.255.255.0").eigrp = "e";
+    };
+    add("R1", "Serial0", "10.1.4.1");
+    add("R4", "Serial0", "10.1.4.4");
+    add("R4", "Serial1", "10.2.4.4");
+    add("R2", "Serial1", "10.2.4.2");
+    add("R1", "Serial1", "10.1.2.1");
+    add("R2", "Serial0", "10.1.2.2");
+    add("R2", "Serial2", "10.2.3.2");
+    add("R3", "Serial0", "10.2.3.3");
+    add("R3", "Ethernet0", "172.16.5.1");
+    net.find("R1", "Serial1").bandwidth = "1000";
+    net.find("R3", "Ethernet0").bandwidth = "64";
+    net.link("R1", "Serial0", "R4", "Serial0");
+    net.link("R4", "Serial1", "R2", "Serial1");
+    net.link("R1", "Serial1", "R2", "Serial0");
+    net.link("R2", "Serial2", "R3", "Serial0");
+    net.pc("P3");
+    net.iface("P3", "Ethernet0", "172.16.5.9", "255.255.255.0");
+    net.link("R3", "Ethernet0", "P3", "Ethernet0");
+    // 10.2.3.0 through R4: 256 * (10^7/1544 + 6000), directly 256 *
+    // (10^7/1000 + 4000) = 3584000.  R3's LAN directly: 256 * (156250 +
+    // 4100), through R4 41561600.
+    EXPECT_EQ(
+        routes_of(net, "R1"),
+        (std::vector<Listed>{{RouteSource::Eigrp, "10.2.3.0", "10.1.4.4", "Serial0", 3193856},
+                             {RouteSource::Eigrp, "10.2.4.0", "10.1.4.4", "Serial0", 2681856},
+                             {RouteSource::Eigrp, "172.16.5.0", "10.1.2.2", "Serial1", 41049600}}));
+}
+
+TEST(LearnedRoutes, ANetworkTwoProtocolsGiveIsListedByTheOneOfLowerDistance) {
     // R1 hears 10.9.9.0, the LAN between R2 and R3, from R2 by RIP and from
-    // R3 by OSPF or EIGRP.
+    // R3 by OSPF or EIGRP; R2's loopback only by RIP.
     for (const std::string other : {"o", "e"}) {
         TestNetwork net;
         for (const char* name : {"R1", "R2", "R3"}) net.router(name);
         net.iface("R1", "Serial0", "10.1.2.1", "255.255.255.0").rip = "r";
         net.iface("R2", "Serial0", "10.1.2.2", "255.255.255.0").rip = "r";
         net.iface("R2", "Ethernet0", "10.9.9.2", "255.255.255.0").rip = "r";
+        net.iface("R2", "Loopback0", "192.168.2.1", "255.255.255.0").rip = "r";
         auto& r1 = net.iface("R1", "Serial1", "10.1.3.1", "255.255.255.0");
         auto& r3 = net.iface("R3", "Serial0", "10.1.3.3", "255.255.255.0");
         auto& lan = net.iface("R3", "Ethernet0", "10.9.9.3", "255.255.255.0");
@@ -184,117 +166,550 @@ TEST(LearnedRoutes, ANetworkTwoProtocolsReachIsListedByTheOneOfLowerDistance) {
         net.link("R1", "Serial0", "R2", "Serial0");
         net.link("R1", "Serial1", "R3", "Serial0");
         net.link("R2", "Ethernet0", "R3", "Ethernet0");
-        const auto routes = learned(net, "R1");
-        ASSERT_EQ(routes.size(), 1u) << other;
-        EXPECT_EQ(routes[0].network, "10.9.9.0");
-        EXPECT_EQ(routes[0].next_hop, "10.1.3.3") << other;
-        EXPECT_EQ(routes[0].source, other == "o" ? reachability::RouteSource::Ospf
-                                                 : reachability::RouteSource::Eigrp);
+        const RouteSource source = other == "o" ? RouteSource::Ospf : RouteSource::Eigrp;
+        EXPECT_EQ(routes_of(net, "R1"),
+                  (std::vector<Listed>{
+                      {source, "10.9.9.0", "10.1.3.3", "Serial1", other == "o" ? 74 : 2195456},
+                      {RouteSource::Rip, "192.168.2.0", "10.1.2.2", "Serial0", 1}}))
+            << other;
     }
 }
 
-TEST(LearnedRoutes, FollowTheInterfacesThatAreUp) {
+TEST(LearnedRoutes, FollowTheInterfacesThatCarryTrafficAndRunTheProtocol) {
     // R1's Serial1 shut: the way to R3 goes round by R2, and R3's end of
     // the shut link has its line protocol down, so 10.1.3.0 is no route.
     TestNetwork net = triangle("r");
     net.find("R1", "Serial1").up = false;
-    EXPECT_EQ(learned(net, "R1"),
-              (std::vector<Learned>{
-                  {reachability::RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
-                  {reachability::RouteSource::Rip, "172.16.3.0", "10.1.2.2", "Serial0", 2}}));
-    // A router whose interfaces run no protocol learns nothing.
-    for (auto& i : net.interfaces)
-        if (i.device == "R1") i.rip = "d";
-    EXPECT_TRUE(learned(net, "R1").empty());
+    EXPECT_EQ(routes_of(net, "R1"),
+              (std::vector<Listed>{{RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
+                                   {RouteSource::Rip, "172.16.3.0", "10.1.2.2", "Serial0", 2}}));
+    // Both ends of a link must run the protocol: R1's Serial0 left out of
+    // RIP leaves R2 no neighbour of R1 (R2 still advertises its networks to
+    // R3, which R1 no longer meets).
+    net.find("R1", "Serial0").rip = "d";
+    EXPECT_TRUE(routes_of(net, "R1").empty());
+}
+
+TEST(LearnedRoutes, NoRouterLearnsASubnetOfItsOwnInterfaces) {
+    // R1's Serial0 carries Frame Relay without its link: no connected route,
+    // and 10.1.2.0 is still R1's own subnet, though R3 hears it from R2.
+    TestNetwork net = triangle("r");
+    net.find("R1", "Serial0").encapsulation = "framerelay";
+    EXPECT_EQ(routes_of(net, "R1"),
+              (std::vector<Listed>{{RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
+                                   {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
+    const auto r3 = routes_of(net, "R3");
+    ASSERT_EQ(r3.size(), 1u);
+    EXPECT_EQ(r3[0], (Listed{RouteSource::Rip, "10.1.2.0", "10.2.3.2", "Serial0", 1}));
+    // A longer subnet inside an own subnet is left out too; a shorter one
+    // that holds it is another network.
+    TestNetwork masks = triangle("r");
+    masks.find("R3", "Ethernet0").ip = "10.1.3.129";
+    masks.find("R3", "Ethernet0").mask = "255.255.255.128";
+    masks.find("P3", "Ethernet0").ip = "10.1.3.130";
+    for (const auto& route : routes_of(masks, "R1")) EXPECT_NE(route.network, "10.1.3.128");
+}
+
+TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
+    TestNetwork net = triangle("r");
+    // In the order configured; of two to one network and mask, the first;
+    // none by a next hop in no connected network.
+    net.device("R1").routes = {{"172.16.9.0", "255.255.255.0", "10.1.3.3"},
+                               {"172.16.3.0", "255.255.255.0", "10.1.2.2"},
+                               {"172.16.9.0", "255.255.255.0", "10.1.2.2"},
+                               {"172.16.8.0", "255.255.255.0", "10.1.9.9"}};
+    EXPECT_EQ(routes_of(net, "R1"),
+              (std::vector<Listed>{{RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
+                                   {RouteSource::Static, "172.16.3.0", "10.1.2.2", "Serial0", 0},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1}}));
+    // The next hop's link shut at the far end: its static routes go.
+    net.find("R2", "Serial0").up = false;
+    EXPECT_EQ(routes_of(net, "R1"),
+              (std::vector<Listed>{{RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
+                                   {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
+}
+
+TEST(RoutingTable, TheDefaultRouteHoldsWhatNoOtherRouteDoes) {
+    TestNetwork net = triangle("d");
+    net.device("R1").routes = {{"0.0.0.0", "0.0.0.0", "10.1.3.3"}};
+    TempDir dir;
+    db::DatabaseSession session;
+    write_network(session, dir.file("net.mdb"), net);
+    const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+    const auto table = reachability::routing_table(view, "R1");
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_TRUE(reachability::is_default_route(table[2]));
+    struct Case {
+        const char* address;
+        const char* interface;
+    } cases[] = {{"10.1.2.7", "Serial0"}, {"10.1.3.200", "Serial1"}, {"172.16.3.9", "Serial1"}};
+    for (const auto& c : cases) {
+        const Route* route = reachability::route_for(table, c.address);
+        ASSERT_NE(route, nullptr) << c.address;
+        EXPECT_EQ(route->interface, c.interface) << c.address;
+    }
+    EXPECT_TRUE(reachability::is_default_route(*reachability::route_for(table, "172.16.3.9")));
+    // The listing: the gateway of last resort, and the default route last.
+    const auto tables = state::NetworkTableSet::working_set();
+    commands::show::ShowContext context(session, tables);
+    context.device = "R1";
+    context.host_name = "R1";
+    const std::string text =
+        commands::show::build_show_output("show Router ip route", context).text;
+    EXPECT_NE(text.find(" Gateway of last resort is 10.1.3.3 to network 0.0.0.0\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\r\nS*        0.0.0.0       [1/0] via 10.1.3.3\r\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- oracle
+
+int pick(std::mt19937& random, int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
+bool chance(std::mt19937& random, int percent) {
+    return pick(random, 1, 100) <= percent;
+}
+
+// A small routed network: two to eight routers on serial links (some Frame
+// Relay, with and without their link), an ISDN line, LANs with a PC, two
+// routers on one switch, loopbacks, configured bandwidths; each link runs
+// one protocol at both ends (now and then a second, or one end none), OSPF
+// in three areas with stub and totally stubby ones and virtual links, and a
+// static route (or a default route) on some routers.
+TestNetwork routed_network(unsigned seed) {
+    std::mt19937 random(seed);
+    TestNetwork net;
+    const int routers = pick(random, 2, 8);
+    const char* letters[] = {"r", "o", "e"};
+    // One protocol everywhere, or two side by side.
+    const bool one_protocol = chance(random, 50);
+    const int first = pick(random, 0, 2);
+    const std::string main = letters[first];
+    const std::string other = letters[(first + pick(random, 1, 2)) % 3];
+    const auto some_protocol = [&] { return one_protocol || chance(random, 60) ? main : other; };
+    const char* types[] = {"N", "S", "T"};
+    const std::string area_type[] = {"N", types[pick(random, 0, 2)], types[pick(random, 0, 2)]};
+    const bool joined[] = {true, chance(random, 70), chance(random, 70)};
+    for (int r = 1; r <= routers; ++r)
+        net.router("R" + std::to_string(r)).virtual_link = chance(random, 15);
+    const auto name_of = [](int r) { return "R" + std::to_string(r); };
+    const char* bandwidths[] = {"64", "128", "512", "1000", "2000"};
+    const auto add = [&](int router, const std::string& name, const std::string& ip,
+                         const std::string& mask, const std::string& protocol, int area) {
+        auto& i = net.iface(name_of(router), name, chance(random, 3) ? "UA" : ip, mask);
+        i.up = chance(random, 93);
+        const std::string letter = chance(random, 92) ? protocol : "d";
+        (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = letter;
+        if (chance(random, 10)) {
+            const std::string second = letters[pick(random, 0, 2)];
+            (second == "r" ? i.rip : second == "o" ? i.ospf : i.eigrp) = second;
+        }
+        i.area = area;
+        i.area_type = area_type[area];
+        i.to_backbone = joined[area];
+        if (chance(random, 30)) i.bandwidth = bandwidths[pick(random, 0, 4)];
+        return std::ref(i);
+    };
+    std::vector<int> serials(static_cast<std::size_t>(routers) + 1, 0);
+    const int links = pick(random, routers - 1, routers * 2);
+    for (int l = 0; l < links; ++l) {
+        const int a = l < routers - 1 ? l + 2 : pick(random, 1, routers);
+        const int b = l < routers - 1 ? pick(random, 1, l + 1) : pick(random, 1, routers);
+        if (a == b) continue;
+        const std::string prefix = "10." + std::to_string(l + 1) + ".0.";
+        const std::string name_a = "Serial" + std::to_string(serials[a]++);
+        const std::string name_b = "Serial" + std::to_string(serials[b]++);
+        const std::string protocol = some_protocol();
+        const int area = chance(random, 50) ? 0 : pick(random, 1, 2);
+        add(a, name_a, prefix + "1", "255.255.255.0", protocol, area);
+        add(b, name_b, prefix + "2", chance(random, 8) ? "255.255.0.0" : "255.255.255.0", protocol,
+            chance(random, 90) ? area : pick(random, 0, 2));
+        net.link(name_of(a), name_a, name_of(b), name_b);
+        if (chance(random, 15))
+            for (const auto& [r, name] : {std::pair{a, name_a}, std::pair{b, name_b}}) {
+                auto& i = net.find(name_of(r), name);
+                i.encapsulation = "framerelay";
+                i.l2_frame = chance(random, 75);
+            }
+    }
+    if (routers >= 2 && chance(random, 35)) {
+        const std::string protocol = some_protocol();
+        const int area = pick(random, 0, 2);
+        add(1, "IsdnBri0", "192.168.50.1", "255.255.255.0", protocol, area);
+        add(2, "IsdnBri0", "192.168.50.2", "255.255.255.0", protocol, area);
+        net.find("R1", "IsdnBri0").l2_isdn = chance(random, 70);
+        net.find("R2", "IsdnBri0").l2_isdn = chance(random, 70);
+        net.link("R1", "IsdnBri0", "R2", "IsdnBri0");
+    }
+    // Two routers on one switch.
+    if (routers >= 3 && chance(random, 30)) {
+        const int a = pick(random, 1, routers);
+        const int b = a % routers + 1;
+        const std::string protocol = some_protocol();
+        const int area = pick(random, 0, 2);
+        add(a, "Ethernet1", "172.20.0." + std::to_string(a), "255.255.255.0", protocol, area);
+        add(b, "Ethernet1", "172.20.0." + std::to_string(b), "255.255.255.0", protocol, area);
+        net.switch_device("SW");
+        net.iface("SW", "FastEthernet0/1", "NA", "NA");
+        net.iface("SW", "FastEthernet0/2", "NA", "NA");
+        net.link(name_of(a), "Ethernet1", "SW", "FastEthernet0/1");
+        net.link(name_of(b), "Ethernet1", "SW", "FastEthernet0/2");
+    }
+    for (int r = 1; r <= routers; ++r) {
+        if (chance(random, 50)) {
+            const std::string lan = "172.16." + std::to_string(r) + ".";
+            add(r, "Ethernet0", lan + "1", "255.255.255.0", some_protocol(), pick(random, 0, 2));
+            const std::string pc = "P" + std::to_string(r);
+            net.pc(pc).default_gateway = lan + "1";
+            net.iface(pc, "Ethernet0", lan + "9", "255.255.255.0");
+            net.link(name_of(r), "Ethernet0", pc, "Ethernet0");
+        }
+        if (chance(random, 20))
+            add(r, "Loopback0", "192.168." + std::to_string(100 + r) + ".1", "255.255.255.0",
+                some_protocol(), pick(random, 0, 2));
+    }
+    // Static routes: to a network of the network or the default route, by
+    // a neighbour's address or by an address nothing holds.
+    std::vector<const TestInterface*> addressed;
+    for (const auto& i : net.interfaces)
+        if (reachability::parse_ipv4(i.ip) && net.device(i.device).kind == 1)
+            addressed.push_back(&i);
+    for (int r = 1; r <= routers && !addressed.empty(); ++r) {
+        auto& device = net.device(name_of(r));
+        std::vector<std::string> next_hops{"10.77.0.1"};
+        for (const auto& i : net.interfaces)
+            if (i.device == device.name && i.far_device != "UA")
+                next_hops.push_back(net.find(i.far_device, i.far_interface).ip);
+        const int routes = chance(random, 50) ? 0 : pick(random, 1, 3);
+        for (int k = 0; k < routes; ++k) {
+            const auto* target = addressed[static_cast<std::size_t>(
+                pick(random, 0, static_cast<int>(addressed.size()) - 1))];
+            const std::string next_hop = next_hops[static_cast<std::size_t>(
+                pick(random, 0, static_cast<int>(next_hops.size()) - 1))];
+            if (chance(random, 20))
+                device.routes.push_back({"0.0.0.0", "0.0.0.0", next_hop});
+            else
+                device.routes.push_back({target->ip, "255.255.255.0", next_hop});
+        }
+    }
+    return net;
+}
+
+// The oracle: every simple path from the router over each protocol's
+// neighbours (routers never repeated), each weighed as a whole.  What an
+// interface carries and whom its link reaches comes from the program's links
+// (reachability/links.h), everything else from the test network itself.
+class Oracle {
+public:
+    Oracle(TestNetwork network, const NetworkView& view)
+        : net_(std::move(network)),
+          view_(view),
+          links_(reachability::Links::find(view, reachability::Segments::find(view))) {
+        for (const auto& i : net_.interfaces) {
+            if (net_.device(i.device).kind != 1) continue;
+            Iface o;
+            o.i = &i;
+            const auto address = reachability::parse_ipv4(i.ip);
+            const auto mask = reachability::parse_ipv4(i.mask);
+            if (address && mask) o.key = {*address & *mask, *mask};
+            for (const auto* row : view_.route.of_device(i.device))
+                if (row->iface->int_name == i.name) o.carries = links_.carries_traffic(*row);
+            o.carries = o.carries && address && mask;
+            o.address = address.value_or(0);
+            ifaces_.push_back(o);
+        }
+    }
+
+    // The learned routes, as routing_table lists them.
+    std::vector<Route> learned(const std::string& router) {
+        std::map<std::pair<std::uint32_t, std::uint32_t>, Route> best;
+        for (const auto& [letter, source] :
+             {std::pair{"e", RouteSource::Eigrp}, std::pair{"o", RouteSource::Ospf},
+              std::pair{"r", RouteSource::Rip}}) {
+            letter_ = letter;
+            found_.clear();
+            for (std::size_t d = 0; d < ifaces_.size(); ++d) {
+                const Iface& own = ifaces_[d];
+                if (own.i->device != router || !member(own)) continue;
+                for (std::size_t e : neighbours(d)) {
+                    ++paths_;
+                    Weight weight{1, cost(own), eigrp(own).bandwidth, eigrp(own).delay};
+                    Start start{ifaces_[e].address, d, e};
+                    visit(e, {router, ifaces_[e].i->device}, weight, start);
+                }
+            }
+            for (const auto& [key, way] : found_) {
+                if (within_own(router, key)) continue;
+                const Iface& owner = ifaces_[way.owner];
+                best.try_emplace(key, Route{source, text_of(key.first), owner.i->mask, way.metric,
+                                            ifaces_[way.start.first].i->ip,
+                                            ifaces_[way.start.departure].i->name});
+            }
+        }
+        std::vector<Route> list;
+        for (auto& [key, route] : best) list.push_back(route);
+        return list;
+    }
+
+    // The whole table: the program's connected routes, the static routes
+    // while their next hop lies in one of them, the learned routes.
+    std::vector<Route> table(const std::string& router) {
+        std::vector<Route> table = reachability::connected_routes(view_, router);
+        const std::size_t connected = table.size();
+        const auto listed = [&](const std::string& network, const std::string& mask) {
+            for (const auto& route : table)
+                if (route.network == network && route.mask == mask) return true;
+            return false;
+        };
+        for (const auto& configured : net_.device(router).routes) {
+            const auto network = reachability::parse_ipv4(configured.network);
+            const auto mask = reachability::parse_ipv4(configured.mask);
+            const auto next_hop = reachability::parse_ipv4(configured.next_hop);
+            if (!network || !mask || !next_hop) continue;
+            for (std::size_t c = 0; c < connected; ++c) {
+                const auto n = reachability::parse_ipv4(table[c].network);
+                const auto m = reachability::parse_ipv4(table[c].mask);
+                if ((*next_hop & *m) != *n) continue;
+                if (!listed(text_of(*network & *mask), configured.mask))
+                    table.push_back({RouteSource::Static, text_of(*network & *mask),
+                                     configured.mask, 0, configured.next_hop, table[c].interface});
+                break;
+            }
+        }
+        for (auto& route : learned(router))
+            if (!listed(route.network, route.mask)) table.push_back(route);
+        return table;
+    }
+
+    long paths() const { return paths_; }
+
+private:
+    struct Iface {
+        const TestInterface* i = nullptr;
+        std::pair<std::uint32_t, std::uint32_t> key{};
+        std::uint32_t address = 0;
+        bool carries = false;
+    };
+    struct Weight {
+        std::int64_t hops, cost, bandwidth, delay;
+    };
+    struct Start {
+        std::uint32_t next_hop;
+        std::size_t departure, first;
+    };
+    struct Way {
+        std::int64_t metric;
+        Start start;
+        std::size_t owner;
+    };
+
+    static std::string text_of(std::uint32_t number) {
+        return std::to_string(number >> 24) + "." + std::to_string((number >> 16) & 255) + "." +
+               std::to_string((number >> 8) & 255) + "." + std::to_string(number & 255);
+    }
+    bool runs(const TestInterface& i) const {
+        return (letter_ == "r" ? i.rip : letter_ == "o" ? i.ospf : i.eigrp) == letter_;
+    }
+    bool member(const Iface& o) const { return o.carries && runs(*o.i); }
+    bool ospf() const { return letter_ == "o"; }
+    reachability::Area area(const TestInterface& i) const {
+        return {true, std::to_string(i.area), i.area_type, i.to_backbone};
+    }
+    std::int64_t cost(const Iface& o) const {
+        return reachability::ospf_link_kind(o.i->name, o.i->encapsulation, o.i->bandwidth).cost;
+    }
+    reachability::EigrpLink eigrp(const Iface& o) const {
+        return reachability::eigrp_link(o.i->name, o.i->bandwidth);
+    }
+    std::size_t index_of(const std::string& device, const std::string& name) const {
+        for (std::size_t k = 0; k < ifaces_.size(); ++k)
+            if (ifaces_[k].i->device == device && ifaces_[k].i->name == name) return k;
+        return ifaces_.size();
+    }
+    // The members of other routers a member's link reaches in its subnet
+    // (and, under OSPF, its area).
+    std::vector<std::size_t> neighbours(std::size_t from) const {
+        std::vector<std::size_t> list;
+        const Iface& own = ifaces_[from];
+        for (const auto& end : links_.reached_from(own.i->device, own.i->name)) {
+            const std::size_t k = index_of(end.device, end.interface);
+            if (k == ifaces_.size() || !member(ifaces_[k]) || end.device == own.i->device) continue;
+            const Iface& far = ifaces_[k];
+            // Each address under its own mask gives the same network number.
+            if (far.key.first != own.key.first) continue;
+            if (ospf() && far.i->area != own.i->area) continue;
+            list.push_back(k);
+        }
+        return list;
+    }
+    std::int64_t metric(const Weight& w, const Iface& owner) const {
+        if (letter_ == "r") return w.hops;
+        if (letter_ == "o") return w.cost + cost(owner);
+        const auto link = eigrp(owner);
+        return reachability::eigrp_metric(std::min(w.bandwidth, link.bandwidth),
+                                          w.delay + link.delay);
+    }
+    void visit(std::size_t arrival, std::vector<std::string> routers, const Weight& weight,
+               const Start& start) {
+        const TestInterface& entered = *ifaces_[arrival].i;
+        const bool virtual_link = net_.device(entered.device).virtual_link;
+        for (std::size_t k = 0; k < ifaces_.size(); ++k) {
+            const Iface& x = ifaces_[k];
+            if (x.i->device != entered.device || !member(x)) continue;
+            if (k != arrival && ospf() &&
+                !reachability::ospf_area_rule(area(entered), area(*x.i), virtual_link))
+                continue;
+            const Way way{metric(weight, x), start, k};
+            auto [at, added] = found_.try_emplace(x.key, way);
+            if (!added && std::tie(way.metric, start.next_hop, start.departure) <
+                              std::tie(at->second.metric, at->second.start.next_hop,
+                                       at->second.start.departure))
+                at->second = way;
+            if (k == arrival) continue;
+            for (std::size_t e : neighbours(k)) {
+                const std::string& next = ifaces_[e].i->device;
+                if (std::find(routers.begin(), routers.end(), next) != routers.end()) continue;
+                ++paths_;
+                Weight onward{weight.hops + 1, weight.cost + cost(x),
+                              std::min(weight.bandwidth, eigrp(x).bandwidth),
+                              weight.delay + eigrp(x).delay};
+                auto path = routers;
+                path.push_back(next);
+                visit(e, path, onward, start);
+            }
+        }
+    }
+    bool within_own(const std::string& router,
+                    const std::pair<std::uint32_t, std::uint32_t>& key) const {
+        for (const auto& i : net_.interfaces) {
+            if (i.device != router) continue;
+            const auto a = reachability::parse_ipv4(i.ip);
+            const auto m = reachability::parse_ipv4(i.mask);
+            if (a && m && (key.first & *m) == (*a & *m) && (key.second & *m) == *m) return true;
+        }
+        return false;
+    }
+
+    TestNetwork net_;
+    const NetworkView& view_;
+    reachability::Links links_;
+    std::vector<Iface> ifaces_;
+    std::string letter_;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, Way> found_;
+    long paths_ = 0;
+};
+
+// The networks show ip route prints, in order, and its default route line.
+std::vector<std::string> listed_networks(db::DatabaseSession& session, const std::string& router,
+                                         std::string& default_line) {
+    const auto tables = state::NetworkTableSet::working_set();
+    commands::show::ShowContext context(session, tables);
+    context.device = router;
+    context.host_name = router;
+    std::vector<std::string> networks;
+    for (const auto& line : text::split(
+             commands::show::build_show_output("show Router ip route", context).text, "\r\n")) {
+        if (line.rfind("S*", 0) == 0) default_line = line;
+        // A repeat line leaves the network out.
+        if (line.size() < 11 || line.substr(1, 9) != std::string(9, ' ') || line[10] == ' ')
+            continue;
+        networks.push_back(text::split(line.substr(10), " ")[0]);
+    }
+    return networks;
 }
 
 struct Counts {
-    int routers = 0, checked = 0, learned = 0, nat = 0, two_protocols = 0, translated = 0,
-        unanswered = 0;
+    int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0;
+    int by_source[5] = {};
+    long paths = 0;
 };
 
-void check_seed(unsigned seed, Counts& counts) {
-    // The walk that learned_routes follows crosses a switch whatever its
-    // VLANs and ports, so the claim is checked where no switch joins two
-    // routers.
-    RandomNetwork generator(seed, seed % 2 == 1, false);
-    const TestNetwork network = generator.make();
+void check_network(const TestNetwork& network, const std::string& name, Counts& counts) {
     TempDir dir;
     db::DatabaseSession session;
     write_network(session, dir.file("net.mdb"), network);
     const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
-
-    std::vector<std::pair<std::string, std::string>> addresses;  // device, address
-    for (const auto& i : network.interfaces)
-        if (reachability::parse_ipv4(i.ip)) addresses.emplace_back(i.device, i.ip);
-    for (const auto& d : network.devices)
-        if (d.kind == 2 && reachability::parse_ipv4(d.management_ip))
-            addresses.emplace_back(d.name, d.management_ip);
-
+    Oracle oracle(network, view);
+    reachability::RoutingTables tables(view);
+    ++counts.networks;
     for (const auto& device : network.devices) {
         if (device.kind != 1) continue;
         const std::string& router = device.name;
-        const std::string where = "seed " + std::to_string(seed) + " router " + router;
+        const std::string where = name + " router " + router;
         ++counts.routers;
-        std::vector<Route> table = reachability::connected_routes(view, router);
-        const auto learned = reachability::learned_routes(view, router);
-        table.insert(table.end(), learned.begin(), learned.end());
-        counts.learned += static_cast<int>(learned.size());
-
-        // The listing prints exactly these networks.
-        std::vector<std::string> expected;
+        const auto& table = tables.table(router);
+        const auto expected = oracle.table(router);
+        ASSERT_EQ(table.size(), expected.size()) << where;
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            const Route& a = table[k];
+            const Route& b = expected[k];
+            EXPECT_TRUE(std::tie(a.source, a.network, a.mask, a.metric, a.next_hop, a.interface) ==
+                        std::tie(b.source, b.network, b.mask, b.metric, b.next_hop, b.interface))
+                << where << ": listed " << a.network << " " << a.mask << " ["
+                << reachability::administrative_distance(a.source) << "/" << a.metric << "] via "
+                << a.next_hop << " " << a.interface << ", every way tried gives " << b.network
+                << " " << b.mask << " [" << reachability::administrative_distance(b.source) << "/"
+                << b.metric << "] via " << b.next_hop << " " << b.interface;
+            ++counts.by_source[static_cast<int>(a.source)];
+            if (a.source == RouteSource::Static) ++counts.statics;
+            if (reachability::is_default_route(a)) ++counts.defaults;
+            if (a.source != RouteSource::Connected && a.source != RouteSource::Static)
+                ++counts.learned;
+        }
+        // The listing prints exactly these networks, the default route on a
+        // line of its own.
+        std::vector<std::string> printed_expected;
+        std::string expected_default;
         for (const auto& route : table) {
             const auto first = reachability::parse_ipv4(route.network).value_or(0) >> 24;
-            if (first >= 1 && first <= 223) expected.push_back(route.network);
+            if (reachability::is_default_route(route)) {
+                if (expected_default.empty())
+                    expected_default = "S*        0.0.0.0       [1/0] via " + route.next_hop;
+            } else if (reachability::classful_parts(first) > 0) {
+                printed_expected.push_back(route.network);
+            }
         }
-        auto printed = listed_networks(session, router);
-        for (auto* list : {&expected, &printed}) {
+        std::string default_line;
+        auto printed = listed_networks(session, router, default_line);
+        for (auto* list : {&printed_expected, &printed}) {
             std::sort(list->begin(), list->end());
             list->erase(std::unique(list->begin(), list->end()), list->end());
         }
-        ASSERT_EQ(printed, expected) << where;
-
-        const std::string reason = narrowed(view, router);
-        if (reason == "NAT") ++counts.nat;
-        if (reason == "two protocols") ++counts.two_protocols;
-        if (reason == "NAT") continue;
-        ++counts.checked;
-
-        for (const auto& route : table) {
-            bool reached = false;
-            for (const auto& [owner, address] : addresses)
-                if (within(address, route) && ping(view, router, address)) reached = true;
-            if (!reached) ++counts.unanswered;
-        }
-        for (const auto& [owner, address] : addresses) {
-            if (text::iequals(owner, router) || !ping(view, router, address)) continue;
-            if (translates(view, owner)) {
-                ++counts.translated;
-                continue;
-            }
-            bool listed = false;
-            for (const auto& route : table) listed = listed || within(address, route);
-            EXPECT_TRUE(listed) << where << ": " << address << " on " << owner
-                                << " is reached but in no listed network";
-        }
+        EXPECT_EQ(printed, printed_expected) << where;
+        EXPECT_EQ(default_line, expected_default) << where;
     }
+    counts.paths += oracle.paths();
 }
 
-TEST(RoutingTable, ListsWhatPingReaches) {
+TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
     Counts counts;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        check_network(routed_network(seed), "routed seed " + std::to_string(seed), counts);
+        if (HasFatalFailure()) return;
+    }
+    // The random networks of the path search tests, with access lists, NAT
+    // and default gateways, which no table depends on.
     for (unsigned first : {1u, 101u, 201u, 301u})
         for (unsigned seed = first; seed < first + 25; ++seed) {
-            check_seed(seed, counts);
+            RandomNetwork generator(seed, seed % 2 == 1);
+            check_network(generator.make(), "random seed " + std::to_string(seed), counts);
             if (HasFatalFailure()) return;
         }
-    // The narrowed cases must leave most routers to the claim.
-    EXPECT_GT(counts.checked, counts.routers / 2);
-    EXPECT_GT(counts.learned, 100);
+    // Floors a little below the counts measured, so that a change that
+    // leaves most routers without routes cannot pass unseen.
+    const auto of = [&](RouteSource source) { return counts.by_source[static_cast<int>(source)]; };
+    EXPECT_GE(counts.learned, 4800);
+    EXPECT_GE(of(RouteSource::Eigrp), 1550);
+    EXPECT_GE(of(RouteSource::Ospf), 1100);
+    EXPECT_GE(of(RouteSource::Rip), 2150);
+    EXPECT_GE(counts.statics, 380);
+    EXPECT_GE(counts.defaults, 100);
     std::printf(
-        "routers %d, checked %d, narrowed for NAT %d, for two protocols %d; addresses reached "
-        "on a translating router %d; listed networks that do not answer %d\n",
-        counts.routers, counts.checked, counts.nat, counts.two_protocols, counts.translated,
-        counts.unanswered);
+        "networks %d, routers %d, learned %d (EIGRP %d, OSPF %d, RIP %d), static %d (default "
+        "%d), ways tried %ld\n",
+        counts.networks, counts.routers, counts.learned, of(RouteSource::Eigrp),
+        of(RouteSource::Ospf), of(RouteSource::Rip), counts.statics, counts.defaults, counts.paths);
 }
 
 }  // namespace

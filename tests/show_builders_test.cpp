@@ -221,7 +221,8 @@ TEST_F(ShowBuilders, RoutingTableShowsTheNetworksPingReaches) {
 TEST_F(ShowBuilders, RoutingTableCountsARepeatedNetworkOnce) {
     // R2's Ethernet lies in a larger subnet of the same number as R1's; it
     // is cabled to a port of the switch, so its line protocol is up and R1
-    // learns its network.
+    // learns its network.  Both Ethernets are on the switch's VLAN 1, so the
+    // two routers meet across the LAN, and the way over it is the cheaper.
     cable("R2", "Ethernet0", "2950", "FastEthernet0/3");
     routed("R1", "Ethernet0", "10.2.0.5", "255.255.255.0", true);
     routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true);
@@ -232,7 +233,7 @@ TEST_F(ShowBuilders, RoutingTableCountsARepeatedNetworkOnce) {
                             subnetted("10.0.0.0", 2),
                             "C" + blanks(9) + "10.2.0.0 is directly connected, Ethernet0",
                             "C" + blanks(9) + "10.1.1.0 is directly connected, Serial0",
-                            "O" + blanks(35) + "[110/74] via 10.1.1.2, 00:00:08, Serial0",
+                            "O" + blanks(35) + "[110/20] via 10.2.0.1, 00:00:08, Ethernet0",
                         }));
 }
 
@@ -296,11 +297,15 @@ TEST_F(ShowBuilders, RoutingTableGroupsByClass) {
 }
 
 TEST_F(ShowBuilders, RoutingTableSkipsWhatItCannotPlace) {
-    // A network outside classes A to C, and an interface without an address.
+    // A network outside classes A to C (the loopback range 127 among them),
+    // and an interface without an address.
+    routed("R2", "Serial0", "192.0.2.2", "255.255.255.0", true);
     routed("R1", "Ethernet0", "10.1.1.1", "0.0.0.0", true);
-    routed("R1", "Serial0", "224.1.1.1", "255.255.255.0", true);
     routed("R1", "Serial1", "UA", "UA", true);
-    EXPECT_EQ(show("show Router ip route"), kLegend);
+    for (const char* ip : {"224.1.1.1", "127.1.1.1", "0.1.1.1"}) {
+        routed("R1", "Serial0", ip, "255.255.255.0", true);
+        EXPECT_EQ(show("show Router ip route"), kLegend) << ip;
+    }
 }
 
 // ------------------------------------------------------------ OSPF

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "reachability/ipv4.h"
 
 namespace vexlab::commands {
 
@@ -73,12 +74,17 @@ std::optional<std::string> classful_network(std::string_view address) {
     auto parts = four_parts(address);
     auto numbers = dotted_numbers(address);
     if (!parts || !numbers) return std::nullopt;
-    const std::uint32_t first = (*numbers)[0];
     const auto& p = *parts;
-    if (first >= 1 && first <= 126) return p[0] + ".0.0.0";
-    if (first >= 128 && first <= 191) return p[0] + "." + p[1] + ".0.0";
-    if (first >= 192 && first <= 223) return p[0] + "." + p[1] + "." + p[2] + ".0";
-    return std::nullopt;
+    switch (reachability::classful_parts((*numbers)[0])) {
+        case 1:
+            return p[0] + ".0.0.0";
+        case 2:
+            return p[0] + "." + p[1] + ".0.0";
+        case 3:
+            return p[0] + "." + p[1] + "." + p[2] + ".0";
+        default:
+            return std::nullopt;
+    }
 }
 
 bool classful_rule_matches(std::string_view address, std::string_view network) {

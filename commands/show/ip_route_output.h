@@ -7,10 +7,11 @@
 
 namespace vexlab::commands::show {
 
-// The route legend, then the router's routes grouped under one classful
-// header each: its connected networks ("C"), its static routes ("S"), and
-// the networks it learns by RIP ("R"), EIGRP ("D") or OSPF ("O"), which are
-// the networks ping from the router reaches (reachability/routes.h).
+// The route legend, the gateway of last resort, then the router's table
+// (reachability/routes.h) grouped under one classful header each: its
+// connected networks ("C"), its static routes ("S"), and the networks it
+// learns by RIP ("R"), EIGRP ("D") or OSPF ("O"); a static default route
+// ("S*") closes the listing.
 std::string build_ip_route_output(const ShowContext& context);
 
 }  // namespace vexlab::commands::show

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "reachability/lan_tables.h"
+#include "state/static_routes.h"
 #include "support/test_database.h"
 
 namespace vexlab::test {
@@ -15,6 +16,9 @@ constexpr const char* kSettingsKeys[] = {
     "telneted_host2",  "telneted_host3",   "default_gateway",          "enable_password",
     "secret_password", "lineconsole_pass", "FastEthernet1_ip_address", "FastEthernet1_dec_mask",
 };
+// A router's static routes.
+constexpr std::string_view kRouteKeys[] = {state::kRouteNetworkKey, state::kRouteMaskKey,
+                                           state::kRouteNextHopKey, state::kMoreRoutesKey};
 
 constexpr int kSwitchPorts = 12;
 
@@ -105,6 +109,9 @@ void TestNetwork::write(db::DatabaseSession& session) const {
     for (const int vlan : vlans)
         session.execute("INSERT INTO vlan_info (vlan_num, vlan_name) VALUES (?, ?)",
                         {vlan, "VLAN" + std::to_string(vlan)});
+    for (const auto key : kRouteKeys)
+        session.execute("INSERT INTO routervariables (Config_Variable) VALUES (?)",
+                        {std::string(key)});
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const Device& d = devices[i];
         const int number = static_cast<int>(i) + 1;
@@ -145,6 +152,13 @@ void TestNetwork::write(db::DatabaseSession& session) const {
                 set((key + "_trunk_opmode").c_str(), "access");
             }
         for (const auto& [key, value] : d.settings) set(key.c_str(), value);
+        std::vector<state::ConfiguredRoute> routes;
+        for (const auto& r : d.routes) routes.push_back({r.network, r.mask, r.next_hop});
+        const auto* first = routes.empty() ? nullptr : &routes.front();
+        set("ip_route_network", first ? first->network : "nill");
+        set("ip_route_mask", first ? first->mask : "nill");
+        set("ip_route_nexthop", first ? first->next_hop : "nill");
+        set("ip_route_more", state::more_routes_value(routes));
     }
     int index = 0;
     for (const auto& i : interfaces) {

@@ -51,6 +51,11 @@ public:
         std::string model = {};  // the device table's model; empty for 2501, 2950 or PC by kind
         // Further settings of the device: key and value ("FastEthernet0/2_vlan", "10").
         std::vector<std::pair<std::string, std::string>> settings = {};
+        // The static routes a router holds, in the order configured.
+        struct Route {
+            std::string network, mask, next_hop;
+        };
+        std::vector<Route> routes{};
     };
     struct AclEntry {
         int number;
