@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "reachability/access_lists.h"
 #include "reachability/hop_rules.h"
+#include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
 #include "reachability/nat.h"
 #include "state/vocabulary.h"
@@ -68,12 +69,40 @@ struct Forwarding::Place {
 };
 
 Forwarding::Forwarding(const NetworkView& view)
-    : view_(view), segments_(Segments::find(view)), links_(Links::find(view, segments_)) {}
+    : view_(view),
+      segments_(Segments::find(view)),
+      links_(Links::find(view, segments_)),
+      tables_(view) {}
 
 const std::vector<Route>& Forwarding::table(const std::string& router) const {
-    auto it = tables_.find(router);
-    if (it == tables_.end()) it = tables_.emplace(router, routing_table(view_, router)).first;
-    return it->second;
+    return tables_.table(router);
+}
+
+// The route the router's table sends an address by, as route_for finds it:
+// the first of the longest mask whose network holds the address.  The
+// table's networks and masks are read as numbers once per router.
+const Route* Forwarding::route_to(const std::string& router, std::uint32_t address) const {
+    auto it = compiled_.find(router);
+    if (it == compiled_.end()) {
+        std::vector<Compiled> routes;
+        for (const auto& route : table(router)) {
+            const auto network = parse_ipv4(route.network);
+            const auto mask = parse_ipv4(route.mask);
+            if (!network || !mask) continue;
+            int length = 0;
+            for (std::uint32_t bit = 0x80000000u; bit && (*mask & bit); bit >>= 1) ++length;
+            routes.push_back({*network & *mask, *mask, length, &route});
+        }
+        it = compiled_.emplace(router, std::move(routes)).first;
+    }
+    const Route* best = nullptr;
+    int best_length = -1;
+    for (const auto& route : it->second)
+        if (route.length > best_length && (address & route.mask) == route.network) {
+            best = route.route;
+            best_length = route.length;
+        }
+    return best;
 }
 
 const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,
@@ -194,6 +223,7 @@ std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
                                                          std::vector<std::string>* hops,
                                                          bool& local, int ttl) const {
     Packet p = packet;
+    const auto target = parse_ipv4(p.target);
     std::string at = router;
     const LinkEnd* in = arrival;
     bool first = true;  // the first router the packet is at
@@ -211,7 +241,7 @@ std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
         if (in && nat_on(view_, at) && check_nat_outside(view_, in->ip, in->mask, p.target, at))
             return Place{at, p.source};
 
-        const Route* route = route_for(table(at), p.target);
+        const Route* route = target ? route_to(at, *target) : nullptr;
         if (!route) return std::nullopt;
         const JoinedView::Row* exit = row_named(view_, at, route->interface);
         if (!exit || !links_.carries_traffic(*exit)) return std::nullopt;

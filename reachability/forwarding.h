@@ -17,6 +17,7 @@
 // behind another translating router is translated on its way out and never
 // answers the probe.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,13 @@ private:
     struct Place;
     enum class Kind { Router, Host, None };
 
+    // A route of a router's table with its network and mask as numbers.
+    struct Compiled {
+        std::uint32_t network = 0, mask = 0;
+        int length = 0;
+        const Route* route = nullptr;
+    };
+    const Route* route_to(const std::string& router, std::uint32_t address) const;
     Kind kind_of(const std::string& device) const;
     bool holds_host(const std::string& address) const;
     std::vector<LinkEnd> host_interfaces(const std::string& device) const;
@@ -86,7 +94,8 @@ private:
     const NetworkView& view_;
     Segments segments_;
     Links links_;
-    mutable FoldedMap<std::vector<Route>> tables_;
+    mutable RoutingTables tables_;
+    mutable FoldedMap<std::vector<Compiled>> compiled_;
 };
 
 }  // namespace vexlab::reachability
