@@ -153,11 +153,6 @@ bool pings(const NetworkView& view, const Forwarding& forwarding, const ConsoleA
 
 }  // namespace
 
-bool ping_reaches(const NetworkView& view, const ConsoleAt& console, const std::string& address) {
-    const Forwarding forwarding(view);
-    return pings(view, forwarding, console, address);
-}
-
 std::string ping_command(db::DatabaseSession& session, const state::NetworkTableSet& tables,
                          const ConsoleAt& console, const std::string& command_line) {
     const NetworkView view = NetworkView::load(session, tables);

@@ -20,16 +20,11 @@ struct ConsoleSession;
 
 namespace vexlab::reachability {
 
-class NetworkView;
-
 // The console a command was typed at.
 struct ConsoleAt {
     std::string device;  // current_device
     state::DeviceKind kind = state::DeviceKind::Router;
 };
-
-// Whether ping typed at the console reaches one address of the network.
-bool ping_reaches(const NetworkView& view, const ConsoleAt& console, const std::string& address);
 
 // The text ping prints: the success block for the address that answered,
 // or the failure text naming the typed target.
