@@ -26,22 +26,6 @@ std::string get_device_by_hostname(const NetworkView& view, std::string_view nam
     return {};
 }
 
-std::string get_ping_source(const NetworkView& view, std::string_view console_device,
-                            state::DeviceKind console_kind) {
-    if (console_kind == state::DeviceKind::Switch) {
-        const SettingsRow* row = view.settings("FastEthernet1_ip_address");
-        if (!row) return {};
-        for (std::size_t i = 0; i < view.settings_columns.size(); ++i)
-            if (view.settings_columns[i] == console_device) return row->values[i];
-        return {};
-    }
-    if (console_kind == state::DeviceKind::Pc) {
-        const auto& rows = view.route.of_device(console_device);
-        return rows.empty() ? std::string() : rows.front()->iface->ip;
-    }
-    return {};
-}
-
 std::string traceroute_text(const Forwarded& forwarded, const std::string& target,
                             bool router_console) {
     if (forwarded.local) return ping_reply_text(target) + kCrLf;

@@ -1,6 +1,6 @@
 #pragma once
-// What the reachability probes print and the lookups that choose what they
-// probe from where; the probes themselves follow the forwarding
+// What the reachability probes print, and the host name lookup that turns a
+// typed name into a device; the probes themselves follow the forwarding
 // (forwarding.h), and the commands (reachability_commands.h) try the
 // addresses of a target in turn.
 
@@ -9,7 +9,6 @@
 
 #include "reachability/forwarding.h"
 #include "reachability/network_view.h"
-#include "state/vocabulary.h"
 
 namespace vexlab::reachability {
 
@@ -19,11 +18,6 @@ std::string ping_reply_text(std::string_view target);
 // The device whose host name is exactly `name`; empty when none.  On the
 // default network only the working columns of the settings table count.
 std::string get_device_by_hostname(const NetworkView& view, std::string_view name);
-
-// The address a switch's or PC's packets leave from: a switch's management
-// address, a PC's interface address; empty for a router.
-std::string get_ping_source(const NetworkView& view, std::string_view console_device,
-                            state::DeviceKind console_kind);
 
 // What traceroute prints for a probe that reached `target`: the target
 // alone when it answered at once, otherwise one block for each address the
