@@ -1,8 +1,9 @@
 // The routes a router learns and the table it lists: the cheapest way to
 // each network and its metric by protocol, EIGRP's composite over the whole
 // way, the distance that decides between protocols, a router's own subnets,
-// static and default routes; and, on small random networks, every table
-// held against an oracle that tries every simple path between the routers.
+// static and default routes; and, on small random networks with switched
+// LANs, every table held against an oracle that tries every simple path
+// between the routers.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 #include "reachability/link_metrics.h"
-#include "reachability/links.h"
 #include "reachability/network_view.h"
 #include "reachability/routes.h"
 #include "reachability/segments.h"
@@ -397,15 +397,21 @@ TestNetwork routed_network(unsigned seed) {
 }
 
 // The oracle: every simple path from the router over each protocol's
-// neighbours (routers never repeated), each weighed as a whole.  What an
-// interface carries and whom its link reaches comes from the program's links
-// (reachability/links.h), everything else from the test network itself.
+// neighbours, each weighed as a whole.  A way never enters a router twice,
+// except under OSPF in another area: a router there counts once in each of
+// its areas, as OSPF adds the cost to an area border router to the cost that
+// router advertises, whichever routers the two parts pass.  Whether an
+// interface carries traffic comes from the interface state rule
+// (reachability/interface_state.h), and which interfaces one VLAN of a
+// switched LAN joins from the program's segments (reachability/segments.h):
+// both have tests of their own.  Whom an interface's link reaches the oracle
+// works out itself: on a segment, every other router interface of it;
+// elsewhere, the far end of its cable.  Everything else comes from the test
+// network.
 class Oracle {
 public:
     Oracle(TestNetwork network, const NetworkView& view)
-        : net_(std::move(network)),
-          view_(view),
-          links_(reachability::Links::find(view, reachability::Segments::find(view))) {
+        : net_(std::move(network)), view_(view), segments_(reachability::Segments::find(view)) {
         for (const auto& i : net_.interfaces) {
             if (net_.device(i.device).kind != 1) continue;
             Iface o;
@@ -413,9 +419,7 @@ public:
             const auto address = reachability::parse_ipv4(i.ip);
             const auto mask = reachability::parse_ipv4(i.mask);
             if (address && mask) o.key = {*address & *mask, *mask};
-            for (const auto* row : view_.route.of_device(i.device))
-                if (row->iface->int_name == i.name) o.carries = links_.carries_traffic(*row);
-            o.carries = o.carries && address && mask;
+            o.carries = view_.states.carries_traffic(i.device, i.name) && address && mask;
             o.address = address.value_or(0);
             ifaces_.push_back(o);
         }
@@ -436,7 +440,7 @@ public:
                     ++paths_;
                     Weight weight{1, cost(own), eigrp(own).bandwidth, eigrp(own).delay};
                     Start start{ifaces_[e].address, d, e};
-                    visit(e, {router, ifaces_[e].i->device}, weight, start);
+                    visit(e, {{router, kAnyArea}, entry(e)}, weight, start);
                 }
             }
             for (const auto& [key, way] : found_) {
@@ -527,14 +531,30 @@ private:
             if (ifaces_[k].i->device == device && ifaces_[k].i->name == name) return k;
         return ifaces_.size();
     }
+    // The router interfaces a link reaches: on a switched segment, every
+    // other router interface of the segment; elsewhere the far end of the
+    // cable.
+    std::vector<std::size_t> reached(const Iface& own) const {
+        std::vector<std::size_t> ends;
+        const int segment = segments_.of_interface(own.i->device, own.i->name);
+        if (segment == reachability::Segments::kNone) {
+            ends.push_back(index_of(own.i->far_device, own.i->far_interface));
+            return ends;
+        }
+        for (const auto& m : segments_.all()[static_cast<std::size_t>(segment)].members)
+            if (m.device != own.i->device || m.interface != own.i->name)
+                ends.push_back(index_of(m.device, m.interface));
+        return ends;
+    }
     // The members of other routers a member's link reaches in its subnet
     // (and, under OSPF, its area).
     std::vector<std::size_t> neighbours(std::size_t from) const {
         std::vector<std::size_t> list;
         const Iface& own = ifaces_[from];
-        for (const auto& end : links_.reached_from(own.i->device, own.i->name)) {
-            const std::size_t k = index_of(end.device, end.interface);
-            if (k == ifaces_.size() || !member(ifaces_[k]) || end.device == own.i->device) continue;
+        if (!own.carries) return list;
+        for (const std::size_t k : reached(own)) {
+            if (k == ifaces_.size() || !member(ifaces_[k]) || ifaces_[k].i->device == own.i->device)
+                continue;
             const Iface& far = ifaces_[k];
             // Each address under its own mask gives the same network number.
             if (far.key.first != own.key.first) continue;
@@ -550,7 +570,20 @@ private:
         return reachability::eigrp_metric(std::min(w.bandwidth, link.bandwidth),
                                           w.delay + link.delay);
     }
-    void visit(std::size_t arrival, std::vector<std::string> routers, const Weight& weight,
+    // A router a way has entered, and under OSPF the area it entered in.
+    using Entered = std::pair<std::string, int>;
+    static constexpr int kAnyArea = -1;
+    Entered entry(std::size_t arrival) const {
+        return {ifaces_[arrival].i->device, ospf() ? ifaces_[arrival].i->area : kAnyArea};
+    }
+    static bool entered_before(const std::vector<Entered>& routers, const Entered& next) {
+        for (const auto& [router, area] : routers)
+            if (router == next.first &&
+                (area == kAnyArea || next.second == kAnyArea || area == next.second))
+                return true;
+        return false;
+    }
+    void visit(std::size_t arrival, std::vector<Entered> routers, const Weight& weight,
                const Start& start) {
         const TestInterface& entered = *ifaces_[arrival].i;
         const bool virtual_link = net_.device(entered.device).virtual_link;
@@ -568,8 +601,8 @@ private:
                 at->second = way;
             if (k == arrival) continue;
             for (std::size_t e : neighbours(k)) {
-                const std::string& next = ifaces_[e].i->device;
-                if (std::find(routers.begin(), routers.end(), next) != routers.end()) continue;
+                const Entered next = entry(e);
+                if (entered_before(routers, next)) continue;
                 ++paths_;
                 Weight onward{weight.hops + 1, weight.cost + cost(x),
                               std::min(weight.bandwidth, eigrp(x).bandwidth),
@@ -593,7 +626,7 @@ private:
 
     TestNetwork net_;
     const NetworkView& view_;
-    reachability::Links links_;
+    reachability::Segments segments_;
     std::vector<Iface> ifaces_;
     std::string letter_;
     std::map<std::pair<std::uint32_t, std::uint32_t>, Way> found_;
@@ -620,7 +653,7 @@ std::vector<std::string> listed_networks(db::DatabaseSession& session, const std
 }
 
 struct Counts {
-    int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0;
+    int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0;
     int by_source[5] = {};
     long paths = 0;
 };
@@ -632,6 +665,7 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
     const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
     Oracle oracle(network, view);
     reachability::RoutingTables tables(view);
+    const auto segments = reachability::Segments::find(view);
     ++counts.networks;
     for (const auto& device : network.devices) {
         if (device.kind != 1) continue;
@@ -654,8 +688,11 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
             ++counts.by_source[static_cast<int>(a.source)];
             if (a.source == RouteSource::Static) ++counts.statics;
             if (reachability::is_default_route(a)) ++counts.defaults;
-            if (a.source != RouteSource::Connected && a.source != RouteSource::Static)
+            if (a.source != RouteSource::Connected && a.source != RouteSource::Static) {
                 ++counts.learned;
+                if (segments.of_interface(router, a.interface) != reachability::Segments::kNone)
+                    ++counts.across_lan;
+            }
         }
         // The listing prints exactly these networks, the default route on a
         // line of its own.
@@ -689,7 +726,8 @@ TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
         if (HasFatalFailure()) return;
     }
     // The random networks of the path search tests, with access lists, NAT
-    // and default gateways, which no table depends on.
+    // and default gateways, which no table depends on, and switched LANs
+    // between routers (VLANs, trunks, shut ports).
     for (unsigned first : {1u, 101u, 201u, 301u})
         for (unsigned seed = first; seed < first + 25; ++seed) {
             RandomNetwork generator(seed, seed % 2 == 1);
@@ -697,19 +735,22 @@ TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
             if (HasFatalFailure()) return;
         }
     // Floors a little below the counts measured, so that a change that
-    // leaves most routers without routes cannot pass unseen.
+    // leaves most routers without routes, or learns none across a switched
+    // LAN, cannot pass unseen.
     const auto of = [&](RouteSource source) { return counts.by_source[static_cast<int>(source)]; };
-    EXPECT_GE(counts.learned, 4800);
-    EXPECT_GE(of(RouteSource::Eigrp), 1550);
-    EXPECT_GE(of(RouteSource::Ospf), 1100);
-    EXPECT_GE(of(RouteSource::Rip), 2150);
+    EXPECT_GE(counts.learned, 5200);
+    EXPECT_GE(of(RouteSource::Eigrp), 1650);
+    EXPECT_GE(of(RouteSource::Ospf), 1250);
+    EXPECT_GE(of(RouteSource::Rip), 2200);
+    EXPECT_GE(counts.across_lan, 260);
     EXPECT_GE(counts.statics, 380);
     EXPECT_GE(counts.defaults, 100);
     std::printf(
-        "networks %d, routers %d, learned %d (EIGRP %d, OSPF %d, RIP %d), static %d (default "
-        "%d), ways tried %ld\n",
+        "networks %d, routers %d, learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN "
+        "%d), static %d (default %d), ways tried %ld\n",
         counts.networks, counts.routers, counts.learned, of(RouteSource::Eigrp),
-        of(RouteSource::Ospf), of(RouteSource::Rip), counts.statics, counts.defaults, counts.paths);
+        of(RouteSource::Ospf), of(RouteSource::Rip), counts.across_lan, counts.statics,
+        counts.defaults, counts.paths);
 }
 
 }  // namespace
