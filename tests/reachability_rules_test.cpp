@@ -904,6 +904,26 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
     }
 }
 
+// A host behind a translating router answers nobody outside: its answer is
+// translated on its way out and no longer answers the probe.  The router's
+// own inside address still answers, and so does the host once NAT is off.
+TEST_F(LanTest, AHostBehindATranslatingRouterDoesNotAnswerFromOutside) {
+    for (const bool nat : {true, false}) {
+        SCOPED_TRACE(nat ? "NAT on" : "NAT off");
+        start_again();
+        lan();
+        net.device("R1").nat = nat;
+        net.find("R1", "Ethernet0").nat_inside = 1;
+        net.find("R1", "Serial0").nat_outside = 1;
+        auto& entry = net.nat_entry("R1");
+        entry.inside_local = "192.168.1.5";
+        entry.inside_global = "10.1.0.5";
+        write();
+        EXPECT_EQ(ping("R2", "192.168.1.5").has_value(), !nat);
+        EXPECT_TRUE(ping("R2", "192.168.1.1"));
+    }
+}
+
 // ---------------------------------------------------------------- telnet
 
 TEST_F(LanTest, TelnetLandsOnTheDeviceItResolvedAndRecordsTheSession) {
