@@ -1,15 +1,18 @@
 #include "reachability/ipv4.h"
 
-#include "platform/text.h"
-
 namespace vexlab::reachability {
 
 std::optional<std::uint32_t> parse_ipv4(std::string_view text) {
-    const auto parts = text::split(text, ".");
-    if (parts.size() != 4) return std::nullopt;
+    // Read in place: the probes and the routing tables read addresses at
+    // every hop.
     std::uint32_t address = 0;
-    for (const auto& part : parts) {
-        if (part.empty() || part.size() > 3) return std::nullopt;
+    int parts = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('.', start);
+        const std::string_view part =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (part.empty() || part.size() > 3 || ++parts > 4) return std::nullopt;
         std::uint32_t value = 0;
         for (char c : part) {
             if (c < '0' || c > '9') return std::nullopt;
@@ -17,7 +20,10 @@ std::optional<std::uint32_t> parse_ipv4(std::string_view text) {
         }
         if (value > 255) return std::nullopt;
         address = (address << 8) | value;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
     }
+    if (parts != 4) return std::nullopt;
     return address;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The path search behind ping, traceroute and telnet: a depth-first walk from
-// the interfaces of a source device over configured next hops, which applies
-// at each hop the interface status, the subnet of the link, the routing
-// protocol in force, the OSPF area rules, the Frame Relay and ISDN layer 2,
-// the access lists in and out and NAT, follows default gateways where a
-// device has no usable exit, and records the first path it finds.
+// A depth-first walk from the interfaces of a source device over configured
+// next hops, from which the routing table takes the networks a router
+// learns (walk_everywhere); the probes themselves follow the routing tables
+// (forwarding.h).  The walk applies at each hop the interface status, the
+// subnet of the link, the routing protocol in force, the OSPF area rules,
+// the Frame Relay and ISDN layer 2, the access lists in and out and NAT,
+// follows default gateways where a device has no usable exit, and records
+// the first path it finds.
 
 #include <cstddef>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "reachability/reachability_commands.h"
 
-#include <functional>
-
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/forwarding.h"
 #include "reachability/ipv4.h"
+#include "reachability/nat.h"
 #include "reachability/network_view.h"
 #include "reachability/probes.h"
 #include "state/console_session.h"
@@ -61,55 +61,14 @@ Target resolve_target(const NetworkView& view, const std::string& command_line) 
     return target;
 }
 
-// One probe of an address from every start device in turn, through the
-// address's LAN gateways where it has any.  The start device that reached
-// it, or nothing.  An interface whose line protocol is down answers through
-// no gateway.
-using Probe = std::function<bool(PathSearch&, const std::string&)>;
-std::optional<std::string> probe_address(const NetworkView& view, PathSearch& search,
-                                         const std::vector<std::string>& starts,
-                                         const std::string& address, const Probe& probe) {
-    const bool held = view.route.by_ip(address) != nullptr;
-    for (const auto& start : starts) {
-        search.source_device = start;
-        search.answering_device = start;
-        const auto gateways = get_gateways(view, start, address);
-        bool reached = false;
-        if (gateways.empty())
-            reached = probe(search, address);
-        else if (!held || view.interface_up(address))
-            for (const auto& gateway : gateways)
-                if ((reached = probe(search, gateway))) break;
-        search.source_device.clear();
-        search.answering_device.clear();
-        if (reached) return start;
-    }
-    return std::nullopt;
-}
-
-// The work state of one command, and where its probes start: the router at
-// the console, or the routers of a switch's or PC's LAN, whose packets carry
-// the switch's or PC's own address.  Nothing to start from when a switch or
-// PC has no address or no router.
-struct Prepared {
-    PathSearch search;
-    std::vector<std::string> starts;
-};
-Prepared prepare(const NetworkView& view, const ConsoleAt& console) {
-    Prepared p;
-    p.search.console_device = console.device;
-    p.search.router_console = console.kind == state::DeviceKind::Router;
-    if (p.search.router_console) {
-        p.starts.push_back(console.device);
-        return p;
-    }
-    p.search.packet_source_ip = get_ping_source(view, console.device, console.kind);
-    if (!parse_ipv4(p.search.packet_source_ip)) return p;
-    // A PC whose line protocol is down sends nothing.
-    if (console.kind == state::DeviceKind::Pc && !view.interface_up(p.search.packet_source_ip))
-        return p;
-    p.starts = get_switch_uplinks(view, console.device);
-    return p;
+// The router a probe typed at the console starts from: the console itself,
+// or the router that holds a switch's or PC's default gateway.
+std::string first_router(const NetworkView& view, const ConsoleAt& console) {
+    if (console.kind == state::DeviceKind::Router) return console.device;
+    const std::string* gateway = settings_cell(view, "default_gateway", console.device);
+    if (!gateway) return {};
+    const auto* owner = view.route.by_ip(*gateway);
+    return owner ? owner->dev_name() : std::string();
 }
 
 std::string unreachable_text(const std::string& typed) {
@@ -178,28 +137,29 @@ void record_session(db::DatabaseSession& session, const state::NetworkTableSet& 
 
 namespace {
 
-// One address pinged with the work state of the command.
-bool pings(const NetworkView& view, Prepared& p, const std::string& address) {
-    const Probe ping = [&](PathSearch& search, const std::string& to) {
-        return check_ping_reachable(view, search, to);
-    };
-    return probe_address(view, p.search, p.starts, address, ping).has_value();
+// One address pinged: an inside global address of the router the probe
+// starts from answers there, as that router translates it.
+bool pings(const NetworkView& view, const Forwarding& forwarding, const ConsoleAt& console,
+           const std::string& address) {
+    if (!parse_ipv4(address)) return false;
+    if (is_nat_inside_global(view, first_router(view, console), address)) {
+        if (console.kind == state::DeviceKind::Router) return true;
+        // A switch or PC still needs its way to that router.
+        const std::string* gateway = settings_cell(view, "default_gateway", console.device);
+        if (gateway && forwarding.probe(console.device, *gateway).reached) return true;
+    }
+    return forwarding.probe(console.device, address).reached;
 }
 
 }  // namespace
-
-bool ping_reaches(const NetworkView& view, const ConsoleAt& console, const std::string& address) {
-    Prepared p = prepare(view, console);
-    return pings(view, p, address);
-}
 
 std::string ping_command(db::DatabaseSession& session, const state::NetworkTableSet& tables,
                          const ConsoleAt& console, const std::string& command_line) {
     const NetworkView view = NetworkView::load(session, tables);
     const Target target = resolve_target(view, command_line);
-    Prepared p = prepare(view, console);
+    const Forwarding forwarding(view);
     for (const auto& address : target.addresses)
-        if (pings(view, p, address)) return ping_reply_text(address);
+        if (pings(view, forwarding, console, address)) return ping_reply_text(address);
     return unreachable_text(target.typed);
 }
 
@@ -207,24 +167,11 @@ std::string traceroute_command(db::DatabaseSession& session, const state::Networ
                                const ConsoleAt& console, const std::string& command_line) {
     const NetworkView view = NetworkView::load(session, tables);
     const Target target = resolve_target(view, command_line);
-    Prepared p = prepare(view, console);
+    const Forwarding forwarding(view);
     for (const auto& address : target.addresses) {
-        std::optional<TracerouteResult> result;
-        const Probe trace = [&](PathSearch& search, const std::string& traced) {
-            result = run_traceroute(view, search, traced, address);
-            return result.has_value();
-        };
-        const auto start = probe_address(view, p.search, p.starts, address, trace);
-        if (!start) continue;
-        if (p.search.router_console || result->destination_is_local) return result->text;
-        // From a switch or PC the router's interface facing the LAN comes first.
-        std::string facing;
-        for (const auto& uplink : view.sw_riplist)
-            if (iequals(uplink.mast_dev, *start) && iequals(uplink.sub_dev, console.device)) {
-                facing = uplink.mast_ip;
-                break;
-            }
-        return ping_reply_text(facing) + kCrLf + kCrLf + result->text + kCrLf;
+        const Forwarded forwarded = forwarding.probe(console.device, address);
+        if (forwarded.reached)
+            return traceroute_text(forwarded, address, console.kind == state::DeviceKind::Router);
     }
     return kCrLf + unreachable_text(target.typed);
 }
@@ -239,14 +186,10 @@ TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkT
     {
         const NetworkView view = NetworkView::load(session, tables);
         const Target target = resolve_target(view, command_line);
-        Prepared p = prepare(view, console);
-        const Probe telnet = [&](PathSearch& search, const std::string& address) {
-            return check_telnet_reachable(view, search, address);
-        };
+        const Forwarding forwarding(view);
         bool reached = false;
         for (const auto& address : target.addresses)
-            if ((reached = probe_address(view, p.search, p.starts, address, telnet).has_value()))
-                break;
+            if ((reached = forwarding.probe(console.device, address).reached)) break;
         if (!reached) return outcome;
         device = telnet_device(view, target.typed);
         if (device.empty()) return outcome;

@@ -2,10 +2,8 @@
 // The ping, traceroute and telnet commands: what is probed, from where, in
 // which order, and what the console prints.  A typed target with a "." is an
 // address; any other word is a host name, resolved to the addresses of the
-// device that carries it.  A router probes from itself; a switch or PC from
-// each router its LAN hangs off, entering it at the interface that faces
-// the LAN.  A target on a LAN is probed through the router addresses of that
-// LAN.
+// device that carries it.  Every probe follows the forwarding (forwarding.h):
+// from the console's device, through the routers' tables, and back.
 
 #include <optional>
 #include <string>
@@ -22,16 +20,11 @@ struct ConsoleSession;
 
 namespace vexlab::reachability {
 
-class NetworkView;
-
 // The console a command was typed at.
 struct ConsoleAt {
     std::string device;  // current_device
     state::DeviceKind kind = state::DeviceKind::Router;
 };
-
-// Whether ping typed at the console reaches one address of the network.
-bool ping_reaches(const NetworkView& view, const ConsoleAt& console, const std::string& address);
 
 // The text ping prints: the success block for the address that answered,
 // or the failure text naming the typed target.

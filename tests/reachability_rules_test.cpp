@@ -11,15 +11,16 @@
 
 #include "platform/db_session.h"
 #include "reachability/access_lists.h"
+#include "reachability/forwarding.h"
 #include "reachability/interface_state.h"
 #include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
 #include "reachability/link_metrics.h"
 #include "reachability/nat.h"
 #include "reachability/network_view.h"
-#include "reachability/path_search.h"
 #include "reachability/probes.h"
 #include "reachability/reachability_commands.h"
+#include "reachability/routes.h"
 #include "state/console_session.h"
 #include "state/table_set.h"
 #include "support/test_database.h"
@@ -279,18 +280,12 @@ protected:
         view.emplace(r::NetworkView::load(session, tables));
     }
     void start_again() { net = TestNetwork(); }
-    r::PathSearch search_from(const std::string& router) {
-        r::PathSearch s;
-        s.console_device = router;
-        s.source_device = router;
-        s.answering_device = router;
-        return s;
-    }
-    std::optional<Path> ping(const std::string& router, const std::string& target) {
-        r::PathSearch s = search_from(router);
-        if (!r::check_ping_reachable(*view, s, target)) return std::nullopt;
-        Path path(s.recorded_paths.begin(), s.recorded_paths.end() - 1);
-        return path;
+    // The addresses a probe from the device goes by, when it is answered.
+    std::optional<Path> ping(const std::string& device, const std::string& target) {
+        const r::Forwarding forwarding(*view);
+        const r::Forwarded forwarded = forwarding.probe(device, target);
+        if (!forwarded.reached) return std::nullopt;
+        return forwarded.hops;
     }
     std::string command(const std::string& typed, const std::string& device = "R1", int kind = 1) {
         const r::ConsoleAt console{device, *vexlab::state::device_kind(kind)};
@@ -398,22 +393,19 @@ TEST_F(NetworkTest, AChainIsWalkedHopByHop) {
     EXPECT_EQ(ping("R1", "10.9.0.1"), std::nullopt);
 }
 
-// One work state serves every probe of a command, from one start device
-// after another: the addresses of a device probed from before must not count
-// as the new source's own, or its link's far end would be refused.
-TEST_F(NetworkTest, EveryProbeStartsFromItsOwnSourceAddresses) {
+// One forwarding serves every probe of a command, from one device after
+// another: the tables worked out for one probe lead the next one the same
+// way, and each probe leaves from its own device's addresses.
+TEST_F(NetworkTest, OneForwardingServesProbesFromEveryDevice) {
     chain(3);
     write();
-    r::PathSearch s = search_from("R1");
-    ASSERT_TRUE(r::check_ping_reachable(*view, s, "10.2.0.2"));
-    s.source_device = s.answering_device = "R2";
-    EXPECT_TRUE(r::check_ping_reachable(*view, s, "10.1.0.1"));
-    EXPECT_EQ(s.source_ips, (Path{"10.1.0.2", "10.2.0.1"}));
-    s.source_device = s.answering_device = "R3";
-    ASSERT_TRUE(r::run_traceroute(*view, s, "10.1.0.1", "10.1.0.1"));
-    EXPECT_EQ(s.source_ips, (Path{"10.2.0.2"}));
-    s.source_device = s.answering_device = "R1";
-    EXPECT_TRUE(r::check_telnet_reachable(*view, s, "10.2.0.2"));
+    const r::Forwarding forwarding(*view);
+    EXPECT_EQ(forwarding.probe("R1", "10.2.0.2").hops,
+              (Path{"10.1.0.1", "10.1.0.2", "10.2.0.1", "10.2.0.2"}));
+    EXPECT_EQ(forwarding.probe("R3", "10.1.0.1").hops,
+              (Path{"10.2.0.2", "10.2.0.1", "10.1.0.2", "10.1.0.1"}));
+    EXPECT_EQ(forwarding.probe("R2", "10.1.0.1").hops, (Path{"10.1.0.2", "10.1.0.1"}));
+    EXPECT_TRUE(forwarding.probe("R1", "10.2.0.2").reached);
 }
 
 TEST_F(NetworkTest, EveryHopNeedsItsInterfaceUpAndOnItsLinksSubnet) {
@@ -456,8 +448,10 @@ TEST_F(NetworkTest, AllDevicesOnThePathMustRunTheProtocolTheWalkFollows) {
     EXPECT_TRUE(ping("R1", "10.1.0.2"));  // the link's far end needs no protocol
 }
 
-TEST_F(NetworkTest, TheLaterOfTwoExitsIsTriedFirst) {
-    // R1 - R2, and from R2 two ways to R4: over R3a (first row) or R3b.
+TEST_F(NetworkTest, EachRouterSendsTheProbeWhereItsTableSays) {
+    // R1 - R2, and from R2 two ways to R4: over R3a or R3b, as many hops
+    // each.  R2's table takes one; the probe goes that way, and the other
+    // once the first is shut.
     for (const char* name : {"R1", "R2", "R3a", "R3b", "R4"}) net.router(name);
     auto link = [&](const char* a, const char* ia, const char* ip_a, const char* b, const char* ib,
                     const char* ip_b) {
@@ -470,9 +464,18 @@ TEST_F(NetworkTest, TheLaterOfTwoExitsIsTriedFirst) {
     link("R2", "Serial2", "10.3.0.1", "R3b", "Serial0", "10.3.0.2");
     link("R3a", "Serial1", "10.4.0.1", "R4", "Serial0", "10.4.0.2");
     link("R3b", "Serial1", "10.5.0.1", "R4", "Serial1", "10.5.0.2");
+    runs(net.iface("R4", "Loopback0", "10.6.0.1", "255.255.255.0"), "r");
     write();
-    EXPECT_EQ(ping("R1", "10.4.0.2"),
-              (Path{"10.1.0.1", "10.1.0.2", "10.3.0.1", "10.3.0.2", "10.5.0.1", "10.5.0.2"}));
+    const r::Forwarding forwarding(*view);
+    const r::Route* route = r::route_for(forwarding.table("R2"), "10.6.0.1");
+    ASSERT_TRUE(route);
+    const bool over_r3a = route->next_hop == "10.2.0.2";
+    const Path via_r3a{"10.1.0.1", "10.1.0.2", "10.2.0.1", "10.2.0.2", "10.4.0.1", "10.4.0.2"};
+    const Path via_r3b{"10.1.0.1", "10.1.0.2", "10.3.0.1", "10.3.0.2", "10.5.0.1", "10.5.0.2"};
+    EXPECT_EQ(ping("R1", "10.6.0.1"), over_r3a ? via_r3a : via_r3b);
+    net.find(over_r3a ? "R3a" : "R3b", "Serial0").up = false;
+    write();
+    EXPECT_EQ(ping("R1", "10.6.0.1"), over_r3a ? via_r3b : via_r3a);
 }
 
 TEST_F(NetworkTest, AFrameRelayLinkNeedsItsLayerTwoUpToCarryTraffic) {
@@ -542,7 +545,9 @@ TEST_F(NetworkTest, OspfCrossesAreasOnlyThroughTheBackboneOrAVirtualLink) {
         bool virtual_link;
         bool reached;
     } cases[] = {
-        {"N", true, "N", true, 1, false, true},   {"S", true, "T", true, 1, false, true},
+        // Into a totally stubby area, but no answer comes back out of it:
+        // the table of a router there holds no route to the backbone.
+        {"N", true, "N", true, 1, false, true},   {"S", true, "T", true, 1, false, false},
         {"N", true, "S", false, 1, false, false}, {"N", true, "S", false, 1, true, true},
         {"T", true, "N", true, 1, false, false},  {"N", false, "N", false, 1, false, false},
         {"T", false, "T", false, 0, false, true},  // one area: nothing to cross
@@ -571,13 +576,15 @@ TEST_F(NetworkTest, OspfCrossesAreasOnlyThroughTheBackboneOrAVirtualLink) {
     }
 }
 
-TEST_F(NetworkTest, ADefaultGatewayIsFollowedWhereADeviceHasNoExit) {
+TEST_F(NetworkTest, ARouterGoesByItsTableNeverByADefaultGateway) {
     chain(3);
-    // R2 runs no protocol towards R3, but its default gateway is R3.
+    // R2 runs no protocol towards R3: its default gateway, R3, tells
+    // nobody of R3's networks, and R3 learns no way back.
     net.find("R2", "Serial0").rip = "d";
     net.device("R2").default_gateway = "10.2.0.2";
     write();
-    EXPECT_EQ(ping("R1", "10.2.0.2"), (Path{"10.1.0.1", "10.1.0.2"}));
+    EXPECT_EQ(ping("R1", "10.2.0.2"), std::nullopt);
+    EXPECT_EQ(ping("R2", "10.2.0.2"), (Path{"10.2.0.1", "10.2.0.2"}));  // its own link
 }
 
 TEST_F(NetworkTest, ARingOfDefaultGatewaysIsADeadEnd) {
@@ -729,82 +736,23 @@ TEST_F(NetworkTest, PingNamesTheAddressThatAnsweredOrTheTypedTarget) {
     EXPECT_EQ(command("traceroute 10.8.0.1"), "\r\nTrying 10.8.0.1" + unreachable);
 }
 
-TEST_F(NetworkTest, TracerouteShowsEveryAddressOfTheCheapestPath) {
-    // Two ways from R2 to R4: over R3a (metric 5) or R3b (metric 1).
-    for (const char* name : {"R1", "R2", "R3a", "R3b", "R4"}) net.router(name);
-    auto link = [&](const char* a, const char* ia, const char* ip_a, int metric, const char* b,
-                    const char* ib, const char* ip_b) {
-        auto& left = net.iface(a, ia, ip_a, "255.255.255.0");
-        left.rip = "r";
-        left.metric = metric;
-        net.iface(b, ib, ip_b, "255.255.255.0").rip = "r";
-        net.link(a, ia, b, ib);
-    };
-    link("R1", "Serial0", "10.1.0.1", 1, "R2", "Serial0", "10.1.0.2");
-    link("R2", "Serial1", "10.2.0.1", 5, "R3a", "Serial0", "10.2.0.2");
-    link("R2", "Serial2", "10.3.0.1", 1, "R3b", "Serial0", "10.3.0.2");
-    link("R3a", "Serial1", "10.4.0.1", 1, "R4", "Serial0", "10.4.0.2");
-    link("R3b", "Serial1", "10.5.0.1", 1, "R4", "Serial1", "10.5.0.2");
+TEST_F(NetworkTest, TracerouteShowsEveryAddressThePathGoesBy) {
+    chain(4);
+    runs(net.iface("R4", "Loopback0", "10.6.0.1", "255.255.255.0"), "r");
     write();
     auto blocks = [](const Path& addresses) {
         std::string text;
         for (const auto& a : addresses) text += reply(a) + "\r\n";
         return text;
     };
-    // The walk first takes R3b (the later row), which is also the cheaper way.
-    EXPECT_EQ(command("traceroute 10.5.0.2"),
-              blocks({"10.1.0.1", "10.1.0.2", "10.3.0.1", "10.3.0.2", "10.5.0.1", "10.5.0.2"}));
+    EXPECT_EQ(command("traceroute 10.3.0.2"),
+              blocks({"10.1.0.1", "10.1.0.2", "10.2.0.1", "10.2.0.2", "10.3.0.1", "10.3.0.2"}));
     // The path ends at R4's entry; the traced address is another of R4's.
-    EXPECT_EQ(command("traceroute 10.4.0.2"),
-              blocks({"10.1.0.1", "10.1.0.2", "10.3.0.1", "10.3.0.2", "10.5.0.1", "10.5.0.2",
-                      "10.4.0.2"}));
+    EXPECT_EQ(command("traceroute 10.6.0.1"),
+              blocks({"10.1.0.1", "10.1.0.2", "10.2.0.1", "10.2.0.2", "10.3.0.1", "10.3.0.2",
+                      "10.6.0.1"}));
     // R1 itself answers.
     EXPECT_EQ(command("traceroute 10.1.0.1"), blocks({"10.1.0.1"}));
-
-    // With R3b dearer the re-expansion finds the way over R3a.
-    net.find("R2", "Serial2").metric = 9;
-    write();
-    EXPECT_EQ(command("traceroute 10.4.0.2"),
-              blocks({"10.1.0.1", "10.1.0.2", "10.2.0.1", "10.2.0.2", "10.4.0.1", "10.4.0.2"}));
-}
-
-TEST_F(NetworkTest, TracerouteSumsMetricsWideAndCountsAMissingOneAsZero) {
-    // From R2 to R4 over R3a (first row) or R3b (tried first).
-    for (const char* name : {"R1", "R2", "R3a", "R3b", "R4"}) net.router(name);
-    auto link = [&](const char* a, const char* ia, const char* ip_a, std::int64_t metric,
-                    const char* b, const char* ib, const char* ip_b) {
-        auto& left = net.iface(a, ia, ip_a, "255.255.255.0");
-        left.rip = "r";
-        left.metric = metric;
-        net.iface(b, ib, ip_b, "255.255.255.0").rip = "r";
-        net.link(a, ia, b, ib);
-    };
-    // Over R3b the metrics add up to 2^32 + 1: summed in 32 bits they would
-    // wrap round to 1, below the 7 of the way over R3a.
-    const std::int64_t huge = std::int64_t{1} << 31;
-    link("R1", "Serial0", "10.1.0.1", 1, "R2", "Serial0", "10.1.0.2");
-    link("R2", "Serial1", "10.2.0.1", 5, "R3a", "Serial0", "10.2.0.2");
-    link("R2", "Serial2", "10.3.0.1", huge, "R3b", "Serial0", "10.3.0.2");
-    link("R3a", "Serial1", "10.4.0.1", 1, "R4", "Serial0", "10.4.0.2");
-    link("R3b", "Serial1", "10.5.0.1", huge, "R4", "Serial1", "10.5.0.2");
-    write();
-    auto blocks = [](const Path& addresses) {
-        std::string text;
-        for (const auto& a : addresses) text += reply(a) + "\r\n";
-        return text;
-    };
-    const std::string over_r3a =
-        blocks({"10.1.0.1", "10.1.0.2", "10.2.0.1", "10.2.0.2", "10.4.0.1", "10.4.0.2"});
-    const std::string over_r3b = blocks(
-        {"10.1.0.1", "10.1.0.2", "10.3.0.1", "10.3.0.2", "10.5.0.1", "10.5.0.2", "10.4.0.2"});
-    EXPECT_EQ(command("traceroute 10.4.0.2"), over_r3a);
-
-    // R3b's way without metrics (cells left empty) costs 1, R3a's 7.
-    for (const char* ip : {"10.3.0.1", "10.5.0.1"})
-        session.execute("UPDATE " + vexlab::db::quote_identifier(tables.route_ip_table) +
-                            " SET metric = NULL WHERE ip = ?",
-                        {ip});
-    EXPECT_EQ(command("traceroute 10.4.0.2"), over_r3b);
 }
 
 // A LAN on R1: R1's Ethernet0 - switch S1 - PC P1, and R1 - R2 over serial.
@@ -841,6 +789,32 @@ TEST_F(LanTest, APcProbesFromItsRouterEnteringAtTheInterfaceFacingIt) {
                   "\r\n\r\n");
     // A host on the LAN is probed through its router's address.
     EXPECT_EQ(command("ping 192.168.1.5", "R2", 1), reply("192.168.1.5"));
+}
+
+// A PC reaches its own subnet on its own LAN, and anything beyond only
+// through its default gateway, which must be a router on that LAN; the
+// answer comes back the same way, so the target's side needs its gateway
+// too.
+TEST_F(LanTest, APcGoesBeyondItsSubnetOnlyThroughAGatewayOnItsLan) {
+    struct Case {
+        const char* gateway;
+        bool beyond;
+    } cases[] = {
+        {"192.168.1.1", true},
+        {"Unassigned", false},
+        {"10.1.0.1", false},     // R1's, but not on P1's LAN
+        {"192.168.1.2", false},  // on the LAN, but a switch
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gateway);
+        start_again();
+        lan();
+        net.device("P1").default_gateway = c.gateway;
+        write();
+        EXPECT_EQ(ping("P1", "10.1.0.2").has_value(), c.beyond);
+        EXPECT_TRUE(ping("P1", "192.168.1.2"));  // the switch, on its own subnet
+        EXPECT_EQ(ping("R2", "192.168.1.5").has_value(), c.beyond);  // the answer's way back
+    }
 }
 
 TEST_F(LanTest, TheLanEntryAppliesTheFacingInterfacesInboundList) {
@@ -915,18 +889,38 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
         EXPECT_EQ(command("ping 192.168.1.1", "P1", 3), reply("192.168.1.1"));
 
         // The access lists still judge the PC's own address.
-        net.find("R2", "Serial0").in_acl = 7;
+        net.find("R2", "Ethernet0").out_acl = 7;
         net.acl(7, "R2", "192.168.1.9", "0.0.0.0", false);
         write();
-        EXPECT_EQ(command("ping 192.168.2.1", "P1", 3), "Trying 192.168.2.1" + unreachable);
+        EXPECT_EQ(command("ping 192.168.2.9", "P1", 3), "Trying 192.168.2.9" + unreachable);
         net.acl(7, "R2", "192.168.1.5", "0.0.0.0", false);
         write();
-        EXPECT_EQ(command("ping 192.168.2.1", "P1", 3), reply("192.168.2.1"));
+        EXPECT_EQ(command("ping 192.168.2.9", "P1", 3), reply("192.168.2.9"));
 
         // A translation to nothing R1 can send out leaves no way at all.
         net.find("R1", "Serial0").nat_outside = 0;
         write();
         EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), "Trying 10.1.0.2" + unreachable);
+    }
+}
+
+// A host behind a translating router answers nobody outside: its answer is
+// translated on its way out and no longer answers the probe.  The router's
+// own inside address still answers, and so does the host once NAT is off.
+TEST_F(LanTest, AHostBehindATranslatingRouterDoesNotAnswerFromOutside) {
+    for (const bool nat : {true, false}) {
+        SCOPED_TRACE(nat ? "NAT on" : "NAT off");
+        start_again();
+        lan();
+        net.device("R1").nat = nat;
+        net.find("R1", "Ethernet0").nat_inside = 1;
+        net.find("R1", "Serial0").nat_outside = 1;
+        auto& entry = net.nat_entry("R1");
+        entry.inside_local = "192.168.1.5";
+        entry.inside_global = "10.1.0.5";
+        write();
+        EXPECT_EQ(ping("R2", "192.168.1.5").has_value(), !nat);
+        EXPECT_TRUE(ping("R2", "192.168.1.1"));
     }
 }
 

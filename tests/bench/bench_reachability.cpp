@@ -8,6 +8,9 @@
 //           neighbour, ping from one corner to the opposite one
 //   stages: N0 = N1 = ... = Nn, two parallel links per stage with different
 //           metrics (2^n loop-free paths), traceroute to the far end
+//   switched: sites of ten routers on switched LANs (two VLANs over a trunk
+//           per site), serial links between sites, ping from the first
+//           router to the far end
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +83,11 @@ Console& stages(int n) {
     return cached(cache, n, vexlab::test::stages_network);
 }
 
+Console& switched(int n) {
+    static std::map<int, std::unique_ptr<Console>> cache;
+    return cached(cache, n, vexlab::test::switched_network);
+}
+
 // One Enter on the typed line; the answer must be a success.
 void run(benchmark::State& state, Console& console, const std::string& command) {
     auto& engine = console.engine();
@@ -116,5 +124,10 @@ void BM_TracerouteStages(benchmark::State& state) {
     run(state, stages(static_cast<int>(state.range(0))), "traceroute");
 }
 BENCHMARK(BM_TracerouteStages)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_PingSwitched(benchmark::State& state) {
+    run(state, switched(static_cast<int>(state.range(0))), "ping");
+}
+BENCHMARK(BM_PingSwitched)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

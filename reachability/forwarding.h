@@ -1,0 +1,101 @@
+#pragma once
+// Where a probe goes: hop by hop from the device it is typed on, each router
+// sending it where its own routing table says.  At a router an address of
+// its own answers; otherwise the route for the address decides: a connected
+// route delivers to the address on that interface's link or segment, a
+// static or learned route hands the probe to its next hop, which must be
+// reached directly from the route's interface.  A workstation or a switch
+// reaches its own subnet on its own segment and goes beyond it only through
+// its default gateway, a router on that segment.  The access lists of every
+// interface crossed apply, in and out, to the packet's source address.
+//
+// A probe succeeds only when the target can answer: the reply must find its
+// way back to the probe's source address by the same rules.  NAT keeps the
+// rules it has: a probe from a workstation or switch behind a router with
+// NAT on leaves that router only by an outside interface its translations
+// name, and comes back to that interface's address; a reply from a host
+// behind another translating router is translated on its way out and never
+// answers the probe.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reachability/links.h"
+#include "reachability/network_view.h"
+#include "reachability/routes.h"
+#include "reachability/segments.h"
+
+namespace vexlab::reachability {
+
+// What one probe found.
+struct Forwarded {
+    bool reached = false;
+    // Answered at once: by the console's own device, by the router a
+    // workstation or switch hands its packets to, or by a workstation or
+    // switch on the console's own segment (or a host on a router's own
+    // connected network), so that a traceroute shows the target alone.
+    bool local = false;
+    // The target is held by a workstation or a switch, not a router.
+    bool host_target = false;
+    // The addresses a traceroute shows, in turn: for each router crossed the
+    // interface the probe leaves by, then the address it arrives at.  A
+    // probe from a workstation or switch that its router does not translate
+    // begins with that router's address twice (where it entered).
+    std::vector<std::string> hops;
+    // A workstation's or switch's probe: the router address it entered by.
+    std::string entered_at;
+};
+
+// The forwarding of one command: the segments, links and routing tables of
+// the network, worked out once and kept for every probe of the command.
+class Forwarding {
+public:
+    explicit Forwarding(const NetworkView& view);
+    Forwarding(const Forwarding&) = delete;
+    Forwarding& operator=(const Forwarding&) = delete;
+
+    // A probe typed on `console` (a router, a workstation or a switch) for
+    // `target`.
+    Forwarded probe(const std::string& console, const std::string& target) const;
+
+    // The router's routing table, worked out the first time it is asked for.
+    const std::vector<Route>& table(const std::string& router) const;
+
+    // The ends a packet sent out of a device's interface reaches directly
+    // (`interface` empty: a switch's management interface).
+    const std::vector<LinkEnd>& reached_from(const std::string& device,
+                                             const std::string& interface) const;
+
+private:
+    struct Packet;
+    struct Place;
+    enum class Kind { Router, Host, None };
+
+    // A route of a router's table with its network and mask as numbers.
+    struct Compiled {
+        std::uint32_t network = 0, mask = 0;
+        int length = 0;
+        const Route* route = nullptr;
+    };
+    const Route* route_to(const std::string& router, std::uint32_t address) const;
+    Kind kind_of(const std::string& device) const;
+    bool holds_host(const std::string& address) const;
+    std::vector<LinkEnd> host_interfaces(const std::string& device) const;
+    std::string gateway_of(const std::string& device) const;
+    bool owns(const std::string& device, const std::string& address) const;
+    std::optional<Place> carry(const Packet& packet, const std::string& origin,
+                               std::vector<std::string>* hops, bool& local) const;
+    std::optional<Place> from_router(const Packet& packet, const std::string& router,
+                                     const LinkEnd* arrival, std::vector<std::string>* hops,
+                                     bool& local, int ttl) const;
+
+    const NetworkView& view_;
+    Segments segments_;
+    Links links_;
+    mutable RoutingTables tables_;
+    mutable FoldedMap<std::vector<Compiled>> compiled_;
+};
+
+}  // namespace vexlab::reachability
