@@ -126,5 +126,10 @@ BENCHMARK_CAPTURE(BM_RouteTable, chain, test::chain_network)
     ->Arg(100)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RouteTable, grid, test::grid_network)->Arg(100)->Unit(benchmark::kMicrosecond);
+// Sites of routers on switched LANs (two VLANs over a trunk), learning across
+// them.
+BENCHMARK_CAPTURE(BM_RouteTable, switched, test::switched_network)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
