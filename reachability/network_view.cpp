@@ -274,13 +274,6 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
         for (; !set.eof(); set.move_next())
             view.eth_iplist.push_back({set.text("master_ip"), set.text("sub_ip")});
     }
-    {
-        db::Recordset set = session.open_recordset(
-            "SELECT * FROM " + db::quote_identifier("sw_riplist") + " ORDER BY rowid");
-        for (; !set.eof(); set.move_next())
-            view.sw_riplist.push_back({set.text("sub_dev"), set.text("mast_ip"),
-                                       set.text("mast_int"), set.text("mast_dev")});
-    }
     view.vlans = read_vlans(session);
     {
         std::vector<db::Value> params = settings_keys();

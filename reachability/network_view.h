@@ -154,10 +154,6 @@ struct LanPair {
     std::string master_ip, sub_ip;
 };
 
-struct Uplink {
-    std::string sub_dev, mast_ip, mast_int, mast_dev;
-};
-
 // A static route a router holds, as `ip route <network> <mask> <next hop>`
 // gave it.
 struct StaticRoute {
@@ -198,7 +194,6 @@ public:
     std::vector<NatPool> nat_pool;
     std::vector<AccessListEntry> access_list;
     std::vector<LanPair> eth_iplist;
-    std::vector<Uplink> sw_riplist;
     // The line and line protocol state of every interface.
     InterfaceStates states;
     // The VLANs that exist, in ascending order: VLAN 1 and every VLAN of the
