@@ -144,8 +144,66 @@ public:
 
     const Member& member(int index) const { return members_[static_cast<std::size_t>(index)]; }
 
+    // OSPF: the default route a router learns in a stub or totally stubby
+    // area from the border routers of that area that touch the backbone,
+    // each sending it at cost 1; the way to a border router stays in the
+    // area, the cheapest way wins.  A router that touches the backbone
+    // itself learns none.
+    std::optional<Way> stub_default(int source) const {
+        if (!ospf() || touches_backbone(source)) return std::nullopt;
+        std::vector<std::optional<Way>> best(members_.size());
+        std::vector<bool> settled(members_.size(), false);
+        using Entry = std::pair<Way, int>;  // the way, the member entered
+        const auto later = [](const Entry& a, const Entry& b) { return b.first < a.first; };
+        std::priority_queue<Entry, std::vector<Entry>, decltype(later)> queue(later);
+        const auto reach = [&](int arrival, Way way) {
+            if (member(arrival).router == source) return;
+            auto& current = best[static_cast<std::size_t>(arrival)];
+            if (current && !(way < *current)) return;
+            current = way;
+            queue.push({way, arrival});
+        };
+        for (int departure : of_router_[static_cast<std::size_t>(source)]) {
+            const Member& own = member(departure);
+            if (!stub(own.area)) continue;
+            for (int first : own.neighbours)
+                reach(first, {own.cost, member(first).address, departure, first});
+        }
+        std::optional<Way> found;
+        while (!queue.empty()) {
+            const auto [way, arrival] = queue.top();
+            queue.pop();
+            const auto state = static_cast<std::size_t>(arrival);
+            if (settled[state] || way < *best[state] || *best[state] < way) continue;
+            settled[state] = true;
+            const Member& entered = member(arrival);
+            if (stub(entered.area) && touches_backbone(entered.router)) {
+                const Way offered{way.metric + 1, way.next_hop, way.departure, way.first};
+                if (!found || offered < *found) found = offered;
+            }
+            for (int next : of_router_[static_cast<std::size_t>(entered.router)]) {
+                const Member& m = member(next);
+                if (next == arrival || !same_area_number(entered.area, m.area)) continue;
+                for (int far : m.neighbours)
+                    reach(far, {way.metric + m.cost, way.next_hop, way.departure, way.first});
+            }
+        }
+        return found;
+    }
+
 private:
     bool ospf() const { return protocol_.source == RouteSource::Ospf; }
+
+    // An area other than the backbone that is a stub or totally stubby one.
+    static bool stub(const Area& area) {
+        return area.set && area.number != "0" && (area.type == "S" || area.type == "T");
+    }
+    // The router has an OSPF interface in the backbone, area 0.
+    bool touches_backbone(int router) const {
+        for (int index : of_router_[static_cast<std::size_t>(router)])
+            if (member(index).area.set && member(index).area.number == "0") return true;
+        return false;
+    }
 
     // A network at a member, reached over a way of the given metric.
     void offer(std::map<NetworkKey, Found>& found, int owner, Way way) const {
@@ -334,6 +392,11 @@ std::vector<Route> RoutingTables::learned(const std::string& router) {
         const ProtocolGraph& graph = graphs_->protocols[p];
         for (const auto& [key, found] : graph.ways_from(index->second))
             if (!within_own(key)) best.try_emplace(key, route_of(kProtocols[p], graph, found));
+        if (const auto way = graph.stub_default(index->second))
+            best.try_emplace(NetworkKey{0, 0},
+                             Route{kProtocols[p].source, "0.0.0.0", "0.0.0.0", way->metric,
+                                   graph.member(way->first).row->iface->ip,
+                                   graph.member(way->departure).row->iface->int_name});
     }
     std::vector<Route> list;
     list.reserve(best.size());
@@ -436,7 +499,7 @@ std::vector<Route> routing_table(const NetworkView& view, const std::string& rou
 bool is_default_route(const Route& route) {
     const auto network = parse_ipv4(route.network);
     const auto mask = parse_ipv4(route.mask);
-    return route.source == RouteSource::Static && network && mask && *network == 0 && *mask == 0;
+    return route.source != RouteSource::Connected && network && mask && *network == 0 && *mask == 0;
 }
 
 const Route* route_for(const std::vector<Route>& table, const std::string& address) {

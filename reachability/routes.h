@@ -14,7 +14,13 @@
 // first neighbour's address on the shared link, the interface the router's
 // own.  Between ways of equal metric the one of lowest next-hop address
 // wins, then the router's interface that comes first.  OSPF crosses from one
-// area to another only where the area rule (hop_rules.h) lets it.
+// area to another only where the area rule (hop_rules.h) lets it.  A router
+// in a stub or totally stubby area (its interface there of area type S or T)
+// that has no interface in the backbone learns the default route 0.0.0.0/0
+// from the border routers of the area that have one (their interface in the
+// area of type S or T too): at the cost of the way to the border router
+// within the area plus the border router's default cost 1, the cheapest way
+// winning.
 //
 // A network several protocols give is learned by the one of lowest
 // administrative distance; a protocol never passes on what another gives.
@@ -65,11 +71,11 @@ std::vector<Route> learned_routes(const NetworkView& view, const std::string& ro
 // lies in a connected network), then the learned ones.  A network (its
 // number and mask) is listed by the source of lowest distance only, but two
 // interfaces in one subnet both list it.  A static route to 0.0.0.0 0.0.0.0
-// is the default route.
+// is the default route; a static default keeps out the learned one.
 std::vector<Route> routing_table(const NetworkView& view, const std::string& router);
 
-// Whether a route is the default route: a static route to network and mask
-// 0.0.0.0.
+// Whether a route is a default route: a static or learned route to network
+// and mask 0.0.0.0.
 bool is_default_route(const Route& route);
 
 // The tables of any number of routers of one network: the links and each

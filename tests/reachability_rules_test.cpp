@@ -545,9 +545,9 @@ TEST_F(NetworkTest, OspfCrossesAreasOnlyThroughTheBackboneOrAVirtualLink) {
         bool virtual_link;
         bool reached;
     } cases[] = {
-        // Into a totally stubby area, but no answer comes back out of it:
-        // the table of a router there holds no route to the backbone.
-        {"N", true, "N", true, 1, false, true},   {"S", true, "T", true, 1, false, false},
+        // Into a totally stubby area, and the answer comes back out of it
+        // by the default route the border router sends into the area.
+        {"N", true, "N", true, 1, false, true},   {"S", true, "T", true, 1, false, true},
         {"N", true, "S", false, 1, false, false}, {"N", true, "S", false, 1, true, true},
         {"T", true, "N", true, 1, false, false},  {"N", false, "N", false, 1, false, false},
         {"T", false, "T", false, 0, false, true},  // one area: nothing to cross

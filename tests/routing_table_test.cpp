@@ -1,7 +1,8 @@
 // The routes a router learns and the table it lists: the cheapest way to
 // each network and its metric by protocol, EIGRP's composite over the whole
 // way, the distance that decides between protocols, a router's own subnets,
-// static and default routes; and, on small random networks with switched
+// static and default routes, the default route OSPF sends into a stub area;
+// and, on small random networks with switched
 // LANs, every table held against an oracle that tries every simple path
 // between the routers.
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -262,6 +264,96 @@ TEST(RoutingTable, TheDefaultRouteHoldsWhatNoOtherRouteDoes) {
     EXPECT_NE(text.find("\r\nS*        0.0.0.0       [1/0] via 10.1.3.3\r\n"), std::string::npos);
 }
 
+// Area 1 between two border routers, R2 and R4, both in the backbone with
+// R1; R3 inside area 1 reaches R2 over a 64 kbit/s line (cost 1562) and R4
+// over a full one (64).
+TestNetwork two_border_routers(const std::string& inner_type, const std::string& border_type) {
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip, int area) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.ospf = "o";
+        i.area = area;
+        i.to_backbone = true;
+        if (area == 1) i.area_type = std::string(device) == "R3" ? inner_type : border_type;
+    };
+    add("R1", "Serial0", "10.1.0.1", 0);
+    add("R2", "Serial0", "10.1.0.2", 0);
+    add("R1", "Serial1", "10.4.0.1", 0);
+    add("R4", "Serial0", "10.4.0.4", 0);
+    add("R2", "Serial1", "10.2.0.2", 1);
+    add("R3", "Serial0", "10.2.0.3", 1);
+    add("R4", "Serial1", "10.3.0.4", 1);
+    add("R3", "Serial1", "10.3.0.3", 1);
+    net.find("R3", "Serial0").bandwidth = "64";
+    net.link("R1", "Serial0", "R2", "Serial0");
+    net.link("R1", "Serial1", "R4", "Serial0");
+    net.link("R2", "Serial1", "R3", "Serial0");
+    net.link("R4", "Serial1", "R3", "Serial1");
+    return net;
+}
+
+TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
+    const Listed to_r1_link{RouteSource::Ospf, "10.1.0.0", "10.3.0.4", "Serial1", 192};
+    const Listed to_r4_link{RouteSource::Ospf, "10.4.0.0", "10.3.0.4", "Serial1", 128};
+    const Listed by_r4{RouteSource::Ospf, "0.0.0.0", "10.3.0.4", "Serial1", 65};
+    const Listed by_r2{RouteSource::Ospf, "0.0.0.0", "10.2.0.2", "Serial0", 1563};
+    struct Case {
+        const char* what;
+        const char* inner_type;
+        const char* border_type;
+        bool r4_backbone_shut;
+        std::vector<Listed> r3;
+    } cases[] = {
+        {"a normal area: no default", "N", "N", false, {to_r1_link, to_r4_link}},
+        // The way to R4 plus R4's default cost 1, cheaper than by R2.
+        {"a stub area: the default besides the other areas' routes",
+         "S",
+         "S",
+         false,
+         {by_r4, to_r1_link, to_r4_link}},
+        {"totally stubby: the default only", "S", "T", false, {by_r4}},
+        {"the routers inside agree", "T", "T", false, {by_r4}},
+        // R4 without its backbone link is no border router to the backbone.
+        {"R4 cut from the backbone", "S", "T", true, {by_r2}},
+        // The area is no stub area to R3: R3 takes no default, and the
+        // border routers let no other area's routes in.
+        {"stub at the border routers only", "N", "T", false, {}},
+    };
+    for (const auto& c : cases) {
+        TestNetwork net = two_border_routers(c.inner_type, c.border_type);
+        net.find("R4", "Serial0").up = !c.r4_backbone_shut;
+        EXPECT_EQ(routes_of(net, "R3"), c.r3) << c.what;
+        // A border router that touches the backbone takes no default from
+        // the area.
+        for (const auto& route : routes_of(net, "R2"))
+            EXPECT_NE(route.network, "0.0.0.0") << c.what;
+    }
+    // A static default route keeps out the learned one.
+    TestNetwork net = two_border_routers("S", "T");
+    net.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.0.2"}};
+    EXPECT_EQ(routes_of(net, "R3"),
+              (std::vector<Listed>{{RouteSource::Static, "0.0.0.0", "10.2.0.2", "Serial0", 0}}));
+}
+
+TEST(RoutingTable, TheLearnedDefaultRouteIsListedAsAnInterAreaCandidateDefault) {
+    TempDir dir;
+    db::DatabaseSession session;
+    write_network(session, dir.file("net.mdb"), two_border_routers("S", "T"));
+    const auto tables = state::NetworkTableSet::working_set();
+    commands::show::ShowContext context(session, tables);
+    context.device = "R3";
+    context.host_name = "R3";
+    const std::string text =
+        commands::show::build_show_output("show Router ip route", context).text;
+    EXPECT_NE(text.find(" Gateway of last resort is 10.3.0.4 to network 0.0.0.0\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\nO*IA      0.0.0.0       [110/65] via 10.3.0.4, 00:00:08, Serial1\r\n"),
+              std::string::npos)
+        << text;
+}
+
 // ---------------------------------------------------------------- oracle
 
 int pick(std::mt19937& random, int low, int high) {
@@ -450,6 +542,12 @@ public:
                                             ifaces_[way.start.first].i->ip,
                                             ifaces_[way.start.departure].i->name});
             }
+            if (ospf())
+                if (const auto way = stub_default(router))
+                    best.try_emplace(std::pair{0u, 0u},
+                                     Route{source, "0.0.0.0", "0.0.0.0", way->metric,
+                                           ifaces_[way->start.first].i->ip,
+                                           ifaces_[way->start.departure].i->name});
         }
         std::vector<Route> list;
         for (auto& [key, route] : best) list.push_back(route);
@@ -613,6 +711,55 @@ private:
             }
         }
     }
+    // OSPF's default route in a stub or totally stubby area: every simple
+    // path within the area from the router to a router that has an
+    // interface in the backbone and its interface in the area of type S or
+    // T, weighed as the cost of the way plus 1.  A router in the backbone
+    // learns none.
+    bool in_backbone(const std::string& device) const {
+        for (const auto& x : ifaces_)
+            if (x.i->device == device && member(x) && x.i->area == 0) return true;
+        return false;
+    }
+    static bool stub_type(const TestInterface& i) {
+        return i.area != 0 && (i.area_type == "S" || i.area_type == "T");
+    }
+    std::optional<Way> stub_default(const std::string& router) {
+        if (in_backbone(router)) return std::nullopt;
+        std::optional<Way> best;
+        for (std::size_t d = 0; d < ifaces_.size(); ++d) {
+            const Iface& own = ifaces_[d];
+            if (own.i->device != router || !member(own) || !stub_type(*own.i)) continue;
+            for (std::size_t e : neighbours(d))
+                within_area(e, {router, ifaces_[e].i->device}, cost(own),
+                            {ifaces_[e].address, d, e}, best);
+        }
+        return best;
+    }
+    void within_area(std::size_t arrival, const std::vector<std::string>& routers,
+                     std::int64_t cost_so_far, const Start& start, std::optional<Way>& best) {
+        const TestInterface& entered = *ifaces_[arrival].i;
+        ++paths_;
+        if (stub_type(entered) && in_backbone(entered.device)) {
+            const Way way{cost_so_far + 1, start, arrival};
+            if (!best || std::tie(way.metric, start.next_hop, start.departure) <
+                             std::tie(best->metric, best->start.next_hop, best->start.departure))
+                best = way;
+        }
+        for (std::size_t k = 0; k < ifaces_.size(); ++k) {
+            const Iface& x = ifaces_[k];
+            if (k == arrival || x.i->device != entered.device || !member(x) ||
+                x.i->area != entered.area)
+                continue;
+            for (std::size_t e : neighbours(k)) {
+                const std::string& next = ifaces_[e].i->device;
+                if (std::find(routers.begin(), routers.end(), next) != routers.end()) continue;
+                auto path = routers;
+                path.push_back(next);
+                within_area(e, path, cost_so_far + cost(x), start, best);
+            }
+        }
+    }
     bool within_own(const std::string& router,
                     const std::pair<std::uint32_t, std::uint32_t>& key) const {
         for (const auto& i : net_.interfaces) {
@@ -643,7 +790,7 @@ std::vector<std::string> listed_networks(db::DatabaseSession& session, const std
     std::vector<std::string> networks;
     for (const auto& line : text::split(
              commands::show::build_show_output("show Router ip route", context).text, "\r\n")) {
-        if (line.rfind("S*", 0) == 0) default_line = line;
+        if (line.rfind("S*", 0) == 0 || line.rfind("O*IA", 0) == 0) default_line = line;
         // A repeat line leaves the network out.
         if (line.size() < 11 || line.substr(1, 9) != std::string(9, ' ') || line[10] == ' ')
             continue;
@@ -653,7 +800,8 @@ std::vector<std::string> listed_networks(db::DatabaseSession& session, const std
 }
 
 struct Counts {
-    int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0;
+    int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0,
+        stub_defaults = 0;
     int by_source[5] = {};
     long paths = 0;
 };
@@ -687,7 +835,8 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
                 << b.metric << "] via " << b.next_hop << " " << b.interface;
             ++counts.by_source[static_cast<int>(a.source)];
             if (a.source == RouteSource::Static) ++counts.statics;
-            if (reachability::is_default_route(a)) ++counts.defaults;
+            if (reachability::is_default_route(a))
+                ++(a.source == RouteSource::Static ? counts.defaults : counts.stub_defaults);
             if (a.source != RouteSource::Connected && a.source != RouteSource::Static) {
                 ++counts.learned;
                 if (segments.of_interface(router, a.interface) != reachability::Segments::kNone)
@@ -701,8 +850,12 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
         for (const auto& route : table) {
             const auto first = reachability::parse_ipv4(route.network).value_or(0) >> 24;
             if (reachability::is_default_route(route)) {
-                if (expected_default.empty())
+                if (expected_default.empty() && route.source == RouteSource::Static)
                     expected_default = "S*        0.0.0.0       [1/0] via " + route.next_hop;
+                else if (expected_default.empty())
+                    expected_default = "O*IA      0.0.0.0       [110/" +
+                                       std::to_string(route.metric) + "] via " + route.next_hop +
+                                       ", 00:00:08, " + route.interface;
             } else if (reachability::classful_parts(first) > 0) {
                 printed_expected.push_back(route.network);
             }
@@ -745,12 +898,13 @@ TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
     EXPECT_GE(counts.across_lan, 260);
     EXPECT_GE(counts.statics, 380);
     EXPECT_GE(counts.defaults, 100);
+    EXPECT_GE(counts.stub_defaults, 40);
     std::printf(
         "networks %d, routers %d, learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN "
-        "%d), static %d (default %d), ways tried %ld\n",
+        "%d), static %d (default %d), stub area defaults %d, ways tried %ld\n",
         counts.networks, counts.routers, counts.learned, of(RouteSource::Eigrp),
         of(RouteSource::Ospf), of(RouteSource::Rip), counts.across_lan, counts.statics,
-        counts.defaults, counts.paths);
+        counts.defaults, counts.stub_defaults, counts.paths);
 }
 
 }  // namespace

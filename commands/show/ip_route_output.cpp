@@ -161,9 +161,14 @@ std::string build_ip_route_output(const ShowContext& context) {
         text += kCrLf;
         text += lines;
     }
-    if (collected.default_route)
-        text += std::string(kCrLf) + "S*" + blanks(8) + "0.0.0.0" + blanks(7) +
+    // The default route, marked a candidate default: a static one, or one
+    // an OSPF border router sends into a stub area, an inter-area route.
+    if (collected.default_route) {
+        const std::string code =
+            collected.default_route->source == RouteSource::Ospf ? "O*IA" : "S*";
+        text += std::string(kCrLf) + code + blanks(10 - code.size()) + "0.0.0.0" + blanks(7) +
                 detail_of(context, *collected.default_route);
+    }
     return text + kCrLf;
 }
 
