@@ -54,7 +54,7 @@ std::vector<ProcessInterface> process_interfaces(const ShowContext& context,
     for (db::Recordset rows = context.session.open_recordset(
              "SELECT i.int_name, i.ip, i.mask, i.next_hop_devname, i.next_hop_intname, "
              "i.int_status, " +
-                 area + ", i.nwnum FROM " + db::quote_identifier(context.tables.rout_dev_table) +
+                 area + " FROM " + db::quote_identifier(context.tables.rout_dev_table) +
                  " AS d INNER JOIN " + db::quote_identifier(view) +
                  " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.nw_protocol = ? "
                  "ORDER BY i.rowid",
@@ -63,7 +63,7 @@ std::vector<ProcessInterface> process_interfaces(const ShowContext& context,
         const auto state = network.states().of(context.device, rows.text(0));
         const bool up = state ? state->protocol_up : rows.field(5).to_int() == 1;
         list.push_back({rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
-                        rows.text(6), up, rows.text(7)});
+                        rows.text(6), up});
     }
     return list;
 }

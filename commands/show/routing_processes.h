@@ -38,9 +38,6 @@ private:
 struct ProcessInterface {
     std::string int_name, ip, mask, far_device, far_interface, area;
     bool up = false;  // its line protocol is up (interface_state.h)
-    // The network statement that enrolled the interface, as the router
-    // keeps it; the unassigned marker where none was recorded.
-    std::string statement;
 };
 
 // The router's interfaces that a protocol's view marks with its letter, in
