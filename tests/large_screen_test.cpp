@@ -24,29 +24,16 @@
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/user_dialogs.h"
-#include "support/test_database.h"
+#include "support/started_program.h"
 
 namespace {
 
-class LargeScreen : public ::testing::Test {
+class LargeScreen : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
         ASSERT_GE(QGuiApplication::primaryScreen()->geometry().width(), 1920);
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-        main = program->main_window();
+        StartedProgram::SetUp();
     }
-    void TearDown() override {
-        if (main) main->close();
-    }
-
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-    vexlab::app::frmMain* main = nullptr;
 };
 
 // How far the centre of `window`'s frame is from that of `opener`'s.

@@ -50,14 +50,14 @@
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/ui/room_to_show.h"
 #include "platform/user_dialogs.h"
-#include "support/test_database.h"
+#include "support/started_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using vexlab::test::clipped_in;
 
-class WindowFit : public ::testing::Test {
+class WindowFit : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
         // The program folder as the build lays it out, with a fresh database.
@@ -69,15 +69,7 @@ protected:
             if (ext == ".gif" || ext == ".ico" || ext == ".cur" || ext == ".txt")
                 fs::copy_file(file.path(), folder.path() / file.path().filename());
         }
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-        main = program->main_window();
-    }
-    void TearDown() override {
-        if (program && program->main_window()) program->main_window()->close();
+        StartedProgram::SetUp();
     }
 
     // Every window checked, and what did not fit in it.
@@ -97,10 +89,6 @@ protected:
         checked << window->objectName();
     }
 
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-    vexlab::app::frmMain* main = nullptr;
     QStringList checked;
 };
 

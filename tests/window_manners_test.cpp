@@ -51,43 +51,20 @@
 #include "platform/ui/qt_user_dialogs.h"
 #include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
-#include "support/test_database.h"
+#include "support/started_program.h"
 
 namespace {
 
 using vexlab::labs::frmLabPractise;
 
-class WindowManners : public ::testing::Test {
+class WindowManners : public vexlab::test::StartedProgram {
 protected:
-    void SetUp() override {
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-        main = program->main_window();
-    }
-    void TearDown() override {
-        if (main) main->close();
-    }
-
-    frmLabPractise* start(const std::string& name) {
-        const auto sublab = vexlab::labs::find_sublab(program->state().session, name);
-        if (!sublab) return nullptr;
-        main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
-        return main->labpractise();
-    }
     vexlab::console::frmRoutSim* console_at_prompt(QAction* item) {
         item->trigger();
         auto* console = main->routsim();
         QTest::keyClick(console->Text1, Qt::Key_Return);
         return console;
     }
-
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-    vexlab::app::frmMain* main = nullptr;
 };
 
 // Of the dialog type (the one X11 is told a window's opener for), with the
