@@ -20,7 +20,6 @@
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
 #include "console/ui/frmNetdgm.h"
-#include "labs/lab_tables.h"
 #include "labs/ui/frmFlashCard.h"
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
@@ -121,12 +120,7 @@ TEST_F(LabWindowTest, EachWindowOfARunStaysAboveTheWindowThatWaitsForIt) {
         EXPECT_EQ(stands_over(window), main->windowHandle());
         EXPECT_FALSE(main->isEnabled());
 
-        const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
-            {window->cmdShowAns, [window] { return window->answer(); }},
-            {window->cmdShowFlsah, [window] { return window->flash_card(); }},
-            {window->cmdShowNetDgm, [window] { return window->diagram(); }},
-        };
-        for (const auto& [opens, opened] : children) {
+        for (const auto& [opens, opened] : vexlab::test::run_children(window)) {
             SCOPED_TRACE(opens->objectName().toStdString());
             ASSERT_TRUE(opens->isEnabled());
             opens->click();

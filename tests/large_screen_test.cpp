@@ -17,7 +17,6 @@
 #include "app/ui/program.h"
 #include "console/ui/frmNetdgm.h"
 #include "console/ui/frmRoutSim.h"
-#include "labs/lab_tables.h"
 #include "labs/ui/frmFlashCard.h"
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
@@ -46,20 +45,11 @@ int off_centre(QWidget* window, QWidget* opener) {
 // window stands.
 TEST_F(LargeScreen, AWindowOpensCentredOverItsOpener) {
     main->move(400, 150);
-    const auto sublab =
-        vexlab::labs::find_sublab(program->state().session, "Serial link between two routers");
-    ASSERT_TRUE(sublab);
-    main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
-    vexlab::labs::frmLabPractise* run = main->labpractise();
+    vexlab::labs::frmLabPractise* run = start("Serial link between two routers");
     ASSERT_NE(run, nullptr);
     EXPECT_LE(off_centre(run, main), 40);
     run->move(1000, 350);
-    const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
-        {run->cmdShowAns, [run] { return run->answer(); }},
-        {run->cmdShowFlsah, [run] { return run->flash_card(); }},
-        {run->cmdShowNetDgm, [run] { return run->diagram(); }},
-    };
-    for (const auto& [opens, opened] : children) {
+    for (const auto& [opens, opened] : vexlab::test::run_children(run)) {
         SCOPED_TRACE(opens->objectName().toStdString());
         opens->click();
         QWidget* child = opened();

@@ -40,7 +40,6 @@
 #include "labcontent/ui/admin_area.h"
 #include "labcontent/ui/admin_window.h"
 #include "labcontent/ui/frmAdminLogin.h"
-#include "labs/lab_tables.h"
 #include "labs/ui/frmFlashCard.h"
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
@@ -204,11 +203,7 @@ TEST_F(WindowFit, TheDesignerAndItsDialogs) {
 }
 
 TEST_F(WindowFit, TheLabExerciseWindows) {
-    const auto sublab =
-        vexlab::labs::find_sublab(program->state().session, "Router modes and host name");
-    ASSERT_TRUE(sublab);
-    main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
-    auto* practice = main->labpractise();
+    auto* practice = start("Router modes and host name");
     check(practice);
     practice->cmdShowAns->click();
     check(practice->answer());

@@ -41,7 +41,6 @@
 #include "labcontent/ui/frmAdminLogin.h"
 #include "labcontent/ui/frmAdminMain.h"
 #include "labcontent/ui/frmAdminSublabEnter.h"
-#include "labs/lab_tables.h"
 #include "labs/ui/frmFlashCard.h"
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
@@ -110,12 +109,7 @@ TEST_F(WindowManners, EachWindowOfARunIsADialogCentredOverItsOpener) {
     EXPECT_TRUE(kept_over(run, main));
     EXPECT_TRUE(centred_over(run, main));
     run->move(40, 30);
-    const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
-        {run->cmdShowAns, [run] { return run->answer(); }},
-        {run->cmdShowFlsah, [run] { return run->flash_card(); }},
-        {run->cmdShowNetDgm, [run] { return run->diagram(); }},
-    };
-    for (const auto& [opens, opened] : children) {
+    for (const auto& [opens, opened] : vexlab::test::run_children(run)) {
         SCOPED_TRACE(opens->objectName().toStdString());
         opens->click();
         QWidget* child = opened();
@@ -160,12 +154,7 @@ TEST_F(WindowManners, TheOtherWindowsOpenedFromAnotherAreDialogsOverIt) {
 TEST_F(WindowManners, EscapeClosesAndTheLabDiagramTakesItsKeys) {
     frmLabPractise* run = start("Serial link between two routers");
     ASSERT_NE(run, nullptr);
-    const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
-        {run->cmdShowAns, [run] { return run->answer(); }},
-        {run->cmdShowFlsah, [run] { return run->flash_card(); }},
-        {run->cmdShowNetDgm, [run] { return run->diagram(); }},
-    };
-    for (const auto& [opens, opened] : children) {
+    for (const auto& [opens, opened] : vexlab::test::run_children(run)) {
         SCOPED_TRACE(opens->objectName().toStdString());
         opens->click();
         QWidget* child = opened();

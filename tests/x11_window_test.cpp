@@ -31,7 +31,6 @@
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
-#include "labs/lab_tables.h"
 #include "labs/ui/frmLabPractise.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"

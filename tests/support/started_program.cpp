@@ -3,6 +3,9 @@
 #include <QAction>
 
 #include "labs/lab_tables.h"
+#include "labs/ui/frmFlashCard.h"
+#include "labs/ui/frmLabNetDgm.h"
+#include "labs/ui/frmShowAnswer.h"
 
 namespace vexlab::test {
 
@@ -23,6 +26,15 @@ labs::frmLabPractise* StartedProgram::start(const std::string& sublab) {
     if (!found) return nullptr;
     main->mnulab[static_cast<std::size_t>(found->lab - 1)].at(found->index)->trigger();
     return main->labpractise();
+}
+
+std::vector<std::pair<QPushButton*, std::function<QWidget*()>>> run_children(
+    labs::frmLabPractise* run) {
+    return {
+        {run->cmdShowAns, [run] { return run->answer(); }},
+        {run->cmdShowFlsah, [run] { return run->flash_card(); }},
+        {run->cmdShowNetDgm, [run] { return run->diagram(); }},
+    };
 }
 
 }  // namespace vexlab::test

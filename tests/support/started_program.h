@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
@@ -32,5 +37,10 @@ protected:
     std::unique_ptr<app::Program> program;
     app::frmMain* main = nullptr;
 };
+
+// The buttons of a run that open its answers, its flash card and its
+// diagram, each with the window it has opened.
+std::vector<std::pair<QPushButton*, std::function<QWidget*()>>> run_children(
+    labs::frmLabPractise* run);
 
 }  // namespace vexlab::test
