@@ -513,11 +513,7 @@ TEST_F(ConsoleWindowTest, TheNetworkDiagramFitsTheScreen) {
     } cases[] = {{{470, 460}, false}, {screen.size() + QSize(600, 400), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture.width());
-        QImage picture(c.picture, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const std::string file = folder.file("picture.bmp");
-        ASSERT_TRUE(picture.save(QString::fromStdString(file)));
-        program->state().network.network_picture_path = file;
+        ASSERT_NO_FATAL_FAILURE(use_picture(c.picture));
         console->Command3->click();
         auto* diagram = console->netdgm();
         ASSERT_TRUE(diagram->isVisible());

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -71,11 +70,7 @@ TEST_F(LargeScreen, TheDiagramFitsItsWindowToThePictureAtEachOpening) {
     QTest::keyClick(console->Text1, Qt::Key_Return);
     std::vector<QSize> sizes;
     for (const QSize picture_size : {QSize(300, 200), QSize(1500, 900), QSize(300, 200)}) {
-        QImage picture(picture_size, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const std::string file = folder.file("picture.bmp");
-        ASSERT_TRUE(picture.save(QString::fromStdString(file)));
-        program->state().network.network_picture_path = file;
+        ASSERT_NO_FATAL_FAILURE(use_picture(picture_size));
         console->Command3->click();
         auto* diagram = console->netdgm();
         ASSERT_TRUE(diagram->isVisible());

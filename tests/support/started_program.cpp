@@ -1,6 +1,7 @@
 #include "support/started_program.h"
 
 #include <QAction>
+#include <QImage>
 
 #include "labs/lab_tables.h"
 #include "labs/ui/frmFlashCard.h"
@@ -26,6 +27,14 @@ labs::frmLabPractise* StartedProgram::start(const std::string& sublab) {
     if (!found) return nullptr;
     main->mnulab[static_cast<std::size_t>(found->lab - 1)].at(found->index)->trigger();
     return main->labpractise();
+}
+
+void StartedProgram::use_picture(QSize size) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const std::string file = folder.file("picture.bmp");
+    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    program->state().network.network_picture_path = file;
 }
 
 std::vector<std::pair<QPushButton*, std::function<QWidget*()>>> run_children(

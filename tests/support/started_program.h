@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ protected:
     // Starts the sublab through its Lab Exercises item and answers its
     // window, or null where no sublab has that name.
     labs::frmLabPractise* start(const std::string& sublab);
+    // Makes a white picture of `size`, written in the folder, the network's
+    // diagram.
+    void use_picture(QSize size);
 
     TempDir folder;
     platform::ScriptedDialogs dialogs;
