@@ -31,31 +31,15 @@
 #include "console/ui/frmSupportedcommands.h"
 #include "labs/ui/frmLabs.h"
 #include "platform/user_dialogs.h"
-#include "support/test_database.h"
+#include "support/started_program.h"
 
 namespace {
 
 using vexlab::console::frmRoutSim;
 
-class ConsoleWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-    }
-    void TearDown() override {
-        if (program && program->main_window()) program->main_window()->close();
-    }
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-};
+class ConsoleWindowTest : public vexlab::test::StartedProgram {};
 
 TEST_F(ConsoleWindowTest, EachSimulatorMenuOpensTheConsoleInItsMode) {
-    auto* main = program->main_window();
     struct Case {
         QAction* item;
         const char* caption;
@@ -103,7 +87,6 @@ TEST_F(ConsoleWindowTest, EachSimulatorMenuOpensTheConsoleInItsMode) {
 }
 
 TEST_F(ConsoleWindowTest, TypedKeysReachTheConsoleAndItsAnswerIsShown) {
-    auto* main = program->main_window();
     main->mnuRoutSim->trigger();
     frmRoutSim* console = main->routsim();
     QTest::keyClick(console->Text1, Qt::Key_Return);
@@ -137,7 +120,6 @@ void expect_box_shows_console(frmRoutSim* console, const std::string& step) {
 // answers, help, paging, history, a logout that replaces everything), the
 // box ends up showing exactly the console's transcript and caret.
 TEST_F(ConsoleWindowTest, TheBoxFollowsTheConsoleKeyByKey) {
-    auto* main = program->main_window();
     main->mnuRoutSim->trigger();
     frmRoutSim* console = main->routsim();
     struct Step {
@@ -281,7 +263,6 @@ struct PaintedArea : QObject {
 // An Enter at the end of a long session adds a few lines and scrolls: the
 // box paints those lines, not the whole of what it shows.
 TEST_F(ConsoleWindowTest, AnEnterPaintsOnlyTheNewLines) {
-    auto* main = program->main_window();
     main->mnuRoutSim->trigger();
     frmRoutSim* console = main->routsim();
     console->Text1->setFocus();
@@ -310,7 +291,6 @@ TEST_F(ConsoleWindowTest, AnEnterPaintsOnlyTheNewLines) {
 
 // In a long session the view stays on the line being typed.
 TEST_F(ConsoleWindowTest, TheViewFollowsTheCaretToTheEnd) {
-    auto* main = program->main_window();
     main->mnuRoutSim->trigger();
     frmRoutSim* console = main->routsim();
     QTest::keyClick(console->Text1, Qt::Key_Return);
@@ -350,7 +330,6 @@ TEST(ConsoleKeys, WindowKeysMapToConsoleKeys) {
 namespace {
 
 TEST_F(ConsoleWindowTest, NetworkDiagramPicksADeviceAndGivesTheConsoleBack) {
-    auto* main = program->main_window();
     main->mnuNetSim->trigger();
     frmRoutSim* console = main->routsim();
     QTest::keyClick(console->Text1, Qt::Key_Return);
@@ -394,7 +373,6 @@ TEST_F(ConsoleWindowTest, NetworkDiagramPicksADeviceAndGivesTheConsoleBack) {
 // chosen device.  Return presses Select & Exit, the window's default button,
 // unless the focus is on Close; a ring in the text colour marks the focus.
 TEST_F(ConsoleWindowTest, TheDiagramPicksOnlyListedDevicesAndTheKeyboardReachesEverything) {
-    auto* main = program->main_window();
     main->mnuNetSim->trigger();
     frmRoutSim* console = main->routsim();
     ASSERT_TRUE(program->state().console.awaiting_start);
@@ -455,7 +433,6 @@ TEST_F(ConsoleWindowTest, TheDiagramPicksOnlyListedDevicesAndTheKeyboardReachesE
 // the first Up only brings the caret back to the prompt and the second
 // moves it up a line, so the third recalls.
 TEST_F(ConsoleWindowTest, TheHistoryKeysDoWhatTheHelpSays) {
-    auto* main = program->main_window();
     main->mnuRoutSim->trigger();
     frmRoutSim* console = main->routsim();
     auto last_line = [console] { return console->Text1->textCursor().block().text(); };
@@ -521,7 +498,6 @@ TEST_F(ConsoleWindowTest, TheHistoryKeysDoWhatTheHelpSays) {
 // a picture the screen has room for shows whole, a larger one scrolls; the
 // device list and both buttons stay on the screen; Escape closes it.
 TEST_F(ConsoleWindowTest, TheNetworkDiagramFitsTheScreen) {
-    auto* main = program->main_window();
     main->mnuNetSim->trigger();
     frmRoutSim* console = main->routsim();
     const std::string long_name(40, 'R');
@@ -537,11 +513,7 @@ TEST_F(ConsoleWindowTest, TheNetworkDiagramFitsTheScreen) {
     } cases[] = {{{470, 460}, false}, {screen.size() + QSize(600, 400), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture.width());
-        QImage picture(c.picture, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const std::string file = folder.file("picture.bmp");
-        ASSERT_TRUE(picture.save(QString::fromStdString(file)));
-        program->state().network.network_picture_path = file;
+        ASSERT_NO_FATAL_FAILURE(use_picture(c.picture));
         console->Command3->click();
         auto* diagram = console->netdgm();
         ASSERT_TRUE(diagram->isVisible());
@@ -579,7 +551,6 @@ TEST_F(ConsoleWindowTest, TheNetworkDiagramFitsTheScreen) {
 // Each opening places the console's frame, title bar and all, at the top
 // left of the screen, wherever it was left.
 TEST_F(ConsoleWindowTest, TheConsoleOpensAtTheTopLeftOfTheScreen) {
-    auto* main = program->main_window();
     main->mnuNetSim->trigger();
     frmRoutSim* console = main->routsim();
     const QRect screen = console->screen()->availableGeometry();
@@ -601,7 +572,6 @@ namespace {
 // The console unloads while the database is still open, then the main
 // window closes the session; nothing escapes the close.
 TEST_F(ConsoleWindowTest, ClosingTheMainWindowUnloadsTheConsoleFirst) {
-    auto* main = program->main_window();
     main->mnuRoutSim->trigger();
     ASSERT_TRUE(main->routsim()->isVisible());
     auto& state = program->state();
@@ -626,7 +596,6 @@ namespace {
 TEST_F(ConsoleWindowTest, TheLabsButtonShowsItsPictureAndItsTip) {
     std::filesystem::copy_file(std::filesystem::path(VEXLAB_PROGRAM_DIR) / "labs.ico",
                                folder.path() / "labs.ico");
-    auto* main = program->main_window();
     main->mnuNetSim->trigger();
     frmRoutSim* console = main->routsim();
     QPushButton* labs = console->Command6;

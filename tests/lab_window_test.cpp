@@ -20,7 +20,6 @@
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
 #include "console/ui/frmNetdgm.h"
-#include "labs/lab_tables.h"
 #include "labs/ui/frmFlashCard.h"
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
@@ -28,6 +27,7 @@
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/db_session.h"
 #include "platform/user_dialogs.h"
+#include "support/started_program.h"
 #include "support/test_database.h"
 
 namespace {
@@ -38,37 +38,12 @@ QString shown(const std::string& text) {
     return QString::fromStdString(text).replace("\r\n", "\n");
 }
 
-class LabWindowTest : public ::testing::Test {
+class LabWindowTest : public vexlab::test::StartedProgram {
 protected:
-    void SetUp() override {
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-        main = program->main_window();
-    }
-    void TearDown() override {
-        if (main) main->close();
-    }
-
-    // Starts the sublab through its Lab Exercises item.
-    frmLabPractise* start(const std::string& name) {
-        const auto sublab = vexlab::labs::find_sublab(program->state().session, name);
-        if (!sublab) return nullptr;
-        main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
-        return main->labpractise();
-    }
-
     void type_line(frmLabPractise* window, const QString& line) {
         QTest::keyClicks(window->txtRC, line);
         QTest::keyClick(window->txtRC, Qt::Key_Return);
     }
-
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-    vexlab::app::frmMain* main = nullptr;
 };
 
 TEST_F(LabWindowTest, ARunFromTheMenuToTheScore) {
@@ -145,12 +120,7 @@ TEST_F(LabWindowTest, EachWindowOfARunStaysAboveTheWindowThatWaitsForIt) {
         EXPECT_EQ(stands_over(window), main->windowHandle());
         EXPECT_FALSE(main->isEnabled());
 
-        const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
-            {window->cmdShowAns, [window] { return window->answer(); }},
-            {window->cmdShowFlsah, [window] { return window->flash_card(); }},
-            {window->cmdShowNetDgm, [window] { return window->diagram(); }},
-        };
-        for (const auto& [opens, opened] : children) {
+        for (const auto& [opens, opened] : vexlab::test::run_children(window)) {
             SCOPED_TRACE(opens->objectName().toStdString());
             ASSERT_TRUE(opens->isEnabled());
             opens->click();

@@ -38,6 +38,7 @@
 #include "labs/ui/frmLabsimAd.h"
 #include "platform/user_dialogs.h"
 #include "support/file_mutations.h"
+#include "support/started_program.h"
 #include "support/test_database.h"
 #include "support/window_fit.h"
 
@@ -105,21 +106,13 @@ QStringList visible_items(QMenu* menu) {
     return out;
 }
 
-class LabsWindowTest : public ::testing::Test {
+class LabsWindowTest : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
         write_file(folder.path() / "labs-sim.txt", kLabs);
         for (const char* page : {"labs/cover.html", "labs/modes.html", "labs/rip.html"})
             write_file(folder.path() / page, "<html><body><p>page</p></body></html>");
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-        main = program->main_window();
-    }
-    void TearDown() override {
-        if (main) main->close();
+        StartedProgram::SetUp();
     }
 
     QString page(const char* name) const { return QString::fromStdString(folder.file(name)); }
@@ -151,11 +144,6 @@ protected:
         (labs->*menu)->trigger();
         return labs->editor();
     }
-
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-    vexlab::app::frmMain* main = nullptr;
 };
 
 // Where the frame of `window` stands centred over `opener`'s, inside the

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -17,36 +16,22 @@
 #include "app/ui/program.h"
 #include "console/ui/frmNetdgm.h"
 #include "console/ui/frmRoutSim.h"
-#include "labs/lab_tables.h"
 #include "labs/ui/frmFlashCard.h"
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/user_dialogs.h"
-#include "support/test_database.h"
+#include "support/started_program.h"
 
 namespace {
 
-class LargeScreen : public ::testing::Test {
+class LargeScreen : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
         ASSERT_GE(QGuiApplication::primaryScreen()->geometry().width(), 1920);
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-        main = program->main_window();
+        StartedProgram::SetUp();
     }
-    void TearDown() override {
-        if (main) main->close();
-    }
-
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-    vexlab::app::frmMain* main = nullptr;
 };
 
 // How far the centre of `window`'s frame is from that of `opener`'s.
@@ -59,20 +44,11 @@ int off_centre(QWidget* window, QWidget* opener) {
 // window stands.
 TEST_F(LargeScreen, AWindowOpensCentredOverItsOpener) {
     main->move(400, 150);
-    const auto sublab =
-        vexlab::labs::find_sublab(program->state().session, "Serial link between two routers");
-    ASSERT_TRUE(sublab);
-    main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
-    vexlab::labs::frmLabPractise* run = main->labpractise();
+    vexlab::labs::frmLabPractise* run = start("Serial link between two routers");
     ASSERT_NE(run, nullptr);
     EXPECT_LE(off_centre(run, main), 40);
     run->move(1000, 350);
-    const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
-        {run->cmdShowAns, [run] { return run->answer(); }},
-        {run->cmdShowFlsah, [run] { return run->flash_card(); }},
-        {run->cmdShowNetDgm, [run] { return run->diagram(); }},
-    };
-    for (const auto& [opens, opened] : children) {
+    for (const auto& [opens, opened] : vexlab::test::run_children(run)) {
         SCOPED_TRACE(opens->objectName().toStdString());
         opens->click();
         QWidget* child = opened();
@@ -94,11 +70,7 @@ TEST_F(LargeScreen, TheDiagramFitsItsWindowToThePictureAtEachOpening) {
     QTest::keyClick(console->Text1, Qt::Key_Return);
     std::vector<QSize> sizes;
     for (const QSize picture_size : {QSize(300, 200), QSize(1500, 900), QSize(300, 200)}) {
-        QImage picture(picture_size, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const std::string file = folder.file("picture.bmp");
-        ASSERT_TRUE(picture.save(QString::fromStdString(file)));
-        program->state().network.network_picture_path = file;
+        ASSERT_NO_FATAL_FAILURE(use_picture(picture_size));
         console->Command3->click();
         auto* diagram = console->netdgm();
         ASSERT_TRUE(diagram->isVisible());

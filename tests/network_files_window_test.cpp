@@ -20,20 +20,17 @@
 #include "state/settings.h"
 #include "support/leftovers.h"
 #include "support/network_state.h"
+#include "support/started_program.h"
 #include "support/test_database.h"
 
 namespace {
 
 using vexlab::console::frmRoutSim;
 
-class NetworkFileButtons : public ::testing::Test {
+class NetworkFileButtons : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
+        ASSERT_NO_FATAL_FAILURE(StartedProgram::SetUp());
         program->main_window()->mnuNetSim->trigger();
         console = program->main_window()->routsim();
         ASSERT_NE(console, nullptr);
@@ -43,10 +40,6 @@ protected:
             EXPECT_NE(console->cursor().shape(), Qt::ArrowCursor);  // the wait cursor
         });
     }
-    void TearDown() override {
-        if (program && program->main_window()) program->main_window()->close();
-    }
-
     vexlab::state::AppState& app() { return program->state(); }
 
     std::string example(const std::string& name) {
@@ -69,9 +62,6 @@ protected:
         return texts;
     }
 
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
     frmRoutSim* console = nullptr;
     std::vector<int> progress;
 };

@@ -35,7 +35,7 @@
 #include "platform/ui/help_viewer.h"
 #include "platform/user_dialogs.h"
 #include "support/special_files.h"
-#include "support/test_database.h"
+#include "support/started_program.h"
 
 namespace {
 
@@ -123,20 +123,15 @@ bool root() {
     return ::geteuid() == 0;
 }
 
-class ShownFilesTest : public ::testing::Test {
+class ShownFilesTest : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
         write_file(folder.file("labs-sim.txt"), "[section]\r\nsectionname = Basics\r\n");
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-        main = program->main_window();
+        StartedProgram::SetUp();
     }
     void TearDown() override {
         if (auto* help = vexlab::platform::HelpViewer::instance()) help->close();
-        if (main) main->close();
+        StartedProgram::TearDown();
     }
 
     // Puts the place at the program's file, lets `show` show it and answers
@@ -240,11 +235,6 @@ protected:
         EXPECT_NE(said.find(place.reason), std::string::npos) << said;
         if (console) console->close();
     }
-
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-    vexlab::app::frmMain* main = nullptr;
 };
 
 TEST_F(ShownFilesTest, PagesRefuseANamedPipeAtOnce) {

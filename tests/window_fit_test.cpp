@@ -40,7 +40,6 @@
 #include "labcontent/ui/admin_area.h"
 #include "labcontent/ui/admin_window.h"
 #include "labcontent/ui/frmAdminLogin.h"
-#include "labs/lab_tables.h"
 #include "labs/ui/frmFlashCard.h"
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
@@ -50,14 +49,14 @@
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/ui/room_to_show.h"
 #include "platform/user_dialogs.h"
-#include "support/test_database.h"
+#include "support/started_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using vexlab::test::clipped_in;
 
-class WindowFit : public ::testing::Test {
+class WindowFit : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
         // The program folder as the build lays it out, with a fresh database.
@@ -69,15 +68,7 @@ protected:
             if (ext == ".gif" || ext == ".ico" || ext == ".cur" || ext == ".txt")
                 fs::copy_file(file.path(), folder.path() / file.path().filename());
         }
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-        main = program->main_window();
-    }
-    void TearDown() override {
-        if (program && program->main_window()) program->main_window()->close();
+        StartedProgram::SetUp();
     }
 
     // Every window checked, and what did not fit in it.
@@ -97,10 +88,6 @@ protected:
         checked << window->objectName();
     }
 
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-    vexlab::app::frmMain* main = nullptr;
     QStringList checked;
 };
 
@@ -216,11 +203,7 @@ TEST_F(WindowFit, TheDesignerAndItsDialogs) {
 }
 
 TEST_F(WindowFit, TheLabExerciseWindows) {
-    const auto sublab =
-        vexlab::labs::find_sublab(program->state().session, "Router modes and host name");
-    ASSERT_TRUE(sublab);
-    main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
-    auto* practice = main->labpractise();
+    auto* practice = start("Router modes and host name");
     check(practice);
     practice->cmdShowAns->click();
     check(practice->answer());

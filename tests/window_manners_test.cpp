@@ -41,7 +41,6 @@
 #include "labcontent/ui/frmAdminLogin.h"
 #include "labcontent/ui/frmAdminMain.h"
 #include "labcontent/ui/frmAdminSublabEnter.h"
-#include "labs/lab_tables.h"
 #include "labs/ui/frmFlashCard.h"
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
@@ -51,43 +50,20 @@
 #include "platform/ui/qt_user_dialogs.h"
 #include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
-#include "support/test_database.h"
+#include "support/started_program.h"
 
 namespace {
 
 using vexlab::labs::frmLabPractise;
 
-class WindowManners : public ::testing::Test {
+class WindowManners : public vexlab::test::StartedProgram {
 protected:
-    void SetUp() override {
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-        main = program->main_window();
-    }
-    void TearDown() override {
-        if (main) main->close();
-    }
-
-    frmLabPractise* start(const std::string& name) {
-        const auto sublab = vexlab::labs::find_sublab(program->state().session, name);
-        if (!sublab) return nullptr;
-        main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
-        return main->labpractise();
-    }
     vexlab::console::frmRoutSim* console_at_prompt(QAction* item) {
         item->trigger();
         auto* console = main->routsim();
         QTest::keyClick(console->Text1, Qt::Key_Return);
         return console;
     }
-
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-    vexlab::app::frmMain* main = nullptr;
 };
 
 // Of the dialog type (the one X11 is told a window's opener for), with the
@@ -133,12 +109,7 @@ TEST_F(WindowManners, EachWindowOfARunIsADialogCentredOverItsOpener) {
     EXPECT_TRUE(kept_over(run, main));
     EXPECT_TRUE(centred_over(run, main));
     run->move(40, 30);
-    const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
-        {run->cmdShowAns, [run] { return run->answer(); }},
-        {run->cmdShowFlsah, [run] { return run->flash_card(); }},
-        {run->cmdShowNetDgm, [run] { return run->diagram(); }},
-    };
-    for (const auto& [opens, opened] : children) {
+    for (const auto& [opens, opened] : vexlab::test::run_children(run)) {
         SCOPED_TRACE(opens->objectName().toStdString());
         opens->click();
         QWidget* child = opened();
@@ -183,12 +154,7 @@ TEST_F(WindowManners, TheOtherWindowsOpenedFromAnotherAreDialogsOverIt) {
 TEST_F(WindowManners, EscapeClosesAndTheLabDiagramTakesItsKeys) {
     frmLabPractise* run = start("Serial link between two routers");
     ASSERT_NE(run, nullptr);
-    const std::pair<QPushButton*, std::function<QWidget*()>> children[] = {
-        {run->cmdShowAns, [run] { return run->answer(); }},
-        {run->cmdShowFlsah, [run] { return run->flash_card(); }},
-        {run->cmdShowNetDgm, [run] { return run->diagram(); }},
-    };
-    for (const auto& [opens, opened] : children) {
+    for (const auto& [opens, opened] : vexlab::test::run_children(run)) {
         SCOPED_TRACE(opens->objectName().toStdString());
         opens->click();
         QWidget* child = opened();

@@ -31,11 +31,11 @@
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
-#include "labs/lab_tables.h"
 #include "labs/ui/frmLabPractise.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/user_dialogs.h"
+#include "support/started_program.h"
 #include "support/test_database.h"
 
 namespace {
@@ -211,33 +211,13 @@ void settle(QWidget* window) {
     QTest::qWait(300);
 }
 
-class XWindowTest : public ::testing::Test {
+class XWindowTest : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
         if (!g_cannot_run.empty()) GTEST_SKIP() << "No X server for this test: " << g_cannot_run;
-        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
-        program = std::make_unique<vexlab::app::Program>(
-            vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
-            &dialogs);
-        ASSERT_TRUE(program->Main());
-        main = program->main_window();
+        ASSERT_NO_FATAL_FAILURE(StartedProgram::SetUp());
         settle(main);
     }
-    void TearDown() override {
-        if (main) main->close();
-    }
-
-    vexlab::labs::frmLabPractise* start(const std::string& name) {
-        const auto sublab = vexlab::labs::find_sublab(program->state().session, name);
-        if (!sublab) return nullptr;
-        main->mnulab[static_cast<std::size_t>(sublab->lab - 1)].at(sublab->index)->trigger();
-        return main->labpractise();
-    }
-
-    vexlab::test::TempDir folder;
-    vexlab::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<vexlab::app::Program> program;
-    vexlab::app::frmMain* main = nullptr;
 };
 
 // The run stands over the main window, its answers over the run and the

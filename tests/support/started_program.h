@@ -1,0 +1,50 @@
+#pragma once
+// A started program for window tests: a fresh database in a temporary
+// folder, the program on it with scripted dialogs, and its main window,
+// closed again at the end of each test.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ui/frmMain.h"
+#include "app/ui/program.h"
+#include "labs/ui/frmLabPractise.h"
+#include "platform/user_dialogs.h"
+#include "support/test_database.h"
+
+namespace vexlab::test {
+
+class StartedProgram : public ::testing::Test {
+protected:
+    // Starts the program on a fresh database in `folder`.  A fixture that
+    // lays out more files in the folder does so before calling this one.
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the sublab through its Lab Exercises item and answers its
+    // window, or null where no sublab has that name.
+    labs::frmLabPractise* start(const std::string& sublab);
+    // Makes a white picture of `size`, written in the folder, the network's
+    // diagram.
+    void use_picture(QSize size);
+
+    TempDir folder;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<app::Program> program;
+    app::frmMain* main = nullptr;
+};
+
+// The buttons of a run that open its answers, its flash card and its
+// diagram, each with the window it has opened.
+std::vector<std::pair<QPushButton*, std::function<QWidget*()>>> run_children(
+    labs::frmLabPractise* run);
+
+}  // namespace vexlab::test
