@@ -56,9 +56,6 @@ std::optional<std::string> running_elsewhere(const std::string& program_folder) 
 }
 
 std::optional<std::string> MainWindowModel::form_load() {
-    // A copy of the program that runs from this folder holds its database:
-    // this one stops before it writes anything.
-    if (auto running = running_elsewhere(state_.program_folder)) throw StartError(*running);
     // Writers killed in an earlier run leave temporary files in the folders
     // the program writes: its own, the user folder and the settings folder.
     for (const std::string& folder :

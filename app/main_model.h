@@ -31,9 +31,9 @@ class MainWindowModel {
 public:
     MainWindowModel(state::AppState& state, platform::RegistryStore& registry);
 
-    // The work of the window's load.  First throws StartError, having written
-    // nothing, when the program runs from this folder already (see
-    // running_elsewhere).  Then removes the temporary files that
+    // The work of the window's load.  The start asks running_elsewhere before
+    // it (and before it writes anything); a copy that starts in between is
+    // found by the opening of the database.  First removes the temporary files that
     // saves of this machine killed in an earlier run left in the folders the
     // program writes.  Throws StartError when the settings cannot be
     // written (their folder cannot be made or written), or the database cannot be opened or cannot
