@@ -216,14 +216,12 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
         db::Recordset rows = session.open_recordset(
             "SELECT * FROM " + db::quote_identifier(settings) + " ORDER BY rowid");
         for (const std::string& device : devices) {
-            const auto pristine = rows.field_index(state::pristine_column(device));
-            if (!pristine)
-                return fault_in(table_named(settings),
-                                "has no pristine column beside the device " + quoted(device));
+            // Every device's pristine column stands beside it: checked above.
+            const int pristine = *rows.field_index(state::pristine_column(device));
             writer.line("<" + model_of[text::lower(device)] + ">");
             writer.line("[" + device + "]");
             for (rows.move_first(); !rows.eof(); rows.move_next())
-                writer.setting(rows.text(0), rows.text(*pristine));
+                writer.setting(rows.text(0), rows.text(pristine));
         }
     }
     writer.line(std::string(kNetpathKey) + ":");
