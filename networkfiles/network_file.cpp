@@ -12,6 +12,7 @@
 #include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/device_settings.h"
+#include "state/static_routes.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -191,7 +192,15 @@ private:
         }
         if (settings.empty()) refuse(lines_.number(), "a line that is no setting: " + quoted(line));
         if (value_takes_lines()) {
-            settings.back().value.append(kLineEnd).append(unescaped_value_line(line));
+            const std::string further(unescaped_value_line(line));
+            // A router's further static routes are one route a line: any
+            // other line would be kept and then passed over as no route.
+            if (text::iequals(settings.back().key, state::kMoreRoutesKey) &&
+                state::configured_routes({}, {}, {}, further).size() != 1)
+                refuse(lines_.number(), "the line " + quoted(line) + " under " +
+                                            quoted(settings.back().key) +
+                                            " is no static route \"<network> <mask> <next hop>\"");
+            settings.back().value.append(kLineEnd).append(further);
             return;
         }
         if (!named)

@@ -636,12 +636,15 @@ TEST_F(NetworkFiles, AKeyABlockLeavesOutTakesItsDefaultValue) {
 // the banner, the port descriptions) go on over further lines.  Any other
 // line that is not a key in order is refused with its line, and the
 // network shown stays: a host name given again, a key out of order, a line
-// added by hand.
+// added by hand.  A router's further static routes go on over lines too, but
+// only lines that are routes.
 TEST_F(NetworkFiles, ASettingLineOutOfPlaceIsRefusedWithItsLine) {
     const std::string good = read_file(exported("two-lans.exp", example_file("two-lans")));
     const int password = line_of(good, "\r\nenable_password:nill\r\n") + 1;
     const int vtp_mode = line_of(good, "\r\nvtp_mode:server\r\n") + 1;
     ASSERT_LT(password, vtp_mode);
+    ASSERT_NE(good.find("\r\nip_route_more:nill\r\n"), std::string::npos);
+    const int more_routes = line_of(good, "\r\nip_route_more:nill\r\n") + 1;
     nf::load_network(app, saved("shown.con"), NetworkLoad::ConfigurationFile);
     const std::string tables = database_state(app.session);
     const struct {
@@ -669,6 +672,11 @@ TEST_F(NetworkFiles, ASettingLineOutOfPlaceIsRefusedWithItsLine) {
         {"an empty line", "vtp_mode:server", "", vtp_mode + 1, "a line that is no setting"},
         {"an escaped key line", "hostname:R1", "\\enable_password:cisco", password,
          "a line that is no setting: \"\\enable_password:cisco\""},
+        {"a further static route cut short", "ip_route_more:nill", "10.2.2.0 255.255.255.0",
+         more_routes + 1,
+         "the line \"10.2.2.0 255.255.255.0\" under \"ip_route_more\" is no static route"},
+        {"a note under the static routes", "ip_route_more:nill", "hostname:R9", more_routes + 1,
+         "the line \"hostname:R9\" under \"ip_route_more\" is no static route"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
