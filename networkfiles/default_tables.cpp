@@ -272,20 +272,25 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
     std::map<std::string, std::int64_t> number_of;
     for (const RoutingRecord& record : network.views[0])
         number_of.emplace(text::lower(record.dev_name), record.dev_no);
+    // The values of one column of a dump's rows, in row order.
+    const auto column_of = [&](std::string_view table, std::string_view column) {
+        std::vector<db::Value> values;
+        for (std::size_t d = 0; d < kDumpCount; ++d) {
+            if (kDumpSections[d].table != table) continue;
+            const TableShape& shape = shapes.dumps[d];
+            for (std::size_t c = 0; c < shape.size(); ++c)
+                if (shape[c].name == column)
+                    for (const auto& row : network.dumps[d]) values.push_back(row[c]);
+        }
+        return values;
+    };
     std::set<std::string> in_int_device;
+    for (const db::Value& name : column_of("int_device", "dev_name"))
+        if (!in_int_device.insert(text::lower(name.to_text())).second)
+            return fault_in(table_named("int_device_def"),
+                            "names the router " + quoted(name.to_text()) + " twice");
     std::set<std::int64_t> with_interfaces;
-    for (std::size_t d = 0; d < kDumpCount; ++d) {
-        const TableShape& shape = shapes.dumps[d];
-        for (std::size_t c = 0; c < shape.size(); ++c)
-            for (const auto& row : network.dumps[d]) {
-                if (kDumpSections[d].table == "int_device" && shape[c].name == "dev_name" &&
-                    !in_int_device.insert(text::lower(row[c].to_text())).second)
-                    return fault_in(table_named("int_device_def"),
-                                    "names the router " + quoted(row[c].to_text()) + " twice");
-                if (kDumpSections[d].table == "int_det" && shape[c].name == "ref")
-                    with_interfaces.insert(row[c].to_int());
-            }
-    }
+    for (const db::Value& ref : column_of("int_det", "ref")) with_interfaces.insert(ref.to_int());
     for (const DeviceBlock& device : network.devices) {
         const auto number = number_of.find(text::lower(device.name));
         if (number == number_of.end())
