@@ -52,18 +52,16 @@ std::vector<ProcessInterface> process_interfaces(const ShowContext& context,
     std::vector<ProcessInterface> list;
     const std::string area = with_area ? "i.int_area_num" : "NULL";
     for (db::Recordset rows = context.session.open_recordset(
-             "SELECT i.int_name, i.ip, i.mask, i.next_hop_devname, i.next_hop_intname, "
-             "i.int_status, " +
-                 area + " FROM " + db::quote_identifier(context.tables.rout_dev_table) +
+             "SELECT i.int_name, i.ip, i.mask, i.next_hop_devname, i.next_hop_intname, " + area +
+                 " FROM " + db::quote_identifier(context.tables.rout_dev_table) +
                  " AS d INNER JOIN " + db::quote_identifier(view) +
                  " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.nw_protocol = ? "
                  "ORDER BY i.rowid",
              {context.device, std::string(letter)});
          !rows.eof(); rows.move_next()) {
         const auto state = network.states().of(context.device, rows.text(0));
-        const bool up = state ? state->protocol_up : rows.field(5).to_int() == 1;
         list.push_back({rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
-                        rows.text(6), up});
+                        rows.text(5), state && state->protocol_up});
     }
     return list;
 }
@@ -80,11 +78,11 @@ std::vector<Peer> process_peers(const ShowContext& context, const RoutingNetwork
                 db::quote_identifier(context.tables.rout_dev_table) + " AS d INNER JOIN " +
                 db::quote_identifier(view) +
                 " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.int_name = ? AND "
-                "i.nw_protocol = ? AND i.int_status = 1 ORDER BY i.rowid LIMIT 1",
+                "i.nw_protocol = ? ORDER BY i.rowid LIMIT 1",
             {device, interface, std::string(letter)});
         if (far.eof() || !is_address(far.text(0))) continue;
         const auto far_state = network.states().of(device, interface);
-        if (far_state && !far_state->protocol_up) continue;
+        if (!far_state || !far_state->protocol_up) continue;
         if (ospf && far.text(2) != own.area) continue;
         if (!reachability::same_lan(own.ip, own.mask, far.text(0), far.text(1))) continue;
         peers.push_back({device, far.text(0)});
