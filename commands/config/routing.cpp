@@ -258,6 +258,53 @@ std::vector<NetworkStatement> network_statements(db::DatabaseSession& session, s
     return list;
 }
 
+namespace {
+
+// The router's interface addresses, in row order.
+struct Address {
+    std::string ip, mask;
+};
+std::vector<Address> interface_addresses(const DeviceScope& scope, std::int64_t device) {
+    std::vector<Address> addresses;
+    for (db::Recordset rows =
+             scope.session.open_recordset("SELECT ip, mask FROM " + q(scope.tables.route_ip_table) +
+                                              " WHERE ref = ? ORDER BY rowid",
+                                          {device});
+         !rows.eof(); rows.move_next())
+        addresses.push_back({rows.text(0), rows.text(1)});
+    return addresses;
+}
+
+// Enrols the router's interfaces in one process anew: each by the first of
+// the process's statements that covers its address, none where none does.
+void enrol_process(const DeviceScope& scope, std::int64_t device,
+                   const std::vector<Address>& addresses, RoutingProtocol protocol) {
+    const std::string view = q(view_of(scope.tables, protocol));
+    const std::string letter = protocol_letter(protocol);
+    scope.session.execute(
+        "UPDATE " + view + " SET nw_protocol = 'd', nwnum = ? WHERE ref = ? AND nw_protocol = ?",
+        {std::string(state::marker::kUnassigned), device, letter});
+    const auto statements = network_statements(scope.session, device, protocol);
+    for (const auto& address : addresses) {
+        const auto covering =
+            std::find_if(statements.begin(), statements.end(), [&](const auto& statement) {
+                return network_matches(protocol, address.ip, address.mask, statement.network,
+                                       statement.wildcard);
+            });
+        if (covering == statements.end()) continue;
+        const std::string kept = kept_statement(protocol, covering->network, covering->wildcard);
+        if (protocol == RoutingProtocol::Ospf)
+            enrol_ospf_interface(scope, device, address.ip,
+                                 whole_number(covering->area).value_or(0), kept);
+        else
+            scope.session.execute(
+                "UPDATE " + view + " SET nw_protocol = ?, nwnum = ? WHERE ip = ? AND ref = ?",
+                {letter, kept, address.ip, device});
+    }
+}
+
+}  // namespace
+
 state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol protocol,
                                      const state::CommandLine& line) {
     if (protocol == RoutingProtocol::None) return state::CommandOutcome::done();
@@ -271,7 +318,8 @@ state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol p
     if (!device || (ospf && !whole_number(area))) return state::CommandOutcome::refuse();
 
     keep_statement(scope.session, *device, {protocol, network, wildcard, area});
-    enrol_networks(scope);
+    // Only this process's statements changed.
+    enrol_process(scope, *device, interface_addresses(scope, *device), protocol);
     tag_translations(scope, protocol, network, wildcard);
     tag_pools(scope, *device, protocol, network, wildcard);
     return state::CommandOutcome::done();
@@ -280,43 +328,9 @@ state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol p
 void enrol_networks(const DeviceScope& scope) {
     const auto device = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
     if (!device) return;
-    struct Address {
-        std::string ip, mask;
-    };
-    std::vector<Address> addresses;
-    for (db::Recordset rows =
-             scope.session.open_recordset("SELECT ip, mask FROM " + q(scope.tables.route_ip_table) +
-                                              " WHERE ref = ? ORDER BY rowid",
-                                          {*device});
-         !rows.eof(); rows.move_next())
-        addresses.push_back({rows.text(0), rows.text(1)});
-
-    for (const RoutingProtocol protocol : kProcesses) {
-        const std::string view = q(view_of(scope.tables, protocol));
-        const std::string letter = protocol_letter(protocol);
-        scope.session.execute(
-            "UPDATE " + view +
-                " SET nw_protocol = 'd', nwnum = ? WHERE ref = ? AND nw_protocol = ?",
-            {std::string(state::marker::kUnassigned), *device, letter});
-        const auto statements = network_statements(scope.session, *device, protocol);
-        for (const auto& address : addresses) {
-            const auto covering =
-                std::find_if(statements.begin(), statements.end(), [&](const auto& statement) {
-                    return network_matches(protocol, address.ip, address.mask, statement.network,
-                                           statement.wildcard);
-                });
-            if (covering == statements.end()) continue;
-            const std::string kept =
-                kept_statement(protocol, covering->network, covering->wildcard);
-            if (protocol == RoutingProtocol::Ospf)
-                enrol_ospf_interface(scope, *device, address.ip,
-                                     whole_number(covering->area).value_or(0), kept);
-            else
-                scope.session.execute(
-                    "UPDATE " + view + " SET nw_protocol = ?, nwnum = ? WHERE ip = ? AND ref = ?",
-                    {letter, kept, address.ip, *device});
-        }
-    }
+    const std::vector<Address> addresses = interface_addresses(scope, *device);
+    for (const RoutingProtocol protocol : kProcesses)
+        enrol_process(scope, *device, addresses, protocol);
 }
 
 void derive_network_statements(db::DatabaseSession& session, const state::NetworkTableSet& tables) {

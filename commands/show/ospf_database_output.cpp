@@ -54,11 +54,11 @@ int announced_links(const ShowContext& context, const reachability::InterfaceSta
              "SELECT int_name FROM " + db::quote_identifier(context.tables.ospf_dev_table) +
                  " AS d INNER JOIN " + db::quote_identifier(context.tables.ospf_ip_table) +
                  " AS i ON d.dev_no = i.ref WHERE dev_name = ? AND int_area_num = ? AND "
-                 "int_status = 1 AND nw_protocol = 'o' ORDER BY i.rowid",
+                 "nw_protocol = 'o' ORDER BY i.rowid",
              {router, area});
          !rows.eof(); rows.move_next()) {
         const auto state = states.of(router, rows.text(0));
-        if (state && !state->protocol_up) continue;
+        if (!state || !state->protocol_up) continue;
         links +=
             reachability::is_point_to_point(reachability::interface_kind(rows.text(0))) ? 2 : 1;
     }

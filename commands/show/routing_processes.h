@@ -10,20 +10,26 @@
 
 #include "commands/show/show_context.h"
 #include "reachability/interface_state.h"
+#include "reachability/links.h"
 #include "reachability/network_view.h"
 #include "reachability/segments.h"
 
 namespace vexlab::commands::show {
 
 // The network as one routing listing reads it, once: the interfaces' states,
-// the segments of the switched LANs and the routers' ids.
+// the segments of the switched LANs, the links the routing protocols meet
+// their neighbours over (reachability/links.h) and the routers' ids.
 class RoutingNetwork {
 public:
     explicit RoutingNetwork(const ShowContext& context);
+    // The links point into the view it holds.
+    RoutingNetwork(const RoutingNetwork&) = delete;
+    RoutingNetwork& operator=(const RoutingNetwork&) = delete;
 
     const reachability::NetworkView& view() const { return view_; }
     const reachability::InterfaceStates& states() const { return view_.states; }
     const reachability::Segments& segments() const { return segments_; }
+    const reachability::Links& links() const { return links_; }
     // The OSPF router id of a device (reachability/router_id.h); empty when
     // it has none.
     const std::string& router_id(const std::string& device) const;
@@ -31,12 +37,13 @@ public:
 private:
     reachability::NetworkView view_;
     reachability::Segments segments_;
+    reachability::Links links_;
     mutable std::map<std::string, std::string> ids_;  // by lower-case device name
 };
 
 // One interface of the router in a routing process.
 struct ProcessInterface {
-    std::string int_name, ip, mask, far_device, far_interface, area;
+    std::string int_name, ip, mask, area;
     bool up = false;  // its line protocol is up (interface_state.h)
 };
 
@@ -48,10 +55,11 @@ std::vector<ProcessInterface> process_interfaces(const ShowContext& context,
                                                  bool with_area);
 
 // The far ends that run the same protocol as `own` (in the same area for
-// OSPF) on an interface whose line protocol is up in the same subnet, while
-// `own` is up: their device and address, the far end of a cable that joins
-// `own` to a router directly, or the other routers of its segment, in the
-// segment's order.
+// OSPF) in the same subnet among the ends its link reaches (the far end of
+// a cable that joins `own` to a router directly, or the other routers of
+// its segment, in the segment's order; none while `own` carries no
+// traffic), as the routing table meets its neighbours: their device and
+// address.
 struct Peer {
     std::string device, ip;
 };
