@@ -600,14 +600,14 @@ TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
     // leaves most routers without routes, or learns none across a switched
     // LAN, cannot pass unseen.
     const auto of = [&](RouteSource source) { return counts.by_source[static_cast<int>(source)]; };
-    EXPECT_GE(counts.learned, 5200);
+    EXPECT_GE(counts.learned, 5250);
     EXPECT_GE(of(RouteSource::Eigrp), 1650);
-    EXPECT_GE(of(RouteSource::Ospf), 1250);
+    EXPECT_GE(of(RouteSource::Ospf), 1320);
     EXPECT_GE(of(RouteSource::Rip), 2200);
-    EXPECT_GE(counts.across_lan, 260);
+    EXPECT_GE(counts.across_lan, 275);
     EXPECT_GE(counts.statics, 380);
     EXPECT_GE(counts.defaults, 100);
-    EXPECT_GE(counts.stub_defaults, 40);
+    EXPECT_GE(counts.stub_defaults, 44);
     std::printf(
         "networks %d, routers %d, learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN "
         "%d), static %d (default %d), stub area defaults %d, ways tried %ld\n",

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,7 +237,9 @@ TEST(Segments, FindInterfacesAndSwitchesByName) {
 
 // The seeded networks of the property tests join routers through switches
 // often enough, with trunks, VLANs and shut ports among them, that the
-// segments they make cover each way a VLAN is carried or cut.
+// segments they make cover each way a VLAN is carried or cut.  The floors
+// lie a little below the counts measured: a change that joins fewer routers
+// through the switches cannot pass unseen.
 TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
     int shared = 0, in_vlan_10 = 0, trunks = 0, shut = 0;
     for (unsigned seed = 1; seed <= 60; ++seed) {
@@ -256,10 +259,11 @@ TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
             in_vlan_10 += segment.vlan == 10 && routers > 0 ? 1 : 0;
         }
     }
-    EXPECT_GE(shared, 10);
-    EXPECT_GE(in_vlan_10, 5);
-    EXPECT_GE(trunks, 5);
-    EXPECT_GE(shut, 3);
+    EXPECT_GE(shared, 19);
+    EXPECT_GE(in_vlan_10, 18);
+    EXPECT_GE(trunks, 17);
+    EXPECT_GE(shut, 7);
+    std::printf("shared %d, in VLAN 10 %d, trunks %d, shut %d\n", shared, in_vlan_10, trunks, shut);
 }
 
 // The benchmarks' switched network: each site's two switches carry its two
