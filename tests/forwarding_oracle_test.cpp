@@ -2,14 +2,17 @@
 // (every protocol, access lists, Frame Relay and ISDN links, switched LANs
 // with VLANs and trunks, workstations and switches on them): the oracle
 // takes what reaches what directly from the cables and the segments, then
-// walks every probe router by router from each router's whole routing
-// table, worked out afresh at every hop.  Every probe from every router and
-// workstation to every address must be answered alike, and a router's probe
-// must go by the same addresses.  Networks with NAT are left out: the
-// translation rules have tests of their own.
+// walks every probe router by router, each router sending it by the route
+// of longest mask in its table as the routing table oracle works it out
+// from every simple path (support/route_oracle.h), never from the
+// program's own tables.  Every probe from every router and workstation to
+// every address must be answered alike, and a router's probe must go by
+// the same addresses.  Networks with NAT are left out: the translation
+// rules have tests of their own.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -18,12 +21,14 @@
 #include "reachability/access_lists.h"
 #include "reachability/forwarding.h"
 #include "reachability/hop_rules.h"
+#include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
 #include "reachability/network_view.h"
 #include "reachability/routes.h"
 #include "reachability/segments.h"
 #include "state/table_set.h"
 #include "support/random_network.h"
+#include "support/route_oracle.h"
 #include "support/test_database.h"
 #include "support/test_network.h"
 
@@ -39,7 +44,7 @@ struct End {
 class Oracle {
 public:
     Oracle(const TestNetwork& net, const r::NetworkView& view)
-        : net_(net), view_(view), segments_(r::Segments::find(view)) {}
+        : net_(net), view_(view), segments_(r::Segments::find(view)), routes_(net, view) {}
 
     // The addresses a probe goes by, when it is answered both ways.
     std::optional<std::vector<std::string>> probe(const std::string& console,
@@ -126,6 +131,22 @@ private:
             }
         return false;
     }
+    // The route of longest mask whose network holds the address.
+    static const r::Route* longest_match(const std::vector<r::Route>& table,
+                                         const std::string& address) {
+        const auto number = r::parse_ipv4(address);
+        const r::Route* best = nullptr;
+        std::uint32_t longest = 0;
+        for (const auto& route : table) {
+            const auto network = r::parse_ipv4(route.network), mask = r::parse_ipv4(route.mask);
+            if (!number || !network || !mask || (*number & *mask) != *network) continue;
+            if (!best || *mask > longest) {
+                best = &route;
+                longest = *mask;
+            }
+        }
+        return best;
+    }
     static bool same_subnet(const std::string& a, const std::string& b, const std::string& mask) {
         const auto x = r::network_text(a, mask), y = r::network_text(b, mask);
         return x && y && *x == *y;
@@ -168,8 +189,7 @@ private:
                 return std::nullopt;
             }
             if (!inbound) return std::nullopt;
-            const auto table = r::routing_table(view_, at);
-            const r::Route* route = r::route_for(table, target);
+            const r::Route* route = longest_match(routes_.table(at), target);
             if (!route) return std::nullopt;
             std::optional<End> exit;
             for (const auto& o : interfaces(at))
@@ -199,11 +219,14 @@ private:
     const TestNetwork& net_;
     const r::NetworkView& view_;
     const r::Segments segments_;
+    mutable vexlab::test::RouteOracle routes_;
 };
 
 TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
-    int compared = 0, answered = 0, with_nat = 0;
-    for (unsigned seed = 1; seed <= 60; ++seed) {
+    // A hundred seeds, so that near sixty networks are left once those with
+    // NAT are left out.
+    int compared = 0, answered = 0, by_routers = 0, from_switches = 0, with_nat = 0;
+    for (unsigned seed = 1; seed <= 100; ++seed) {
         vexlab::test::RandomNetwork generator(seed, seed % 2 == 1);
         const TestNetwork network = generator.make();
         bool nat = false;
@@ -225,7 +248,6 @@ TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
         for (const auto& d : network.devices)
             if (d.kind == 2 && r::is_hop(d.management_ip)) targets.push_back(d.management_ip);
         for (const auto& d : network.devices) {
-            if (d.kind == 2) continue;
             for (const auto& target : targets) {
                 const std::string where =
                     "seed " + std::to_string(seed) + " " + d.name + " -> " + target;
@@ -234,18 +256,26 @@ TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
                 ASSERT_EQ(got.reached, expected.has_value()) << where;
                 if (expected && !got.local) {
                     ASSERT_EQ(got.hops, *expected) << where;
+                    by_routers += got.hops.empty() ? 0 : 1;
                 }
                 ++compared;
                 answered += got.reached ? 1 : 0;
+                from_switches += got.reached && d.kind == 2 ? 1 : 0;
             }
         }
     }
-    // The seeds must leave enough to compare, and answers of both kinds.
-    EXPECT_GT(compared, 2000);
-    EXPECT_GT(answered, compared / 5);
-    EXPECT_LT(answered, compared);
-    std::printf("probes compared %d, answered %d; networks with NAT left out %d\n", compared,
-                answered, with_nat);
+    // Floors a little below the counts measured: enough probes to compare,
+    // answers of both kinds, answers that went by routers and answers from
+    // the switches' own addresses.
+    EXPECT_GE(compared, 11500);
+    EXPECT_GE(answered, 3550);
+    EXPECT_GE(compared - answered, 7850);
+    EXPECT_GE(by_routers, 1750);
+    EXPECT_GE(from_switches, 350);
+    std::printf(
+        "probes compared %d, answered %d (by routers %d, from switches %d); networks with NAT "
+        "left out %d\n",
+        compared, answered, by_routers, from_switches, with_nat);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "reachability/segments.h"
 #include "state/table_set.h"
 #include "support/random_network.h"
+#include "support/route_oracle.h"
 #include "support/test_database.h"
 #include "support/test_network.h"
 
@@ -488,298 +489,6 @@ TestNetwork routed_network(unsigned seed) {
     return net;
 }
 
-// The oracle: every simple path from the router over each protocol's
-// neighbours, each weighed as a whole.  A way never enters a router twice,
-// except under OSPF in another area: a router there counts once in each of
-// its areas, as OSPF adds the cost to an area border router to the cost that
-// router advertises, whichever routers the two parts pass.  Whether an
-// interface carries traffic comes from the interface state rule
-// (reachability/interface_state.h), and which interfaces one VLAN of a
-// switched LAN joins from the program's segments (reachability/segments.h):
-// both have tests of their own.  Whom an interface's link reaches the oracle
-// works out itself: on a segment, every other router interface of it;
-// elsewhere, the far end of its cable.  Everything else comes from the test
-// network.
-class Oracle {
-public:
-    Oracle(TestNetwork network, const NetworkView& view)
-        : net_(std::move(network)), view_(view), segments_(reachability::Segments::find(view)) {
-        for (const auto& i : net_.interfaces) {
-            if (net_.device(i.device).kind != 1) continue;
-            Iface o;
-            o.i = &i;
-            const auto address = reachability::parse_ipv4(i.ip);
-            const auto mask = reachability::parse_ipv4(i.mask);
-            if (address && mask) o.key = {*address & *mask, *mask};
-            o.carries = view_.states.carries_traffic(i.device, i.name) && address && mask;
-            o.address = address.value_or(0);
-            ifaces_.push_back(o);
-        }
-    }
-
-    // The learned routes, as routing_table lists them.
-    std::vector<Route> learned(const std::string& router) {
-        std::map<std::pair<std::uint32_t, std::uint32_t>, Route> best;
-        for (const auto& [letter, source] :
-             {std::pair{"e", RouteSource::Eigrp}, std::pair{"o", RouteSource::Ospf},
-              std::pair{"r", RouteSource::Rip}}) {
-            letter_ = letter;
-            found_.clear();
-            for (std::size_t d = 0; d < ifaces_.size(); ++d) {
-                const Iface& own = ifaces_[d];
-                if (own.i->device != router || !member(own)) continue;
-                for (std::size_t e : neighbours(d)) {
-                    ++paths_;
-                    Weight weight{1, cost(own), eigrp(own).bandwidth, eigrp(own).delay};
-                    Start start{ifaces_[e].address, d, e};
-                    visit(e, {{router, kAnyArea}, entry(e)}, weight, start);
-                }
-            }
-            for (const auto& [key, way] : found_) {
-                if (within_own(router, key)) continue;
-                const Iface& owner = ifaces_[way.owner];
-                best.try_emplace(key, Route{source, text_of(key.first), owner.i->mask, way.metric,
-                                            ifaces_[way.start.first].i->ip,
-                                            ifaces_[way.start.departure].i->name});
-            }
-            if (ospf())
-                if (const auto way = stub_default(router))
-                    best.try_emplace(std::pair{0u, 0u},
-                                     Route{source, "0.0.0.0", "0.0.0.0", way->metric,
-                                           ifaces_[way->start.first].i->ip,
-                                           ifaces_[way->start.departure].i->name});
-        }
-        std::vector<Route> list;
-        for (auto& [key, route] : best) list.push_back(route);
-        return list;
-    }
-
-    // The whole table: the program's connected routes, the static routes
-    // while their next hop lies in one of them, the learned routes.
-    std::vector<Route> table(const std::string& router) {
-        std::vector<Route> table = reachability::connected_routes(view_, router);
-        const std::size_t connected = table.size();
-        const auto listed = [&](const std::string& network, const std::string& mask) {
-            for (const auto& route : table)
-                if (route.network == network && route.mask == mask) return true;
-            return false;
-        };
-        for (const auto& configured : net_.device(router).routes) {
-            const auto network = reachability::parse_ipv4(configured.network);
-            const auto mask = reachability::parse_ipv4(configured.mask);
-            const auto next_hop = reachability::parse_ipv4(configured.next_hop);
-            if (!network || !mask || !next_hop) continue;
-            for (std::size_t c = 0; c < connected; ++c) {
-                const auto n = reachability::parse_ipv4(table[c].network);
-                const auto m = reachability::parse_ipv4(table[c].mask);
-                if ((*next_hop & *m) != *n) continue;
-                if (!listed(text_of(*network & *mask), configured.mask))
-                    table.push_back({RouteSource::Static, text_of(*network & *mask),
-                                     configured.mask, 0, configured.next_hop, table[c].interface});
-                break;
-            }
-        }
-        for (auto& route : learned(router))
-            if (!listed(route.network, route.mask)) table.push_back(route);
-        return table;
-    }
-
-    long paths() const { return paths_; }
-
-private:
-    struct Iface {
-        const TestInterface* i = nullptr;
-        std::pair<std::uint32_t, std::uint32_t> key{};
-        std::uint32_t address = 0;
-        bool carries = false;
-    };
-    struct Weight {
-        std::int64_t hops, cost, bandwidth, delay;
-    };
-    struct Start {
-        std::uint32_t next_hop;
-        std::size_t departure, first;
-    };
-    struct Way {
-        std::int64_t metric;
-        Start start;
-        std::size_t owner;
-    };
-
-    static std::string text_of(std::uint32_t number) {
-        return std::to_string(number >> 24) + "." + std::to_string((number >> 16) & 255) + "." +
-               std::to_string((number >> 8) & 255) + "." + std::to_string(number & 255);
-    }
-    bool runs(const TestInterface& i) const {
-        return (letter_ == "r" ? i.rip : letter_ == "o" ? i.ospf : i.eigrp) == letter_;
-    }
-    bool member(const Iface& o) const { return o.carries && runs(*o.i); }
-    bool ospf() const { return letter_ == "o"; }
-    reachability::Area area(const TestInterface& i) const {
-        return {true, std::to_string(i.area), i.area_type, i.to_backbone};
-    }
-    std::int64_t cost(const Iface& o) const {
-        return reachability::ospf_link_kind(o.i->name, o.i->encapsulation, o.i->bandwidth).cost;
-    }
-    reachability::EigrpLink eigrp(const Iface& o) const {
-        return reachability::eigrp_link(o.i->name, o.i->bandwidth);
-    }
-    std::size_t index_of(const std::string& device, const std::string& name) const {
-        for (std::size_t k = 0; k < ifaces_.size(); ++k)
-            if (ifaces_[k].i->device == device && ifaces_[k].i->name == name) return k;
-        return ifaces_.size();
-    }
-    // The router interfaces a link reaches: on a switched segment, every
-    // other router interface of the segment; elsewhere the far end of the
-    // cable.
-    std::vector<std::size_t> reached(const Iface& own) const {
-        std::vector<std::size_t> ends;
-        const int segment = segments_.of_interface(own.i->device, own.i->name);
-        if (segment == reachability::Segments::kNone) {
-            ends.push_back(index_of(own.i->far_device, own.i->far_interface));
-            return ends;
-        }
-        for (const auto& m : segments_.all()[static_cast<std::size_t>(segment)].members)
-            if (m.device != own.i->device || m.interface != own.i->name)
-                ends.push_back(index_of(m.device, m.interface));
-        return ends;
-    }
-    // The members of other routers a member's link reaches in its subnet
-    // (and, under OSPF, its area).
-    std::vector<std::size_t> neighbours(std::size_t from) const {
-        std::vector<std::size_t> list;
-        const Iface& own = ifaces_[from];
-        if (!own.carries) return list;
-        for (const std::size_t k : reached(own)) {
-            if (k == ifaces_.size() || !member(ifaces_[k]) || ifaces_[k].i->device == own.i->device)
-                continue;
-            const Iface& far = ifaces_[k];
-            // Each address under its own mask gives the same network number.
-            if (far.key.first != own.key.first) continue;
-            if (ospf() && far.i->area != own.i->area) continue;
-            list.push_back(k);
-        }
-        return list;
-    }
-    std::int64_t metric(const Weight& w, const Iface& owner) const {
-        if (letter_ == "r") return w.hops;
-        if (letter_ == "o") return w.cost + cost(owner);
-        const auto link = eigrp(owner);
-        return reachability::eigrp_metric(std::min(w.bandwidth, link.bandwidth),
-                                          w.delay + link.delay);
-    }
-    // A router a way has entered, and under OSPF the area it entered in.
-    using Entered = std::pair<std::string, int>;
-    static constexpr int kAnyArea = -1;
-    Entered entry(std::size_t arrival) const {
-        return {ifaces_[arrival].i->device, ospf() ? ifaces_[arrival].i->area : kAnyArea};
-    }
-    static bool entered_before(const std::vector<Entered>& routers, const Entered& next) {
-        for (const auto& [router, area] : routers)
-            if (router == next.first &&
-                (area == kAnyArea || next.second == kAnyArea || area == next.second))
-                return true;
-        return false;
-    }
-    void visit(std::size_t arrival, std::vector<Entered> routers, const Weight& weight,
-               const Start& start) {
-        const TestInterface& entered = *ifaces_[arrival].i;
-        const bool virtual_link = net_.device(entered.device).virtual_link;
-        for (std::size_t k = 0; k < ifaces_.size(); ++k) {
-            const Iface& x = ifaces_[k];
-            if (x.i->device != entered.device || !member(x)) continue;
-            if (k != arrival && ospf() &&
-                !reachability::ospf_area_rule(area(entered), area(*x.i), virtual_link))
-                continue;
-            const Way way{metric(weight, x), start, k};
-            auto [at, added] = found_.try_emplace(x.key, way);
-            if (!added && std::tie(way.metric, start.next_hop, start.departure) <
-                              std::tie(at->second.metric, at->second.start.next_hop,
-                                       at->second.start.departure))
-                at->second = way;
-            if (k == arrival) continue;
-            for (std::size_t e : neighbours(k)) {
-                const Entered next = entry(e);
-                if (entered_before(routers, next)) continue;
-                ++paths_;
-                Weight onward{weight.hops + 1, weight.cost + cost(x),
-                              std::min(weight.bandwidth, eigrp(x).bandwidth),
-                              weight.delay + eigrp(x).delay};
-                auto path = routers;
-                path.push_back(next);
-                visit(e, path, onward, start);
-            }
-        }
-    }
-    // OSPF's default route in a stub or totally stubby area: every simple
-    // path within the area from the router to a router that has an
-    // interface in the backbone and its interface in the area of type S or
-    // T, weighed as the cost of the way plus 1.  A router in the backbone
-    // learns none.
-    bool in_backbone(const std::string& device) const {
-        for (const auto& x : ifaces_)
-            if (x.i->device == device && member(x) && x.i->area == 0) return true;
-        return false;
-    }
-    static bool stub_type(const TestInterface& i) {
-        return i.area != 0 && (i.area_type == "S" || i.area_type == "T");
-    }
-    std::optional<Way> stub_default(const std::string& router) {
-        if (in_backbone(router)) return std::nullopt;
-        std::optional<Way> best;
-        for (std::size_t d = 0; d < ifaces_.size(); ++d) {
-            const Iface& own = ifaces_[d];
-            if (own.i->device != router || !member(own) || !stub_type(*own.i)) continue;
-            for (std::size_t e : neighbours(d))
-                within_area(e, {router, ifaces_[e].i->device}, cost(own),
-                            {ifaces_[e].address, d, e}, best);
-        }
-        return best;
-    }
-    void within_area(std::size_t arrival, const std::vector<std::string>& routers,
-                     std::int64_t cost_so_far, const Start& start, std::optional<Way>& best) {
-        const TestInterface& entered = *ifaces_[arrival].i;
-        ++paths_;
-        if (stub_type(entered) && in_backbone(entered.device)) {
-            const Way way{cost_so_far + 1, start, arrival};
-            if (!best || std::tie(way.metric, start.next_hop, start.departure) <
-                             std::tie(best->metric, best->start.next_hop, best->start.departure))
-                best = way;
-        }
-        for (std::size_t k = 0; k < ifaces_.size(); ++k) {
-            const Iface& x = ifaces_[k];
-            if (k == arrival || x.i->device != entered.device || !member(x) ||
-                x.i->area != entered.area)
-                continue;
-            for (std::size_t e : neighbours(k)) {
-                const std::string& next = ifaces_[e].i->device;
-                if (std::find(routers.begin(), routers.end(), next) != routers.end()) continue;
-                auto path = routers;
-                path.push_back(next);
-                within_area(e, path, cost_so_far + cost(x), start, best);
-            }
-        }
-    }
-    bool within_own(const std::string& router,
-                    const std::pair<std::uint32_t, std::uint32_t>& key) const {
-        for (const auto& i : net_.interfaces) {
-            if (i.device != router) continue;
-            const auto a = reachability::parse_ipv4(i.ip);
-            const auto m = reachability::parse_ipv4(i.mask);
-            if (a && m && (key.first & *m) == (*a & *m) && (key.second & *m) == *m) return true;
-        }
-        return false;
-    }
-
-    TestNetwork net_;
-    const NetworkView& view_;
-    reachability::Segments segments_;
-    std::vector<Iface> ifaces_;
-    std::string letter_;
-    std::map<std::pair<std::uint32_t, std::uint32_t>, Way> found_;
-    long paths_ = 0;
-};
-
 // The networks show ip route prints, in order, and its default route line.
 std::vector<std::string> listed_networks(db::DatabaseSession& session, const std::string& router,
                                          std::string& default_line) {
@@ -811,7 +520,7 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
     db::DatabaseSession session;
     write_network(session, dir.file("net.mdb"), network);
     const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
-    Oracle oracle(network, view);
+    RouteOracle oracle(network, view);
     reachability::RoutingTables tables(view);
     const auto segments = reachability::Segments::find(view);
     ++counts.networks;
@@ -891,14 +600,14 @@ TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
     // leaves most routers without routes, or learns none across a switched
     // LAN, cannot pass unseen.
     const auto of = [&](RouteSource source) { return counts.by_source[static_cast<int>(source)]; };
-    EXPECT_GE(counts.learned, 5200);
+    EXPECT_GE(counts.learned, 5250);
     EXPECT_GE(of(RouteSource::Eigrp), 1650);
-    EXPECT_GE(of(RouteSource::Ospf), 1250);
+    EXPECT_GE(of(RouteSource::Ospf), 1320);
     EXPECT_GE(of(RouteSource::Rip), 2200);
-    EXPECT_GE(counts.across_lan, 260);
+    EXPECT_GE(counts.across_lan, 275);
     EXPECT_GE(counts.statics, 380);
     EXPECT_GE(counts.defaults, 100);
-    EXPECT_GE(counts.stub_defaults, 40);
+    EXPECT_GE(counts.stub_defaults, 44);
     std::printf(
         "networks %d, routers %d, learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN "
         "%d), static %d (default %d), stub area defaults %d, ways tried %ld\n",

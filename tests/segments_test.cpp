@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "reachability/network_view.h"
@@ -74,6 +77,16 @@ TestNetwork lan(bool uplink) {
     return net;
 }
 
+// lan(uplink) with these VLANs and these switch settings: device, key,
+// value.
+using Setting = std::tuple<const char*, const char*, const char*>;
+TestNetwork lan(bool uplink, std::vector<int> vlans, const std::vector<Setting>& settings) {
+    TestNetwork net = lan(uplink);
+    net.vlans = std::move(vlans);
+    for (const auto& [device, key, value] : settings) set(net, device, key, value);
+    return net;
+}
+
 struct Case {
     const char* name;
     std::function<TestNetwork()> network;
@@ -91,63 +104,49 @@ TEST(Segments, JoinWhatOneVlanCarries) {
          {"1: R1 Ethernet0, PC1 Ethernet0, PC2 Ethernet0, SW1", "1: SW2"}},
         {"a port moved to VLAN 10 leaves VLAN 1",
          [] {
-             TestNetwork net = lan(false);
-             net.vlans = {10};
-             set(net, "SW1", "FastEthernet0/2_vlan", "10");
-             return net;
+             return lan(false, {10}, {{"SW1", "FastEthernet0/2_vlan", "10"}});
          },
          {"1: R1 Ethernet0, SW1", "10: PC1 Ethernet0", "1: PC2 Ethernet0, SW2"}},
         {"a trunk carries VLAN 1 and VLAN 10, which exists",
          [] {
-             TestNetwork net = lan(true);
-             net.vlans = {10};
-             for (const char* sw : {"SW1", "SW2"}) {
-                 set(net, sw, "FastEthernet0/2_vlan", "10");
-                 set(net, sw, "FastEthernet0/12_trunk_opmode", "trunk");
-             }
-             return net;
+             return lan(true, {10},
+                        {{"SW1", "FastEthernet0/2_vlan", "10"},
+                         {"SW1", "FastEthernet0/12_trunk_opmode", "trunk"},
+                         {"SW2", "FastEthernet0/2_vlan", "10"},
+                         {"SW2", "FastEthernet0/12_trunk_opmode", "trunk"}});
          },
          {"1: R1 Ethernet0, SW1, SW2", "10: PC1 Ethernet0, PC2 Ethernet0"}},
         {"a trunk does not carry VLAN 10 while the VLAN list lacks it",
          [] {
-             TestNetwork net = lan(true);
-             for (const char* sw : {"SW1", "SW2"}) {
-                 set(net, sw, "FastEthernet0/2_vlan", "10");
-                 set(net, sw, "FastEthernet0/12_trunk_opmode", "trunk");
-             }
-             return net;
+             return lan(true, {},
+                        {{"SW1", "FastEthernet0/2_vlan", "10"},
+                         {"SW1", "FastEthernet0/12_trunk_opmode", "trunk"},
+                         {"SW2", "FastEthernet0/2_vlan", "10"},
+                         {"SW2", "FastEthernet0/12_trunk_opmode", "trunk"}});
          },
          {"1: R1 Ethernet0, SW1, SW2", "10: PC1 Ethernet0", "10: PC2 Ethernet0"}},
         {"a link between two access ports carries their one VLAN",
          [] {
-             TestNetwork net = lan(true);
-             net.vlans = {10};
-             for (const char* sw : {"SW1", "SW2"})
-                 for (const char* port : {"FastEthernet0/2_vlan", "FastEthernet0/12_vlan"})
-                     set(net, sw, port, "10");
-             return net;
+             return lan(true, {10},
+                        {{"SW1", "FastEthernet0/2_vlan", "10"},
+                         {"SW1", "FastEthernet0/12_vlan", "10"},
+                         {"SW2", "FastEthernet0/2_vlan", "10"},
+                         {"SW2", "FastEthernet0/12_vlan", "10"}});
          },
          {"1: R1 Ethernet0, SW1", "10: PC1 Ethernet0, PC2 Ethernet0", "1: SW2"}},
         {"access ports of two VLANs join nothing",
          [] {
-             TestNetwork net = lan(true);
-             net.vlans = {10};
-             set(net, "SW1", "FastEthernet0/12_vlan", "10");
-             return net;
+             return lan(true, {10}, {{"SW1", "FastEthernet0/12_vlan", "10"}});
          },
          {"1: R1 Ethernet0, PC1 Ethernet0, SW1", "1: PC2 Ethernet0, SW2"}},
         {"an access port joins a trunk in VLAN 1 only",
          [] {
-             TestNetwork net = lan(true);
-             set(net, "SW1", "FastEthernet0/12_trunk_opmode", "trunk");
-             return net;
+             return lan(true, {}, {{"SW1", "FastEthernet0/12_trunk_opmode", "trunk"}});
          },
          {"1: R1 Ethernet0, PC1 Ethernet0, PC2 Ethernet0, SW1, SW2"}},
         {"a shut port between two switches cuts the LAN",
          [] {
-             TestNetwork net = lan(true);
-             set(net, "SW1", "FastEthernet0/12_shutdown", "down");
-             return net;
+             return lan(true, {}, {{"SW1", "FastEthernet0/12_shutdown", "down"}});
          },
          {"1: R1 Ethernet0, PC1 Ethernet0, SW1", "1: PC2 Ethernet0, SW2"}},
         {"a shut router interface is on no segment",
@@ -159,18 +158,14 @@ TEST(Segments, JoinWhatOneVlanCarries) {
          {"1: PC1 Ethernet0, SW1", "1: PC2 Ethernet0, SW2"}},
         {"a host on a trunk port is in VLAN 1",
          [] {
-             TestNetwork net = lan(false);
-             net.vlans = {10};
-             set(net, "SW1", "FastEthernet0/2_vlan", "10");
-             set(net, "SW1", "FastEthernet0/2_trunk_opmode", "trunk");
-             return net;
+             return lan(false, {10},
+                        {{"SW1", "FastEthernet0/2_vlan", "10"},
+                         {"SW1", "FastEthernet0/2_trunk_opmode", "trunk"}});
          },
          {"1: R1 Ethernet0, PC1 Ethernet0, SW1", "1: PC2 Ethernet0, SW2"}},
         {"a port whose VLAN is no number carries nothing",
          [] {
-             TestNetwork net = lan(false);
-             set(net, "SW1", "FastEthernet0/2_vlan", "sales");
-             return net;
+             return lan(false, {}, {{"SW1", "FastEthernet0/2_vlan", "sales"}});
          },
          {"1: R1 Ethernet0, SW1", "1: PC2 Ethernet0, SW2"}},
         {"a 1912 keeps its ports' VLANs under the 2950's names",
@@ -236,7 +231,9 @@ TEST(Segments, FindInterfacesAndSwitchesByName) {
 
 // The seeded networks of the property tests join routers through switches
 // often enough, with trunks, VLANs and shut ports among them, that the
-// segments they make cover each way a VLAN is carried or cut.
+// segments they make cover each way a VLAN is carried or cut.  The floors
+// lie a little below the counts measured: a change that joins fewer routers
+// through the switches cannot pass unseen.
 TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
     int shared = 0, in_vlan_10 = 0, trunks = 0, shut = 0;
     for (unsigned seed = 1; seed <= 60; ++seed) {
@@ -256,10 +253,11 @@ TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
             in_vlan_10 += segment.vlan == 10 && routers > 0 ? 1 : 0;
         }
     }
-    EXPECT_GE(shared, 10);
-    EXPECT_GE(in_vlan_10, 5);
-    EXPECT_GE(trunks, 5);
-    EXPECT_GE(shut, 3);
+    EXPECT_GE(shared, 19);
+    EXPECT_GE(in_vlan_10, 18);
+    EXPECT_GE(trunks, 17);
+    EXPECT_GE(shut, 7);
+    std::printf("shared %d, in VLAN 10 %d, trunks %d, shut %d\n", shared, in_vlan_10, trunks, shut);
 }
 
 // The benchmarks' switched network: each site's two switches carry its two
