@@ -260,7 +260,7 @@ TEST(RoutingTable, TheDefaultRouteHoldsWhatNoOtherRouteDoes) {
     context.host_name = "R1";
     const std::string text =
         commands::show::build_show_output("show Router ip route", context).text;
-    EXPECT_NE(text.find(" Gateway of last resort is 10.1.3.3 to network 0.0.0.0\r\n"),
+    EXPECT_NE(text.find(" Gateway of last rsort is 10.1.3.3 to network 0.0.0.0\r\n"),
               std::string::npos);
     EXPECT_NE(text.find("\r\nS*        0.0.0.0       [1/0] via 10.1.3.3\r\n"), std::string::npos);
 }
@@ -347,7 +347,7 @@ TEST(RoutingTable, TheLearnedDefaultRouteIsListedAsAnInterAreaCandidateDefault) 
     context.host_name = "R3";
     const std::string text =
         commands::show::build_show_output("show Router ip route", context).text;
-    EXPECT_NE(text.find(" Gateway of last resort is 10.3.0.4 to network 0.0.0.0\r\n"),
+    EXPECT_NE(text.find(" Gateway of last rsort is 10.3.0.4 to network 0.0.0.0\r\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\r\nO*IA      0.0.0.0       [110/65] via 10.3.0.4, 00:00:08, Serial1\r\n"),

@@ -130,7 +130,7 @@ std::string build_ip_route_output(const ShowContext& context) {
         "  \r\n";
     CollectedRoutes collected = collect_routes(context);
     if (collected.default_route)
-        text += " Gateway of last resort is " + collected.default_route->next_hop +
+        text += " Gateway of last rsort is " + collected.default_route->next_hop +
                 " to network 0.0.0.0\r\n";
     else
         text += " Gateway of last rsort is not set\r\n";
