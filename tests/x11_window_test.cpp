@@ -4,7 +4,8 @@
 // (WM_TRANSIENT_FOR), its title bar buttons (_MOTIF_WM_HINTS), and the
 // window manager's stacking order (_NET_CLIENT_LIST_STACKING) after a click
 // on the disabled window that waits for it.  The tests skip, saying why,
-// where Xvfb, openbox, xprop or xdotool is missing.
+// where Xvfb, openbox, xprop or xdotool is missing, and fail instead where
+// VEXLAB_REQUIRE_X is set.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -214,6 +215,10 @@ void settle(QWidget* window) {
 class XWindowTest : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
+        // Where the X server is required (continuous integration), not being
+        // able to start it is a failure, not a skip that passes unseen.
+        if (!g_cannot_run.empty() && std::getenv("VEXLAB_REQUIRE_X"))
+            FAIL() << "No X server for this test: " << g_cannot_run;
         if (!g_cannot_run.empty()) GTEST_SKIP() << "No X server for this test: " << g_cannot_run;
         ASSERT_NO_FATAL_FAILURE(StartedProgram::SetUp());
         settle(main);
