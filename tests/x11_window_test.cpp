@@ -32,7 +32,10 @@
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
+#include "labcontent/ui/admin_area.h"
+#include "labcontent/ui/frmAdminLogin.h"
 #include "labs/ui/frmLabPractise.h"
+#include "labs/ui/frmLabs.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/user_dialogs.h"
@@ -272,6 +275,50 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     ASSERT_TRUE(click_uncovered(main, {score}));
     EXPECT_TRUE(stands_above(score, main));
     run->score()->close();
+}
+
+// Every other window opened from another stands over its opener in the
+// window system as well: the run's flash card and diagram over the run, the
+// administrator's login and the example labs over the main window.  A click
+// on the opener leaves each on top.
+TEST_F(XWindowTest, EveryWindowOpenedFromAnotherStaysOverItsOpener) {
+    const auto stays_over = [](QWidget* window, QWidget* opener) {
+        ASSERT_NE(window, nullptr);
+        settle(window);
+        EXPECT_EQ(transient_for(window), opener->winId());
+        ASSERT_TRUE(click_uncovered(opener, {window}));
+        EXPECT_TRUE(stands_above(window, opener));
+        window->close();
+    };
+    vexlab::labs::frmLabPractise* run = start("Router modes and host name");
+    ASSERT_NE(run, nullptr);
+    settle(run);
+    // The answers are seen above; the list holds all three all the same.
+    const auto children = vexlab::test::run_children(run);
+    ASSERT_EQ(children.size(), 3u);
+    for (const auto& [opens, opened] : children) {
+        if (opens == run->cmdShowAns) continue;
+        SCOPED_TRACE(opens->objectName().toStdString());
+        opens->click();
+        stays_over(opened(), run);
+    }
+    run->cmdScore->click();
+    ASSERT_NE(run->score(), nullptr);
+    settle(run->score());
+    run->score()->close();
+
+    main->mnuadmin->trigger();
+    {
+        SCOPED_TRACE("administrator login");
+        stays_over(main->admin()->window_as<vexlab::labcontent::frmAdminLogin>(
+                       vexlab::labcontent::AdminForm::Login),
+                   main);
+    }
+    main->mnuExLabs->trigger();
+    {
+        SCOPED_TRACE("example labs");
+        stays_over(main->labs_window(), main);
+    }
 }
 
 }  // namespace
