@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -32,6 +33,9 @@
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
+#include "designer/designer_model.h"
+#include "designer/ui/designer_windows.h"
+#include "designer/ui/frmdesmain.h"
 #include "labcontent/ui/admin_area.h"
 #include "labcontent/ui/frmAdminLogin.h"
 #include "labs/ui/frmLabPractise.h"
@@ -319,6 +323,42 @@ TEST_F(XWindowTest, EveryWindowOpenedFromAnotherStaysOverItsOpener) {
         SCOPED_TRACE("example labs");
         stays_over(main->labs_window(), main);
     }
+}
+
+// The designer's dialogs stand over the designer in the window system,
+// open centred over it, and stay on top when the designer is clicked.
+TEST_F(XWindowTest, TheDesignersDialogsStayOverTheDesigner) {
+    using namespace vexlab::designer;
+    main->mnuload->trigger();
+    frmdesmain* designer = main->designer();
+    ASSERT_NE(designer, nullptr);
+    settle(designer);
+    // Away from the screen's edges, so that a dialog wider than the designer
+    // is centred over it whole.
+    designer->move(500, 300);
+    QTest::qWait(300);
+    QStringList answered;
+    designer->dialog_host().driver = [&](QDialog& dialog) {
+        answered << dialog.objectName();
+        SCOPED_TRACE(dialog.objectName().toStdString());
+        settle(&dialog);
+        EXPECT_EQ(transient_for(&dialog), designer->winId());
+        const QPoint off = dialog.frameGeometry().center() - designer->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 40) << off.x() << "," << off.y();
+        ASSERT_TRUE(click_uncovered(designer, {&dialog}));
+        EXPECT_TRUE(stands_above(&dialog, designer));
+    };
+    auto& model = designer->model();
+    dialogs.next_text("R1");
+    model.treDevices_MouseDown(std::string("2501"), false, MouseButton::Left);
+    model.picNetwork_DragDrop({DropSource::Kind::Palette, "2501", -1}, 40, 40);
+    // A double click on the router opens its properties; every dialog on the
+    // way is checked as it comes up.
+    model.picNetwork_MouseDown(MouseButton::Left, 55, 55);
+    model.picNetwork_MouseUp();
+    model.picNetwork_DblClick();
+    EXPECT_TRUE(answered.contains("frmdevicestats")) << answered.join(",").toStdString();
+    designer->dialog_host().driver = nullptr;
 }
 
 }  // namespace
