@@ -4,7 +4,8 @@
 // (WM_TRANSIENT_FOR), its title bar buttons (_MOTIF_WM_HINTS), and the
 // window manager's stacking order (_NET_CLIENT_LIST_STACKING) after a click
 // on the disabled window that waits for it.  The tests skip, saying why,
-// where Xvfb, openbox, xprop or xdotool is missing.
+// where Xvfb, openbox, xprop or xdotool is missing, and fail instead where
+// VEXLAB_REQUIRE_X is set.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -31,7 +33,13 @@
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
+#include "designer/designer_model.h"
+#include "designer/ui/designer_windows.h"
+#include "designer/ui/frmdesmain.h"
+#include "labcontent/ui/admin_area.h"
+#include "labcontent/ui/frmAdminLogin.h"
 #include "labs/ui/frmLabPractise.h"
+#include "labs/ui/frmLabs.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/user_dialogs.h"
@@ -214,6 +222,10 @@ void settle(QWidget* window) {
 class XWindowTest : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
+        // Where the X server is required (continuous integration), not being
+        // able to start it is a failure, not a skip that passes unseen.
+        if (!g_cannot_run.empty() && std::getenv("VEXLAB_REQUIRE_X"))
+            FAIL() << "No X server for this test: " << g_cannot_run;
         if (!g_cannot_run.empty()) GTEST_SKIP() << "No X server for this test: " << g_cannot_run;
         ASSERT_NO_FATAL_FAILURE(StartedProgram::SetUp());
         settle(main);
@@ -267,6 +279,86 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     ASSERT_TRUE(click_uncovered(main, {score}));
     EXPECT_TRUE(stands_above(score, main));
     run->score()->close();
+}
+
+// Every other window opened from another stands over its opener in the
+// window system as well: the run's flash card and diagram over the run, the
+// administrator's login and the example labs over the main window.  A click
+// on the opener leaves each on top.
+TEST_F(XWindowTest, EveryWindowOpenedFromAnotherStaysOverItsOpener) {
+    const auto stays_over = [](QWidget* window, QWidget* opener) {
+        ASSERT_NE(window, nullptr);
+        settle(window);
+        EXPECT_EQ(transient_for(window), opener->winId());
+        ASSERT_TRUE(click_uncovered(opener, {window}));
+        EXPECT_TRUE(stands_above(window, opener));
+        window->close();
+    };
+    vexlab::labs::frmLabPractise* run = start("Router modes and host name");
+    ASSERT_NE(run, nullptr);
+    settle(run);
+    // The answers are seen above; the list holds all three all the same.
+    const auto children = vexlab::test::run_children(run);
+    ASSERT_EQ(children.size(), 3u);
+    for (const auto& [opens, opened] : children) {
+        if (opens == run->cmdShowAns) continue;
+        SCOPED_TRACE(opens->objectName().toStdString());
+        opens->click();
+        stays_over(opened(), run);
+    }
+    run->cmdScore->click();
+    ASSERT_NE(run->score(), nullptr);
+    settle(run->score());
+    run->score()->close();
+
+    main->mnuadmin->trigger();
+    {
+        SCOPED_TRACE("administrator login");
+        stays_over(main->admin()->window_as<vexlab::labcontent::frmAdminLogin>(
+                       vexlab::labcontent::AdminForm::Login),
+                   main);
+    }
+    main->mnuExLabs->trigger();
+    {
+        SCOPED_TRACE("example labs");
+        stays_over(main->labs_window(), main);
+    }
+}
+
+// The designer's dialogs stand over the designer in the window system,
+// open centred over it, and stay on top when the designer is clicked.
+TEST_F(XWindowTest, TheDesignersDialogsStayOverTheDesigner) {
+    using namespace vexlab::designer;
+    main->mnuload->trigger();
+    frmdesmain* designer = main->designer();
+    ASSERT_NE(designer, nullptr);
+    settle(designer);
+    // Away from the screen's edges, so that a dialog wider than the designer
+    // is centred over it whole.
+    designer->move(500, 300);
+    QTest::qWait(300);
+    QStringList answered;
+    designer->dialog_host().driver = [&](QDialog& dialog) {
+        answered << dialog.objectName();
+        SCOPED_TRACE(dialog.objectName().toStdString());
+        settle(&dialog);
+        EXPECT_EQ(transient_for(&dialog), designer->winId());
+        const QPoint off = dialog.frameGeometry().center() - designer->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 40) << off.x() << "," << off.y();
+        ASSERT_TRUE(click_uncovered(designer, {&dialog}));
+        EXPECT_TRUE(stands_above(&dialog, designer));
+    };
+    auto& model = designer->model();
+    dialogs.next_text("R1");
+    model.treDevices_MouseDown(std::string("2501"), false, MouseButton::Left);
+    model.picNetwork_DragDrop({DropSource::Kind::Palette, "2501", -1}, 40, 40);
+    // A double click on the router opens its properties; every dialog on the
+    // way is checked as it comes up.
+    model.picNetwork_MouseDown(MouseButton::Left, 55, 55);
+    model.picNetwork_MouseUp();
+    model.picNetwork_DblClick();
+    EXPECT_TRUE(answered.contains("frmdevicestats")) << answered.join(",").toStdString();
+    designer->dialog_host().driver = nullptr;
 }
 
 }  // namespace

@@ -27,6 +27,13 @@ void take(QWidget* window) {
     window->setEnabled(false);
 }
 
+// The window flags of a window kept above another: the dialog type with an
+// ordinary window's title bar buttons.
+Qt::WindowFlags flags_above_opener() {
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(QWidget* parent) : QWidget(parent, Qt::Window) {}
@@ -38,11 +45,6 @@ void FormWindow::hold(QWidget* opener) {
         take(opener);
     }
     opener->setEnabled(false);
-}
-
-Qt::WindowFlags flags_above_opener() {
-    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 }
 
 void FormWindow::keep_above(QWidget* opener) {

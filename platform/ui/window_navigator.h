@@ -62,10 +62,6 @@ private:
     bool own_place_ = false;
 };
 
-// The window flags of a window kept above another: the dialog type with an
-// ordinary window's title bar buttons.
-Qt::WindowFlags flags_above_opener();
-
 // Shows `window` above `opener` (none: above nothing), centred over it
 // unless the window keeps its own place, raised and active.
 void show_above(QWidget* opener, FormWindow* window);
