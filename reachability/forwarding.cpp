@@ -19,15 +19,6 @@ using text::iequals;
 // A packet lives at most this many router hops, as a ping's time to live.
 constexpr int kTimeToLive = 255;
 
-const std::string* settings_cell(const NetworkView& view, std::string_view key,
-                                 std::string_view device) {
-    const SettingsRow* row = view.settings(key);
-    if (!row) return nullptr;
-    for (std::size_t i = 0; i < view.settings_columns.size(); ++i)
-        if (view.settings_columns[i] == device) return &row->values[i];
-    return nullptr;
-}
-
 bool nat_on(const NetworkView& view, std::string_view device) {
     const NatDevice* nat = view.nat_device(device);
     return nat && nat->nat_status.to_bool();
@@ -123,10 +114,13 @@ Forwarding::Kind Forwarding::kind_of(const std::string& device) const {
 std::vector<LinkEnd> Forwarding::host_interfaces(const std::string& device) const {
     std::vector<LinkEnd> ends;
     if (view_.device_kind(device) == state::kind_number(state::DeviceKind::Switch)) {
-        const std::string* ip = settings_cell(view_, "FastEthernet1_ip_address", device);
+        const auto ip = view_.setting("FastEthernet1_ip_address", device);
         if (!ip || !is_hop(*ip)) return ends;
-        const std::string* mask = settings_cell(view_, "FastEthernet1_dec_mask", device);
-        ends.push_back({device, {}, *ip, mask ? *mask : std::string(), nullptr});
+        ends.push_back({device,
+                        {},
+                        *ip,
+                        view_.setting("FastEthernet1_dec_mask", device).value_or(""),
+                        nullptr});
         return ends;
     }
     for (const auto* row : view_.route.of_device(device))
@@ -137,8 +131,7 @@ std::vector<LinkEnd> Forwarding::host_interfaces(const std::string& device) cons
 }
 
 std::string Forwarding::gateway_of(const std::string& device) const {
-    const std::string* cell = settings_cell(view_, "default_gateway", device);
-    return cell ? *cell : std::string();
+    return view_.setting("default_gateway", device).value_or("");
 }
 
 // The device holds the address on an interface that answers: a router's or
@@ -147,14 +140,10 @@ std::string Forwarding::gateway_of(const std::string& device) const {
 bool Forwarding::owns(const std::string& device, const std::string& address) const {
     if (!is_hop(address)) return false;
     if (view_.device_kind(device) == state::kind_number(state::DeviceKind::Switch)) {
-        const std::string* ip = settings_cell(view_, "FastEthernet1_ip_address", device);
-        return ip && *ip == address;
+        return view_.setting("FastEthernet1_ip_address", device) == address;
     }
     for (const auto* row : view_.route.of_device(device))
-        if (row->iface->ip == address) {
-            const auto line = view_.states.of(row->dev_name(), row->iface->int_name);
-            if (line && line->protocol_up) return true;
-        }
+        if (row->iface->ip == address && view_.carries_traffic(*row)) return true;
     return false;
 }
 
