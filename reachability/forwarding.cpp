@@ -19,21 +19,6 @@ using text::iequals;
 // A packet lives at most this many router hops, as a ping's time to live.
 constexpr int kTimeToLive = 255;
 
-bool in_subnet(const std::string& address, const std::string& ip, const std::string& mask) {
-    const auto a = network_text(address, mask);
-    const auto b = network_text(ip, mask);
-    return a && b && *a == *b;
-}
-
-const std::string* settings_cell(const NetworkView& view, std::string_view key,
-                                 std::string_view device) {
-    const SettingsRow* row = view.settings(key);
-    if (!row) return nullptr;
-    for (std::size_t i = 0; i < view.settings_columns.size(); ++i)
-        if (view.settings_columns[i] == device) return &row->values[i];
-    return nullptr;
-}
-
 bool nat_on(const NetworkView& view, std::string_view device) {
     const NatDevice* nat = view.nat_device(device);
     return nat && nat->nat_status.to_bool();
@@ -68,11 +53,7 @@ struct Forwarding::Place {
     std::string source;
 };
 
-Forwarding::Forwarding(const NetworkView& view)
-    : view_(view),
-      segments_(Segments::find(view)),
-      links_(Links::find(view, segments_)),
-      tables_(view) {}
+Forwarding::Forwarding(const NetworkView& view) : view_(view), tables_(view) {}
 
 const std::vector<Route>& Forwarding::table(const std::string& router) const {
     return tables_.table(router);
@@ -89,9 +70,7 @@ const Route* Forwarding::route_to(const std::string& router, std::uint32_t addre
             const auto network = parse_ipv4(route.network);
             const auto mask = parse_ipv4(route.mask);
             if (!network || !mask) continue;
-            int length = 0;
-            for (std::uint32_t bit = 0x80000000u; bit && (*mask & bit); bit >>= 1) ++length;
-            routes.push_back({*network & *mask, *mask, length, &route});
+            routes.push_back({*network & *mask, *mask, mask_length(*mask), &route});
         }
         it = compiled_.emplace(router, std::move(routes)).first;
     }
@@ -107,7 +86,7 @@ const Route* Forwarding::route_to(const std::string& router, std::uint32_t addre
 
 const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,
                                                      const std::string& interface) const {
-    return links_.reached_from(device, interface);
+    return links().reached_from(device, interface);
 }
 
 // A workstation or a switch holds the address.
@@ -135,22 +114,24 @@ Forwarding::Kind Forwarding::kind_of(const std::string& device) const {
 std::vector<LinkEnd> Forwarding::host_interfaces(const std::string& device) const {
     std::vector<LinkEnd> ends;
     if (view_.device_kind(device) == state::kind_number(state::DeviceKind::Switch)) {
-        const std::string* ip = settings_cell(view_, "FastEthernet1_ip_address", device);
+        const auto ip = view_.setting("FastEthernet1_ip_address", device);
         if (!ip || !is_hop(*ip)) return ends;
-        const std::string* mask = settings_cell(view_, "FastEthernet1_dec_mask", device);
-        ends.push_back({device, {}, *ip, mask ? *mask : std::string(), nullptr});
+        ends.push_back({device,
+                        {},
+                        *ip,
+                        view_.setting("FastEthernet1_dec_mask", device).value_or(""),
+                        nullptr});
         return ends;
     }
     for (const auto* row : view_.route.of_device(device))
-        if (links_.carries_traffic(*row))
+        if (links().carries_traffic(*row))
             ends.push_back(
                 {row->dev_name(), row->iface->int_name, row->iface->ip, row->iface->mask, row});
     return ends;
 }
 
 std::string Forwarding::gateway_of(const std::string& device) const {
-    const std::string* cell = settings_cell(view_, "default_gateway", device);
-    return cell ? *cell : std::string();
+    return view_.setting("default_gateway", device).value_or("");
 }
 
 // The device holds the address on an interface that answers: a router's or
@@ -159,14 +140,10 @@ std::string Forwarding::gateway_of(const std::string& device) const {
 bool Forwarding::owns(const std::string& device, const std::string& address) const {
     if (!is_hop(address)) return false;
     if (view_.device_kind(device) == state::kind_number(state::DeviceKind::Switch)) {
-        const std::string* ip = settings_cell(view_, "FastEthernet1_ip_address", device);
-        return ip && *ip == address;
+        return view_.setting("FastEthernet1_ip_address", device) == address;
     }
     for (const auto* row : view_.route.of_device(device))
-        if (row->iface->ip == address) {
-            const auto line = view_.states.of(row->dev_name(), row->iface->int_name);
-            if (line && line->protocol_up) return true;
-        }
+        if (row->iface->ip == address && view_.carries_traffic(*row)) return true;
     return false;
 }
 
@@ -191,7 +168,7 @@ std::optional<Forwarding::Place> Forwarding::carry(const Packet& packet, const s
     const auto interfaces = host_interfaces(origin);
     // Its own subnet it reaches on its own segment only.
     for (const auto& own : interfaces) {
-        if (!in_subnet(packet.target, own.ip, own.mask)) continue;
+        if (!same_lan(packet.target, own.mask, own.ip, own.mask)) continue;
         for (const auto& end : reached_from(origin, own.interface))
             if (end.ip == packet.target) {
                 local = true;
@@ -203,7 +180,7 @@ std::optional<Forwarding::Place> Forwarding::carry(const Packet& packet, const s
     const std::string gateway = gateway_of(origin);
     if (!is_hop(gateway)) return std::nullopt;
     for (const auto& own : interfaces) {
-        if (!in_subnet(gateway, own.ip, own.mask)) continue;
+        if (!same_lan(gateway, own.mask, own.ip, own.mask)) continue;
         for (const auto& end : reached_from(origin, own.interface))
             if (end.ip == gateway && kind_of(end.device) == Kind::Router) {
                 if (hops) hops->assign(2, gateway);
@@ -244,7 +221,7 @@ std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
         const Route* route = target ? route_to(at, *target) : nullptr;
         if (!route) return std::nullopt;
         const JoinedView::Row* exit = row_named(view_, at, route->interface);
-        if (!exit || !links_.carries_traffic(*exit)) return std::nullopt;
+        if (!exit || !links().carries_traffic(*exit)) return std::nullopt;
         const std::string& exit_ip = exit->iface->ip;
         if (!in && p.source.empty()) p.source = p.judged = exit_ip;
         // A router's own packets pass its outbound lists.

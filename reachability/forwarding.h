@@ -25,7 +25,6 @@
 #include "reachability/links.h"
 #include "reachability/network_view.h"
 #include "reachability/routes.h"
-#include "reachability/segments.h"
 
 namespace vexlab::reachability {
 
@@ -49,7 +48,8 @@ struct Forwarded {
 };
 
 // The forwarding of one command: the segments, links and routing tables of
-// the network, worked out once and kept for every probe of the command.
+// the network, worked out once (by RoutingTables) and kept for every probe
+// of the command.
 class Forwarding {
 public:
     explicit Forwarding(const NetworkView& view);
@@ -91,9 +91,9 @@ private:
                                      const LinkEnd* arrival, std::vector<std::string>* hops,
                                      bool& local, int ttl) const;
 
+    const Links& links() const { return tables_.links(); }
+
     const NetworkView& view_;
-    Segments segments_;
-    Links links_;
     mutable RoutingTables tables_;
     mutable FoldedMap<std::vector<Compiled>> compiled_;
 };

@@ -1,6 +1,5 @@
 #include "reachability/hop_rules.h"
 
-#include "reachability/lan_tables.h"
 #include "state/vocabulary.h"
 
 namespace vexlab::reachability {
@@ -22,18 +21,6 @@ bool is_address(const std::string& ip) {
 
 bool is_hop(const std::string& ip) {
     return is_address(ip) && ip != state::marker::kNotApplicable;
-}
-
-bool is_interface_up(const NetworkView& view, const std::string& ip) {
-    return view.interface_up(ip);
-}
-
-bool is_next_hop_on_subnet(const NetworkView& view, const std::string& ip) {
-    const InterfaceRow* row = view.route_ip.by_ip(ip);
-    if (!row || !is_address(row->next_hopip) || !is_address(row->next_hopmask)) return false;
-    const auto own = network_text(ip, row->mask);
-    const auto peer = network_text(row->next_hopip, row->next_hopmask);
-    return own && peer && *own == *peer;
 }
 
 bool link_layer_up(const NetworkView& view, const std::string& device, const InterfaceRow& iface) {

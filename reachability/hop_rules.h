@@ -1,8 +1,8 @@
 #pragma once
-// The tests the path search makes at every hop: whether an interface is up,
-// whether a next hop lies on the interface's subnet, whether the link layer
-// carries packets, and the OSPF area rules.  The routing table weighs its
-// routes by the same tests, so that it lists what ping reaches.
+// The small tests the links, the routing tables and the forwarding share:
+// whether an address cell holds an address, whether the link layer carries
+// packets, and the OSPF area rules, so that a routing table lists what ping
+// reaches.
 
 #include <string>
 
@@ -15,17 +15,6 @@ namespace vexlab::reachability {
 bool is_address(const std::string& ip);
 // An address a walk can go to: also not the not-applicable marker.
 bool is_hop(const std::string& ip);
-
-// The interface holding the address carries traffic: the line protocol of
-// the first row of the route view with that address is up by the one rule
-// of interface_state.h, so a probe neither crosses nor answers at an
-// interface whose cable is missing, whose far end is shut or whose link
-// layer is down.
-bool is_interface_up(const NetworkView& view, const std::string& ip);
-
-// The interface holding the address and the far end its row records lie in
-// the same subnet, each under its own mask.
-bool is_next_hop_on_subnet(const NetworkView& view, const std::string& ip);
 
 // The link layer of a device's interface is up, the link-layer part of the
 // one rule of interface_state.h: a Frame Relay serial interface needs its

@@ -54,6 +54,12 @@ bool range_meets_network(std::uint32_t first, std::uint32_t last, std::uint32_t 
     return smallest != UINT64_MAX && smallest <= last;
 }
 
+int mask_length(std::uint32_t mask) {
+    int length = 0;
+    for (std::uint32_t bit = 0x80000000u; bit && (mask & bit); bit >>= 1) ++length;
+    return length;
+}
+
 int classful_parts(std::uint32_t first_part) {
     if (first_part >= 1 && first_part <= 126) return 1;
     if (first_part >= 128 && first_part <= 191) return 2;

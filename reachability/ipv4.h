@@ -13,6 +13,10 @@ namespace vexlab::reachability {
 // for any other text.
 std::optional<std::uint32_t> parse_ipv4(std::string_view text);
 
+// The number of leading one bits of a mask (24 for 255.255.255.0); bits
+// after the first zero do not count.
+int mask_length(std::uint32_t mask);
+
 // Whether some address from `first` to `last` (numeric order, both included)
 // lies in `network` under `mask`, that is (address AND mask) = network.  A
 // range whose first address lies beyond its last is the first address alone.

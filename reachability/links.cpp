@@ -24,17 +24,9 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
     Links links;
     links.view_ = &view;
     const auto& rows = view.route.rows();
-    links.carries_.reserve(rows.size());
     FoldedMap<const JoinedView::Row*> by_name;
-    for (const auto& row : rows) {
-        const std::string& ip = row.iface->ip;
-        links.carries_.push_back(is_hop(ip) && view.interface_up(ip) &&
-                                 link_layer_up(view, row.dev_name(), *row.iface));
-        by_name.emplace(key_of(row.dev_name(), row.iface->int_name), &row);
-    }
-    const auto carries = [&](const JoinedView::Row& row) {
-        return links.carries_[static_cast<std::size_t>(&row - rows.data())];
-    };
+    for (const auto& row : rows) by_name.emplace(key_of(row.dev_name(), row.iface->int_name), &row);
+    const auto carries = [&](const JoinedView::Row& row) { return links.carries_traffic(row); };
 
     // Segments first: an interface on a switched segment reaches its other
     // members.
@@ -75,10 +67,7 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
 }
 
 bool Links::carries_traffic(const JoinedView::Row& row) const {
-    if (!view_) return false;
-    const auto& rows = view_->route.rows();
-    const auto index = static_cast<std::size_t>(&row - rows.data());
-    return index < carries_.size() && carries_[index];
+    return view_ && is_hop(row.iface->ip) && view_->carries_traffic(row);
 }
 
 const std::vector<LinkEnd>& Links::reached_from(std::string_view device,

@@ -39,8 +39,8 @@ public:
     static Links find(const NetworkView& view, const Segments& segments);
 
     // Whether a device's interface (a route view row) carries traffic: it
-    // has an address, its line protocol is up, and its link layer carries
-    // packets.
+    // has an address and its own line protocol is up by the one rule of
+    // interface_state.h (its link layer included).
     bool carries_traffic(const JoinedView::Row& row) const;
 
     // The ends a packet sent out of a device's interface reaches directly,
@@ -51,7 +51,6 @@ public:
 
 private:
     const NetworkView* view_ = nullptr;
-    std::vector<bool> carries_;                // per route view row, in order
     FoldedMap<std::vector<LinkEnd>> reached_;  // "device\ninterface"
 };
 

@@ -30,13 +30,6 @@ void for_each_entry(const NetworkView& view, std::string_view device, Visit&& vi
         if (visit(*owner, *entry)) return;
 }
 
-bool same_network(std::string_view a, std::string_view a_mask, std::string_view b,
-                  std::string_view b_mask) {
-    const auto x = network_text(a, a_mask);
-    const auto y = network_text(b, b_mask);
-    return x && y && iequals(*x, *y);
-}
-
 // A host lies on an Ethernet behind one of the router's NAT inside
 // interfaces.
 bool behind_inside_interface(const NetworkView& view, std::string_view router,
@@ -125,7 +118,7 @@ bool check_nat(const NetworkView& view, std::string_view device, std::string_vie
 
 bool check_nat_outside(const NetworkView& view, std::string_view hop_ip, std::string_view hop_mask,
                        std::string_view destination, std::string_view device) {
-    if (same_network(hop_ip, hop_mask, destination, hop_mask)) {
+    if (same_lan(hop_ip, hop_mask, destination, hop_mask)) {
         bool reached = false;
         for_each_entry(view, device, [&](const NatDevice&, const NatEntry& entry) {
             if (!iequals(entry.outside_global.to_text(), destination) ||
@@ -192,7 +185,7 @@ std::vector<std::string> translate_nat_source(const NetworkView& view, std::stri
             const InterfaceRow& out = *row->iface;
             if (out.nat_outside_int != 1 || out.ip == state::marker::kUnassigned || out.ip.empty())
                 continue;
-            if (same_network(out.ip, out.mask, address, out.mask) ||
+            if (same_lan(out.ip, out.mask, address, out.mask) ||
                 (out.nw_protocol == protocol && protocol != "d"))
                 listed.push_back(out.ip);
         }

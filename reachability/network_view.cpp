@@ -202,7 +202,6 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.eigrp_ip = read_interfaces(session, tables.eigrp_ip_table, false);
     view.route = JoinedView(view.rout_dev, view.route_ip);
     view.ospf = JoinedView(view.ospf_dev, view.ospf_ip);
-    view.ospf_by_route = JoinedView(view.rout_dev, view.ospf_ip);
     {
         db::Recordset set =
             session.open_recordset("SELECT \"index\", Device_Name FROM " +
@@ -306,7 +305,12 @@ std::vector<std::size_t> NetworkView::device_positions() const {
 
 bool NetworkView::interface_up(std::string_view ip) const {
     const JoinedView::Row* row = route.by_ip(ip);
-    return row && route_up_[static_cast<std::size_t>(row - route.rows().data())];
+    return row && carries_traffic(*row);
+}
+
+bool NetworkView::carries_traffic(const JoinedView::Row& row) const {
+    const auto index = static_cast<std::size_t>(&row - route.rows().data());
+    return index < route_up_.size() && route_up_[index];
 }
 
 const InterfaceTable& NetworkView::table(ProtocolView view) const {
@@ -371,14 +375,6 @@ std::optional<std::string> NetworkView::setting(std::string_view key,
     for (std::size_t i = 1; i < settings_columns.size() && i < row->values.size(); ++i)
         if (text::iequals(settings_columns[i], device)) return row->values[i];
     return std::nullopt;
-}
-
-const DeviceRow* NetworkView::ospf_device(const db::Value& dev_no) const {
-    if (dev_no.is_null()) return nullptr;
-    for (const auto& device : ospf_dev)
-        if (!device.dev_no.is_null() && number_key(device.dev_no) == number_key(dev_no))
-            return &device;
-    return nullptr;
 }
 
 const NatDevice* NetworkView::nat_device(std::string_view device) const {

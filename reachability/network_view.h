@@ -185,9 +185,8 @@ public:
     std::vector<DeviceRow> rout_dev;
     std::vector<DeviceRow> ospf_dev;
     InterfaceTable route_ip, ospf_ip, eigrp_ip;
-    JoinedView route;          // rout_dev with route_ip
-    JoinedView ospf;           // ospf_dev with ospf_ip
-    JoinedView ospf_by_route;  // rout_dev with ospf_ip
+    JoinedView route;  // rout_dev with route_ip
+    JoinedView ospf;   // ospf_dev with ospf_ip
 
     std::vector<NatDevice> nat_dev;
     std::vector<NatEntry> nat_inout;
@@ -205,6 +204,8 @@ public:
     // up, its link layer included): worked out once for every row when the
     // network is read, since the path search asks at every hop.
     bool interface_up(std::string_view ip) const;
+    // The same for one row of `route`: its interface's line protocol is up.
+    bool carries_traffic(const JoinedView::Row& row) const;
 
     // The settings store: its column names in table order and the rows of
     // the keys the probes read.
@@ -235,8 +236,6 @@ public:
     // The static routes a router holds, in the order they were configured;
     // only routes whose three parts are addresses.
     std::vector<StaticRoute> static_routes(std::string_view router) const;
-    // The first device row of the OSPF device table with a number.
-    const DeviceRow* ospf_device(const db::Value& dev_no) const;
     // The first NAT row of a device, or nothing.
     const NatDevice* nat_device(std::string_view device) const;
     // A device's NAT entries with the NAT row that owns each, in stored order.
@@ -247,7 +246,7 @@ public:
     const std::vector<NatEntryOf>& nat_entries(std::string_view device) const;
 
 private:
-    std::vector<bool> route_up_;  // interface_up of each row of `route`, in order
+    std::vector<bool> route_up_;  // carries_traffic of each row of `route`, in order
     FoldedMap<int> kinds_;
     FoldedMap<std::string> encapsulations_;
     FoldedMap<std::string> bandwidths_;

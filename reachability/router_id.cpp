@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/text.h"
+#include "reachability/interface_kind.h"
 #include "reachability/ipv4.h"
 
 namespace vexlab::reachability {
@@ -11,7 +11,7 @@ namespace vexlab::reachability {
 namespace {
 
 bool is_loopback(std::string_view interface) {
-    return text::icontains(interface, "loopback");
+    return interface_kind(interface) == InterfaceKind::Loopback;
 }
 
 }  // namespace

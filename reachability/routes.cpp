@@ -13,8 +13,6 @@
 #include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
 #include "reachability/link_metrics.h"
-#include "reachability/links.h"
-#include "reachability/segments.h"
 
 namespace vexlab::reachability {
 
@@ -375,6 +373,14 @@ RoutingTables::RoutingTables(const NetworkView& view)
 
 RoutingTables::~RoutingTables() = default;
 
+const Segments& RoutingTables::segments() const {
+    return graphs_->segments;
+}
+
+const Links& RoutingTables::links() const {
+    return graphs_->links;
+}
+
 std::vector<Route> RoutingTables::learned(const std::string& router) {
     auto index = graphs_->routers.find(router);
     if (index == graphs_->routers.end()) return {};
@@ -453,9 +459,7 @@ namespace {
 std::optional<std::pair<std::uint32_t, int>> mask_bits(const std::string& mask) {
     const auto number = parse_ipv4(mask);
     if (!number) return std::nullopt;
-    int length = 0;
-    for (std::uint32_t bit = 0x80000000u; bit && (*number & bit); bit >>= 1) ++length;
-    return std::pair{*number, length};
+    return std::pair{*number, mask_length(*number)};
 }
 
 bool holds(const Route& route, std::uint32_t address) {

@@ -32,7 +32,9 @@
 #include <string>
 #include <vector>
 
+#include "reachability/links.h"
 #include "reachability/network_view.h"
+#include "reachability/segments.h"
 
 namespace vexlab::reachability {
 
@@ -78,9 +80,9 @@ std::vector<Route> routing_table(const NetworkView& view, const std::string& rou
 // and mask 0.0.0.0.
 bool is_default_route(const Route& route);
 
-// The tables of any number of routers of one network: the links and each
-// protocol's neighbours are worked out once, each router's table when it is
-// first asked for.  The view must outlive the tables.
+// The tables of any number of routers of one network: the segments, the
+// links and each protocol's neighbours are worked out once, each router's
+// table when it is first asked for.  The view must outlive the tables.
 class RoutingTables {
 public:
     explicit RoutingTables(const NetworkView& view);
@@ -91,6 +93,11 @@ public:
     // As routing_table and learned_routes answer for the router.
     const std::vector<Route>& table(const std::string& router);
     std::vector<Route> learned(const std::string& router);
+
+    // The segments and links the tables were worked out over, for whatever
+    // else the command asks of the same network.
+    const Segments& segments() const;
+    const Links& links() const;
 
 private:
     struct Graphs;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/text.h"
+#include "reachability/interface_kind.h"
 #include "state/vocabulary.h"
 
 namespace vexlab::reachability {
@@ -143,7 +144,7 @@ Segments Segments::find(const NetworkView& view) {
         // VLAN, or in the native VLAN behind a trunk.
         const auto far_kind = kind_of(far_device);
         if (!far_kind) continue;
-        if (*far_kind == router_kind && !text::icontains(far_interface, "ethernet")) continue;
+        if (*far_kind == router_kind && !is_ethernet(interface_kind(far_interface))) continue;
         const std::optional<int> vlan = mode.trunk ? std::optional<int>(kNativeVlan) : mode.vlan;
         if (!vlan) continue;
         const JoinedView::Row* member = nullptr;

@@ -440,6 +440,20 @@ TEST_F(NetworkTest, EveryHopNeedsItsInterfaceUpAndOnItsLinksSubnet) {
     EXPECT_EQ(ping("R1", "10.9.0.1"), (Path{"10.1.0.1", "10.1.0.2"}));
 }
 
+// Whether an interface carries traffic is its own line protocol's answer,
+// not that of another interface that happens to hold the same address: R0,
+// read first, holds R2's address on a serial line with no cable.
+TEST_F(NetworkTest, AnInterfaceCarriesTrafficByItsOwnStateNotByItsAddress) {
+    net.router("R0");
+    net.iface("R0", "Serial0", "10.1.0.2", "255.255.255.0");
+    chain(2);
+    write();
+    ASSERT_FALSE(view->interface_up("10.1.0.2"));  // R0's line, the address's first row
+    EXPECT_EQ(ping("R1", "10.1.0.2"), (Path{"10.1.0.1", "10.1.0.2"}));
+    EXPECT_TRUE(ping("R2", "10.1.0.1"));
+    EXPECT_EQ(ping("R0", "10.1.0.1"), std::nullopt);
+}
+
 TEST_F(NetworkTest, AllDevicesOnThePathMustRunTheProtocolTheWalkFollows) {
     chain(3);
     net.find("R2", "Serial1").rip = "d";  // R2's arrival interface runs no RIP
