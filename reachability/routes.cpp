@@ -9,6 +9,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/text.h"
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
@@ -141,6 +142,10 @@ public:
     }
 
     const Member& member(int index) const { return members_[static_cast<std::size_t>(index)]; }
+    // The members of a router, in row order.
+    const std::vector<int>& of_router(int router) const {
+        return of_router_[static_cast<std::size_t>(router)];
+    }
 
     // OSPF: the default route a router learns in a stub or totally stubby
     // area from the border routers of that area that touch the backbone,
@@ -379,6 +384,26 @@ const Segments& RoutingTables::segments() const {
 
 const Links& RoutingTables::links() const {
     return graphs_->links;
+}
+
+std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::string_view router,
+                                                 std::string_view interface) const {
+    std::vector<Neighbour> list;
+    auto index = graphs_->routers.find(router);
+    if (index == graphs_->routers.end()) return list;
+    for (std::size_t p = 0; p < std::size(kProtocols); ++p) {
+        if (kProtocols[p].source != protocol) continue;
+        const ProtocolGraph& graph = graphs_->protocols[p];
+        for (int own : graph.of_router(index->second)) {
+            const Member& member = graph.member(own);
+            if (!text::iequals(member.row->iface->int_name, interface)) continue;
+            for (int far : member.neighbours) {
+                const JoinedView::Row& row = *graph.member(far).row;
+                list.push_back({row.dev_name(), row.iface->ip});
+            }
+        }
+    }
+    return list;
 }
 
 std::vector<Route> RoutingTables::learned(const std::string& router) {

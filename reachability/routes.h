@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reachability/links.h"
@@ -80,6 +81,13 @@ std::vector<Route> routing_table(const NetworkView& view, const std::string& rou
 // and mask 0.0.0.0.
 bool is_default_route(const Route& route);
 
+// A router met for a routing protocol over a link: its name and its address
+// on the link.
+struct Neighbour {
+    std::string device;
+    std::string ip;
+};
+
 // The tables of any number of routers of one network: the segments, the
 // links and each protocol's neighbours are worked out once, each router's
 // table when it is first asked for.  The view must outlive the tables.
@@ -98,6 +106,13 @@ public:
     // else the command asks of the same network.
     const Segments& segments() const;
     const Links& links() const;
+
+    // The routers a router's interface meets for a protocol (RIP, EIGRP or
+    // OSPF): the far interfaces of its link that carry traffic, run the
+    // protocol, lie in its subnet and, under OSPF, in its area, in the order
+    // of the link's ends; none when the interface takes no part.
+    std::vector<Neighbour> neighbours(RouteSource protocol, std::string_view router,
+                                      std::string_view interface) const;
 
 private:
     struct Graphs;

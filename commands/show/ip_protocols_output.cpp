@@ -63,7 +63,7 @@ ProcessSummary summarise(
              commands::network_statements(context.session, *router, protocol))
             add_unique(summary.networks, network_of(statement));
     for (const auto& each : summary.enrolled)
-        for (const auto& peer : process_peers(context, network, view, letter.c_str(), each))
+        for (const auto& peer : process_peers(context, network, letter.c_str(), each))
             add_unique(summary.gateways, gateway_of(peer));
     return summary;
 }

@@ -21,7 +21,7 @@ bool id_below(const std::string& a, const std::string& b) {
 std::vector<OspfRouter> ospf_neighbours(const ShowContext& context, const RoutingNetwork& network,
                                         const ProcessInterface& own) {
     std::vector<OspfRouter> neighbours;
-    for (const auto& peer : process_peers(context, network, context.tables.ospf_ip_table, "o", own))
+    for (const auto& peer : process_peers(context, network, "o", own))
         neighbours.push_back({network.router_id(peer.device), peer.ip, peer.device});
     return neighbours;
 }

@@ -3,16 +3,13 @@
 #include "commands/show/device_facts.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
-#include "reachability/lan_tables.h"
 #include "reachability/router_id.h"
 #include "state/table_set.h"
 
 namespace vexlab::commands::show {
 
 RoutingNetwork::RoutingNetwork(const ShowContext& context)
-    : view_(reachability::NetworkView::load(context.session, context.tables)),
-      segments_(reachability::Segments::find(view_)),
-      links_(reachability::Links::find(view_, segments_)) {}
+    : view_(reachability::NetworkView::load(context.session, context.tables)), tables_(view_) {}
 
 const std::string& RoutingNetwork::router_id(const std::string& device) const {
     auto [at, added] = ids_.try_emplace(text::lower(device));
@@ -42,25 +39,15 @@ std::vector<ProcessInterface> process_interfaces(const ShowContext& context,
 }
 
 std::vector<Peer> process_peers(const ShowContext& context, const RoutingNetwork& network,
-                                const std::string& view, const char* letter,
-                                const ProcessInterface& own) {
+                                const char* letter, const ProcessInterface& own) {
     std::vector<Peer> peers;
     if (!own.up) return peers;
-    const bool ospf = std::string(letter) == "o";
-    for (const auto& end : network.links().reached_from(context.device, own.int_name)) {
-        if (!end.row) continue;
-        db::Recordset far = context.session.open_recordset(
-            "SELECT i.ip, i.mask" + std::string(ospf ? ", i.int_area_num" : ", NULL") + " FROM " +
-                db::quote_identifier(context.tables.rout_dev_table) + " AS d INNER JOIN " +
-                db::quote_identifier(view) +
-                " AS i ON d.dev_no = i.ref WHERE d.dev_name = ? AND i.int_name = ? AND "
-                "i.nw_protocol = ? ORDER BY i.rowid LIMIT 1",
-            {end.device, end.interface, std::string(letter)});
-        if (far.eof() || !is_address(far.text(0))) continue;
-        if (ospf && far.text(2) != own.area) continue;
-        if (!reachability::same_lan(own.ip, own.mask, far.text(0), far.text(1))) continue;
-        peers.push_back({end.device, far.text(0)});
-    }
+    const std::string_view protocol(letter);
+    const auto source = protocol == "o"   ? reachability::RouteSource::Ospf
+                        : protocol == "e" ? reachability::RouteSource::Eigrp
+                                          : reachability::RouteSource::Rip;
+    for (auto& neighbour : network.tables().neighbours(source, context.device, own.int_name))
+        peers.push_back({std::move(neighbour.device), std::move(neighbour.ip)});
     return peers;
 }
 

@@ -12,6 +12,7 @@
 #include "reachability/interface_state.h"
 #include "reachability/links.h"
 #include "reachability/network_view.h"
+#include "reachability/routes.h"
 #include "reachability/segments.h"
 
 namespace vexlab::commands::show {
@@ -28,16 +29,17 @@ public:
 
     const reachability::NetworkView& view() const { return view_; }
     const reachability::InterfaceStates& states() const { return view_.states; }
-    const reachability::Segments& segments() const { return segments_; }
-    const reachability::Links& links() const { return links_; }
+    const reachability::Segments& segments() const { return tables_.segments(); }
+    const reachability::Links& links() const { return tables_.links(); }
+    // The routing protocols' neighbours, as the routing tables meet them.
+    const reachability::RoutingTables& tables() const { return tables_; }
     // The OSPF router id of a device (reachability/router_id.h); empty when
     // it has none.
     const std::string& router_id(const std::string& device) const;
 
 private:
     reachability::NetworkView view_;
-    reachability::Segments segments_;
-    reachability::Links links_;
+    reachability::RoutingTables tables_;
     mutable std::map<std::string, std::string> ids_;  // by lower-case device name
 };
 
@@ -54,18 +56,15 @@ std::vector<ProcessInterface> process_interfaces(const ShowContext& context,
                                                  const std::string& view, const char* letter,
                                                  bool with_area);
 
-// The far ends that run the same protocol as `own` (in the same area for
-// OSPF) in the same subnet among the ends its link reaches (the far end of
-// a cable that joins `own` to a router directly, or the other routers of
-// its segment, in the segment's order; none while `own` carries no
-// traffic), as the routing table meets its neighbours: their device and
-// address.
+// The routers `own` meets for the protocol of `letter`, taken from the
+// routing tables' own neighbours (RoutingTables::neighbours): the far ends
+// of its link that run the protocol in its subnet (and area, for OSPF), in
+// the order of the link's ends; none while `own`'s line protocol is down.
 struct Peer {
     std::string device, ip;
 };
 std::vector<Peer> process_peers(const ShowContext& context, const RoutingNetwork& network,
-                                const std::string& view, const char* letter,
-                                const ProcessInterface& own);
+                                const char* letter, const ProcessInterface& own);
 
 // Appends a line and its line break.
 void line(std::string& text, const std::string& content);
