@@ -23,15 +23,6 @@ bool is_hop(const std::string& ip) {
     return is_address(ip) && ip != state::marker::kNotApplicable;
 }
 
-bool link_layer_up(const NetworkView& view, const std::string& device, const InterfaceRow& iface) {
-    if (const auto up = view.states.link_layer_up(device, iface.int_name)) return *up;
-    // A row of another view that the route view lacks: the same rule on its
-    // own flags.
-    return link_layer_up(interface_kind(iface.int_name),
-                         view.encapsulation(device, iface.int_name) == "framerelay", iface.l2_frame,
-                         iface.l2_isdn);
-}
-
 bool same_area_number(const Area& a, const Area& b) {
     return a.set == b.set && (!a.set || a.number == b.number);
 }

@@ -16,12 +16,6 @@ bool is_address(const std::string& ip);
 // An address a walk can go to: also not the not-applicable marker.
 bool is_hop(const std::string& ip);
 
-// The link layer of a device's interface is up, the link-layer part of the
-// one rule of interface_state.h: a Frame Relay serial interface needs its
-// Frame Relay link, an ISDN interface its ISDN layer 2; every other
-// interface has nothing more to wait for.
-bool link_layer_up(const NetworkView& view, const std::string& device, const InterfaceRow& iface);
-
 // Two areas with the same number, or both never read.
 bool same_area_number(const Area& a, const Area& b);
 

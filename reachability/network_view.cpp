@@ -303,11 +303,6 @@ std::vector<std::size_t> NetworkView::device_positions() const {
     return positions;
 }
 
-bool NetworkView::interface_up(std::string_view ip) const {
-    const JoinedView::Row* row = route.by_ip(ip);
-    return row && carries_traffic(*row);
-}
-
 bool NetworkView::carries_traffic(const JoinedView::Row& row) const {
     const auto index = static_cast<std::size_t>(&row - route.rows().data());
     return index < route_up_.size() && route_up_[index];

@@ -199,12 +199,10 @@ public:
     // network's one VLAN list from 1 to 4094.  Every switch shares the list.
     std::vector<int> vlans;
 
-    // The interface of the route view's first row with an address carries
-    // traffic by the one rule of interface_state.h (its line protocol is
-    // up, its link layer included): worked out once for every row when the
-    // network is read, since the path search asks at every hop.
-    bool interface_up(std::string_view ip) const;
-    // The same for one row of `route`: its interface's line protocol is up.
+    // A row of `route` carries traffic by the one rule of interface_state.h
+    // (its line protocol is up, its link layer included): worked out once
+    // for every row when the network is read, since forwarding asks at
+    // every hop.
     bool carries_traffic(const JoinedView::Row& row) const;
 
     // The settings store: its column names in table order and the rows of

@@ -76,10 +76,10 @@ private:
             if (d.name == name) return &d;
         return nullptr;
     }
+    // The interface's own state by the one rule (which has tests of its
+    // own), asked by its name, never by the first row holding its address.
     bool carries(const vexlab::test::TestInterface& i) const {
-        const auto* row = view_.route_ip.by_ip(i.ip);
-        return r::is_hop(i.ip) && row && view_.interface_up(i.ip) &&
-               r::link_layer_up(view_, i.device, *row);
+        return r::is_hop(i.ip) && view_.states.carries_traffic(i.device, i.name);
     }
     std::vector<End> interfaces(const std::string& name) const {
         std::vector<End> ends;

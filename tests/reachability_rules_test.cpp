@@ -448,7 +448,8 @@ TEST_F(NetworkTest, AnInterfaceCarriesTrafficByItsOwnStateNotByItsAddress) {
     net.iface("R0", "Serial0", "10.1.0.2", "255.255.255.0");
     chain(2);
     write();
-    ASSERT_FALSE(view->interface_up("10.1.0.2"));  // R0's line, the address's first row
+    // R0's line, the address's first row, is down.
+    ASSERT_FALSE(view->carries_traffic(*view->route.by_ip("10.1.0.2")));
     EXPECT_EQ(ping("R1", "10.1.0.2"), (Path{"10.1.0.1", "10.1.0.2"}));
     EXPECT_TRUE(ping("R2", "10.1.0.1"));
     EXPECT_EQ(ping("R0", "10.1.0.1"), std::nullopt);
