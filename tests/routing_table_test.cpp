@@ -522,7 +522,7 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
     const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
     RouteOracle oracle(network, view);
     reachability::RoutingTables tables(view);
-    const auto segments = reachability::Segments::find(view);
+    const auto& segments = tables.segments();
     ++counts.networks;
     for (const auto& device : network.devices) {
         if (device.kind != 1) continue;
