@@ -66,7 +66,10 @@ bool database_held_by_another(const std::string& path) {
     bool held = false;
     if (rc == SQLITE_OK) {
         // The first read takes the file's shared lock, which the holder's
-        // exclusive one refuses.
+        // exclusive one refuses.  In exclusive mode a look at a file in
+        // write-ahead mode that nobody holds keeps its log index in memory
+        // and fails to open a log it may not create: it leaves no file.
+        sqlite3_exec(handle, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
         const int read =
             sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         const int code = sqlite3_errcode(handle) & 0xFF;

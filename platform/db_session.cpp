@@ -190,6 +190,11 @@ void DatabaseSession::open(const std::string& path) {
     db_ = handle;
     path_ = path;
     try {
+        // The program is the file's only user for as long as it runs, so the
+        // lock mode is set before the file is first read: a file already in
+        // write-ahead mode is then held whole from that read on, not shared
+        // through an index file that another program could read past.
+        execute_script("PRAGMA locking_mode = EXCLUSIVE");
         // Opening is lazy: touch the schema so that a file that is not a
         // database is refused here and not at the first command.
         scalar("SELECT count(*) FROM " + quote_identifier("sqlite_master"));
@@ -205,15 +210,14 @@ void DatabaseSession::open(const std::string& path) {
         throw DbError({}, "cannot open database file " + path +
                               ": the file is read-only (the program folder must be writable)");
     }
-    // The program is the file's only user for as long as it runs: holding
-    // the lock spares every statement its lock calls.  Every command commits;
-    // a write-ahead log keeps that from syncing the whole file each time, and
-    // NORMAL keeps the file whole across crashes.  The scratch tables a
-    // statement sorts in live in memory, not in files.
+    // Holding the lock spares every statement its lock calls.  Every command
+    // commits; a write-ahead log keeps that from syncing the whole file each
+    // time, and NORMAL keeps the file whole across crashes.  The scratch
+    // tables a statement sorts in live in memory, not in files.
     try {
         execute_script(
-            "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; "
-            "PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY");
+            "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+            "PRAGMA temp_store = MEMORY");
     } catch (const DbError& error) {
         const bool in_use = locked_by_another(db_);
         close();

@@ -25,6 +25,8 @@
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
 #include "platform/atomic_file.h"
+#include "platform/data_source.h"
+#include "platform/db_session.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
@@ -638,28 +640,54 @@ std::string tree_with_times(const std::filesystem::path& folder) {
 // running one goes on undisturbed.  The second finds the first before it
 // writes anything: it tidies no folder (the leftovers of a killed save stay
 // for the running program's next save) and registers nothing.
+// The shipped file comes in rollback-journal mode; a session leaves it in
+// write-ahead mode, as every start after the first finds it.
+void as_an_earlier_run_left_it(const std::string& database) {
+    vexlab::db::DatabaseSession session;
+    session.open(database);
+}
+
 TEST_F(MainWindowTest, ASecondStartFromTheSameFolderSaysTheProgramIsRunning) {
-    with_database();
-    Program first(options(), &dialogs);
-    ASSERT_TRUE(first.Main());
-    vexlab::test::plant_leftovers(folder.path(), "lab.exp");
-    vexlab::test::plant_leftovers(folder.path() / "config", "registry.txt");
-    const std::string before = tree_with_times(folder.path());
-    vexlab::platform::ScriptedDialogs second_dialogs;
-    Program second(options(), &second_dialogs);
-    EXPECT_FALSE(second.Main());
-    EXPECT_EQ(tree_with_times(folder.path()), before);
-    ASSERT_EQ(second_dialogs.shown().size(), 1u);
-    const std::string& text = second_dialogs.shown()[0].text;
-    EXPECT_NE(text.find("Vexlab is already running from this folder"), std::string::npos) << text;
-    EXPECT_NE(text.find(folder.path().string()), std::string::npos) << text;
-    EXPECT_EQ(text.find("locked"), std::string::npos) << text;
-    EXPECT_EQ(second_dialogs.shown()[0].icon, vexlab::platform::Icon::Critical);
-    EXPECT_EQ(second.main_window(), nullptr);
-    // The first copy still reads its database.
-    EXPECT_TRUE(first.state().session.is_open());
-    EXPECT_GT(first.state().session.scalar("SELECT count(*) FROM sublab").to_int(), 0);
-    first.main_window()->close();
+    for (const bool earlier_run : {false, true}) {
+        SCOPED_TRACE(earlier_run ? "after an earlier run" : "on the shipped file");
+        with_database();
+        if (earlier_run) as_an_earlier_run_left_it(folder.file("commandsbackup.mdb"));
+        Program first(options(), &dialogs);
+        ASSERT_TRUE(first.Main());
+        vexlab::test::plant_leftovers(folder.path(), "lab.exp");
+        vexlab::test::plant_leftovers(folder.path() / "config", "registry.txt");
+        const std::string before = tree_with_times(folder.path());
+        vexlab::platform::ScriptedDialogs second_dialogs;
+        Program second(options(), &second_dialogs);
+        EXPECT_FALSE(second.Main());
+        EXPECT_EQ(tree_with_times(folder.path()), before);
+        ASSERT_EQ(second_dialogs.shown().size(), 1u);
+        const std::string& text = second_dialogs.shown()[0].text;
+        EXPECT_NE(text.find("Vexlab is already running from this folder"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(folder.path().string()), std::string::npos) << text;
+        EXPECT_EQ(text.find("locked"), std::string::npos) << text;
+        EXPECT_EQ(second_dialogs.shown()[0].icon, vexlab::platform::Icon::Critical);
+        EXPECT_EQ(second.main_window(), nullptr);
+        // The first copy still reads its database.
+        EXPECT_TRUE(first.state().session.is_open());
+        EXPECT_GT(first.state().session.scalar("SELECT count(*) FROM sublab").to_int(), 0);
+        first.main_window()->close();
+    }
+}
+
+// The look for a running copy reads and leaves nothing behind: no log or
+// index file beside a database nobody holds, in either journal mode.
+TEST_F(MainWindowTest, TheLookForARunningCopyLeavesTheFolderAsItWas) {
+    for (const bool earlier_run : {false, true}) {
+        SCOPED_TRACE(earlier_run ? "after an earlier run" : "on the shipped file");
+        with_database();
+        const std::string database = folder.file("commandsbackup.mdb");
+        if (earlier_run) as_an_earlier_run_left_it(database);
+        const std::string before = tree_with_times(folder.path());
+        EXPECT_FALSE(vexlab::platform::database_held_by_another(database));
+        EXPECT_EQ(tree_with_times(folder.path()), before);
+    }
 }
 
 // The help names every menu of the main window and every item in it, and
