@@ -164,6 +164,11 @@ private:
 
     // Whether the line read next may be a further line of the value above:
     // the block's last setting is one whose value may hold line breaks.
+    // The value of a router's further static routes when it has none.
+    static bool no_more_routes(std::string_view value) {
+        return value.empty() || text::iequals(value, state::marker::kNill);
+    }
+
     bool value_takes_lines() const {
         if (file_.devices.empty() || file_.devices.back().settings.empty()) return false;
         return state::setting_holds_lines(file_.devices.back().settings.back().key);
@@ -188,6 +193,13 @@ private:
             last_key_ = *named;
             settings.push_back({std::string(line.substr(0, colon)),
                                 std::string(line.substr(colon + 1)), lines_.number()});
+            // A router's further static routes: none, or the first of them.
+            const Setting& added = settings.back();
+            if (text::iequals(added.key, state::kMoreRoutesKey) && !no_more_routes(added.value) &&
+                state::configured_routes({}, {}, {}, added.value).size() != 1)
+                refuse(lines_.number(), "the value " + quoted(added.value) + " of " +
+                                            quoted(added.key) +
+                                            " is no static route \"<network> <mask> <next hop>\"");
             return;
         }
         if (settings.empty()) refuse(lines_.number(), "a line that is no setting: " + quoted(line));
@@ -195,11 +207,17 @@ private:
             const std::string further(unescaped_value_line(line));
             // A router's further static routes are one route a line: any
             // other line would be kept and then passed over as no route.
-            if (text::iequals(settings.back().key, state::kMoreRoutesKey) &&
-                state::configured_routes({}, {}, {}, further).size() != 1)
-                refuse(lines_.number(), "the line " + quoted(line) + " under " +
-                                            quoted(settings.back().key) +
-                                            " is no static route \"<network> <mask> <next hop>\"");
+            if (text::iequals(settings.back().key, state::kMoreRoutesKey)) {
+                if (state::configured_routes({}, {}, {}, further).size() != 1)
+                    refuse(lines_.number(),
+                           "the line " + quoted(line) + " under " + quoted(settings.back().key) +
+                               " is no static route \"<network> <mask> <next hop>\"");
+                if (no_more_routes(settings.back().value))
+                    refuse(lines_.number(), "the line " + quoted(line) + " under " +
+                                                quoted(settings.back().key) + " follows " +
+                                                quoted(settings.back().value) +
+                                                ", which says there are no further routes");
+            }
             settings.back().value.append(kLineEnd).append(further);
             return;
         }

@@ -645,6 +645,9 @@ TEST_F(NetworkFiles, ASettingLineOutOfPlaceIsRefusedWithItsLine) {
     ASSERT_LT(password, vtp_mode);
     ASSERT_NE(good.find("\r\nip_route_more:nill\r\n"), std::string::npos);
     const int more_routes = line_of(good, "\r\nip_route_more:nill\r\n") + 1;
+    const std::size_t more_at = good.find("\r\nip_route_more:nill\r\n");
+    const std::size_t before_more_at = good.rfind("\r\n", more_at - 1) + 2;
+    const std::string before_more = good.substr(before_more_at, more_at - before_more_at);
     nf::load_network(app, saved("shown.con"), NetworkLoad::ConfigurationFile);
     const std::string tables = database_state(app.session);
     const struct {
@@ -677,6 +680,13 @@ TEST_F(NetworkFiles, ASettingLineOutOfPlaceIsRefusedWithItsLine) {
          "the line \"10.2.2.0 255.255.255.0\" under \"ip_route_more\" is no static route"},
         {"a note under the static routes", "ip_route_more:nill", "hostname:R9", more_routes + 1,
          "the line \"hostname:R9\" under \"ip_route_more\" is no static route"},
+        {"a first further route that is no route", before_more, "ip_route_more:hostname R9",
+         more_routes, "the value \"hostname R9\" of \"ip_route_more\" is no static route",
+         "ip_route_more:nill"},
+        {"a route under no further routes", "ip_route_more:nill", "10.2.2.0 255.255.255.0 10.1.1.2",
+         more_routes + 1,
+         "the line \"10.2.2.0 255.255.255.0 10.1.1.2\" under \"ip_route_more\" follows "
+         "\"nill\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
