@@ -222,11 +222,4 @@ bool InterfaceStates::carries_traffic(std::string_view device, std::string_view 
     return state && state->protocol_up;
 }
 
-std::optional<bool> InterfaceStates::link_layer_up(std::string_view device,
-                                                   std::string_view interface) const {
-    const std::size_t end = find(device, interface);
-    if (end == kNone) return std::nullopt;
-    return own_link_layer_up(end);
-}
-
 }  // namespace vexlab::reachability

@@ -126,11 +126,6 @@ public:
     // False for an interface the routing view does not know.
     bool carries_traffic(std::string_view device, std::string_view interface) const;
 
-    // The link-layer part of the rule for the interface (a subinterface and
-    // a main interface that carries subinterfaces wait for none); nothing
-    // when the routing view has no such interface.
-    std::optional<bool> link_layer_up(std::string_view device, std::string_view interface) const;
-
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 

@@ -473,10 +473,6 @@ std::vector<Route> connected_routes(const NetworkView& view, const std::string& 
     return routes;
 }
 
-std::vector<Route> learned_routes(const NetworkView& view, const std::string& router) {
-    return RoutingTables(view).learned(router);
-}
-
 namespace {
 
 // The mask as a number and the number of its leading one bits; nothing for

@@ -64,11 +64,6 @@ bool gives_connected_route(const NetworkView& view, const std::string& device,
 // interfaces in one subnet give two routes).
 std::vector<Route> connected_routes(const NetworkView& view, const std::string& router);
 
-// The networks the router learns, each once, by the protocol of lowest
-// distance that gives it, in the order of their network numbers (then their
-// masks).
-std::vector<Route> learned_routes(const NetworkView& view, const std::string& router);
-
 // The router's whole table: its connected routes in interface order, then
 // its static routes in the order configured (each only while its next hop
 // lies in a connected network), then the learned ones.  A network (its
@@ -98,8 +93,11 @@ public:
     RoutingTables(const RoutingTables&) = delete;
     RoutingTables& operator=(const RoutingTables&) = delete;
 
-    // As routing_table and learned_routes answer for the router.
+    // The router's whole table, as routing_table answers it.
     const std::vector<Route>& table(const std::string& router);
+    // The networks the router learns, each once, by the protocol of lowest
+    // distance that gives it, in the order of their network numbers (then
+    // their masks).
     std::vector<Route> learned(const std::string& router);
 
     // The segments and links the tables were worked out over, for whatever

@@ -10,10 +10,8 @@
 
 #include "commands/show/show_context.h"
 #include "reachability/interface_state.h"
-#include "reachability/links.h"
 #include "reachability/network_view.h"
 #include "reachability/routes.h"
-#include "reachability/segments.h"
 
 namespace vexlab::commands::show {
 
@@ -27,10 +25,7 @@ public:
     RoutingNetwork(const RoutingNetwork&) = delete;
     RoutingNetwork& operator=(const RoutingNetwork&) = delete;
 
-    const reachability::NetworkView& view() const { return view_; }
     const reachability::InterfaceStates& states() const { return view_.states; }
-    const reachability::Segments& segments() const { return tables_.segments(); }
-    const reachability::Links& links() const { return tables_.links(); }
     // The routing protocols' neighbours, as the routing tables meet them.
     const reachability::RoutingTables& tables() const { return tables_; }
     // The OSPF router id of a device (reachability/router_id.h); empty when
