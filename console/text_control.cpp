@@ -315,8 +315,11 @@ std::string_view TextControl::current_line() const {
 }
 
 std::size_t TextControl::typing_place() const {
-    const std::string_view line = current_line();
-    return static_cast<std::size_t>(line.data() - text_.data()) + line.size();
+    // The end of the current line: the end of the text, unless the last
+    // line is empty and the line before it is the current one.
+    if (!last_line().empty()) return text_.size();
+    const auto last = text_.rfind("\r\n");
+    return last == std::string::npos ? 0 : last;
 }
 
 std::string drop_last_line(std::string_view text) {

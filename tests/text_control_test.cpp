@@ -16,6 +16,28 @@ using vexlab::console::TextControl;
 using vexlab::console::view_length;
 using vexlab::console::view_text;
 
+// Typing lands at the end of the current line: the last line, or the line
+// before it while the last is empty.
+TEST(TextControl, TheTypingPlaceIsTheEndOfTheCurrentLine) {
+    const struct {
+        const char* text;
+        std::size_t place;
+    } cases[] = {
+        {"", 0},
+        {"R1>", 3},
+        {"R1>\r\n", 3},
+        {"line\r\nR1>show", 13},
+        {"line\r\nR1>\r\n", 9},
+        {"\r\n", 0},
+        {"\r\n\r\n", 2},
+    };
+    for (const auto& c : cases) {
+        TextControl control;
+        control.append(c.text);
+        EXPECT_EQ(control.typing_place(), c.place) << c.text;
+    }
+}
+
 TEST(ViewText, ShowsLineBreaksAndCharactersAsAWidgetHoldsThem) {
     struct Case {
         const char* text;
