@@ -204,13 +204,21 @@ TEST(LearnedRoutes, NoRouterLearnsASubnetOfItsOwnInterfaces) {
     const auto r3 = routes_of(net, "R3");
     ASSERT_EQ(r3.size(), 1u);
     EXPECT_EQ(r3[0], (Listed{RouteSource::Rip, "10.1.2.0", "10.2.3.2", "Serial0", 1}));
-    // A longer subnet inside an own subnet is left out too; a shorter one
-    // that holds it is another network.
+    // A longer subnet inside an own subnet is left out too (R3's LAN
+    // 10.1.3.128/25 within R1's 10.1.3.0/24); a shorter one that holds it
+    // is another network (R2's loopback 10.1.0.0/16 holds both of R1's
+    // subnets and is learned).
     TestNetwork masks = triangle("r");
     masks.find("R3", "Ethernet0").ip = "10.1.3.129";
     masks.find("R3", "Ethernet0").mask = "255.255.255.128";
     masks.find("P3", "Ethernet0").ip = "10.1.3.130";
-    for (const auto& route : routes_of(masks, "R1")) EXPECT_NE(route.network, "10.1.3.128");
+    masks.iface("R2", "Loopback0", "10.1.200.1", "255.255.0.0").rip = "r";
+    const auto r1 = routes_of(masks, "R1");
+    for (const auto& route : r1) EXPECT_NE(route.network, "10.1.3.128");
+    EXPECT_EQ(r1, (std::vector<Listed>{{RouteSource::Rip, "10.1.0.0", "10.1.2.2", "Serial0", 1},
+                                       {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1}}));
+    // R2, whose own /16 holds both, learns neither R1's /24 nor R3's /25.
+    EXPECT_TRUE(routes_of(masks, "R2").empty());
 }
 
 TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
@@ -326,9 +334,15 @@ TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
         net.find("R4", "Serial0").up = !c.r4_backbone_shut;
         EXPECT_EQ(routes_of(net, "R3"), c.r3) << c.what;
         // A border router that touches the backbone takes no default from
-        // the area.
-        for (const auto& route : routes_of(net, "R2"))
-            EXPECT_NE(route.network, "0.0.0.0") << c.what;
+        // the area: R2 learns R3's link to R4 within area 1 and, while R4
+        // keeps its backbone link, R1's link to R4 in the backbone.
+        const auto r2 = routes_of(net, "R2");
+        for (const auto& route : r2) EXPECT_NE(route.network, "0.0.0.0") << c.what;
+        std::vector<Listed> r2_expected{
+            {RouteSource::Ospf, "10.3.0.0", "10.2.0.3", "Serial1", 128}};
+        if (!c.r4_backbone_shut)
+            r2_expected.push_back({RouteSource::Ospf, "10.4.0.0", "10.1.0.1", "Serial0", 128});
+        EXPECT_EQ(r2, r2_expected) << c.what;
     }
     // A static default route keeps out the learned one.
     TestNetwork net = two_border_routers("S", "T");

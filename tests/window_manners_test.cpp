@@ -225,16 +225,19 @@ TEST_F(WindowManners, EveryButtonOfAWindowHasAnAccessKey) {
                 << window->objectName().toStdString() << ": " << button->text().toStdString();
     };
     frmLabPractise* run = start("Serial link between two routers");
+    ASSERT_NE(run, nullptr);
     keyed(run);
-    for (QPushButton* opens : {run->cmdShowAns, run->cmdShowFlsah, run->cmdShowNetDgm}) {
+    for (const auto& [opens, opened] : vexlab::test::run_children(run)) {
+        SCOPED_TRACE(opens->objectName().toStdString());
         opens->click();
-        QWidget* child = QApplication::activeWindow() ? QApplication::activeWindow() : nullptr;
-        for (QWidget* shown :
-             std::initializer_list<QWidget*>{run->answer(), run->flash_card(), run->diagram()})
-            if (shown && shown->isVisible()) child = shown;
+        QWidget* child = opened();
         ASSERT_NE(child, nullptr);
+        ASSERT_NE(child, run);
+        ASSERT_TRUE(child->isVisible());
         keyed(child);
         child->close();
+        EXPECT_FALSE(child->isVisible());
+        EXPECT_TRUE(run->isVisible());
     }
     run->cmdScore->click();
     keyed(run->score());

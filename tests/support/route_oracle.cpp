@@ -71,11 +71,26 @@ public:
         return list;
     }
 
-    // The whole table: the program's connected routes, the static routes
-    // while their next hop lies in one of them, the learned routes.
+    // A router's connected routes, in the order of its interfaces: one for
+    // every interface that carries traffic and has an address and mask, its
+    // network the address under the interface's own mask, the mask as the
+    // interface holds it, no metric and no next hop.  Two interfaces in one
+    // subnet give two routes.
+    std::vector<Route> connected(const std::string& router) const {
+        std::vector<Route> routes;
+        for (const Iface& o : ifaces_)
+            if (o.i->device == router && o.carries)
+                routes.push_back(
+                    {RouteSource::Connected, text_of(o.key.first), o.i->mask, 0, {}, o.i->name});
+        return routes;
+    }
+
+    // The whole table: the connected routes, the static routes while their
+    // next hop lies in one of the connected networks (the first in interface
+    // order gives the exit), the learned routes.  A network already listed is
+    // not listed again.
     std::vector<Route> table(const std::string& router) {
-        std::vector<Route> table = reachability::connected_routes(view_, router);
-        const std::size_t connected = table.size();
+        std::vector<Route> table = connected(router);
         const auto listed = [&](const std::string& network, const std::string& mask) {
             for (const auto& route : table)
                 if (route.network == network && route.mask == mask) return true;
@@ -86,13 +101,12 @@ public:
             const auto mask = reachability::parse_ipv4(configured.mask);
             const auto next_hop = reachability::parse_ipv4(configured.next_hop);
             if (!network || !mask || !next_hop) continue;
-            for (std::size_t c = 0; c < connected; ++c) {
-                const auto n = reachability::parse_ipv4(table[c].network);
-                const auto m = reachability::parse_ipv4(table[c].mask);
-                if ((*next_hop & *m) != *n) continue;
+            for (const Iface& o : ifaces_) {
+                if (o.i->device != router || !o.carries) continue;
+                if ((*next_hop & o.key.second) != o.key.first) continue;
                 if (!listed(text_of(*network & *mask), configured.mask))
                     table.push_back({RouteSource::Static, text_of(*network & *mask),
-                                     configured.mask, 0, configured.next_hop, table[c].interface});
+                                     configured.mask, 0, configured.next_hop, o.i->name});
                 break;
             }
         }
