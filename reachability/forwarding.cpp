@@ -59,29 +59,12 @@ const std::vector<Route>& Forwarding::table(const std::string& router) const {
     return tables_.table(router);
 }
 
-// The route the router's table sends an address by, as route_for finds it:
-// the first of the longest mask whose network holds the address.  The
+// The route the router's table sends an address by (route_for).  The
 // table's networks and masks are read as numbers once per router.
 const Route* Forwarding::route_to(const std::string& router, std::uint32_t address) const {
     auto it = compiled_.find(router);
-    if (it == compiled_.end()) {
-        std::vector<Compiled> routes;
-        for (const auto& route : table(router)) {
-            const auto network = parse_ipv4(route.network);
-            const auto mask = parse_ipv4(route.mask);
-            if (!network || !mask) continue;
-            routes.push_back({*network & *mask, *mask, mask_length(*mask), &route});
-        }
-        it = compiled_.emplace(router, std::move(routes)).first;
-    }
-    const Route* best = nullptr;
-    int best_length = -1;
-    for (const auto& route : it->second)
-        if (route.length > best_length && (address & route.mask) == route.network) {
-            best = route.route;
-            best_length = route.length;
-        }
-    return best;
+    if (it == compiled_.end()) it = compiled_.emplace(router, compile_routes(table(router))).first;
+    return route_for(it->second, address);
 }
 
 const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,

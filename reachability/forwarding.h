@@ -73,12 +73,6 @@ private:
     struct Place;
     enum class Kind { Router, Host, None };
 
-    // A route of a router's table with its network and mask as numbers.
-    struct Compiled {
-        std::uint32_t network = 0, mask = 0;
-        int length = 0;
-        const Route* route = nullptr;
-    };
     const Route* route_to(const std::string& router, std::uint32_t address) const;
     Kind kind_of(const std::string& device) const;
     bool holds_host(const std::string& address) const;
@@ -95,7 +89,7 @@ private:
 
     const NetworkView& view_;
     mutable RoutingTables tables_;
-    mutable FoldedMap<std::vector<Compiled>> compiled_;
+    mutable FoldedMap<std::vector<CompiledRoute>> compiled_;
 };
 
 }  // namespace vexlab::reachability

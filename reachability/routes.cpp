@@ -527,18 +527,31 @@ bool is_default_route(const Route& route) {
     return route.source != RouteSource::Connected && network && mask && *network == 0 && *mask == 0;
 }
 
-const Route* route_for(const std::vector<Route>& table, const std::string& address) {
-    const auto number = parse_ipv4(address);
-    if (!number) return nullptr;
+std::vector<CompiledRoute> compile_routes(const std::vector<Route>& table) {
+    std::vector<CompiledRoute> routes;
+    for (const auto& route : table) {
+        const auto network = parse_ipv4(route.network);
+        const auto mask = mask_bits(route.mask);
+        if (network && mask)
+            routes.push_back({*network & mask->first, mask->first, mask->second, &route});
+    }
+    return routes;
+}
+
+const Route* route_for(const std::vector<CompiledRoute>& routes, std::uint32_t address) {
     const Route* best = nullptr;
     int best_length = -1;
-    for (const auto& route : table) {
-        const auto mask = mask_bits(route.mask);
-        if (!mask || mask->second <= best_length || !holds(route, *number)) continue;
-        best = &route;
-        best_length = mask->second;
-    }
+    for (const auto& route : routes)
+        if (route.length > best_length && (address & route.mask) == route.network) {
+            best = route.route;
+            best_length = route.length;
+        }
     return best;
+}
+
+const Route* route_for(const std::vector<Route>& table, const std::string& address) {
+    const auto number = parse_ipv4(address);
+    return number ? route_for(compile_routes(table), *number) : nullptr;
 }
 
 }  // namespace vexlab::reachability

@@ -120,8 +120,20 @@ private:
 };
 
 // The route a table sends an address by: the one of longest mask whose
-// network holds the address, the default route only where no other does;
-// nothing when none does.
+// network holds the address (the first of them), the default route only
+// where no other does; nothing when none does.
 const Route* route_for(const std::vector<Route>& table, const std::string& address);
+
+// A table's routes with their networks and masks read as numbers, for a
+// caller that looks up many addresses in one table; the routes point into
+// the table.  Routes without a network or mask are left out.
+struct CompiledRoute {
+    std::uint32_t network = 0, mask = 0;
+    int length = 0;  // the mask's leading one bits
+    const Route* route = nullptr;
+};
+std::vector<CompiledRoute> compile_routes(const std::vector<Route>& table);
+// route_for over a compiled table.
+const Route* route_for(const std::vector<CompiledRoute>& routes, std::uint32_t address);
 
 }  // namespace vexlab::reachability
