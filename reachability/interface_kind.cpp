@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "state/vocabulary.h"
+
 namespace vexlab::reachability {
 
 namespace {
@@ -57,6 +59,17 @@ bool is_ethernet(InterfaceKind kind) {
 
 bool is_virtual(InterfaceKind kind) {
     return kind == InterfaceKind::Loopback || kind == InterfaceKind::Dialer;
+}
+
+std::string switch_port_key(std::string_view port) {
+    const auto digit = port.find_first_of("0123456789");
+    if (digit == std::string_view::npos) return std::string(port);
+    return "FastEthernet" + std::string(port.substr(digit));
+}
+
+bool names_far_end(std::string_view field) {
+    return !field.empty() && field != state::marker::kUnassigned &&
+           field != state::marker::kNotApplicable && field != state::marker::kNill;
 }
 
 }  // namespace vexlab::reachability

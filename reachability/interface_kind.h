@@ -37,4 +37,12 @@ bool is_ethernet(InterfaceKind kind);
 // No line of its own, so no cable: a loopback or a dialer interface.
 bool is_virtual(InterfaceKind kind);
 
+// The name a switch port's settings are kept under: "Ethernet0/2" of a 1912
+// is kept as "FastEthernet0/2"; a name without a number stays as it is.
+std::string switch_port_key(std::string_view port);
+
+// Whether a far-end field of a cable names a device or an interface: it is
+// neither empty nor one of the markers of none.
+bool names_far_end(std::string_view field);
+
 }  // namespace vexlab::reachability

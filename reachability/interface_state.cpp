@@ -19,19 +19,6 @@ std::string name_key(std::string_view device, std::string_view interface) {
     return text::lower(device) + '\n' + text::lower(interface);
 }
 
-bool names_far_end(std::string_view far) {
-    return !far.empty() && far != state::marker::kUnassigned &&
-           far != state::marker::kNotApplicable && far != state::marker::kNill;
-}
-
-// The settings key of a switch port: "Ethernet0/2" of a 1912 is kept as
-// "FastEthernet0/2".
-std::string port_key(std::string_view interface) {
-    const auto digit = interface.find_first_of("0123456789");
-    if (digit == std::string_view::npos) return std::string(interface);
-    return std::string(kStoredPortWord) + std::string(interface.substr(digit));
-}
-
 std::vector<std::string> read_switches(db::DatabaseSession& session) {
     std::vector<std::string> switches;
     db::Recordset rows = session.open_recordset("SELECT \"index\", Device_Name FROM " +
@@ -112,7 +99,8 @@ InterfaceStates::InterfaceStates(std::vector<InterfaceEnd> ends, std::vector<std
         links_[i].on_switch = is_switch(end.device);
         links_[i].kind = interface_kind(end.interface);
         // A switch port is found by the name its settings keep it under too.
-        if (links_[i].on_switch) by_name_.emplace(name_key(end.device, port_key(end.interface)), i);
+        if (links_[i].on_switch)
+            by_name_.emplace(name_key(end.device, switch_port_key(end.interface)), i);
     }
     for (std::size_t i = 0; i < ends_.size(); ++i) {
         const InterfaceEnd& end = ends_[i];
@@ -163,7 +151,7 @@ InterfaceStates InterfaceStates::read(db::DatabaseSession& session,
         if (is_switch(end.device))
             end.admin_up =
                 std::find(shut_ports.begin(), shut_ports.end(),
-                          name_key(end.device, port_key(end.interface))) == shut_ports.end();
+                          name_key(end.device, switch_port_key(end.interface))) == shut_ports.end();
     return InterfaceStates(std::move(ends), std::move(switches));
 }
 

@@ -19,15 +19,7 @@ constexpr int kNativeVlan = 1;
 // The settings key of a switch port: every model keeps port k under the
 // 2950's name ("Ethernet0/2" of a 1912 is kept as "FastEthernet0/2").
 std::string port_key(std::string_view port, std::string_view setting) {
-    const auto digit = port.find_first_of("0123456789");
-    const std::string_view number =
-        digit == std::string_view::npos ? std::string_view() : port.substr(digit);
-    return "FastEthernet" + std::string(number) + std::string(setting);
-}
-
-bool names_device(std::string_view name) {
-    return !name.empty() && name != state::marker::kUnassigned &&
-           name != state::marker::kNotApplicable && name != state::marker::kNill;
+    return switch_port_key(port) + std::string(setting);
 }
 
 // How a switch port carries frames: a trunk carries every VLAN that exists,
@@ -117,7 +109,8 @@ Segments Segments::find(const NetworkView& view) {
         if (!own) continue;
         const auto state = view.states.of(device, port.int_name);
         if (!state || !state->protocol_up) continue;
-        if (!names_device(port.next_hop_devname) || !names_device(port.next_hop_intname)) continue;
+        if (!names_far_end(port.next_hop_devname) || !names_far_end(port.next_hop_intname))
+            continue;
         const PortMode mode = port_mode(view, device, port.int_name);
         const std::string& far_device = port.next_hop_devname;
         const std::string& far_interface = port.next_hop_intname;
