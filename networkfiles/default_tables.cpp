@@ -277,10 +277,9 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
         std::vector<db::Value> values;
         for (std::size_t d = 0; d < kDumpCount; ++d) {
             if (kDumpSections[d].table != table) continue;
-            const TableShape& shape = shapes.dumps[d];
-            for (std::size_t c = 0; c < shape.size(); ++c)
-                if (shape[c].name == column)
-                    for (const auto& row : network.dumps[d]) values.push_back(row[c]);
+            const int c = column_position(shapes.dumps[d], column);
+            if (c < 0) continue;
+            for (const auto& row : network.dumps[d]) values.push_back(row[c]);
         }
         return values;
     };

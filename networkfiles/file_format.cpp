@@ -110,6 +110,12 @@ std::string picture_path_for(std::string_view file_path) {
     return std::string(folder) + std::string(base) + ".jpg";
 }
 
+int column_position(const TableShape& shape, std::string_view name) {
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        if (text::iequals(shape[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
 TableShape table_shape(db::DatabaseSession& session, std::string_view table) {
     TableShape shape;
     db::Recordset columns =

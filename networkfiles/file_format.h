@@ -106,5 +106,8 @@ struct ColumnShape {
 };
 using TableShape = std::vector<ColumnShape>;
 TableShape table_shape(db::DatabaseSession& session, std::string_view table);
+// Where the column of that name stands in the shape, in any letter case;
+// -1 when the shape has none.
+int column_position(const TableShape& shape, std::string_view name);
 
 }  // namespace vexlab::networkfiles

@@ -254,7 +254,7 @@ private:
 
     void routing_section(std::size_t view, std::string_view end) {
         const TableShape& shape = shapes_.views[view];
-        const int ref_position = position(shape, "ref");
+        const int ref_position = column_position(shape, "ref");
         std::map<std::int64_t, std::string> names;
         auto& records = file_.views[view];
         while (true) {
@@ -312,12 +312,6 @@ private:
         if (column.type == state::ColumnType::YesNo)
             return quoted(line) + " is not True or False (column " + column.name + ")";
         return "bad number " + quoted(line) + " (column " + column.name + ")";
-    }
-
-    static int position(const TableShape& shape, std::string_view column) {
-        for (std::size_t i = 0; i < shape.size(); ++i)
-            if (text::iequals(shape[i].name, column)) return static_cast<int>(i);
-        return -1;
     }
 
     // ------------------------------------------------------------ description
@@ -419,8 +413,8 @@ private:
     // load keeps: a router's, there with a number other than 0.
     std::set<std::string> frame_relay_interfaces() const {
         const TableShape& shape = shapes_.views[0];
-        const int name = position(shape, "int_name");
-        const int index = position(shape, "index");
+        const int name = column_position(shape, "int_name");
+        const int index = column_position(shape, "index");
         std::set<std::string> interfaces;
         if (name < 0 || index < 0) return interfaces;
         for (const auto& record : file_.views[0])
@@ -487,9 +481,9 @@ private:
     // is in the same view and names this one as its far end.
     void check_connections(std::size_t view) {
         const TableShape& shape = shapes_.views[view];
-        const int name = position(shape, "int_name");
-        const int far_device = position(shape, "next_hop_devname");
-        const int far_interface = position(shape, "next_hop_intname");
+        const int name = column_position(shape, "int_name");
+        const int far_device = column_position(shape, "next_hop_devname");
+        const int far_interface = column_position(shape, "next_hop_intname");
         if (name < 0 || far_device < 0 || far_interface < 0) return;
         const auto& records = file_.views[view];
         std::map<std::string, std::vector<std::size_t>> by_name;
@@ -531,7 +525,7 @@ private:
     // An interface index numbers the interface's Frame Relay row, which the
     // subinterfaces and the dumped maps name.
     void check_interface_indexes() {
-        const int index = position(shapes_.views[0], "index");
+        const int index = column_position(shapes_.views[0], "index");
         if (index < 0) return;
         std::map<std::int64_t, int> seen;
         for (const auto& record : file_.views[0]) {
@@ -580,7 +574,7 @@ private:
 
     DumpTargets dump_targets() const {
         DumpTargets targets;
-        const int index = position(shapes_.views[0], "index");
+        const int index = column_position(shapes_.views[0], "index");
         for (const auto& record : file_.views[0]) {
             targets.routing.numbers.insert(record.dev_no);
             targets.routing.names.insert(text::lower(record.dev_name));
@@ -601,7 +595,7 @@ private:
         for (std::size_t d = 0; d < kDumpCount; ++d)
             for (const auto& reference : kDumpReferences) {
                 if (reference.header != kDumpSections[d].header) continue;
-                const int column = position(shapes_.dumps[d], reference.column);
+                const int column = column_position(shapes_.dumps[d], reference.column);
                 if (column < 0) continue;
                 for (std::size_t r = 0; r < file_.dumps[d].size(); ++r) {
                     const db::Value& value = file_.dumps[d][r][column];
@@ -655,7 +649,7 @@ private:
     // (an empty index first), so that a file loaded and saved again comes
     // back the same whatever order its records were in.
     void in_index_order(std::size_t view) {
-        const int index = position(shapes_.views[view], "index");
+        const int index = column_position(shapes_.views[view], "index");
         if (index < 0) return;
         auto& records = file_.views[view];
         std::stable_sort(records.begin(), records.end(),

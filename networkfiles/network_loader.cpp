@@ -50,12 +50,6 @@ NetworkFileKind file_kind(NetworkLoad how) {
                                                  : NetworkFileKind::Exported;
 }
 
-int column_position(const TableShape& shape, std::string_view name) {
-    for (std::size_t i = 0; i < shape.size(); ++i)
-        if (text::iequals(shape[i].name, name)) return static_cast<int>(i);
-    return -1;
-}
-
 std::string column_list(const TableShape& shape) {
     std::string list;
     for (const auto& column : shape)
