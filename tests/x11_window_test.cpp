@@ -33,6 +33,7 @@
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
+#include "console/ui/frmRoutSim.h"
 #include "designer/designer_model.h"
 #include "designer/ui/designer_windows.h"
 #include "designer/ui/frmdesmain.h"
@@ -232,6 +233,12 @@ protected:
     }
 };
 
+// How far the window's centre lies from its opener's, as the window system
+// placed both (frames included).
+int off_centre(QWidget* window, QWidget* opener) {
+    return (window->frameGeometry().center() - opener->frameGeometry().center()).manhattanLength();
+}
+
 // The run stands over the main window, its answers over the run and the
 // score over the main window: the window system is told so, and a click on
 // a waiting window leaves the window it waits for on top.  Each keeps its
@@ -248,8 +255,7 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     ASSERT_NE(answer, nullptr);
     settle(answer);
     EXPECT_EQ(transient_for(answer), run->winId());
-    const QPoint off = answer->frameGeometry().center() - run->frameGeometry().center();
-    EXPECT_LE(off.manhattanLength(), 40) << off.x() << "," << off.y();
+    EXPECT_LE(off_centre(answer, run), 40);
     const auto hints = motif_hints(answer);
     ASSERT_GE(hints.size(), 3u);
     // Functions: minimise 0x8, maximise 0x10, close 0x20; decorations:
@@ -274,22 +280,22 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     ASSERT_NE(score, nullptr);
     settle(score);
     EXPECT_EQ(transient_for(score), main->winId());
-    const QPoint score_off = score->frameGeometry().center() - main->frameGeometry().center();
-    EXPECT_LE(score_off.manhattanLength(), 40) << score_off.x() << "," << score_off.y();
+    EXPECT_LE(off_centre(score, main), 40);
     ASSERT_TRUE(click_uncovered(main, {score}));
     EXPECT_TRUE(stands_above(score, main));
     run->score()->close();
 }
 
 // Every other window opened from another stands over its opener in the
-// window system as well: the run's flash card and diagram over the run, the
-// administrator's login and the example labs over the main window.  A click
-// on the opener leaves each on top.
+// window system as well, centred over it: the run's flash card and diagram
+// over the run, the administrator's login and the example labs over the
+// main window.  A click on the opener leaves each on top.
 TEST_F(XWindowTest, EveryWindowOpenedFromAnotherStaysOverItsOpener) {
     const auto stays_over = [](QWidget* window, QWidget* opener) {
         ASSERT_NE(window, nullptr);
         settle(window);
         EXPECT_EQ(transient_for(window), opener->winId());
+        EXPECT_LE(off_centre(window, opener), 40) << window->objectName().toStdString();
         ASSERT_TRUE(click_uncovered(opener, {window}));
         EXPECT_TRUE(stands_above(window, opener));
         window->close();
@@ -325,6 +331,29 @@ TEST_F(XWindowTest, EveryWindowOpenedFromAnotherStaysOverItsOpener) {
     }
 }
 
+// The example labs opened from the console, after the main menu opened
+// them over the main window, are an ordinary window again: the window
+// system no longer keeps them over anything.
+TEST_F(XWindowTest, TheExampleLabsOpenedFromTheConsoleStandOverNothing) {
+    main->mnuExLabs->trigger();
+    vexlab::labs::frmLabs* labs = main->labs_window();
+    ASSERT_NE(labs, nullptr);
+    settle(labs);
+    EXPECT_EQ(transient_for(labs), main->winId());
+    labs->close();
+
+    main->mnuRoutSim->trigger();
+    vexlab::console::frmRoutSim* console = main->routsim();
+    ASSERT_NE(console, nullptr);
+    settle(console);
+    emit console->view_labs_requested();
+    ASSERT_TRUE(labs->isVisible());
+    settle(labs);
+    EXPECT_EQ(transient_for(labs), 0u);
+    labs->close();
+    console->close();
+}
+
 // The designer's dialogs stand over the designer in the window system,
 // open centred over it, and stay on top when the designer is clicked.
 TEST_F(XWindowTest, TheDesignersDialogsStayOverTheDesigner) {
@@ -343,8 +372,7 @@ TEST_F(XWindowTest, TheDesignersDialogsStayOverTheDesigner) {
         SCOPED_TRACE(dialog.objectName().toStdString());
         settle(&dialog);
         EXPECT_EQ(transient_for(&dialog), designer->winId());
-        const QPoint off = dialog.frameGeometry().center() - designer->frameGeometry().center();
-        EXPECT_LE(off.manhattanLength(), 40) << off.x() << "," << off.y();
+        EXPECT_LE(off_centre(&dialog, designer), 40);
         ASSERT_TRUE(click_uncovered(designer, {&dialog}));
         EXPECT_TRUE(stands_above(&dialog, designer));
     };
