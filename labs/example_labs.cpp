@@ -385,7 +385,9 @@ std::vector<LabSection> ExampleLabsFile::read_lab_tree() const {
 }
 
 std::string ExampleLabsFile::find_lab_page(std::string_view lab_name) const {
-    const Lines lines = read_lines(path_).lines;
+    const auto list = accepted_list(path_);
+    if (!list) return {};
+    const Lines& lines = list->lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!cut(lines[i]).is(kLabName, lab_name)) continue;
         if (++i >= lines.size()) break;

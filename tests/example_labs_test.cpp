@@ -199,6 +199,8 @@ TEST_F(LabsFile, ListsTheTreeCannotShowWholeAreRefusedWithTheirLine) {
                       0u)
                 << error.message();
         }
+        // A refused list shows no lab, and no lab of it has a page.
+        EXPECT_EQ(labs.find_lab_page("x"), "");
         const SectionRef first{0, "A"};
         for (const auto& result : {labs.append_section("New"), labs.add_lab(first, "y", "/y.html"),
                                    labs.remove_section(first), labs.rename_section(first, "B")}) {
