@@ -38,6 +38,7 @@
 #include "designer/ui/frmdesmain.h"
 #include "platform/user_dialogs.h"
 #include "support/network_state.h"
+#include "support/started_program.h"
 #include "support/test_database.h"
 
 namespace {
@@ -464,9 +465,7 @@ TEST_F(DesignerWindow, SlotAndPropertyDialogsShowTheirControls) {
 // and close takes that row.
 TEST_F(DesignerWindow, DialogsOpenOverTheDesignerAndAPickersFramedRowIsChosen) {
     const auto centred = [this](QDialog& d) {
-        const QPoint off = d.frameGeometry().center() - designer->frameGeometry().center();
-        EXPECT_LE(off.manhattanLength(), 40)
-            << d.objectName().toStdString() << " off by " << off.x() << "," << off.y();
+        EXPECT_TRUE(vexlab::test::centred_over(&d, designer));
         for (QPushButton* button : d.findChildren<QPushButton*>())
             EXPECT_TRUE(button->text().contains('&')) << button->text().toStdString();
     };

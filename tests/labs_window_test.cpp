@@ -44,6 +44,8 @@
 
 namespace {
 
+using vexlab::test::centred_place;
+
 using vexlab::labs::frmLabs;
 using vexlab::labs::frmLabsimAd;
 using vexlab::labs::LabsOpening;
@@ -145,17 +147,6 @@ protected:
         return labs->editor();
     }
 };
-
-// Where the frame of `window` stands centred over `opener`'s, inside the
-// screen's free area.
-QPoint centred_place(QWidget* window, QWidget* opener) {
-    const QRect room = opener->screen()->availableGeometry();
-    QRect place = window->frameGeometry();
-    place.moveCenter(opener->frameGeometry().center());
-    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
-    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
-    return place.topLeft();
-}
 
 TEST_F(LabsWindowTest, MainMenuOpensTheBrowserOnTheCoverPage) {
     ASSERT_TRUE(main->mnuExLabs->isEnabled());

@@ -26,6 +26,8 @@
 
 namespace {
 
+using vexlab::test::centred_over;
+
 class LargeScreen : public vexlab::test::StartedProgram {
 protected:
     void SetUp() override {
@@ -34,11 +36,6 @@ protected:
     }
 };
 
-// How far the centre of `window`'s frame is from that of `opener`'s.
-int off_centre(QWidget* window, QWidget* opener) {
-    return (window->frameGeometry().center() - opener->frameGeometry().center()).manhattanLength();
-}
-
 // The run, its answers, flash card and diagram, and the score each open
 // centred over the window that waits for them, wherever on the screen that
 // window stands.
@@ -46,19 +43,19 @@ TEST_F(LargeScreen, AWindowOpensCentredOverItsOpener) {
     main->move(400, 150);
     vexlab::labs::frmLabPractise* run = start("Serial link between two routers");
     ASSERT_NE(run, nullptr);
-    EXPECT_LE(off_centre(run, main), 40);
+    EXPECT_TRUE(centred_over(run, main));
     run->move(1000, 350);
     for (const auto& [opens, opened] : vexlab::test::run_children(run)) {
         SCOPED_TRACE(opens->objectName().toStdString());
         opens->click();
         QWidget* child = opened();
         ASSERT_NE(child, nullptr);
-        EXPECT_LE(off_centre(child, run), 40);
+        EXPECT_TRUE(centred_over(child, run));
         EXPECT_TRUE(child->screen()->availableGeometry().contains(child->frameGeometry()));
         child->close();
     }
     run->cmdScore->click();
-    EXPECT_LE(off_centre(run->score(), main), 40);
+    EXPECT_TRUE(centred_over(run->score(), main));
     run->score()->close();
 }
 

@@ -54,6 +54,8 @@
 
 namespace {
 
+using vexlab::test::centred_over;
+
 using vexlab::labs::frmLabPractise;
 
 class WindowManners : public vexlab::test::StartedProgram {
@@ -81,23 +83,6 @@ protected:
     if ((native->flags() & buttons) != buttons)
         return ::testing::AssertionFailure() << "without all title bar buttons";
     return ::testing::AssertionSuccess();
-}
-
-// The centre of `window`'s frame is that of `opener`'s, or as near as the
-// screen's free area lets it be (a frame the window system has not told yet
-// is guessed at a few pixels).
-::testing::AssertionResult centred_over(QWidget* window, QWidget* opener) {
-    const QRect room = opener->screen()->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    QRect wanted = frame;
-    wanted.moveCenter(opener->frameGeometry().center());
-    wanted.moveLeft(
-        std::max(room.left(), std::min(wanted.left(), room.right() + 1 - frame.width())));
-    wanted.moveTop(
-        std::max(room.top(), std::min(wanted.top(), room.bottom() + 1 - frame.height())));
-    const QPoint off = frame.topLeft() - wanted.topLeft();
-    if (std::abs(off.x()) <= 40 && std::abs(off.y()) <= 40) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "off by " << off.x() << "," << off.y();
 }
 
 // Every window of a run is kept over the window that waits for it and

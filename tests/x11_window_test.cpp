@@ -49,6 +49,8 @@
 
 namespace {
 
+using vexlab::test::centred_over;
+
 // Why the tests cannot run here; empty when they can.
 std::string g_cannot_run;
 
@@ -233,12 +235,6 @@ protected:
     }
 };
 
-// How far the window's centre lies from its opener's, as the window system
-// placed both (frames included).
-int off_centre(QWidget* window, QWidget* opener) {
-    return (window->frameGeometry().center() - opener->frameGeometry().center()).manhattanLength();
-}
-
 // The run stands over the main window, its answers over the run and the
 // score over the main window: the window system is told so, and a click on
 // a waiting window leaves the window it waits for on top.  Each keeps its
@@ -255,7 +251,7 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     ASSERT_NE(answer, nullptr);
     settle(answer);
     EXPECT_EQ(transient_for(answer), run->winId());
-    EXPECT_LE(off_centre(answer, run), 40);
+    EXPECT_TRUE(centred_over(answer, run));
     const auto hints = motif_hints(answer);
     ASSERT_GE(hints.size(), 3u);
     // Functions: minimise 0x8, maximise 0x10, close 0x20; decorations:
@@ -280,7 +276,7 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     ASSERT_NE(score, nullptr);
     settle(score);
     EXPECT_EQ(transient_for(score), main->winId());
-    EXPECT_LE(off_centre(score, main), 40);
+    EXPECT_TRUE(centred_over(score, main));
     ASSERT_TRUE(click_uncovered(main, {score}));
     EXPECT_TRUE(stands_above(score, main));
     run->score()->close();
@@ -295,7 +291,7 @@ TEST_F(XWindowTest, EveryWindowOpenedFromAnotherStaysOverItsOpener) {
         ASSERT_NE(window, nullptr);
         settle(window);
         EXPECT_EQ(transient_for(window), opener->winId());
-        EXPECT_LE(off_centre(window, opener), 40) << window->objectName().toStdString();
+        EXPECT_TRUE(centred_over(window, opener));
         ASSERT_TRUE(click_uncovered(opener, {window}));
         EXPECT_TRUE(stands_above(window, opener));
         window->close();
@@ -372,7 +368,7 @@ TEST_F(XWindowTest, TheDesignersDialogsStayOverTheDesigner) {
         SCOPED_TRACE(dialog.objectName().toStdString());
         settle(&dialog);
         EXPECT_EQ(transient_for(&dialog), designer->winId());
-        EXPECT_LE(off_centre(&dialog, designer), 40);
+        EXPECT_TRUE(centred_over(&dialog, designer));
         ASSERT_TRUE(click_uncovered(designer, {&dialog}));
         EXPECT_TRUE(stands_above(&dialog, designer));
     };

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QImage>
+#include <QRect>
+#include <QScreen>
+#include <algorithm>
 
 #include "labs/lab_tables.h"
 #include "labs/ui/frmFlashCard.h"
@@ -44,6 +47,22 @@ std::vector<std::pair<QPushButton*, std::function<QWidget*()>>> run_children(
         {run->cmdShowFlsah, [run] { return run->flash_card(); }},
         {run->cmdShowNetDgm, [run] { return run->diagram(); }},
     };
+}
+
+QPoint centred_place(QWidget* window, QWidget* opener) {
+    const QRect room = opener->screen()->availableGeometry();
+    QRect place = window->frameGeometry();
+    place.moveCenter(opener->frameGeometry().center());
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
+    return place.topLeft();
+}
+
+::testing::AssertionResult centred_over(QWidget* window, QWidget* opener) {
+    const QPoint off = window->frameGeometry().topLeft() - centred_place(window, opener);
+    if (off.manhattanLength() <= 40) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << window->objectName().toStdString() << " off by " << off.x() << "," << off.y();
 }
 
 }  // namespace vexlab::test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QPushButton>
 #include <QSize>
 #include <QWidget>
@@ -41,6 +42,13 @@ protected:
     std::unique_ptr<app::Program> program;
     app::frmMain* main = nullptr;
 };
+
+// Where the frame of `window` stands centred over `opener`'s frame, as near
+// as the free area of the opener's screen lets it be.
+QPoint centred_place(QWidget* window, QWidget* opener);
+// The frame of `window` stands at that place, give or take 40 pixels (a
+// frame the window system has not told yet is guessed at a few pixels).
+::testing::AssertionResult centred_over(QWidget* window, QWidget* opener);
 
 // The buttons of a run that open its answers, its flash card and its
 // diagram, each with the window it has opened.
