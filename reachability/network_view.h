@@ -160,6 +160,7 @@ struct StaticRoute {
     std::string network;
     std::string mask;
     std::string next_hop;
+    int distance = 1;  // the administrative distance typed after the next hop
 };
 
 // One row of the device settings store: the value of every column, the key

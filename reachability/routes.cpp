@@ -451,6 +451,10 @@ int administrative_distance(RouteSource source) {
     return 255;
 }
 
+int administrative_distance(const Route& route) {
+    return route.distance >= 0 ? route.distance : administrative_distance(route.source);
+}
+
 bool gives_connected_route(const NetworkView& view, const std::string& device,
                            const InterfaceRow& iface) {
     // Whether the interface carries traffic comes from the one rule every

@@ -52,7 +52,13 @@ struct Route {
     std::int64_t metric = 0;  // hops (RIP), composite metric (EIGRP), cost (OSPF)
     std::string next_hop;     // learned: the first router's address on the shared link
     std::string interface;    // the router's own interface, as its row names it
+    int distance = -1;        // a static route's typed distance; -1: the source's own
+    bool inter_area = false;  // OSPF: a network of another area, learned through a border router
 };
+
+// The administrative distance a route is chosen by: a static route's typed
+// distance, otherwise its source's.
+int administrative_distance(const Route& route);
 
 // Whether an interface of a device gives a connected route: it has an
 // address, its line protocol is up (interface_state.h), and its link layer

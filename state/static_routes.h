@@ -26,6 +26,7 @@ struct ConfiguredRoute {
     std::string network;
     std::string mask;
     std::string next_hop;
+    int distance = 1;  // the administrative distance typed after the next hop
     bool operator==(const ConfiguredRoute&) const = default;
 };
 
