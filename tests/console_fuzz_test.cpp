@@ -4,8 +4,8 @@
 // exception leaves a key, no line takes a second, a refused line leaves every
 // table as it was, and a device never reaches a mode its kind does not have.
 //
-// A short run belongs to the test suite.  For a long one (the README's test
-// section tells more):
+// A short run belongs to the test suite.  For a long one
+// (docs/tests-and-benchmarks.md tells more):
 //   VEXLAB_FUZZ_LINES=100000 VEXLAB_FUZZ_SEED=7 build/bin/core_tests --gtest_filter='ConsoleFuzz.*'
 
 #include <gtest/gtest.h>

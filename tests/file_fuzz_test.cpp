@@ -4,8 +4,8 @@
 // every table and what is on screen as it was; an accepted file leaves a
 // consistent whole that saves, and opens and saves again to the same bytes.
 //
-// A short run belongs to the test suite.  For a long one (the README's test
-// section tells more):
+// A short run belongs to the test suite.  For a long one
+// (docs/tests-and-benchmarks.md tells more):
 //   VEXLAB_FUZZ_FILES=20000 VEXLAB_FUZZ_SEED=7 build/bin/core_tests --gtest_filter='FileFuzz.*'
 //
 // A further reader is a FileReader: its seed files, how it opens a file and
@@ -93,7 +93,7 @@ void write_bytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// What a run gave: the figures of the README's long run.
+// What a run gave: the figures of a long run (docs/tests-and-benchmarks.md).
 struct Tally {
     long inputs = 0;
     long accepted = 0;
