@@ -5,6 +5,7 @@
 #include <set>
 
 #include "commands/config/switching.h"
+#include "commands/show/line_state.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/line_file.h"
@@ -105,6 +106,7 @@ std::string port_bandwidth(const ShowContext& context, const std::string& port) 
 
 std::string build_trunk_output(const ShowContext& context) {
     const SettingsColumn settings(context.session, context.tables, context.device);
+    const reachability::InterfaceStates states = network_states(context);
     const std::string prefix = brief_port_prefix(context);
     std::string text = "Port   Mode   Enacpsulation   Status    Native vlan";
     std::string allowed = "Port   vlans allowed on trunk";
@@ -113,6 +115,8 @@ std::string build_trunk_output(const ShowContext& context) {
     const std::string vlans = existing_vlans(context);
     for (int port = 1; port <= kSwitchPorts; ++port) {
         if (settings.text(port_key(port, "_trunk_opmode")) != "trunk") continue;
+        const auto state = states.of(context.device, port_key(port, ""));
+        if (!state || !state->protocol_up) continue;
         const std::string name = prefix + std::to_string(port);
         text += kCrLf +
                 (name + "  on" + blanks(10) + "802.1q" + blanks(11) + "trunking" + blanks(6) + "1");

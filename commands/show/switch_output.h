@@ -26,8 +26,9 @@ std::vector<std::pair<std::string, std::string>> vtp_facts(const ShowContext& co
 // ("FastEthernet0/3_speed"): 10000 at "10", 100000 at "100" or "auto".
 std::string port_bandwidth(const ShowContext& context, const std::string& port);
 
-// "show interfaces trunk": the trunking ports, then three sections of the
-// VLANs each of them carries.
+// "show interfaces trunk": the trunking ports whose line protocol is up (a
+// trunk that is down carries nothing), then three sections of the VLANs each
+// of them carries.
 std::string build_trunk_output(const ShowContext& context);
 
 }  // namespace vexlab::commands::show
