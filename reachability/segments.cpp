@@ -23,7 +23,9 @@ std::string port_key(std::string_view port, std::string_view setting) {
 }
 
 // How a switch port carries frames: a trunk carries every VLAN that exists,
-// an access port its one VLAN (none when its setting names no VLAN).
+// an access port its one VLAN (none when its setting names no VLAN, or a
+// VLAN that does not exist: a port whose VLAN is deleted is inactive until
+// the VLAN is created again or the port is moved).
 struct PortMode {
     bool trunk = false;
     std::optional<int> vlan;
@@ -40,9 +42,11 @@ PortMode port_mode(const NetworkView& view, std::string_view device, std::string
         return mode;
     }
     const std::string number = text::trim(*cell);
-    if (!number.empty() && number.size() <= 4 &&
-        number.find_first_not_of("0123456789") == std::string::npos)
-        mode.vlan = std::stoi(number);
+    if (number.empty() || number.size() > 4 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+        return mode;
+    const int vlan = std::stoi(number);
+    if (std::binary_search(view.vlans.begin(), view.vlans.end(), vlan)) mode.vlan = vlan;
     return mode;
 }
 

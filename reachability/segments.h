@@ -10,6 +10,7 @@
 // "trunk"; otherwise it is an access port in the VLAN of its
 // "FastEthernet0/k_vlan" setting (in none when that is no number; in VLAN 1
 // when the switch keeps no such setting), whatever the model calls port k.
+// An access port whose VLAN is not in the VLAN list carries nothing.
 // A link between two trunks carries every VLAN that exists (VLAN 1 and the
 // network's VLAN list, NetworkView::vlans); a link between two access ports
 // carries their VLAN when it is the same; an access port facing a trunk

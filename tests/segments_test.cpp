@@ -116,7 +116,7 @@ TEST(Segments, JoinWhatOneVlanCarries) {
                          {"SW2", "FastEthernet0/12_trunk_opmode", "trunk"}});
          },
          {"1: R1 Ethernet0, SW1, SW2", "10: PC1 Ethernet0, PC2 Ethernet0"}},
-        {"a trunk does not carry VLAN 10 while the VLAN list lacks it",
+        {"no port or trunk carries VLAN 10 while the VLAN list lacks it",
          [] {
              return lan(true, {},
                         {{"SW1", "FastEthernet0/2_vlan", "10"},
@@ -124,7 +124,7 @@ TEST(Segments, JoinWhatOneVlanCarries) {
                          {"SW2", "FastEthernet0/2_vlan", "10"},
                          {"SW2", "FastEthernet0/12_trunk_opmode", "trunk"}});
          },
-         {"1: R1 Ethernet0, SW1, SW2", "10: PC1 Ethernet0", "10: PC2 Ethernet0"}},
+         {"1: R1 Ethernet0, SW1, SW2"}},
         {"a link between two access ports carries their one VLAN",
          [] {
              return lan(true, {10},
@@ -254,7 +254,7 @@ TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
         }
     }
     EXPECT_GE(shared, 19);
-    EXPECT_GE(in_vlan_10, 18);
+    EXPECT_GE(in_vlan_10, 8);
     EXPECT_GE(trunks, 17);
     EXPECT_GE(shut, 7);
     std::printf("shared %d, in VLAN 10 %d, trunks %d, shut %d\n", shared, in_vlan_10, trunks, shut);

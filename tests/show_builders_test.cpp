@@ -507,14 +507,22 @@ TEST_F(ShowBuilders, TrunkListingNamesTheTrunkingPorts) {
         return text;
     };
     EXPECT_EQ(show("show Switch interfaces trunk", "2950"), expect("", "", ""));
+    // Port 1 leads to R1's Ethernet0, port 2 to the PC; port 3 has no cable
+    // and port 4's mode is no trunk.
+    routed("R1", "Ethernet0", "10.0.0.1", "255.0.0.0", true);
     set("2950", "FastEthernet0/1_trunk_opmode", "trunk");
+    set("2950", "FastEthernet0/2_trunk_opmode", "trunk");
     set("2950", "FastEthernet0/3_trunk_opmode", "trunk");
     set("2950", "FastEthernet0/4_trunk_opmode", "Trunk");
     const std::string row =
         "  on" + blanks(10) + "802.1q" + blanks(11) + "trunking" + blanks(6) + "1";
     EXPECT_EQ(show("show Switch interfaces trunk", "2950"),
-              expect("\r\nfa0/1" + row + "\r\nfa0/3" + row, "\r\nfa0/1  1-4094\r\nfa0/3  1-4094",
-                     "\r\nfa0/1  1\r\nfa0/3  1"));
+              expect("\r\nfa0/1" + row + "\r\nfa0/2" + row, "\r\nfa0/1  1-4094\r\nfa0/2  1-4094",
+                     "\r\nfa0/1  1\r\nfa0/2  1"));
+    // A trunk whose far end is shut is down and carries nothing.
+    routed("R1", "Ethernet0", "10.0.0.1", "255.0.0.0", false);
+    EXPECT_EQ(show("show Switch interfaces trunk", "2950"),
+              expect("\r\nfa0/2" + row, "\r\nfa0/2  1-4094", "\r\nfa0/2  1"));
 }
 
 // ------------------------------------------------------------ Frame Relay

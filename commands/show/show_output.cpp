@@ -271,6 +271,7 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
         return out;
     } else {
         const auto lines = read_template_file(context.template_path);
+        const std::string listing_key = key;
         key = model_block_key(lines, key, context.session, context.device);
         inputs.fact = block_facts(context, inputs.interface, inputs.typed_port, std::move(states));
         if (circuits.empty()) circuits.push_back({});
@@ -279,6 +280,12 @@ ShowOutput build_show_output(std::string key, const ShowContext& context) {
             inputs.pvc_dlci = circuit.dlci;
             written += expand_template_blocks(lines, key, context, inputs);
         }
+        // What a switch keeps in its address tables is listed beside the
+        // settings the template reads.
+        if (listing_key == kMacTableKey)
+            written += mac_table_rows(context);
+        else if (listing_key == kSwitchRunningConfigKey)
+            written = with_switch_addresses(context, written);
     }
     read_back(out.text, written);
     return out;

@@ -26,8 +26,28 @@ std::vector<std::pair<std::string, std::string>> vtp_facts(const ShowContext& co
 // ("FastEthernet0/3_speed"): 10000 at "10", 100000 at "100" or "auto".
 std::string port_bandwidth(const ShowContext& context, const std::string& port);
 
-// "show interfaces trunk": the trunking ports, then three sections of the
-// VLANs each of them carries.
+// "show interfaces trunk": the trunking ports whose line protocol is up (a
+// trunk that is down carries nothing), then three sections of the VLANs each
+// of them carries.
 std::string build_trunk_output(const ShowContext& context);
+
+// The addresses a switch keeps besides its own fixed entries: the static
+// entries of the MAC table ("mac-address-table static ...") and the secure
+// addresses of its ports ("switchport port-security mac-address sticky
+// ...").  Neither table has a device column: every switch of the network
+// holds them all.
+inline constexpr const char* kMacTableKey = "show Switch mac-address-table";
+inline constexpr const char* kSwitchRunningConfigKey = "show Switch running-config";
+
+// The rows "show mac-address-table" lists after the template's fixed ones,
+// in its columns: each static entry (its VLAN, address, STATIC and port),
+// then each secure address with its port's VLAN; each ended by CR LF.
+std::string mac_table_rows(const ShowContext& context);
+
+// A switch's running configuration as the template wrote it (lines ended by
+// CR LF), with the "mac-address-table static" lines ahead of the first port
+// and, in each port's section, its "switchport port-security mac-address
+// sticky" lines.
+std::string with_switch_addresses(const ShowContext& context, const std::string& written);
 
 }  // namespace vexlab::commands::show
