@@ -13,26 +13,37 @@ bool match_wildcard(std::string_view source, std::string_view entry_ip, std::str
     return ((*s ^ *e) & ~*w) == 0;
 }
 
-bool acl_permits(const NetworkView& view, std::string_view interface_ip, Direction direction,
-                 std::string_view packet_source_ip) {
-    const InterfaceRow* row = view.route_ip.by_ip(interface_ip);
-    if (!row) return true;
-    const db::Value& applied = direction == Direction::Inbound ? row->in_acl_num : row->out_acl_num;
-    if (applied.is_null() || applied.to_text().empty()) return true;
-    const std::int64_t number = applied.to_int();
-    if (number == -1) return true;
-    // Only the entries of the router that owns the interface make its list.
+std::optional<bool> list_permits(const NetworkView& view, const db::Value& router,
+                                 std::int64_t number, std::string_view source) {
+    // Only the entries of the router that owns the list make it.
     bool any_entry = false;
     for (const auto& entry : view.access_list) {
         if (entry.accesslist_num.is_null() || entry.accesslist_num.to_int() != number) continue;
-        if (row->ref.is_null() || entry.ref_devce.is_null() ||
-            entry.ref_devce.to_text() != row->ref.to_text())
+        if (router.is_null() || entry.ref_devce.is_null() ||
+            entry.ref_devce.to_text() != router.to_text())
             continue;
         any_entry = true;
-        if (entry.ip == "any" || match_wildcard(packet_source_ip, entry.ip, entry.wildcard_mask))
+        if (entry.ip == "any" || match_wildcard(source, entry.ip, entry.wildcard_mask))
             return !entry.deny.is_null() && !entry.deny.to_bool();
     }
-    return !any_entry;
+    if (!any_entry) return std::nullopt;
+    return false;
+}
+
+bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
+                 std::string_view packet_source_ip) {
+    const db::Value& applied =
+        direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
+    if (applied.is_null() || applied.to_text().empty()) return true;
+    const std::int64_t number = applied.to_int();
+    if (number == -1) return true;
+    return list_permits(view, interface.ref, number, packet_source_ip).value_or(true);
+}
+
+bool acl_permits(const NetworkView& view, std::string_view interface_ip, Direction direction,
+                 std::string_view packet_source_ip) {
+    const InterfaceRow* row = view.route_ip.by_ip(interface_ip);
+    return !row || acl_permits(view, *row, direction, packet_source_ip);
 }
 
 }  // namespace vexlab::reachability

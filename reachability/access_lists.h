@@ -2,20 +2,38 @@
 // Standard access lists on router interfaces: whether the list applied to an
 // interface in one direction lets a packet from a source address through.
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
+
+namespace vexlab::db {
+class Value;
+}
 
 namespace vexlab::reachability {
 
 class NetworkView;
+struct InterfaceRow;
 
 enum class Direction { Inbound, Outbound };
 
-// True when the packet passes: no interface holds the address, no list is
-// applied in that direction, the applied list has no entries on the router
-// that owns the interface, or its first entry that matches the source
-// permits.  A list whose entries all miss denies.
+// True when the packet passes the list the interface row applies in that
+// direction: no list is applied, the applied list has no entries on the
+// router that owns the interface, or its first entry that matches the
+// source permits.  A list whose entries all miss denies.
+bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
+                 std::string_view packet_source_ip);
+
+// The same for the first interface row holding the address; an address no
+// row holds lets everything through.
 bool acl_permits(const NetworkView& view, std::string_view interface_ip, Direction direction,
                  std::string_view packet_source_ip);
+
+// List `number` of the router numbered `router` judged on a source: true or
+// false by its first entry that matches, false when every entry misses;
+// nothing when the router has no entry of that list.
+std::optional<bool> list_permits(const NetworkView& view, const db::Value& router,
+                                 std::int64_t number, std::string_view source);
 
 // The source matches an entry when it agrees with the entry's address in
 // every bit the wildcard leaves 0.  Texts that are not dotted addresses

@@ -19,11 +19,6 @@ using text::iequals;
 // A packet lives at most this many router hops, as a ping's time to live.
 constexpr int kTimeToLive = 255;
 
-bool nat_on(const NetworkView& view, std::string_view device) {
-    const NatDevice* nat = view.nat_device(device);
-    return nat && nat->nat_status.to_bool();
-}
-
 const JoinedView::Row* row_named(const NetworkView& view, std::string_view device,
                                  std::string_view interface) {
     for (const auto* row : view.route.of_device(device))
@@ -33,24 +28,22 @@ const JoinedView::Row* row_named(const NetworkView& view, std::string_view devic
 
 }  // namespace
 
-// A packet on its way: the addresses it carries, and what may happen to it.
+// A packet on its way: the addresses it carries, and the translations NAT
+// made of it (an answer carries those of the packet it answers, which let
+// it back in through a pool's translation).
 struct Forwarding::Packet {
     std::string source;  // empty until a router's own probe leaves by an interface
-    // What the access lists judge: the source the packet was sent with,
-    // before any translation.
-    std::string judged;
     std::string target;
-    bool reply = false;
-    // A workstation's or switch's probe: its first router may translate it.
-    bool translatable = false;
-    std::string console;
+    std::vector<Translation> translations;
 };
 
-// Where a packet arrived: the device holding its target, and the source
-// address it carried there.
+// Where a packet arrived: the device holding its target, and the addresses
+// it carried there.
 struct Forwarding::Place {
     std::string device;
     std::string source;
+    std::string target;
+    std::vector<Translation> translations;
 };
 
 Forwarding::Forwarding(const NetworkView& view) : view_(view), tables_(view) {}
@@ -138,7 +131,7 @@ std::optional<Forwarding::Place> Forwarding::carry(const Packet& packet, const s
                                                    bool& local) const {
     if (owns(origin, packet.target)) {
         local = true;
-        return Place{origin, packet.source};
+        return Place{origin, packet.source, packet.target, packet.translations};
     }
     switch (kind_of(origin)) {
         case Kind::Router:
@@ -152,11 +145,14 @@ std::optional<Forwarding::Place> Forwarding::carry(const Packet& packet, const s
     // Its own subnet it reaches on its own segment only.
     for (const auto& own : interfaces) {
         if (!same_lan(packet.target, own.mask, own.ip, own.mask)) continue;
-        for (const auto& end : reached_from(origin, own.interface))
-            if (end.ip == packet.target) {
-                local = true;
-                return Place{end.device, packet.source};
-            }
+        for (const auto& end : reached_from(origin, own.interface)) {
+            if (end.ip != packet.target) continue;
+            // A router's interface takes the packet in by its inbound list.
+            if (kind_of(end.device) == Kind::Router)
+                return from_router(packet, end.device, &end, hops, local, kTimeToLive);
+            local = true;
+            return Place{end.device, packet.source, packet.target, packet.translations};
+        }
         return std::nullopt;
     }
     // Beyond it, through its default gateway: a router on its segment.
@@ -173,70 +169,70 @@ std::optional<Forwarding::Place> Forwarding::carry(const Packet& packet, const s
     return std::nullopt;
 }
 
+// The end of a router's link a packet goes to: the one holding the address
+// it is sent to.  On a connected network nobody holds, a translating router
+// whose outside interface is on the link takes a packet for an address it
+// translates to an inside host: by a static entry, or by the translation
+// the packet answers.
+const LinkEnd* Forwarding::delivered_to(const Packet& packet, const std::string& router,
+                                        const std::string& interface, const std::string& wanted,
+                                        bool connected) const {
+    const auto& ends = reached_from(router, interface);
+    for (const auto& end : ends)
+        if (end.ip == wanted) return &end;
+    if (!connected) return nullptr;
+    for (const auto& end : ends) {
+        if (kind_of(end.device) != Kind::Router || !end.row ||
+            end.row->iface->nat_outside_int != 1 || !nat_on(view_, end.device))
+            continue;
+        if (static_inside_local(view_, end.device, wanted)) return &end;
+        for (const auto& t : packet.translations)
+            if (iequals(t.router, end.device) && t.global == wanted) return &end;
+    }
+    return nullptr;
+}
+
 // The packet at a router: arrived at an interface (`arrival`), or typed on
-// it (none).  The router that a workstation's or switch's packet enters
-// first answers for every address of its own, as it did when it was the
-// host's gateway.
+// it (none).
 std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
                                                          const std::string& router,
                                                          const LinkEnd* arrival,
                                                          std::vector<std::string>* hops,
                                                          bool& local, int ttl) const {
     Packet p = packet;
-    const auto target = parse_ipv4(p.target);
     std::string at = router;
     const LinkEnd* in = arrival;
     bool first = true;  // the first router the packet is at
     for (; ttl > 0; --ttl, first = false) {
-        const bool inbound = !in || acl_permits(view_, in->ip, Direction::Inbound, p.judged);
-        if (in && owns(at, p.target)) {
-            // The target's own interface takes the packet whatever its list.
-            if (!(in->ip == p.target || inbound || (first && arrival))) return std::nullopt;
-            if (first) local = true;
-            return Place{at, p.source};
+        // The interface's own row: two interfaces may share an address.
+        const InterfaceRow* in_row = in && in->row ? in->row->iface : nullptr;
+        if (in_row) {
+            if (!acl_permits(view_, *in_row, Direction::Inbound, p.source)) return std::nullopt;
+            if (in_row->nat_outside_int == 1 && nat_on(view_, at)) translate_in(p, at);
         }
-        if (!inbound) return std::nullopt;
-        // A translating router reached on a network its outside entries
-        // give the target to answers for the host behind it.
-        if (in && nat_on(view_, at) && check_nat_outside(view_, in->ip, in->mask, p.target, at))
-            return Place{at, p.source};
+        if (in && owns(at, p.target)) {
+            if (first) local = true;
+            return Place{at, p.source, p.target, p.translations};
+        }
 
+        const auto target = parse_ipv4(p.target);
         const Route* route = target ? route_to(at, *target) : nullptr;
         if (!route) return std::nullopt;
         const JoinedView::Row* exit = row_named(view_, at, route->interface);
         if (!exit || !links().carries_traffic(*exit)) return std::nullopt;
         const std::string& exit_ip = exit->iface->ip;
-        if (!in && p.source.empty()) p.source = p.judged = exit_ip;
+        if (!in && p.source.empty()) p.source = exit_ip;
+        // Inside to outside: translated before the outbound list judges it.
+        if (in_row && in_row->nat_inside_int == 1 && exit->iface->nat_outside_int == 1 &&
+            nat_on(view_, at) && translate_out(p, at) && first && arrival && hops)
+            hops->clear();  // a translated probe is traced from its outside address
         // A router's own packets pass its outbound lists.
-        if (in && !acl_permits(view_, exit_ip, Direction::Outbound, p.judged)) return std::nullopt;
-        const bool outside = exit->iface->nat_outside_int == 1;
-        const bool connected = route->source == RouteSource::Connected;
-        if (first && p.translatable && nat_on(view_, at)) {
-            // Translated: it leaves by an outside interface its translations
-            // name, with that interface's address.  Untranslated, it gets no
-            // further than the hosts on the router's own networks.
-            const auto listed = translate_nat_source(view_, at, p.console);
-            if (outside && std::find(listed.begin(), listed.end(), exit_ip) != listed.end()) {
-                p.source = exit_ip;
-                if (hops) hops->clear();
-            } else if (outside || !connected || !holds_host(p.target)) {
-                return std::nullopt;
-            }
-        }
-        // A host's reply leaving a translating router by an outside
-        // interface is translated and no longer answers the probe.
-        if (p.reply && in && outside && nat_on(view_, at) && in->row &&
-            in->row->iface->nat_inside_int == 1) {
-            if (holds_host(p.source)) return std::nullopt;
-        }
+        if (in && !acl_permits(view_, *exit->iface, Direction::Outbound, p.source))
+            return std::nullopt;
 
+        const bool connected = route->source == RouteSource::Connected;
         const std::string& wanted = connected ? p.target : route->next_hop;
-        const LinkEnd* next = nullptr;
-        for (const auto& end : reached_from(at, exit->iface->int_name))
-            if (end.ip == wanted) {
-                next = &end;
-                break;
-            }
+        const LinkEnd* next = delivered_to(p, at, exit->iface->int_name, wanted, connected);
         if (!next) return std::nullopt;
         if (hops) {
             hops->push_back(exit_ip);
@@ -247,7 +243,7 @@ std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
             // A host on a network of the router the probe started from (or
             // entered first) answers at once.
             if (first) local = true;
-            return Place{next->device, p.source};
+            return Place{next->device, p.source, p.target, p.translations};
         }
         at = next->device;
         in = next;
@@ -255,31 +251,58 @@ std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
     return std::nullopt;
 }
 
+// Entering a translating router by an outside interface.
+void Forwarding::translate_in(Packet& packet, const std::string& router) const {
+    if (auto local = static_inside_local(view_, router, packet.target)) {
+        packet.target = *local;
+    } else {
+        for (const auto& t : packet.translations)
+            if (iequals(t.router, router) && t.global == packet.target) {
+                packet.target = t.local;
+                break;
+            }
+    }
+    if (auto known_as = outside_known_as(view_, router, packet.source)) packet.source = *known_as;
+}
+
+// Leaving a translating router by an outside interface after entering by an
+// inside one; true when the source was translated.
+bool Forwarding::translate_out(Packet& packet, const std::string& router) const {
+    if (auto host = outside_host_of(view_, router, packet.target)) packet.target = *host;
+    std::optional<Translation> translation;
+    for (const auto& t : packet.translations)
+        if (iequals(t.router, router) && t.local == packet.source) translation = t;
+    if (!translation) translation = inside_global_for(view_, router, packet.source);
+    if (!translation) return false;
+    packet.source = translation->global;
+    packet.translations.push_back(*translation);
+    return true;
+}
+
 Forwarded Forwarding::probe(const std::string& console, const std::string& target) const {
     Forwarded result;
     Packet packet;
     packet.target = target;
-    packet.console = console;
     if (kind_of(console) == Kind::Host) {
         const auto interfaces = host_interfaces(console);
         if (interfaces.empty()) return result;
-        packet.source = packet.judged = interfaces.front().ip;
-        packet.translatable = true;
+        packet.source = interfaces.front().ip;
         result.entered_at = gateway_of(console);
     }
     result.host_target = holds_host(target);
 
     const auto there = carry(packet, console, &result.hops, result.local);
     if (!there) return result;
-    Packet back;
-    back.source = back.judged = target;
-    back.target = there->source;
-    back.reply = true;
-    bool answered_at_once = false;
-    if (!back.target.empty() && there->device != console &&
-        !carry(back, there->device, nullptr, answered_at_once))
-        return result;
+    if (there->device != console) {
+        // The answer goes from the address the probe reached back to the
+        // address it came from, and answers only from the probed address.
+        Packet back{there->target, there->source, there->translations};
+        bool answered_at_once = false;
+        const auto answer = carry(back, there->device, nullptr, answered_at_once);
+        if (!answer || !iequals(answer->device, console) || answer->source != target) return result;
+    }
     result.reached = true;
+    result.device = there->device;
     return result;
 }
 

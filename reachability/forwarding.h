@@ -9,13 +9,15 @@
 // its default gateway, a router on that segment.  The access lists of every
 // interface crossed apply, in and out, to the packet's source address.
 //
-// A probe succeeds only when the target can answer: the reply must find its
-// way back to the probe's source address by the same rules.  NAT keeps the
-// rules it has: a probe from a workstation or switch behind a router with
-// NAT on leaves that router only by an outside interface its translations
-// name, and comes back to that interface's address; a reply from a host
-// behind another translating router is translated on its way out and never
-// answers the probe.
+// A probe succeeds only when the target can answer: the answer must find
+// its way back to the probe's source address by the same rules, and come
+// from the address the probe was sent to.  Every packet meets the inbound
+// list of each interface it enters, whatever its destination (the answer to
+// the router's own probe too); an outbound list judges only what a router
+// forwards, never what it sends itself.  NAT (nat.h) translates a packet
+// wherever it crosses from an inside to an outside interface of a
+// translating router and back, for every probe alike; an answer translated
+// on its way out comes from another address and does not answer the probe.
 
 #include <cstdint>
 #include <optional>
@@ -39,12 +41,15 @@ struct Forwarded {
     // The target is held by a workstation or a switch, not a router.
     bool host_target = false;
     // The addresses a traceroute shows, in turn: for each router crossed the
-    // interface the probe leaves by, then the address it arrives at.  A
-    // probe from a workstation or switch that its router does not translate
-    // begins with that router's address twice (where it entered).
+    // interface the probe leaves by, then the address it arrives at, as far
+    // as the probe went (also when it got lost on the way).  A probe from a
+    // workstation or switch that its router does not translate begins with
+    // that router's address twice (where it entered).
     std::vector<std::string> hops;
     // A workstation's or switch's probe: the router address it entered by.
     std::string entered_at;
+    // The device that answered (through a translation, the inside host).
+    std::string device;
 };
 
 // The forwarding of one command: the segments, links and routing tables of
@@ -84,6 +89,11 @@ private:
     std::optional<Place> from_router(const Packet& packet, const std::string& router,
                                      const LinkEnd* arrival, std::vector<std::string>* hops,
                                      bool& local, int ttl) const;
+    const LinkEnd* delivered_to(const Packet& packet, const std::string& router,
+                                const std::string& interface, const std::string& wanted,
+                                bool connected) const;
+    void translate_in(Packet& packet, const std::string& router) const;
+    bool translate_out(Packet& packet, const std::string& router) const;
 
     const Links& links() const { return tables_.links(); }
 

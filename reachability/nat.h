@@ -1,49 +1,53 @@
 #pragma once
-// NAT as the path search sees it: which routers translate, when a
-// destination counts as reached through a router's outside translations, and
-// from which outside interfaces a translated probe leaves its router.  Only
-// reads.
+// NAT as a router applies it to the packets it forwards between its inside
+// and its outside interfaces.  Leaving by an outside interface after
+// entering by an inside one, a packet's source is given its inside global
+// address: a static inside entry's, or else the first address of the first
+// pool whose access list permits the source; a source neither names goes
+// out as it is.  Entering by an outside interface, a packet for a static
+// inside global address goes on to the entry's inside local address, and so
+// does one for an address a pool gave the packet it answers: dynamic
+// translations let answers back in and start nothing from outside.  Static
+// outside entries ("ip nat outside source static A B") show the outside
+// host A to the inside as B: a packet from A entering by an outside
+// interface comes from B, one for B leaving by an outside interface goes to
+// A.  Only reads.
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vexlab::reachability {
 
 class NetworkView;
 
-// NAT on at the device; a probe typed on a router is never translated, so a
-// router console always answers false.
-bool get_nat_status(const NetworkView& view, std::string_view device, bool router_console);
+// NAT is on at the router.
+bool nat_on(const NetworkView& view, std::string_view router);
 
-// What check_nat learns about a device on the path and the start router.
-struct NatFlags {
-    bool nat_on_device = false;
-    bool nat_on_source_device = false;
-    bool no_outside_static_nat = false;
+// One translation of an inside address by a router.
+struct Translation {
+    std::string router;
+    std::string local;   // the inside local address
+    std::string global;  // the inside global address
+    bool from_pool = false;
 };
 
-// NAT status of `device`; refreshes all three flags.
-bool check_nat(const NetworkView& view, std::string_view device, std::string_view source_device,
-               NatFlags& flags);
+// The inside global address a packet from `local` gets leaving `router` by
+// an outside interface; nothing when no entry or pool translates it.
+std::optional<Translation> inside_global_for(const NetworkView& view, std::string_view router,
+                                             std::string_view local);
 
-// The destination counts as reached at `device`: it is the outside global
-// address of a static outside entry whose local address is a host behind
-// one of the device's Ethernet interfaces (when the hop's network under the
-// hop's mask is the destination's), or it is one of the device's NAT outside
-// interfaces that is not shut and has its line protocol up.
-bool check_nat_outside(const NetworkView& view, std::string_view hop_ip, std::string_view hop_mask,
-                       std::string_view destination, std::string_view device);
+// The inside local address a static inside entry of the router gives to
+// `global`; nothing when none does.
+std::optional<std::string> static_inside_local(const NetworkView& view, std::string_view router,
+                                               std::string_view global);
 
-// The destination is an inside global address of the start router, which
-// has NAT on.
-bool is_nat_inside_global(const NetworkView& view, std::string_view source_device,
-                          std::string_view destination);
-
-// The outside interfaces of `router` through which the console device's
-// translated traffic leaves: by its static inside entries, or, when those
-// name none, by the first pool whose list permits the device's address.
-std::vector<std::string> translate_nat_source(const NetworkView& view, std::string_view router,
-                                              std::string_view console_device);
+// Static outside entries: the address the inside knows an outside host by,
+// for a packet from `outside_host` entering by an outside interface, and the
+// outside host's own address, for a packet to `known_as` leaving by one.
+std::optional<std::string> outside_known_as(const NetworkView& view, std::string_view router,
+                                            std::string_view outside_host);
+std::optional<std::string> outside_host_of(const NetworkView& view, std::string_view router,
+                                           std::string_view known_as);
 
 }  // namespace vexlab::reachability

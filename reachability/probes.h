@@ -26,4 +26,8 @@ std::string get_device_by_hostname(const NetworkView& view, std::string_view nam
 std::string traceroute_text(const Forwarded& forwarded, const std::string& target,
                             bool router_console);
 
+// The hops of a trace that stopped short, as a successful trace shows them
+// before its target; the failure text follows them.
+std::string traceroute_hops_text(const Forwarded& forwarded, bool router_console);
+
 }  // namespace vexlab::reachability

@@ -1,10 +1,11 @@
 #include "reachability/reachability_commands.h"
 
+#include <map>
+
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/forwarding.h"
 #include "reachability/ipv4.h"
-#include "reachability/nat.h"
 #include "reachability/network_view.h"
 #include "reachability/probes.h"
 #include "state/console_session.h"
@@ -61,16 +62,6 @@ Target resolve_target(const NetworkView& view, const std::string& command_line) 
     return target;
 }
 
-// The router a probe typed at the console starts from: the console itself,
-// or the router that holds a switch's or PC's default gateway.
-std::string first_router(const NetworkView& view, const ConsoleAt& console) {
-    if (console.kind == state::DeviceKind::Router) return console.device;
-    const std::string* gateway = settings_cell(view, "default_gateway", console.device);
-    if (!gateway) return {};
-    const auto* owner = view.route.by_ip(*gateway);
-    return owner ? owner->dev_name() : std::string();
-}
-
 std::string unreachable_text(const std::string& typed) {
     return "Trying " + typed + kCrLf + "% Destination unreachable; gateway or host down";
 }
@@ -85,17 +76,12 @@ int column_position(const NetworkView& view, std::string_view device, bool ignor
     return -1;
 }
 
-// The device a telnet target names: the device holding the typed address
-// (an interface, or a switch's management address), or the device whose host
-// name was typed.
-std::string telnet_device(const NetworkView& view, const std::string& typed) {
-    if (text::split(typed, ".").size() == 4) {
-        if (const auto* row = view.route.by_ip(typed)) return row->dev_name();
-        if (const SettingsRow* row = view.settings("FastEthernet1_ip_address"))
-            for (std::size_t i : view.device_positions())
-                if (!row->null[i] && row->values[i] == typed) return view.settings_columns[i];
-        return {};
-    }
+// The device a telnet target names: the device that answered the typed
+// address (the inside host of a static translation answers for its inside
+// global address), or the device whose host name was typed.
+std::string telnet_device(const NetworkView& view, const std::string& typed,
+                          const std::string& answered) {
+    if (text::split(typed, ".").size() == 4) return answered;
     return get_device_by_hostname(view, typed);
 }
 
@@ -137,18 +123,26 @@ void record_session(db::DatabaseSession& session, const state::NetworkTableSet& 
 
 namespace {
 
-// One address pinged: an inside global address of the router the probe
-// starts from answers there, as that router translates it.
-bool pings(const NetworkView& view, const Forwarding& forwarding, const ConsoleAt& console,
-           const std::string& address) {
-    if (!parse_ipv4(address)) return false;
-    if (is_nat_inside_global(view, first_router(view, console), address)) {
-        if (console.kind == state::DeviceKind::Router) return true;
-        // A switch or PC still needs its way to that router.
-        const std::string* gateway = settings_cell(view, "default_gateway", console.device);
-        if (gateway && forwarding.probe(console.device, *gateway).reached) return true;
+// A traceroute follows its probe through at most this many routers.
+constexpr std::size_t kTraceHopLimit = 30;
+
+// The hops of a trace that answered: each address a ping from the console
+// reaches, since a hop's answer comes back to the console as a ping's does.
+// A trace that got lost shows the routers it went through up to the hop
+// limit.
+std::vector<std::string> answering_hops(const Forwarding& forwarding, const ConsoleAt& console,
+                                        const Forwarded& forwarded) {
+    std::vector<std::string> hops = forwarded.hops;
+    if (!forwarded.reached && hops.size() > 2 * kTraceHopLimit) hops.resize(2 * kTraceHopLimit);
+    std::map<std::string, bool> answers;
+    std::vector<std::string> answered;
+    for (const auto& hop : hops) {
+        auto it = answers.find(hop);
+        if (it == answers.end())
+            it = answers.emplace(hop, forwarding.probe(console.device, hop).reached).first;
+        if (it->second) answered.push_back(hop);
     }
-    return forwarding.probe(console.device, address).reached;
+    return answered;
 }
 
 }  // namespace
@@ -159,7 +153,7 @@ std::string ping_command(db::DatabaseSession& session, const state::NetworkTable
     const Target target = resolve_target(view, command_line);
     const Forwarding forwarding(view);
     for (const auto& address : target.addresses)
-        if (pings(view, forwarding, console, address)) return ping_reply_text(address);
+        if (forwarding.probe(console.device, address).reached) return ping_reply_text(address);
     return unreachable_text(target.typed);
 }
 
@@ -168,12 +162,18 @@ std::string traceroute_command(db::DatabaseSession& session, const state::Networ
     const NetworkView view = NetworkView::load(session, tables);
     const Target target = resolve_target(view, command_line);
     const Forwarding forwarding(view);
+    const bool router_console = console.kind == state::DeviceKind::Router;
+    std::optional<Forwarded> first;
     for (const auto& address : target.addresses) {
-        const Forwarded forwarded = forwarding.probe(console.device, address);
-        if (forwarded.reached)
-            return traceroute_text(forwarded, address, console.kind == state::DeviceKind::Router);
+        Forwarded forwarded = forwarding.probe(console.device, address);
+        forwarded.hops = answering_hops(forwarding, console, forwarded);
+        if (forwarded.reached) return traceroute_text(forwarded, address, router_console);
+        if (!first) first = std::move(forwarded);
     }
-    return kCrLf + unreachable_text(target.typed);
+    // The way the first address went, as far as it answered.
+    const std::string failure = kCrLf + unreachable_text(target.typed);
+    if (!first || first->hops.empty()) return failure;
+    return traceroute_hops_text(*first, router_console) + failure;
 }
 
 TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkTableSet& tables,
@@ -187,11 +187,16 @@ TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkT
         const NetworkView view = NetworkView::load(session, tables);
         const Target target = resolve_target(view, command_line);
         const Forwarding forwarding(view);
-        bool reached = false;
-        for (const auto& address : target.addresses)
-            if ((reached = forwarding.probe(console.device, address).reached)) break;
-        if (!reached) return outcome;
-        device = telnet_device(view, target.typed);
+        std::string answered;
+        for (const auto& address : target.addresses) {
+            const Forwarded forwarded = forwarding.probe(console.device, address);
+            if (forwarded.reached) {
+                answered = forwarded.device;
+                break;
+            }
+        }
+        if (answered.empty()) return outcome;
+        device = telnet_device(view, target.typed, answered);
         if (device.empty()) return outcome;
 
         TelnetSession landed;

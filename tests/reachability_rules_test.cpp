@@ -379,6 +379,30 @@ TEST_F(NetworkTest, AListWhoseEntriesAllMissDenies) {
 
 // ---------------------------------------------------------------- the walk
 
+// Two interfaces holding one address keep their own lists: each is judged
+// by its own row, never by the first row holding the address.
+TEST_F(NetworkTest, AnInterfaceIsJudgedByItsOwnList) {
+    chain(3);
+    auto& first = net.iface("R1", "Ethernet0", "192.168.1.1", "255.255.255.0");
+    first.in_acl = 5;
+    auto& second = net.iface("R3", "Ethernet0", "192.168.1.1", "255.255.255.0");
+    second.in_acl = 6;
+    net.acl(5, "R1", "192.168.1.10", "0.0.0.0", false);
+    net.acl(6, "R3", "192.168.1.20", "0.0.0.0", false);
+    write();
+    const auto row = [&](const std::string& device) {
+        for (const auto* r : view->route.of_device(device))
+            if (r->iface->int_name == "Ethernet0") return r->iface;
+        return static_cast<const r::InterfaceRow*>(nullptr);
+    };
+    ASSERT_TRUE(row("R1") && row("R3"));
+    EXPECT_TRUE(r::acl_permits(*view, *row("R1"), r::Direction::Inbound, "192.168.1.10"));
+    EXPECT_FALSE(r::acl_permits(*view, *row("R1"), r::Direction::Inbound, "192.168.1.20"));
+    EXPECT_TRUE(r::acl_permits(*view, *row("R3"), r::Direction::Inbound, "192.168.1.20"));
+    EXPECT_FALSE(r::acl_permits(*view, *row("R3"), r::Direction::Inbound, "192.168.1.10"));
+    EXPECT_TRUE(r::acl_permits(*view, *row("R3"), r::Direction::Outbound, "192.168.1.10"));
+}
+
 TEST_F(NetworkTest, AChainIsWalkedHopByHop) {
     chain(4);
     write();
@@ -538,14 +562,19 @@ TEST_F(NetworkTest, AccessListsBlockInboundAndOutbound) {
     EXPECT_EQ(ping("R1", "10.2.0.2"), std::nullopt);
     // The list does not stop what R2 itself sends.
     EXPECT_TRUE(ping("R2", "10.2.0.2"));
-    // An inbound list on the arrival interface stops every packet going on.
+    // An inbound list on the arrival interface stops every packet entering,
+    // also one for the arrival address itself.
     start_again();
     chain(3);
     net.find("R2", "Serial1").in_acl = 2;
     net.acl(2, "R2", "10.9.9.9", "0.0.0.0", false);
     write();
     EXPECT_EQ(ping("R1", "10.2.0.2"), std::nullopt);
-    EXPECT_TRUE(ping("R1", "10.1.0.2"));  // the arrival address itself still answers
+    EXPECT_EQ(ping("R1", "10.1.0.2"), std::nullopt);
+    EXPECT_EQ(ping("R1", "10.2.0.1"), std::nullopt);
+    // And the answer to R2's own probe: R1's answer comes back into Serial1.
+    EXPECT_EQ(ping("R2", "10.1.0.1"), std::nullopt);
+    EXPECT_TRUE(ping("R3", "10.2.0.1"));  // R3's packets enter R2's Serial0, without a list
 }
 
 TEST_F(NetworkTest, OspfCrossesAreasOnlyThroughTheBackboneOrAVirtualLink) {
@@ -625,98 +654,63 @@ TEST_F(NetworkTest, ARingOfDefaultGatewaysIsADeadEnd) {
 
 // ---------------------------------------------------------------- NAT
 
-TEST_F(NetworkTest, NatStaticEntriesAndPoolsChooseTheOutsideInterfaces) {
+// A source leaving by an outside interface: a static inside entry
+// translates it first; otherwise the first pool whose list permits it, by the
+// list's first matching entry (deny entries included), gives its first
+// address.  A pool whose list has no entries on its router chooses nobody.
+TEST_F(NetworkTest, NatTranslatesByStaticEntryOrByThePoolItsListPermits) {
     net.router("R1").nat = true;
-    net.switch_device("S1");
-    net.pc("P1");
-    net.pc("P2");
-    auto& inside = net.iface("R1", "Ethernet0", "10.0.0.1", "255.255.255.0");
-    inside.nat_inside = 1;
-    net.iface("R1", "Serial0", "200.1.1.1", "255.255.255.0").nat_outside = 1;
-    auto& rip = net.iface("R1", "Serial1", "150.1.1.1", "255.255.0.0");
-    rip.nat_outside = 1;
-    rip.rip = "r";
-    net.iface("R1", "Serial2", "200.1.2.1", "255.255.255.0").nat_outside = 1;
-    net.iface("S1", "FastEthernet0/1", "NA", "NA");
-    net.iface("S1", "FastEthernet0/2", "NA", "NA");
-    net.iface("S1", "FastEthernet0/3", "NA", "NA");
-    net.iface("P1", "Ethernet0", "10.0.0.5", "255.255.255.0");
-    net.iface("P2", "Ethernet0", "10.0.0.6", "255.255.255.0");
-    net.link("R1", "Ethernet0", "S1", "FastEthernet0/1");
-    net.link("S1", "FastEthernet0/2", "P1", "Ethernet0");
-    net.link("S1", "FastEthernet0/3", "P2", "Ethernet0");
+    net.router("R2").nat = true;
     auto& entry = net.nat_entry("R1");
     entry.inside_local = "10.0.0.5";
     entry.inside_global = "200.1.1.5";
-    entry.protocol = "r";
+    auto& empty = net.nat_pool("R1", "empty");  // list 3 has no entry on R1
+    empty.first = "200.1.3.1";
+    empty.last = "200.1.3.9";
+    empty.mask = "255.255.255.0";
+    empty.acl = 3;
+    net.acl(3, "R2", "any", "any", false);
     auto& pool = net.nat_pool("R1", "pool");
     pool.first = "200.1.1.250";
     pool.last = "200.1.2.5";
     pool.mask = "255.255.255.0";
     pool.acl = 1;
-    net.acl(1, "R1", "10.0.0.5", "0.0.0.0", true);
+    net.acl(1, "R1", "10.0.0.6", "0.0.0.0", true);
     net.acl(1, "R1", "10.0.0.0", "0.0.0.255", false);
+    auto& outside = net.nat_entry("R1");
+    outside.outside_local = "150.1.1.9";  // the outside host, as typed first
+    outside.outside_global = "10.0.9.9";  // the address the inside knows it by
     write();
-    // The static entry: the outside interface of its network, and the one
-    // that carries its protocol.
-    EXPECT_EQ(r::translate_nat_source(*view, "R1", "P1"), (Path{"200.1.1.1", "150.1.1.1"}));
-    // The pool, chosen by its list's permit entries: both networks its range
-    // reaches.
-    EXPECT_EQ(r::translate_nat_source(*view, "R1", "P2"), (Path{"200.1.1.1", "200.1.2.1"}));
-    EXPECT_TRUE(r::get_nat_status(*view, "R1", false));
-    EXPECT_FALSE(r::get_nat_status(*view, "R1", true));
-}
-
-TEST_F(NetworkTest, AnOutsideInterfaceAnswersOnlyWhileItIsUp) {
-    net.router("R1").nat = true;
-    net.router("R2");
-    net.iface("R1", "Serial0", "200.1.1.1", "255.255.255.0").nat_outside = 1;
-    net.iface("R2", "Serial0", "200.1.1.2", "255.255.255.0");
-    net.link("R1", "Serial0", "R2", "Serial0");
-    auto& down = net.iface("R1", "Serial1", "200.1.9.1", "255.255.255.0");
-    down.nat_outside = 1;
-    down.up = false;
-    net.iface("R1", "Serial2", "200.1.8.1", "255.255.255.0");
-    // Not shut, but with no cable its line protocol is down.
-    net.iface("R1", "Serial3", "200.1.7.1", "255.255.255.0").nat_outside = 1;
-    write();
-    EXPECT_TRUE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.1.1", "R1"));
-    EXPECT_FALSE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.9.1", "R1"));
-    EXPECT_FALSE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.8.1", "R1"));
-    EXPECT_FALSE(r::check_nat_outside(*view, "10.0.0.1", "255.255.255.0", "200.1.7.1", "R1"));
-}
-
-TEST_F(NetworkTest, OnlyAnEntryWithAnOutsideAddressIsAStaticOutsideEntry) {
-    net.router("R1").nat = true;
-    net.router("R2");
-    auto& inside = net.nat_entry("R1");  // its outside pair keeps "UA"
-    inside.inside_local = "10.0.0.5";
-    inside.inside_global = "200.1.1.5";
-    auto& outside = net.nat_entry("R2");
-    outside.outside_local = "10.0.0.9";
-    outside.outside_global = "200.1.1.9";
-    write();
-    r::NatFlags flags;
-    EXPECT_TRUE(r::check_nat(*view, "R1", "R2", flags));
-    EXPECT_TRUE(flags.no_outside_static_nat);
-    EXPECT_FALSE(flags.nat_on_source_device);
-    EXPECT_FALSE(r::check_nat(*view, "R2", "R1", flags));
-    EXPECT_FALSE(flags.no_outside_static_nat);
-    EXPECT_TRUE(flags.nat_on_source_device);
-    EXPECT_TRUE(r::is_nat_inside_global(*view, "R1", "200.1.1.5"));
-    EXPECT_FALSE(r::is_nat_inside_global(*view, "R2", "200.1.1.5"));
-
-    // An outside pair left empty or Null is no outside entry either.
-    for (const vexlab::db::Value& none : {vexlab::db::Value(""), vexlab::db::Value::null()}) {
-        session.execute("UPDATE " + vexlab::db::quote_identifier(tables.nat_inout_table) +
-                            " SET outside_local = ?, outside_global = ? WHERE outside_local = ?",
-                        {none, none, "10.0.0.9"});
-        view.emplace(r::NetworkView::load(session, tables));
-        EXPECT_FALSE(r::check_nat(*view, "R2", "R1", flags));
-        EXPECT_TRUE(flags.no_outside_static_nat) << none.is_null();
-        session.execute("UPDATE " + vexlab::db::quote_identifier(tables.nat_inout_table) +
-                        " SET outside_local = '10.0.0.9' WHERE inside_local = 'UA'");
+    struct Case {
+        const char* local;
+        const char* global;  // empty: goes out as it is
+        bool from_pool;
+    } cases[] = {
+        {"10.0.0.5", "200.1.1.5", false},   // the static entry, though the pool permits it too
+        {"10.0.0.7", "200.1.1.250", true},  // the pool's first address
+        {"10.0.0.6", "", false},            // denied by the list's first entry
+        {"10.0.1.7", "", false},            // missed by every entry
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.local);
+        const auto got = r::inside_global_for(*view, "R1", c.local);
+        ASSERT_EQ(got.has_value(), *c.global != 0);
+        if (!got) continue;
+        EXPECT_EQ(got->global, c.global);
+        EXPECT_EQ(got->local, c.local);
+        EXPECT_EQ(got->from_pool, c.from_pool);
     }
+    EXPECT_FALSE(r::inside_global_for(*view, "R2", "10.0.0.5"));
+    EXPECT_EQ(r::static_inside_local(*view, "R1", "200.1.1.5"), "10.0.0.5");
+    EXPECT_FALSE(r::static_inside_local(*view, "R1", "200.1.1.250"));  // a pool's: answers only
+    EXPECT_FALSE(r::static_inside_local(*view, "R2", "200.1.1.5"));
+    EXPECT_EQ(r::outside_known_as(*view, "R1", "150.1.1.9"), "10.0.9.9");
+    EXPECT_EQ(r::outside_host_of(*view, "R1", "10.0.9.9"), "150.1.1.9");
+    EXPECT_FALSE(r::outside_known_as(*view, "R1", "10.0.9.9"));
+    EXPECT_TRUE(r::nat_on(*view, "R1"));
+    net.device("R1").nat = false;
+    write();
+    EXPECT_FALSE(r::nat_on(*view, "R1"));
 }
 
 // ---------------------------------------------------------------- commands
@@ -768,6 +762,23 @@ TEST_F(NetworkTest, TracerouteShowsEveryAddressThePathGoesBy) {
                       "10.6.0.1"}));
     // R1 itself answers.
     EXPECT_EQ(command("traceroute 10.1.0.1"), blocks({"10.1.0.1"}));
+}
+
+// A trace that stops short lists the hops that answered it, in the form of
+// a successful trace, then the failure text.
+TEST_F(NetworkTest, AFailedTraceListsTheHopsThatAnswered) {
+    chain(4);
+    net.find("R3", "Serial0").out_acl = 1;  // R3 forwards nothing towards R4
+    net.acl(1, "R3", "10.9.9.9", "0.0.0.0", false);
+    write();
+    const std::string failure =
+        "\r\nTrying 10.3.0.2\r\n% Destination unreachable; gateway or host down";
+    EXPECT_EQ(command("traceroute 10.3.0.2"), reply("10.1.0.1") + "\r\n" + reply("10.1.0.2") +
+                                                  "\r\n" + reply("10.2.0.1") + "\r\n" +
+                                                  reply("10.2.0.2") + "\r\n" + failure);
+    // Lost at once: the failure text alone.
+    EXPECT_EQ(command("traceroute 10.8.0.1"),
+              "\r\nTrying 10.8.0.1\r\n% Destination unreachable; gateway or host down");
 }
 
 // A LAN on R1: R1's Ethernet0 - switch S1 - PC P1, and R1 - R2 over serial.
@@ -852,6 +863,19 @@ TEST_F(LanTest, TheLanEntryAppliesTheFacingInterfacesInboundList) {
     EXPECT_TRUE(r::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
 }
 
+// A workstation's trace that stops short begins, as a successful one does,
+// with the router address it entered by.
+TEST_F(LanTest, AWorkstationsFailedTraceBeginsWhereItEntered) {
+    lan();
+    net.find("R2", "Serial0").in_acl = 3;
+    net.acl(3, "R2", "192.168.1.9", "0.0.0.0", false);
+    write();
+    EXPECT_EQ(command("traceroute 10.1.0.2", "P1", 3),
+              reply("192.168.1.1") + "\r\n\r\n" + reply("192.168.1.1") + "\r\n" +
+                  reply("192.168.1.1") + "\r\n" + reply("10.1.0.1") + "\r\n" +
+                  "\r\nTrying 10.1.0.2\r\n% Destination unreachable; gateway or host down");
+}
+
 TEST_F(LanTest, ASwitchOrPcWithoutAnAddressOfItsOwnReachesNothing) {
     lan("UA");
     net.device("S1").management_ip = "UA";
@@ -863,9 +887,9 @@ TEST_F(LanTest, ASwitchOrPcWithoutAnAddressOfItsOwnReachesNothing) {
 }
 
 // R1 translates P1 to an address of its serial network, by a static entry
-// or by a pool: the probe leaves R1 by the serial, as one typed on R1 does,
-// and goes on to R2 and beyond, to R2's LAN (a host on it keeps its line
-// protocol up).
+// or by a pool: the probe leaves R1 by the serial with that address, goes on
+// to R2 and beyond, to R2's LAN (a host on it keeps its line protocol up),
+// and the answer comes back in through R1's translation.
 TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
     const std::string unreachable = "\r\n% Destination unreachable; gateway or host down";
     for (const bool by_pool : {false, true}) {
@@ -879,6 +903,7 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
         net.device("R1").nat = true;
         net.find("R1", "Ethernet0").nat_inside = 1;
         net.find("R1", "Serial0").nat_outside = 1;
+        const std::string global = by_pool ? "10.1.0.10" : "10.1.0.5";
         if (by_pool) {
             auto& pool = net.nat_pool("R1", "out");
             pool.first = "10.1.0.10";
@@ -902,20 +927,34 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
         // R1's own addresses answer at once, the inside one included.
         EXPECT_EQ(command("ping 10.1.0.1", "P1", 3), reply("10.1.0.1"));
         EXPECT_EQ(command("ping 192.168.1.1", "P1", 3), reply("192.168.1.1"));
+        // From outside, a static translation lets R2 reach P1 by its global
+        // address; a pool's lets nothing in that P1 did not start.
+        EXPECT_EQ(ping("R2", global).has_value(), !by_pool);
+        const r::ConsoleAt at_r2{"R2", vexlab::state::DeviceKind::Router};
+        const auto telnet = r::telnet_command(session, tables, at_r2, "telnet " + global, 0);
+        EXPECT_EQ(telnet.session.has_value(), !by_pool);
+        if (telnet.session) {
+            EXPECT_EQ(telnet.session->device, "P1");
+        }
+        // R1's own probes are not translated: the global address is nobody's
+        // on R1's serial link.
+        EXPECT_EQ(ping("R1", global), std::nullopt);
 
-        // The access lists still judge the PC's own address.
+        // Beyond R1 the lists judge the translated address.
         net.find("R2", "Ethernet0").out_acl = 7;
-        net.acl(7, "R2", "192.168.1.9", "0.0.0.0", false);
+        net.acl(7, "R2", "192.168.1.5", "0.0.0.0", false);
         write();
         EXPECT_EQ(command("ping 192.168.2.9", "P1", 3), "Trying 192.168.2.9" + unreachable);
-        net.acl(7, "R2", "192.168.1.5", "0.0.0.0", false);
+        net.acl(7, "R2", global, "0.0.0.0", false);
         write();
         EXPECT_EQ(command("ping 192.168.2.9", "P1", 3), reply("192.168.2.9"));
 
-        // A translation to nothing R1 can send out leaves no way at all.
+        // Without an outside interface nothing is translated: the PC's own
+        // address goes out, and R2 answers it by the route RIP gives it.
         net.find("R1", "Serial0").nat_outside = 0;
         write();
-        EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), "Trying 10.1.0.2" + unreachable);
+        EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), reply("10.1.0.2"));
+        EXPECT_EQ(command("ping 192.168.2.9", "P1", 3), reply("192.168.2.9"));
     }
 }
 
