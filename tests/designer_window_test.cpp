@@ -115,7 +115,7 @@ private:
         if (!choices.empty()) choices.pop_front();
         opened << choice;
         for (QAction* a : menu->actions())
-            if (!choice.isEmpty() && a->text() == choice) {
+            if (!choice.isEmpty() && QString(a->text()).remove('&') == choice) {
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
                 return;
             }
@@ -218,8 +218,8 @@ TEST_F(DesignerWindow, OpensFromTheMainWindowWithItsPaletteMenusAndDescription) 
                                  "&Export Configuration", "-", "E&xit"}));
     QStringList popup;
     for (QAction* a : designer->mnupopup->actions()) popup << a->text();
-    EXPECT_EQ(popup, (QStringList{"Configure Device", "Device Properties", "Remove Connection",
-                                  "Remove Device"}));
+    EXPECT_EQ(popup, (QStringList{"&Configure Device", "Device &Properties", "Remove C&onnection",
+                                  "Remove &Device"}));
     // The first click into the description empties it, the second keeps it.
     QTest::mouseClick(designer->Text1->viewport(), Qt::LeftButton);
     EXPECT_EQ(designer->Text1->toPlainText(), "");
