@@ -313,6 +313,9 @@ protected:
             FAIL() << "This run requires the X server, which cannot run: " << g_cannot_run;
         // ctest reads this line as a skip (SKIP_REGULAR_EXPRESSION).
         if (!g_cannot_run.empty()) GTEST_SKIP() << "Skipped, no X server: " << g_cannot_run;
+        // The windows show the logo, as the program's do: it takes room.
+        std::filesystem::copy_file(std::filesystem::path(VEXLAB_PROGRAM_DIR) / "simulator-logo.gif",
+                                   folder.path() / "simulator-logo.gif");
         ASSERT_NO_FATAL_FAILURE(StartedProgram::SetUp());
         settle(main);
     }

@@ -72,15 +72,18 @@ void frmLabNetDgm::Form_Load() {
         Combo1->addItem(QString::fromStdString(entry));
     Combo1->setCurrentIndex(Combo1->findText("*", Qt::MatchStartsWith));
     Combo1->setFocus();
+    state::AppState& app = practice_window_.practice().app();
+    setWindowTitle(platform::window_caption(QString::fromStdString(app.selected_sublab)) +
+                   " - Network");
+    // The logo takes its room before the window is fitted to the picture, so
+    // that the window has its whole size before it is centred, at the first
+    // opening too.
+    Picture1->setPixmap(platform::picture_from_file(app.logo_picture_path));
     const platform::PictureFile picture = platform::read_picture_file(chooser_.picture_path());
     // A missing picture leaves the frame empty, one that cannot be shown
     // says why; a large one widens the window.
     platform::show_whole_picture(Image1, picture.picture, kLeastPicture);
     platform::show_refusal(Image1, picture);
-    state::AppState& app = practice_window_.practice().app();
-    setWindowTitle(platform::window_caption(QString::fromStdString(app.selected_sublab)) +
-                   " - Network");
-    Picture1->setPixmap(platform::picture_from_file(app.logo_picture_path));
 }
 
 void frmLabNetDgm::Combo1_DropDown() {
