@@ -332,6 +332,30 @@ TEST_F(WindowManners, TheDesignersMenuAndTheHelpsButtonsHaveAccessKeys) {
     help->close();
 }
 
+// The diagram lists the devices in the network's order, which a new host
+// name does not change.
+TEST_F(WindowManners, TheDiagramKeepsTheNetworksOrderAfterARename) {
+    auto* console = console_at_prompt(main->mnuNetSim);
+    const auto listed = [&] {
+        console->Command3->click();
+        auto* diagram = console->netdgm();
+        diagram->Combo1_DropDown();
+        QStringList hosts;
+        for (int i = 0; i < diagram->Combo1->count(); ++i) hosts << diagram->Combo1->itemText(i);
+        diagram->Command2->click();
+        return hosts.join(",").toStdString();
+    };
+    const std::string before = listed();
+    for (const char* line : {"enable", "configure terminal", "hostname HQ-1", "end"}) {
+        QTest::keyClicks(console->Text1, line);
+        QTest::keyClick(console->Text1, Qt::Key_Return);
+    }
+    std::string expected = before;
+    expected.replace(0, 2, "HQ-1");
+    EXPECT_EQ(listed(), expected) << "before: " << before;
+    console->close();
+}
+
 // Every button of a question box has a key: Yes, No and Cancel alike.
 TEST(WindowKeys, EveryButtonOfAQuestionBoxHasAnAccessKey) {
     vexlab::platform::QtUserDialogs dialogs;
