@@ -306,6 +306,38 @@ bool DesignerModel::treDevices_MouseDown(const std::optional<std::string>& item,
     return button == MouseButton::Left && item && !is_group;
 }
 
+void DesignerModel::treDevices_KeyPlace(const std::string& item) {
+    if (!model_group(item) || connector_kind(item)) return;
+    palette_selection_ = item;
+    const Point at = next_free_spot();
+    picNetwork_DragDrop({DropSource::Kind::Palette, item, -1}, at.x, at.y);
+}
+
+Point DesignerModel::next_free_spot() const {
+    // A spot keeps an icon and its name clear of the devices around it.
+    constexpr double kStep = 2 * kOverlapSize;
+    constexpr double kMargin = 20;
+    const bool known = drawing_area_.width > 0 && drawing_area_.height > 0;
+    const double left = known ? drawing_area_.left : 0;
+    const double top = known ? drawing_area_.top : 0;
+    const double width = known ? drawing_area_.width : 8 * kStep;
+    const double height = known ? drawing_area_.height : 6 * kStep;
+    const auto free = [this](Point at) {
+        return std::none_of(devices_.begin(), devices_.end(), [&](const CanvasDevice& device) {
+            return std::abs(device.x - at.x) < kStep && std::abs(device.y - at.y) < kStep;
+        });
+    };
+    for (double y = top + kMargin;; y += kStep) {
+        // Past the part shown the rows go on down, where the canvas grows.
+        for (double x = left + kMargin; x + kIconSize <= left + width || x == left + kMargin;
+             x += kStep) {
+            const Point at =
+                y + kIconSize <= top + height ? fit_device(x, y, std::string()) : Point{x, y};
+            if (free(at)) return at;
+        }
+    }
+}
+
 bool DesignerModel::connector_selected() const {
     return palette_selection_ && connector_kind(*palette_selection_);
 }

@@ -112,6 +112,14 @@ public:
     void picNetwork_DblClick();
     // An icon drag that ended away from the canvas.
     void drag_abandoned();
+    // A device item of the palette chosen with the keyboard (Return or
+    // Space): the device is placed at the next free spot of the part of the
+    // canvas shown, as a drop there places it.  A group or a connector
+    // places nothing.
+    void treDevices_KeyPlace(const std::string& item);
+    // The first spot, row by row over the part of the canvas shown, where a
+    // new device keeps a device's width clear of every other device.
+    Point next_free_spot() const;
 
     // ---- what the window shows
     const CanvasImage& canvas() const { return canvas_; }

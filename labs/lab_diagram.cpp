@@ -9,6 +9,9 @@
 
 namespace vexlab::labs {
 
+LabDeviceChooser::LabDeviceChooser(LabPractice& practice)
+    : LabDeviceChooser(practice, practice.dialogs()) {}
+
 std::string LabDeviceChooser::picture_path() const {
     state::AppState& app = practice_.app();
     const auto sublab = find_sublab(app.session, app.selected_sublab);
@@ -45,7 +48,7 @@ LabDeviceChooser::Outcome LabDeviceChooser::select_and_exit(const std::string& c
         run.selected_lab_device = host;
     }
     if (host != run.instruction_device) {
-        practice_.dialogs().message(kSelectDeviceTitle, kSelectDeviceMessage, platform::Icon::None);
+        dialogs_.message(kSelectDeviceTitle, kSelectDeviceMessage, platform::Icon::None);
         return Outcome::StayOpen;
     }
     practice_.take_chosen_device();

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace vexlab::platform {
+class UserDialogs;
+}
+
 namespace vexlab::labs {
 
 class LabPractice;
@@ -18,7 +22,10 @@ inline constexpr const char* kSelectDeviceMessage =
 
 class LabDeviceChooser {
 public:
-    explicit LabDeviceChooser(LabPractice& practice) : practice_(practice) {}
+    explicit LabDeviceChooser(LabPractice& practice);
+    // `dialogs`: those of the window that shows the chooser, which asks.
+    LabDeviceChooser(LabPractice& practice, platform::UserDialogs& dialogs)
+        : practice_(practice), dialogs_(dialogs) {}
 
     // The sublab's network picture in the program folder; empty when the
     // sublab has none.
@@ -37,6 +44,7 @@ public:
 
 private:
     LabPractice& practice_;
+    platform::UserDialogs& dialogs_;
 };
 
 }  // namespace vexlab::labs

@@ -326,7 +326,7 @@ TEST_F(AdminWindowTest, ANameThatLooksLikeMarkupShowsAsTyped) {
     ASSERT_NE(run->windowHandle(), nullptr);
     EXPECT_EQ(run->windowHandle()->title(), name);
     run->cmdShowAns->click();
-    EXPECT_EQ(run->answer()->windowHandle()->title(), name);
+    EXPECT_EQ(run->answer()->windowHandle()->title(), name + " - Answers");
     run->answer()->close();
     run->cmdScore->click();
     EXPECT_EQ(run->score()->windowHandle()->title(), name);

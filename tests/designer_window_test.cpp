@@ -115,7 +115,7 @@ private:
         if (!choices.empty()) choices.pop_front();
         opened << choice;
         for (QAction* a : menu->actions())
-            if (!choice.isEmpty() && a->text() == choice) {
+            if (!choice.isEmpty() && QString(a->text()).remove('&') == choice) {
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
                 return;
             }
@@ -218,8 +218,8 @@ TEST_F(DesignerWindow, OpensFromTheMainWindowWithItsPaletteMenusAndDescription) 
                                  "&Export Configuration", "-", "E&xit"}));
     QStringList popup;
     for (QAction* a : designer->mnupopup->actions()) popup << a->text();
-    EXPECT_EQ(popup, (QStringList{"Configure Device", "Device Properties", "Remove Connection",
-                                  "Remove Device"}));
+    EXPECT_EQ(popup, (QStringList{"&Configure Device", "Device &Properties", "Remove C&onnection",
+                                  "Remove &Device"}));
     // The first click into the description empties it, the second keeps it.
     QTest::mouseClick(designer->Text1->viewport(), Qt::LeftButton);
     EXPECT_EQ(designer->Text1->toPlainText(), "");
@@ -489,6 +489,58 @@ TEST_F(DesignerWindow, DialogsOpenOverTheDesignerAndAPickersFramedRowIsChosen) {
     EXPECT_TRUE(script.done());
     EXPECT_EQ(designer->model().interaction(), Interaction::Connecting);
     EXPECT_TRUE(dialogs.shown().empty());  // no "Please Select the interface"
+}
+
+// The palette works from the keyboard: Return or Space on a device places
+// it at the next free spot of the part of the canvas shown, clear of every
+// device there, after its host name; on a group or a connector the keys
+// place nothing.
+TEST_F(DesignerWindow, ReturnOrSpaceOnAPaletteDevicePlacesItAtTheNextFreeSpot) {
+    auto* area = designer->findChild<QScrollArea*>("drawing_area");
+    ASSERT_NE(area, nullptr);
+    const auto press_on = [&](const QString& text, Qt::Key key) {
+        const auto items =
+            designer->treDevices->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1) << text.toStdString();
+        designer->treDevices->setCurrentItem(items.first());
+        designer->treDevices->setFocus();
+        QTest::keyClick(designer->treDevices, key);
+    };
+    const auto& devices = designer->model().devices();
+    const std::pair<const char*, Qt::Key> placed[] = {
+        {"2501", Qt::Key_Return}, {"2950", Qt::Key_Space},  {"PC", Qt::Key_Enter},
+        {"2620", Qt::Key_Return}, {"1912", Qt::Key_Space},  {"2503", Qt::Key_Return},
+        {"2610", Qt::Key_Space},  {"2501", Qt::Key_Return}, {"PC", Qt::Key_Space}};
+    for (const auto& [item, key] : placed) {
+        SCOPED_TRACE(item);
+        const std::size_t before = devices.size();
+        dialogs.next_text("D" + std::to_string(before + 1));
+        press_on(item, key);
+        ASSERT_EQ(devices.size(), before + 1);
+        const CanvasDevice& device = devices.back();
+        EXPECT_EQ(device.model, item);
+        EXPECT_EQ(device.host, "D" + std::to_string(before + 1));
+        // Whole in the part shown, and an icon's width and more from the others.
+        EXPECT_GE(device.x, 0);
+        EXPECT_GE(device.y, 0);
+        EXPECT_LE(device.x + 30, area->viewport()->width());
+        EXPECT_LE(device.y + 30, area->viewport()->height());
+        for (std::size_t other = 0; other + 1 < devices.size(); ++other)
+            EXPECT_TRUE(std::abs(devices[other].x - device.x) >= 60 ||
+                        std::abs(devices[other].y - device.y) >= 60)
+                << devices[other].host << " at " << devices[other].x << "," << devices[other].y
+                << " and " << device.host << " at " << device.x << "," << device.y;
+    }
+    // Cancel in the Host Name box places nothing.
+    const std::size_t count = devices.size();
+    press_on("2501", Qt::Key_Return);
+    EXPECT_EQ(devices.size(), count);
+    // A group opens and closes; a connector waits for the mouse.
+    dialogs.clear();
+    press_on("Routers", Qt::Key_Return);
+    press_on("Serial", Qt::Key_Space);
+    EXPECT_EQ(devices.size(), count);
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(DesignerWindow, TheDrawingAreaFillsTheWindowAndEveryDropShowsWhole) {

@@ -447,6 +447,22 @@ TEST(ShippedLabs, SixLabsOrMoreOfTwoToFourSublabsEach) {
     }
 }
 
+// The run shows a description line by line: the lines of "Checking RIP"
+// break between sentences, never in the middle of one.
+TEST(ShippedLabs, CheckingRipDescribesItselfInWholeSentences) {
+    vexlab::test::LabFixture lab;
+    auto rows = lab.app.session.open_recordset(
+        "SELECT description FROM sublab WHERE sublabnane = ?", {std::string("Checking RIP")});
+    ASSERT_FALSE(rows.eof());
+    std::string description = rows.text(0);
+    std::replace(description.begin(), description.end(), '\r', '\n');
+    for (const std::string& line : vexlab::text::split(description, "\n")) {
+        const std::string shown = vexlab::text::trim(line);
+        if (shown.empty()) continue;
+        EXPECT_EQ(shown.back(), '.') << shown;
+    }
+}
+
 TEST(LabSource, RowsAreNumberedInOrderWithMarkersForWhatIsLeftOut) {
     const auto blocks = compile_lab_sources({{"a.lab", R"(lab 2 | Routing
 sublab First

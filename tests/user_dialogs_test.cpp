@@ -5,19 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <utility>
 
 #include "platform/ui/qt_user_dialogs.h"
+#include "platform/ui/window_dialogs.h"
 
 namespace {
 
@@ -25,6 +29,7 @@ using vexlab::platform::Answer;
 using vexlab::platform::Icon;
 using vexlab::platform::QtUserDialogs;
 using vexlab::platform::ScriptedDialogs;
+using vexlab::platform::WindowDialogs;
 
 // Reads the icon of the box that opens next and presses its first button.
 class BoxReader {
@@ -278,3 +283,91 @@ TEST(ScriptedDialogBoxes, RecordsTheIconOfEveryBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parent of the box or file dialog that opens next, which it closes.
+class ParentReader {
+public:
+    ParentReader() {
+        QTimer::singleShot(0, [this] { read(); });
+    }
+    QWidget* parent = nullptr;
+    bool read_one = false;
+
+private:
+    void read() {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || read_one_of(box)) {
+            QTimer::singleShot(10, [this] { read(); });
+            return;
+        }
+        seen_ = box;
+        parent = box->parentWidget();
+        read_one = true;
+        box->reject();
+    }
+    bool read_one_of(QDialog* box) const { return seen_ == box; }
+
+    QPointer<QDialog> seen_;
+};
+
+}  // namespace
+
+// Each question a window asks is parented to that window, or to the modal
+// dialog the window has open in front of it; a window opened from it asks
+// over itself, not over its opener.  None has a hidden parent.
+TEST(WindowDialogs, EveryBoxAndFileDialogIsParentedToTheWindowThatAsks) {
+    QtUserDialogs shared;
+    QWidget window;
+    window.show();
+    WindowDialogs own(shared, &window);
+    QWidget child_window;
+    child_window.show();
+    WindowDialogs child_own(own, &child_window);
+    QDialog in_front(&window);
+    in_front.setModal(true);
+
+    const std::pair<const char*, std::function<void(WindowDialogs&)>> asks[] = {
+        {"message", [](WindowDialogs& d) { d.message("t", "x", Icon::None); }},
+        {"question", [](WindowDialogs& d) { d.question("t", "x", true, Icon::Question); }},
+        {"ok_cancel", [](WindowDialogs& d) { d.ok_cancel("t", "x", Icon::None); }},
+        {"input", [](WindowDialogs& d) { d.input("Host Name", "Enter The Hostname:", "R1"); }},
+        {"open", [](WindowDialogs& d) { d.open_file_name("Open", ".", "map(*.map)|*.map"); }},
+        {"save", [](WindowDialogs& d) { d.save_file_name("Save", ".", "map(*.map)|*.map"); }},
+    };
+    for (const auto& [kind, ask] : asks) {
+        SCOPED_TRACE(kind);
+        {
+            ParentReader reader;
+            ask(own);
+            ASSERT_TRUE(reader.read_one);
+            EXPECT_EQ(reader.parent, &window);
+        }
+        {
+            ParentReader reader;
+            ask(child_own);
+            EXPECT_EQ(reader.parent, &child_window);
+        }
+        in_front.show();
+        {
+            ParentReader reader;
+            ask(own);
+            EXPECT_EQ(reader.parent, &in_front);
+        }
+        in_front.hide();
+    }
+}
+
+// Scripted answers pass through a window's dialogs as they are.
+TEST(WindowDialogs, ScriptedAnswersPassThrough) {
+    ScriptedDialogs scripted;
+    QWidget window;
+    WindowDialogs own(scripted, &window);
+    scripted.next_text("R7");
+    EXPECT_EQ(own.input("Host Name", "Enter The Hostname:", "R1"), "R7");
+    own.message("Vexlab", "text", Icon::Critical);
+    ASSERT_EQ(scripted.shown().size(), 2u);
+    EXPECT_EQ(scripted.shown()[1].text, "text");
+    EXPECT_EQ(&own.shared(), &scripted);
+}

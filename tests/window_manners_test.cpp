@@ -27,6 +27,7 @@
 #include <QWindow>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "app/ui/frmMain.h"
@@ -47,6 +48,7 @@
 #include "labs/ui/frmLabs.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
+#include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_user_dialogs.h"
 #include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
@@ -239,6 +241,119 @@ TEST_F(WindowManners, EveryButtonOfAWindowHasAnAccessKey) {
     console->supported()->close();
     console->close();
     keyed(main->labs_window());
+}
+
+// The run keeps the lab's name; each window it opens names what it is after
+// it, so the task bar tells them apart.
+TEST_F(WindowManners, EachWindowOfARunNamesWhatItIsAfterTheLab) {
+    frmLabPractise* run = start("Serial link between two routers");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->windowTitle(), "Serial link between two routers");
+    const std::map<QString, QString> names = {{"cmdShowAns", " - Answers"},
+                                              {"cmdShowFlsah", " - Flash Card"},
+                                              {"cmdShowNetDgm", " - Network"}};
+    for (const auto& [opens, opened] : vexlab::test::run_children(run)) {
+        SCOPED_TRACE(opens->objectName().toStdString());
+        opens->click();
+        ASSERT_NE(opened(), nullptr);
+        EXPECT_EQ(opened()->windowTitle(),
+                  "Serial link between two routers" + names.at(opens->objectName()));
+        opened()->close();
+    }
+    run->cmdScore->click();
+    run->score()->close();
+}
+
+// Return (or Enter) in the open device list of either diagram picks the row
+// and closes the list, as in every list box; the window stays open, and the
+// next Return presses Select & Exit.
+TEST_F(WindowManners, ReturnInAnOpenDeviceListPicksTheRowAndKeepsTheWindow) {
+    const auto pick_in_open_list = [](QWidget* window, QComboBox* box, Qt::Key key) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        box->setFocus();
+        const int shown = box->currentIndex();
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr) << "Alt+Down opened no list";
+        QWidget* rows = list->focusWidget() ? list->focusWidget() : list;
+        QTest::keyClick(rows, Qt::Key_Down);
+        QTest::keyClick(rows, key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(window->isVisible()) << "the key that picked the row closed the window";
+        EXPECT_EQ(box->currentIndex(), shown + 1);
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+        auto* console = console_at_prompt(main->mnuNetSim);
+        console->Command3->click();
+        auto* diagram = console->netdgm();
+        pick_in_open_list(diagram, diagram->Combo1, key);
+        const std::string picked = diagram->Combo1->currentText().toStdString();
+        // The offscreen platform gives the window back its keys only when told.
+        diagram->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == diagram; }, 2000));
+        QTest::keyClick(diagram->Combo1, Qt::Key_Return);
+        EXPECT_FALSE(diagram->isVisible());
+        EXPECT_EQ(program->state().console.device.host_name, picked);
+        console->close();
+    }
+
+    frmLabPractise* run = start("Serial link between two routers");
+    ASSERT_NE(run, nullptr);
+    run->cmdShowNetDgm->click();
+    auto* lab_diagram = run->diagram();
+    pick_in_open_list(lab_diagram, lab_diagram->Combo1, Qt::Key_Return);
+    lab_diagram->close();
+    run->cmdScore->click();
+    run->score()->close();
+}
+
+// The designer's right-click menu and the help window's buttons have
+// access keys, none shared.
+TEST_F(WindowManners, TheDesignersMenuAndTheHelpsButtonsHaveAccessKeys) {
+    main->mnuload->trigger();
+    vexlab::designer::frmdesmain* designer = main->designer();
+    ASSERT_NE(designer, nullptr);
+    for (QAction* item : designer->mnupopup->actions())
+        EXPECT_TRUE(item->text().contains('&')) << item->text().toStdString();
+    check_access_keys(designer->mnupopup->actions(), "designer's right-click menu");
+    designer->close();
+
+    vexlab::platform::HelpViewer* help = vexlab::platform::HelpViewer::show_help(QString());
+    ASSERT_NE(help, nullptr);
+    std::set<QChar> keys;
+    for (QPushButton* button : help->findChildren<QPushButton*>()) {
+        const QString text = button->text();
+        const qsizetype amp = text.indexOf('&');
+        ASSERT_TRUE(amp >= 0 && amp + 1 < text.size()) << text.toStdString();
+        EXPECT_TRUE(keys.insert(text.at(amp + 1).toLower()).second) << text.toStdString();
+    }
+    help->close();
+}
+
+// The diagram lists the devices in the network's order, which a new host
+// name does not change.
+TEST_F(WindowManners, TheDiagramKeepsTheNetworksOrderAfterARename) {
+    auto* console = console_at_prompt(main->mnuNetSim);
+    const auto listed = [&] {
+        console->Command3->click();
+        auto* diagram = console->netdgm();
+        diagram->Combo1_DropDown();
+        QStringList hosts;
+        for (int i = 0; i < diagram->Combo1->count(); ++i) hosts << diagram->Combo1->itemText(i);
+        diagram->Command2->click();
+        return hosts.join(",").toStdString();
+    };
+    const std::string before = listed();
+    for (const char* line : {"enable", "configure terminal", "hostname HQ-1", "end"}) {
+        QTest::keyClicks(console->Text1, line);
+        QTest::keyClick(console->Text1, Qt::Key_Return);
+    }
+    std::string expected = before;
+    expected.replace(0, 2, "HQ-1");
+    EXPECT_EQ(listed(), expected) << "before: " << before;
+    console->close();
 }
 
 // Every button of a question box has a key: Yes, No and Cancel alike.

@@ -3,19 +3,30 @@
 // cannot see is asked of the window system: whom each window stands over
 // (WM_TRANSIENT_FOR), its title bar buttons (_MOTIF_WM_HINTS), and the
 // window manager's stacking order (_NET_CLIENT_LIST_STACKING) after a click
-// on the disabled window that waits for it.  The tests skip, saying why,
-// where Xvfb, openbox, xprop or xdotool is missing, and fail instead where
-// VEXLAB_REQUIRE_X is set.
+// on the disabled window that waits for it, and where the keys go then.
+// The tests skip, saying why, where Xvfb, openbox, xprop or xdotool is
+// missing (ctest reports them skipped), and fail instead where
+// VEXLAB_REQUIRE_X is set.  Nothing waits a fixed time: each wait asks the
+// window system until what it waits for has come, up to a deadline.
 
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xproto.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -23,7 +34,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -33,16 +46,20 @@
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
+#include "console/ui/frmNetdgm.h"
 #include "console/ui/frmRoutSim.h"
 #include "designer/designer_model.h"
 #include "designer/ui/designer_windows.h"
 #include "designer/ui/frmdesmain.h"
 #include "labcontent/ui/admin_area.h"
 #include "labcontent/ui/frmAdminLogin.h"
+#include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
 #include "labs/ui/frmLabs.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
+#include "platform/ui/qt_user_dialogs.h"
+#include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
 #include "support/started_program.h"
 #include "support/test_database.h"
@@ -147,6 +164,9 @@ private:
     std::string display_;
 };
 
+// How long a wait for the window system may take on a loaded machine.
+constexpr int kDeadlineMs = 5000;
+
 std::vector<unsigned long> window_ids(const std::string& line) {
     std::vector<unsigned long> ids;
     for (std::size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 2))
@@ -196,30 +216,92 @@ std::vector<unsigned long> motif_hints(QWidget* window) {
     return values;
 }
 
-// Clicks the first point of `window`'s frame that none of `covering`
-// covers, as a user clicks a waiting window.
+// Sees the button presses the window system hands the program.  The window
+// manager hands a click on a window on to it only once it has done what
+// the click does to the windows (given the keys, raised, kept transients
+// above), so a press seen here means the window system has settled.
+class PressWatch : public QAbstractNativeEventFilter {
+public:
+    PressWatch() { qApp->installNativeEventFilter(this); }
+    ~PressWatch() override { qApp->removeNativeEventFilter(this); }
+    bool pressed = false;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = event->response_type & ~0x80;
+        // Qt takes the mouse through the input extension where the server
+        // has it (a generic event of its ButtonPress, 4), else as the core
+        // protocol's press.
+        constexpr int kInputButtonPress = 4;
+        if (kind == XCB_BUTTON_PRESS ||
+            (kind == XCB_GE_GENERIC &&
+             reinterpret_cast<const xcb_ge_generic_event_t*>(event)->event_type ==
+                 kInputButtonPress))
+            pressed = true;
+        return false;
+    }
+};
+
+// Clicks a point of `window`'s client area that none of `covering` covers,
+// from its bottom-right corner (away from menu bars), as a user clicks a
+// waiting window, and waits until the window system has taken the click.
 ::testing::AssertionResult click_uncovered(QWidget* window, const std::vector<QWidget*>& covering) {
-    const QRect frame = window->frameGeometry();
-    for (int y = frame.top() + 4; y < frame.bottom(); y += 8)
-        for (int x = frame.left() + 4; x < frame.right(); x += 8) {
+    const QRect client = window->geometry();
+    for (int y = client.bottom() - 4; y > client.top(); y -= 8)
+        for (int x = client.right() - 4; x > client.left(); x -= 8) {
             const QPoint at(x, y);
             if (std::any_of(covering.begin(), covering.end(),
                             [&](QWidget* w) { return w->frameGeometry().contains(at); }))
                 continue;
+            PressWatch watch;
             const std::string command = "xdotool mousemove " + std::to_string(x) + " " +
                                         std::to_string(y) + " click 1 2>/dev/null";
             if (std::system(command.c_str()) != 0)
                 return ::testing::AssertionFailure() << "xdotool could not click";
-            // The window manager raises what was clicked; give it time.
-            QTest::qWait(400);
+            if (!QTest::qWaitFor([&] { return watch.pressed; }, kDeadlineMs))
+                return ::testing::AssertionFailure() << "the click never reached the program";
             return ::testing::AssertionSuccess();
         }
     return ::testing::AssertionFailure() << "the window is covered whole";
 }
 
+// A window is settled when it is on the screen and the window manager has
+// put it in its stack.
 void settle(QWidget* window) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kDeadlineMs));
+    const auto managed = [window] {
+        const auto stack = stacking();
+        return std::find(stack.begin(), stack.end(), window->winId()) != stack.end();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(managed, kDeadlineMs))
+        << window->windowTitle().toStdString() << " not managed in time: frame "
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << ", client "
+        << window->geometry().x() << "," << window->geometry().y() << " "
+        << window->geometry().width() << "x" << window->geometry().height() << ", "
+        << ([&] {
+               const auto stack = stacking();
+               return std::find(stack.begin(), stack.end(), window->winId()) != stack.end();
+           }()
+                ? "stacked"
+                : "not stacked");
+}
+
+// Types `keys` (xdotool's names, "alt+Down") into the window that has the
+// keys, as a user types them.
+void type_keys(const std::string& keys) {
+    ASSERT_EQ(std::system(("xdotool key --delay 60 " + keys + " 2>/dev/null").c_str()), 0);
+}
+
+// Whether `window` is the one the keys go to, asked until the deadline.
+::testing::AssertionResult takes_the_keys(QWidget* window) {
+    if (QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, kDeadlineMs))
+        return ::testing::AssertionSuccess();
+    QWidget* active = QApplication::activeWindow();
+    return ::testing::AssertionFailure()
+           << "the keys go to " << (active ? active->objectName().toStdString() : "no window")
+           << ", not " << window->objectName().toStdString();
 }
 
 class XWindowTest : public vexlab::test::StartedProgram {
@@ -228,8 +310,12 @@ protected:
         // Where the X server is required (continuous integration), not being
         // able to start it is a failure, not a skip that passes unseen.
         if (!g_cannot_run.empty() && std::getenv("VEXLAB_REQUIRE_X"))
-            FAIL() << "No X server for this test: " << g_cannot_run;
-        if (!g_cannot_run.empty()) GTEST_SKIP() << "No X server for this test: " << g_cannot_run;
+            FAIL() << "This run requires the X server, which cannot run: " << g_cannot_run;
+        // ctest reads this line as a skip (SKIP_REGULAR_EXPRESSION).
+        if (!g_cannot_run.empty()) GTEST_SKIP() << "Skipped, no X server: " << g_cannot_run;
+        // The windows show the logo, as the program's do: it takes room.
+        std::filesystem::copy_file(std::filesystem::path(VEXLAB_PROGRAM_DIR) / "simulator-logo.gif",
+                                   folder.path() / "simulator-logo.gif");
         ASSERT_NO_FATAL_FAILURE(StartedProgram::SetUp());
         settle(main);
     }
@@ -263,9 +349,16 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     EXPECT_TRUE(stands_above(answer, run));
     // The user moves the run and its answers off the main window, which
     // they cover, and clicks the main window.
-    run->move(main->frameGeometry().right() + 40, 60);
-    answer->move(main->frameGeometry().right() + 80, 100);
-    QTest::qWait(300);
+    const QPoint run_at(main->frameGeometry().right() + 40, 60);
+    const QPoint answer_at(main->frameGeometry().right() + 80, 100);
+    run->move(run_at);
+    answer->move(answer_at);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return run->frameGeometry().topLeft() == run_at &&
+                   answer->frameGeometry().topLeft() == answer_at;
+        },
+        kDeadlineMs));
     ASSERT_TRUE(click_uncovered(main, {answer, run}));
     EXPECT_TRUE(stands_above(run, main));
     EXPECT_TRUE(stands_above(answer, run));
@@ -361,7 +454,8 @@ TEST_F(XWindowTest, TheDesignersDialogsStayOverTheDesigner) {
     // Away from the screen's edges, so that a dialog wider than the designer
     // is centred over it whole.
     designer->move(500, 300);
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return designer->frameGeometry().topLeft() == QPoint(500, 300); }, kDeadlineMs));
     QStringList answered;
     designer->dialog_host().driver = [&](QDialog& dialog) {
         answered << dialog.objectName();
@@ -383,6 +477,223 @@ TEST_F(XWindowTest, TheDesignersDialogsStayOverTheDesigner) {
     model.picNetwork_DblClick();
     EXPECT_TRUE(answered.contains("frmdevicestats")) << answered.join(",").toStdString();
     designer->dialog_host().driver = nullptr;
+}
+
+// Answers the message boxes, input boxes and file dialogs the program opens,
+// each as it comes up, after `check` has looked at it; keeps their titles.
+class Boxes : public QObject {
+public:
+    std::function<void(QWidget&)> check;
+    // Typed into the input boxes, in order; an input box with none left is
+    // cancelled.
+    std::deque<QString> texts;
+    // The button pressed in a message box that has it (else OK, else No).
+    QMessageBox::StandardButton press = QMessageBox::Cancel;
+    QStringList seen;
+
+    Boxes() {
+        connect(&timer_, &QTimer::timeout, this, &Boxes::look);
+        timer_.start(50);
+    }
+
+private:
+    void look() {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box == last_ || !box->isVisible()) return;
+        last_ = box;
+        timer_.stop();
+        seen << box->windowTitle();
+        if (check) check(*box);
+        answer(box);
+        timer_.start(50);
+    }
+
+    void answer(QWidget* box) {
+        if (auto* input = qobject_cast<QInputDialog*>(box)) {
+            if (texts.empty()) return input->reject();
+            input->setTextValue(texts.front());
+            texts.pop_front();
+            return input->accept();
+        }
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
+            for (const auto button : {press, QMessageBox::Ok, QMessageBox::No})
+                if (QAbstractButton* found = message->button(button)) return found->click();
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->reject();
+    }
+
+    QTimer timer_;
+    QPointer<QWidget> last_;
+};
+
+// The program with its real message boxes and file dialogs.
+class XBoxesTest : public XWindowTest {
+protected:
+    void SetUp() override {
+        real_dialogs = true;
+        XWindowTest::SetUp();
+    }
+
+    // Every box stands over `owner` in the window system, opens centred over
+    // it, and stays on top when `owner` is clicked.
+    std::function<void(QWidget&)> stands_over(QWidget* owner) {
+        return [owner](QWidget& box) {
+            SCOPED_TRACE(box.windowTitle().toStdString());
+            settle(&box);
+            EXPECT_EQ(transient_for(&box), owner->winId());
+            EXPECT_TRUE(centred_over(&box, owner));
+            ASSERT_TRUE(click_uncovered(owner, {&box}));
+            EXPECT_TRUE(stands_above(&box, owner));
+        };
+    }
+};
+
+// The designer's message boxes, its Host Name box and its file dialogs
+// stand over the designer, as its own dialogs do, and open centred over it.
+TEST_F(XBoxesTest, TheDesignersBoxesAndFileDialogsStandOverTheDesigner) {
+    using namespace vexlab::designer;
+    main->mnuload->trigger();
+    frmdesmain* designer = main->designer();
+    ASSERT_NE(designer, nullptr);
+    settle(designer);
+    // Away from the screen's edges, so that a box is centred over it whole.
+    designer->move(500, 250);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return designer->frameGeometry().topLeft() == QPoint(500, 250); }, kDeadlineMs));
+    Boxes boxes;
+    boxes.check = stands_over(designer);
+
+    // Return on a router of the palette asks for its host name; a refused
+    // name is said, and asked again.
+    designer->treDevices->expandAll();
+    designer->treDevices->setCurrentItem(designer->treDevices->topLevelItem(0)->child(0));
+    designer->treDevices->setFocus();
+    ASSERT_TRUE(takes_the_keys(designer));
+    boxes.texts = {"bad name!", "R1"};
+    type_keys("Return");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return designer->model().devices().size() == 1; }, kDeadlineMs));
+    // A second router named as the first: the name is taken; then Cancel.
+    boxes.texts = {"R1"};
+    designer->treDevices_KeyPlace(designer->treDevices->topLevelItem(0)->child(0));
+    EXPECT_EQ(designer->model().devices().size(), 1u);
+
+    designer->mnufilesave->trigger();
+    designer->mnufileopen->trigger();
+    designer->mnuExpCon->trigger();
+    // Closing asks whether to save: Cancel keeps the designer open.
+    designer->close();
+    EXPECT_TRUE(designer->isVisible());
+    EXPECT_EQ(boxes.seen.join(", ").toStdString(),
+              "Host Name, Vexlab, Host Name, IP Address Assign, Host Name, Vexlab, Host Name, "
+              "Save Network As, Open Network File, Export As, Save the Network?");
+    boxes.check = nullptr;
+    boxes.press = QMessageBox::No;
+    designer->close();
+    EXPECT_FALSE(designer->isVisible());
+}
+
+// The run's time-up message stands over the run; the diagram's refusal of
+// a device stands over the diagram.
+TEST_F(XBoxesTest, TheRunsMessagesStandOverTheWindowThatAsks) {
+    vexlab::platform::QtUserDialogs shared;
+    auto now = std::chrono::steady_clock::time_point{};
+    program->state().selected_sublab = "Router modes and host name";
+    vexlab::labs::frmLabPractise run(program->state(), shared, [&] { return now; });
+    run.Form_Load();
+    vexlab::platform::show_child(main, &run);
+    settle(&run);
+    Boxes boxes;
+    boxes.check = stands_over(&run);
+    now += std::chrono::seconds(1201);
+    run.Timer1_Timer();
+    EXPECT_EQ(boxes.seen.join(", ").toStdString(), "Vexlab");
+    boxes.check = nullptr;
+    run.close();
+    if (run.score()) run.score()->close();
+}
+
+// After a click on the window that waits, the keys go to the window that
+// stands above it: Escape closes the run's answers, Return the score.
+TEST_F(XWindowTest, AfterAClickOnAWaitingWindowTheKeysGoToTheWindowAboveIt) {
+    vexlab::labs::frmLabPractise* run = start("Router modes and host name");
+    ASSERT_NE(run, nullptr);
+    settle(run);
+    run->cmdShowAns->click();
+    QWidget* answer = run->answer();
+    ASSERT_NE(answer, nullptr);
+    settle(answer);
+    ASSERT_TRUE(click_uncovered(run, {answer}));
+    EXPECT_TRUE(takes_the_keys(answer));
+    type_keys("Escape");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !answer->isVisible(); }, kDeadlineMs))
+        << "Escape did not close the answers";
+
+    run->cmdScore->click();
+    QWidget* score = run->score();
+    ASSERT_NE(score, nullptr);
+    settle(score);
+    ASSERT_TRUE(click_uncovered(main, {score}));
+    EXPECT_TRUE(takes_the_keys(score));
+    type_keys("Return");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !score->isVisible(); }, kDeadlineMs))
+        << "Return did not close the score";
+    if (score->isVisible()) score->close();
+}
+
+// Return in the open device list of the console's diagram picks the row and
+// closes the list; the window stays until Return presses Select & Exit.
+TEST_F(XWindowTest, ReturnInTheDiagramsOpenListPicksTheRowAndKeepsTheWindow) {
+    main->mnuNetSim->trigger();
+    vexlab::console::frmRoutSim* console = main->routsim();
+    ASSERT_NE(console, nullptr);
+    settle(console);
+    console->Command3->click();
+    vexlab::console::frmNetdgm* diagram = console->netdgm();
+    ASSERT_NE(diagram, nullptr);
+    settle(diagram);
+    ASSERT_TRUE(takes_the_keys(diagram));
+    const int first = diagram->Combo1->currentIndex();
+    ASSERT_GE(diagram->Combo1->count(), first + 2);
+    type_keys("alt+Down");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, kDeadlineMs));
+    type_keys("Down Return");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, kDeadlineMs));
+    QTest::qWait(0);
+    EXPECT_TRUE(diagram->isVisible()) << "Return in the list closed the window";
+    EXPECT_EQ(diagram->Combo1->currentIndex(), first + 1);
+    const std::string picked = diagram->Combo1->currentText().toStdString();
+    type_keys("Return");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !diagram->isVisible(); }, kDeadlineMs));
+    EXPECT_EQ(program->state().console.device.host_name, picked);
+    console->close();
+}
+
+// The lab's diagram opens on the device the run is at, the one the list
+// marks, and its first opening is centred over the run as every later one.
+TEST_F(XWindowTest, TheLabsDiagramOpensCentredOnTheCurrentDevice) {
+    const std::filesystem::path pictures = folder.path() / "labdiagrams";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::copy_file(
+        std::filesystem::path(VEXLAB_PROGRAM_DIR) / "labdiagrams" / "one-router.gif",
+        pictures / "one-router.gif");
+    vexlab::labs::frmLabPractise* run = start("Router modes and host name");
+    ASSERT_NE(run, nullptr);
+    settle(run);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        run->cmdShowNetDgm->click();
+        auto* diagram = static_cast<vexlab::labs::frmLabNetDgm*>(run->diagram());
+        ASSERT_NE(diagram, nullptr);
+        settle(diagram);
+        EXPECT_TRUE(centred_over(diagram, run));
+        EXPECT_EQ(diagram->Combo1->currentText(), "*R1");
+        diagram->close();
+    }
+    run->close();
+    if (run->score()) run->score()->close();
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ const char* const kGroupNames[10] = {
 
 frmMain::frmMain(state::AppState& state, platform::RegistryStore& registry,
                  platform::UserDialogs& dialogs)
-    : state_(state), dialogs_(dialogs), model_(state, registry) {
+    : state_(state), dialogs_(dialogs, this), model_(state, registry) {
     setObjectName("frmMain");
     setWindowTitle("Router SImulator");
     auto* client = new QWidget(this);

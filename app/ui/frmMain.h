@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/main_model.h"
+#include "platform/ui/window_dialogs.h"
 #include "platform/user_dialogs.h"
 
 namespace vexlab::console {
@@ -101,7 +102,7 @@ private:
     console::frmRoutSim* console_for_lab();
 
     state::AppState& state_;
-    platform::UserDialogs& dialogs_;
+    platform::WindowDialogs dialogs_;
     MainWindowModel model_;
     bool unloaded_ = false;
     std::unique_ptr<console::frmRoutSim> routsim_;

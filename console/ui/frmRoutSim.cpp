@@ -81,7 +81,7 @@ bool console_key(int qt_key, Qt::KeyboardModifiers modifiers, const QString& tex
 }
 
 frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
-    : app_(app), dialogs_(dialogs), engine_(std::make_unique<ConsoleEngine>(app, dialogs)) {
+    : app_(app), dialogs_(dialogs, this), engine_(std::make_unique<ConsoleEngine>(app, dialogs_)) {
     setObjectName("frmRoutSim");
     resize(820, 600);
     // Each opening places the console at the screen's top-left (Form_Load).

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/console_engine.h"
+#include "platform/ui/window_dialogs.h"
 #include "platform/ui/window_navigator.h"
 #include "state/console_session.h"
 
@@ -86,7 +87,7 @@ private:
     void load_file(state::NetworkLoad how, const char* title, const char* filter);
 
     state::AppState& app_;
-    platform::UserDialogs& dialogs_;
+    platform::WindowDialogs dialogs_;
     std::unique_ptr<ConsoleEngine> engine_;
     std::unique_ptr<frmNetdgm> netdgm_;
     std::unique_ptr<frmSupportedcommands> supported_;

@@ -5,6 +5,7 @@
 #include <QDrag>
 #include <QFrame>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,7 +58,7 @@ QCursor cursor_from(const std::string& path, Qt::CursorShape fallback) {
 
 frmdesmain::frmdesmain(db::DatabaseSession& session, platform::UserDialogs& dialogs,
                        std::string program_folder)
-    : dialogs_(dialogs), program_folder_(std::move(program_folder)) {
+    : dialogs_(dialogs, this), program_folder_(std::move(program_folder)) {
     setObjectName("frmdesmain");
     setWindowTitle("Network Map Designer");
     icons_ = std::make_unique<CanvasIcons>(program_folder_);
@@ -100,6 +101,7 @@ frmdesmain::frmdesmain(db::DatabaseSession& session, platform::UserDialogs& dial
     treDevices->setFixedWidth(twips(3135));
     treDevices->setMinimumHeight(twips(3135));
     treDevices->viewport()->installEventFilter(this);
+    treDevices->installEventFilter(this);
     // The palette takes most of the height the window gains, until it
     // shows every item.
     left->addWidget(treDevices, 2);
@@ -228,10 +230,10 @@ void frmdesmain::build_menus() {
     mnutools->menuAction()->setVisible(false);
     mnupopup = menu_bar->addMenu("popupmenu");
     mnupopup->setObjectName("mnupopup");
-    mnucondev = action(mnupopup, "mnucondev", "Configure Device");
-    mnudevprop = action(mnupopup, "mnudevprop", "Device Properties");
-    mnuremcon = action(mnupopup, "mnuremcon", "Remove Connection");
-    mnuremdev = action(mnupopup, "mnuremdev", "Remove Device");
+    mnucondev = action(mnupopup, "mnucondev", "&Configure Device");
+    mnudevprop = action(mnupopup, "mnudevprop", "Device &Properties");
+    mnuremcon = action(mnupopup, "mnuremcon", "Remove C&onnection");
+    mnuremdev = action(mnupopup, "mnuremdev", "Remove &Device");
     mnupopup->menuAction()->setVisible(false);
 
     connect(mnufileopen, &QAction::triggered, this, &frmdesmain::mnufileopen_Click);
@@ -380,6 +382,13 @@ void frmdesmain::treDevices_MouseDown(QTreeWidgetItem* item, Qt::MouseButton but
         start_drag({DropSource::Kind::Palette, *text, -1}, item->icon(0).pixmap(QSize(32, 32)));
 }
 
+void frmdesmain::treDevices_KeyPlace(QTreeWidgetItem* item) {
+    const std::size_t placed = model_->devices().size();
+    act([&] { model_->treDevices_KeyPlace(item->text(0).toStdString()); });
+    if (model_->devices().size() > placed)
+        scroll_to_device(static_cast<int>(model_->devices().size()) - 1);
+}
+
 void frmdesmain::start_drag(const DropSource& source, const QPixmap& picture) {
     auto* drag = new QDrag(this);
     drag->setMimeData(drag_data(source));
@@ -407,6 +416,15 @@ void frmdesmain::finish_drop() {
 bool frmdesmain::eventFilter(QObject* watched, QEvent* event) {
     if (drawing_area_ && watched == drawing_area_->viewport() && event->type() == QEvent::Resize) {
         fit_canvas();
+    } else if (watched == treDevices && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool places = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        QTreeWidgetItem* item = treDevices->currentItem();
+        // A group's keys stay the tree's own (opening and closing it).
+        if (places && item && item->parent()) {
+            treDevices_KeyPlace(item);
+            return true;
+        }
     } else if (watched == treDevices->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         treDevices_MouseDown(treDevices->itemAt(mouse->position().toPoint()), mouse->button());

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "designer/designer_model.h"
+#include "platform/ui/window_dialogs.h"
 #include "platform/ui/window_navigator.h"
 
 class QAction;
@@ -63,6 +64,8 @@ public:
     void mnuremdev_Click();
     void Text1_Click();
     void treDevices_MouseDown(QTreeWidgetItem* item, Qt::MouseButton button);
+    // Return or Space on a device of the palette places it.
+    void treDevices_KeyPlace(QTreeWidgetItem* item);
     void picNetwork_MouseDown(MouseButton button, double x, double y);
     std::optional<int> picNetwork_MouseMove(MouseButton button, double x, double y);
     void picNetwork_MouseUp();
@@ -113,7 +116,7 @@ private:
     std::string picture_bytes(const CanvasImage& image,
                               const std::vector<ConnectionLine>& lines) const;
 
-    platform::UserDialogs& dialogs_;
+    platform::WindowDialogs dialogs_;
     std::string program_folder_;
     std::unique_ptr<CanvasIcons> icons_;
     std::unique_ptr<QtDialogHost> host_;

@@ -23,7 +23,8 @@
 
 namespace vexlab::labcontent {
 
-AdminWindow::AdminWindow(AdminArea& area, const char* name, const char* caption) : area_(area) {
+AdminWindow::AdminWindow(AdminArea& area, const char* name, const char* caption)
+    : area_(area), dialogs_(area.dialogs(), this) {
     setObjectName(name);
     setWindowTitle(caption);
     Picture1 = new QLabel(this);
@@ -52,7 +53,7 @@ void AdminWindow::show_logo() {
 }
 
 void AdminWindow::message(const std::string& text, platform::Icon icon) {
-    area_.dialogs().message(labs::kProgramTitle, text, icon);
+    dialogs_.message(labs::kProgramTitle, text, icon);
 }
 
 QPushButton* AdminWindow::back_button(const char* name, const QString& caption) {

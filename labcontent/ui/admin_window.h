@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "labcontent/lab_content_store.h"
+#include "platform/ui/window_dialogs.h"
 #include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
 
@@ -45,6 +46,8 @@ public:
 protected:
     void form_unload() override;
     void show_logo();
+    // The questions this window asks, over itself.
+    platform::UserDialogs& dialogs() { return dialogs_; }
     // A message box with the program's title.
     void message(const std::string& text, platform::Icon icon);
     // A button that goes the window's way back.
@@ -58,6 +61,7 @@ protected:
     AdminArea& area_;
 
 private:
+    platform::WindowDialogs dialogs_;
     bool leaving_ = false;
 };
 

@@ -82,8 +82,8 @@ void frmAdmCmdsmodify::Back() {
 }
 
 void frmAdmCmdsmodify::Command1_Click() {
-    if (area_.dialogs().question("confirm file deletion", "Are you sure you want to Modify", false,
-                                 platform::Icon::None) != platform::Answer::Yes)
+    if (dialogs().question("confirm file deletion", "Are you sure you want to Modify", false,
+                           platform::Icon::None) != platform::Answer::Yes)
         return;
     const Change change = area_.store().modify_command(area_.edit().chosen_command_index,
                                                        typed_command(Text1, Text2, Text3, Text4));
@@ -97,8 +97,8 @@ void frmAdmCmdsmodify::Command1_Click() {
 }
 
 void frmAdmCmdsmodify::Command3_Click() {
-    if (area_.dialogs().question("confirm file deletion", "Are you sure you want to delete", false,
-                                 platform::Icon::None) != platform::Answer::Yes)
+    if (dialogs().question("confirm file deletion", "Are you sure you want to delete", false,
+                           platform::Icon::None) != platform::Answer::Yes)
         return;
     const Change change = area_.store().delete_command(area_.edit().chosen_command_index);
     if (!change.ok) {

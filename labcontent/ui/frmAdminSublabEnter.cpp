@@ -86,8 +86,8 @@ void frmAdminSublabEnter::Combo1_Click() {
 // diagram window looks for it.
 void frmAdminSublabEnter::Command3_Click() {
     const std::string folder = area_.app().program_folder;
-    if (auto chosen = area_.dialogs().open_file_name("Network diagram", folder,
-                                                     "Pictures|*.gif;*.jpg;*.png;*.bmp"))
+    if (auto chosen =
+            dialogs().open_file_name("Network diagram", folder, "Pictures|*.gif;*.jpg;*.png;*.bmp"))
         last_picture_ = stored_picture_path(folder, *chosen);
     Text3->setText(qs(last_picture_));
 }
@@ -112,9 +112,9 @@ void frmAdminSublabEnter::Command1_Click() {
         return;
     }
     if (area_.store().sublab_named(name)) {
-        area_.dialogs().message("Warning",
-                                "sorry! " + name + " already  exists  please  choose  a  new  lab",
-                                platform::Icon::Exclamation);
+        dialogs().message("Warning",
+                          "sorry! " + name + " already  exists  please  choose  a  new  lab",
+                          platform::Icon::Exclamation);
         clear_boxes(Text1, Text2, Text3);
         Text1->setFocus();
         return;

@@ -80,16 +80,16 @@ void frmInsModIndex::Command1_Click() {
         return;
     }
     Text1->setPlainText(" ");
-    const auto answer = area_.dialogs().question("confirm file deletion",
-                                                 "Do you want to add Commands to this Instruction",
-                                                 false, platform::Icon::None);
+    const auto answer = dialogs().question("confirm file deletion",
+                                           "Do you want to add Commands to this Instruction", false,
+                                           platform::Icon::None);
     area_.show(answer == platform::Answer::Yes ? AdminForm::CommandsEnter : AdminForm::Home);
     leave();
 }
 
 void frmInsModIndex::Command3_Click() {
-    if (area_.dialogs().question("confirm file deletion", "Are you sure you want to delete", false,
-                                 platform::Icon::None) == platform::Answer::Yes) {
+    if (dialogs().question("confirm file deletion", "Are you sure you want to delete", false,
+                           platform::Icon::None) == platform::Answer::Yes) {
         const Change change =
             area_.store().delete_instruction(area_.edit().chosen_instruction_index);
         if (!change.ok)

@@ -66,7 +66,7 @@ void frmadmDelSublab::Combo1_Click() {
 
 void frmadmDelSublab::Command3_Click() {
     if (!Command3->isEnabled()) return;
-    const auto answer = area_.dialogs().question(
+    const auto answer = dialogs().question(
         "confirm file deletion",
         "Are you sure you want to delete the sublab \"" + picked_sublab_name_ + "\"", false,
         platform::Icon::None);

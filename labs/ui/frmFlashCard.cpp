@@ -80,7 +80,8 @@ frmFlashCard::frmFlashCard(state::AppState& app) : dlgPrint(ask_for_printer), ap
 }
 
 void frmFlashCard::Form_Load() {
-    setWindowTitle(platform::window_caption(QString::fromStdString(app_.selected_sublab)));
+    setWindowTitle(platform::window_caption(QString::fromStdString(app_.selected_sublab)) +
+                   " - Flash Card");
     const FlashCard card = flash_card(app_.session, app_.selected_sublab);
     rtfData->setPlainText(q(card.text));
     Label1->setVisible(card.has_title);

@@ -22,7 +22,9 @@ const QSize kLeastPicture(480, 320);
 }  // namespace
 
 frmLabNetDgm::frmLabNetDgm(frmLabPractise& practice_window)
-    : practice_window_(practice_window), chooser_(practice_window.practice()) {
+    : practice_window_(practice_window),
+      dialogs_(practice_window.practice().dialogs(), this),
+      chooser_(practice_window.practice(), dialogs_) {
     setObjectName("frmLabNetDgm");
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
@@ -63,17 +65,25 @@ frmLabNetDgm::frmLabNetDgm(frmLabPractise& practice_window)
 }
 
 void frmLabNetDgm::Form_Load() {
-    // The controls start from their design state at every opening.
+    // The list opens on the current step's device, the entry it marks with
+    // "*"; without one it shows "devices" until a device is chosen.
     Combo1->clear();
-    Combo1->setCurrentIndex(-1);
+    for (const std::string& entry : chooser_.entries())
+        Combo1->addItem(QString::fromStdString(entry));
+    Combo1->setCurrentIndex(Combo1->findText("*", Qt::MatchStartsWith));
+    Combo1->setFocus();
+    state::AppState& app = practice_window_.practice().app();
+    setWindowTitle(platform::window_caption(QString::fromStdString(app.selected_sublab)) +
+                   " - Network");
+    // The logo takes its room before the window is fitted to the picture, so
+    // that the window has its whole size before it is centred, at the first
+    // opening too.
+    Picture1->setPixmap(platform::picture_from_file(app.logo_picture_path));
     const platform::PictureFile picture = platform::read_picture_file(chooser_.picture_path());
     // A missing picture leaves the frame empty, one that cannot be shown
     // says why; a large one widens the window.
     platform::show_whole_picture(Image1, picture.picture, kLeastPicture);
     platform::show_refusal(Image1, picture);
-    state::AppState& app = practice_window_.practice().app();
-    setWindowTitle(platform::window_caption(QString::fromStdString(app.selected_sublab)));
-    Picture1->setPixmap(platform::picture_from_file(app.logo_picture_path));
 }
 
 void frmLabNetDgm::Combo1_DropDown() {
@@ -91,6 +101,8 @@ void frmLabNetDgm::Combo1_Click() {
 
 void frmLabNetDgm::Command1_Click() {
     practice_window_.setEnabled(true);
+    // The entry the box shows is the one taken, also the one it opened on.
+    if (Combo1->currentIndex() >= 0) chooser_.choose(Combo1->currentText().toStdString());
     const auto outcome = chooser_.select_and_exit(Combo1->currentText().toStdString());
     practice_window_.refresh();
     if (outcome == LabDeviceChooser::Outcome::Close) close();

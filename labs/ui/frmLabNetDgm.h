@@ -3,6 +3,7 @@
 // that moves the practice console to the current step's device.
 
 #include "labs/lab_diagram.h"
+#include "platform/ui/window_dialogs.h"
 #include "platform/ui/window_navigator.h"
 
 class QLabel;
@@ -37,6 +38,7 @@ protected:
 
 private:
     frmLabPractise& practice_window_;
+    platform::WindowDialogs dialogs_;
     LabDeviceChooser chooser_;
 };
 

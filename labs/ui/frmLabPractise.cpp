@@ -53,7 +53,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption) {
 
 frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dialogs,
                                LabCountdown::Clock clock)
-    : app_(app), dialogs_(dialogs), practice_(app, dialogs, std::move(clock)) {
+    : app_(app), dialogs_(dialogs, this), practice_(app, dialogs_, std::move(clock)) {
     setObjectName("frmLabPractise");
     resize(900, 680);
     const char* steps_tip =

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "labs/lab_run.h"
+#include "platform/ui/window_dialogs.h"
 #include "platform/ui/window_navigator.h"
 
 class QLabel;
@@ -80,7 +81,7 @@ private:
     void child_closed();
 
     state::AppState& app_;
-    platform::UserDialogs& dialogs_;
+    platform::WindowDialogs dialogs_;
     LabPractice practice_;
     std::unique_ptr<frmLabNetDgm> diagram_;
     std::unique_ptr<frmShowAnswer> answer_;

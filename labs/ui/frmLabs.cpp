@@ -19,7 +19,7 @@
 namespace vexlab::labs {
 
 frmLabs::frmLabs(state::AppState& app, platform::UserDialogs& dialogs)
-    : app_(app), dialogs_(dialogs), file_(app.program_folder) {
+    : app_(app), dialogs_(dialogs, this), file_(app.program_folder) {
     setObjectName("frmLabs");
     setWindowTitle("Labs");
     resize(twips(kClientWidth), twips(kClientHeight));

@@ -12,6 +12,7 @@
 #include "labs/example_labs.h"
 #include "labs/ui/frmLabsimAd.h"
 #include "platform/ui/shown_files.h"
+#include "platform/ui/window_dialogs.h"
 #include "platform/ui/window_navigator.h"
 
 class QAction;
@@ -95,7 +96,7 @@ private:
     void editor_closed();
 
     state::AppState& app_;
-    platform::UserDialogs& dialogs_;
+    platform::WindowDialogs dialogs_;
     ExampleLabsFile file_;
     std::string chosen_lab_name_;
     LabsOpening opened_from_ = LabsOpening::MainMenu;

@@ -27,7 +27,7 @@ constexpr int kTreeWidth = 2415;  // the tree's least width, in twips
 }  // namespace
 
 frmLabsimAd::frmLabsimAd(state::AppState& app, platform::UserDialogs& dialogs)
-    : app_(app), dialogs_(dialogs), file_(app.program_folder) {
+    : app_(app), dialogs_(dialogs, this), file_(app.program_folder) {
     setObjectName("frmLabsimAd");
     setWindowTitle("LabsAD");
     setFixedSize(twips(9690), twips(4755));

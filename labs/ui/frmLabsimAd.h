@@ -6,6 +6,7 @@
 #include <string>
 
 #include "labs/example_labs.h"
+#include "platform/ui/window_dialogs.h"
 #include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
 
@@ -71,7 +72,7 @@ private:
     bool readable(const std::string& typed, const char* what);
 
     state::AppState& app_;
-    platform::UserDialogs& dialogs_;
+    platform::WindowDialogs dialogs_;
     ExampleLabsFile file_;
     LabEditOperation operation_ = LabEditOperation::AddSection;
     std::string selected_node_text_;

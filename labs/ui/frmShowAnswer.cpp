@@ -58,7 +58,10 @@ frmShowAnswer::frmShowAnswer(state::AppState& app, const LabRun& run) : app_(app
 }
 
 void frmShowAnswer::Form_Load() {
-    setWindowTitle(platform::window_caption(QString::fromStdString(app_.selected_sublab)));
+    // Named after the lab and what it is: beside the run and its other
+    // windows it is told apart in the task bar.
+    setWindowTitle(platform::window_caption(QString::fromStdString(app_.selected_sublab)) +
+                   " - Answers");
     Command3_Click();
     Picture1->setPixmap(platform::picture_from_file(app_.logo_picture_path));
 }

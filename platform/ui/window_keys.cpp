@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusFrame>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
@@ -16,9 +17,37 @@ void on_key(QWidget* window, Qt::Key key, const std::function<void()>& action) {
     QObject::connect(shortcut, &QShortcut::activated, window, action);
 }
 
+// Return or Enter in an open list (a combo box's drop-down) picks the row
+// and closes the list, as in every list box.  The list does so while the
+// key is still being checked for shortcuts and leaves the key unclaimed, so
+// the window's own Return would take it too, with the list already closed,
+// and press the default button.  The key is claimed for the list first.
+class OpenListKeepsItsReturn : public QObject {
+public:
+    static constexpr const char* kName = "vexlab_open_list_keeps_its_return";
+    explicit OpenListKeepsItsReturn(QObject* parent) : QObject(parent) { setObjectName(kName); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) event->accept();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void keep_return_in_open_lists() {
+    if (!qApp ||
+        qApp->findChild<QObject*>(OpenListKeepsItsReturn::kName, Qt::FindDirectChildrenOnly))
+        return;
+    qApp->installEventFilter(new OpenListKeepsItsReturn(qApp));
+}
+
 }  // namespace
 
 void set_default_button(QWidget* window, QPushButton* button) {
+    keep_return_in_open_lists();
     button->setDefault(true);
     const QPointer<QPushButton> fallback(button);
     const auto press = [window, fallback] {

@@ -1,7 +1,9 @@
 #include "platform/ui/window_navigator.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <exception>
@@ -32,6 +34,62 @@ void take(QWidget* window) {
 Qt::WindowFlags flags_above_opener() {
     return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+}
+
+// The order in which windows last took the keys.
+constexpr const char* kActivated = "vexlabActivated";
+
+// A click on a window that waits (disabled) for another makes the window
+// system give it the keys, which it cannot take.  They go on to the window
+// standing above it that last had them, and from there to the window above
+// that one, if it waits too.
+class KeysToTheWindowAbove : public QObject {
+public:
+    static constexpr const char* kName = "vexlab_keys_to_the_window_above";
+
+    explicit KeysToTheWindowAbove(QObject* parent) : QObject(parent) { setObjectName(kName); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::WindowActivate || !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow()) return false;
+        if (window->isEnabled()) {
+            window->setProperty(kActivated, ++activations_);
+            return false;
+        }
+        // Not while the window system is still handing over the keys.
+        QTimer::singleShot(0, this, [waiting = QPointer<QWidget>(window)] {
+            if (!waiting || waiting->isEnabled() || !waiting->isActiveWindow()) return;
+            if (FormWindow* above = window_above(waiting)) {
+                above->raise();
+                above->activateWindow();
+            }
+        });
+        return false;
+    }
+
+private:
+    static FormWindow* window_above(QWidget* waiting) {
+        FormWindow* above = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* form = qobject_cast<FormWindow*>(top);
+            if (!form || !form->isVisible() || form->kept_above() != waiting) continue;
+            if (!above ||
+                form->property(kActivated).toLongLong() >= above->property(kActivated).toLongLong())
+                above = form;
+        }
+        return above;
+    }
+
+    qint64 activations_ = 0;
+};
+
+void pass_keys_to_the_window_above() {
+    if (!qApp || qApp->findChild<QObject*>(KeysToTheWindowAbove::kName, Qt::FindDirectChildrenOnly))
+        return;
+    qApp->installEventFilter(new KeysToTheWindowAbove(qApp));
 }
 
 }  // namespace
@@ -109,6 +167,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void show_above(QWidget* opener, FormWindow* window) {
     if (!window) return;
+    pass_keys_to_the_window_above();
     window->keep_above(opener);
     if (window->kept_above() && !window->keeps_own_place() && !window->isVisible())
         centre_over(window, window->kept_above());

@@ -16,7 +16,8 @@ namespace vexlab::test {
 void StartedProgram::SetUp() {
     fresh_database(folder.file("commandsbackup.mdb"));
     program = std::make_unique<app::Program>(
-        app::ProgramOptions{folder.path().string(), folder.file("registry.txt")}, &dialogs);
+        app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
+        real_dialogs ? nullptr : &dialogs);
     ASSERT_TRUE(program->Main());
     main = program->main_window();
 }

@@ -38,6 +38,9 @@ protected:
     void use_picture(QSize size);
 
     TempDir folder;
+    // The program asks through `dialogs`, or, where a fixture sets this
+    // before SetUp, through the real message boxes and file dialogs.
+    bool real_dialogs = false;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<app::Program> program;
     app::frmMain* main = nullptr;
