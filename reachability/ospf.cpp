@@ -12,6 +12,7 @@
 // areas a border router joins follows the area rule (hop_rules.h).
 
 #include <algorithm>
+#include <map>
 #include <queue>
 #include <tuple>
 
@@ -194,7 +195,71 @@ private:
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
 };
 
+// The cheapest way from each of a router's neighbours to every router, in
+// a network of one area: a network's cost from a neighbour is then its cost
+// to the network's cheapest owner plus the owner's interface there.
+class OspfFromRouter : public RouterSolution {
+public:
+    OspfFromRouter(const ProtocolGraph& graph, int router) : graph_(graph), router_(router) {
+        for (int own : graph.of_router(router))
+            for (int far : graph.member(own).neighbours) {
+                const int next = graph.member(far).router;
+                if (!from_.count(next)) from_.emplace(next, distances(next));
+            }
+    }
+
+    std::optional<Learned> at(const NetworkKey& key) const override {
+        const auto owners = graph_.owners().find(key);
+        if (owners == graph_.owners().end()) return std::nullopt;
+        return graph_.best_ways(
+            router_, [&](const Member& own, int first) -> std::optional<std::int64_t> {
+                const auto& cost = from_.at(graph_.member(first).router);
+                std::optional<std::int64_t> best;
+                for (int owner : owners->second) {
+                    const Member& at = graph_.member(owner);
+                    const std::int64_t to = cost[static_cast<std::size_t>(at.router)];
+                    if (to != kNone && (!best || to + at.cost < *best)) best = to + at.cost;
+                }
+                if (!best) return std::nullopt;
+                return *best + own.cost;
+            });
+    }
+
+private:
+    std::vector<std::int64_t> distances(int source) const {
+        std::vector<std::int64_t> cost(graph_.router_count(), kNone);
+        using Entry = std::pair<std::int64_t, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+        cost[static_cast<std::size_t>(source)] = 0;
+        queue.push({0, source});
+        while (!queue.empty()) {
+            const auto [at, router] = queue.top();
+            queue.pop();
+            if (at != cost[static_cast<std::size_t>(router)]) continue;
+            for (int own : graph_.of_router(router)) {
+                const Member& leaving = graph_.member(own);
+                for (int far : leaving.neighbours) {
+                    auto& next = cost[static_cast<std::size_t>(graph_.member(far).router)];
+                    if (next != kNone && next <= at + leaving.cost) continue;
+                    next = at + leaving.cost;
+                    queue.push({next, graph_.member(far).router});
+                }
+            }
+        }
+        return cost;
+    }
+
+    const ProtocolGraph& graph_;
+    int router_;
+    std::map<int, std::vector<std::int64_t>> from_;
+};
+
 }  // namespace
+
+std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router) {
+    if (graph.source() != RouteSource::Ospf || graph.area_count() != 1) return nullptr;
+    return std::make_unique<OspfFromRouter>(graph, router);
+}
 
 std::unique_ptr<Solution> solve_ospf(const ProtocolGraph& graph, const NetworkKey& key) {
     return OspfSearch(graph, key).run();

@@ -170,6 +170,18 @@ std::optional<Learned> ProtocolGraph::best_ways(int router, Offer offers) const 
     return best;
 }
 
+// One router's answers for every network at once: OSPF inside a network of
+// one area, where a search from each of the router's neighbours gives the
+// same ways as a search from each network, at the cost of a few searches
+// rather than one per network.
+class RouterSolution {
+public:
+    virtual ~RouterSolution() = default;
+    virtual std::optional<Learned> at(const NetworkKey& key) const = 0;
+};
+// Nothing where the network has more than one OSPF area.
+std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router);
+
 std::unique_ptr<Solution> solve_rip(const ProtocolGraph& graph, const NetworkKey& key);
 std::unique_ptr<Solution> solve_eigrp(const ProtocolGraph& graph, const NetworkKey& key);
 std::unique_ptr<Solution> solve_ospf(const ProtocolGraph& graph, const NetworkKey& key);

@@ -61,8 +61,9 @@ struct RoutingTables::Graphs {
     Links links;
     FoldedMap<int> routers;
     std::vector<ProtocolGraph> protocols;
-    // Every network some protocol gives, by mask, for a lookup by address.
-    std::map<std::uint32_t, std::vector<NetworkKey>, std::greater<>> by_mask;
+    // Every network some protocol gives, by mask, then by number, for a
+    // lookup by address.
+    std::map<std::uint32_t, std::set<std::uint32_t>, std::greater<>> by_mask;
     // Each protocol's answers for the networks looked up so far, kept for
     // every router a probe crosses.
     std::map<std::pair<std::size_t, NetworkKey>, std::unique_ptr<protocols::Solution>> solved;
@@ -84,7 +85,7 @@ RoutingTables::RoutingTables(const NetworkView& view)
                                         protocol.view, graphs_->routers, graphs_->routers.size());
         for (const auto& [key, owners] : graphs_->protocols.back().owners()) keys.insert(key);
     }
-    for (const auto& key : keys) graphs_->by_mask[key.second].push_back(key);
+    for (const auto& key : keys) graphs_->by_mask[key.second].insert(key.first);
 }
 
 RoutingTables::~RoutingTables() = default;
@@ -116,7 +117,8 @@ std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::stri
     return list;
 }
 
-std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, bool keep) {
+std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, bool keep,
+                                             const RouterSolutions* near) {
     std::vector<Route> routes;
     if (key == NetworkKey{0, 0}) {
         // The default route an OSPF border router sends into a stub area.
@@ -134,16 +136,17 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, 
         const ProtocolGraph& graph = graphs_->protocols[p];
         const auto owners = graph.owners().find(key);
         if (owners == graph.owners().end() || graph.own_subnet(router, key)) continue;
-        std::unique_ptr<protocols::Solution> fresh;
-        const protocols::Solution* solution = nullptr;
-        if (auto it = graphs_->solved.find({p, key}); it != graphs_->solved.end()) {
-            solution = it->second.get();
+        std::optional<protocols::Learned> learned;
+        if (near && (*near)[p]) {
+            learned = (*near)[p]->at(key);
+        } else if (auto it = graphs_->solved.find({p, key}); it != graphs_->solved.end()) {
+            learned = it->second->at(router);
         } else {
-            fresh = graph.solve(key);
-            solution = fresh.get();
+            auto fresh = graph.solve(key);
+            learned = fresh->at(router);
             if (keep) graphs_->solved.emplace(std::pair{p, key}, std::move(fresh));
         }
-        if (const auto learned = solution->at(router)) {
+        if (learned) {
             const Member& owner = graph.member(owners->second.front());
             add_routes(graph, *learned, owner.network_text, owner.row->iface->mask, routes);
             // The protocols come in the order of their distance.
@@ -188,11 +191,17 @@ std::vector<Route> RoutingTables::learned(const std::string& router) {
     if (index == graphs_->routers.end()) return {};
     std::vector<Route> list;
     std::set<NetworkKey> keys;
-    for (const auto& [mask, of_mask] : graphs_->by_mask)
-        keys.insert(of_mask.begin(), of_mask.end());
+    for (const auto& [mask, numbers] : graphs_->by_mask)
+        for (const auto number : numbers) keys.insert(NetworkKey{number, mask});
     keys.insert(NetworkKey{0, 0});
+    // Where a protocol can answer for the router's every network at once,
+    // it does.
+    RouterSolutions near;
+    for (const auto& graph : graphs_->protocols)
+        near.push_back(protocols::solve_ospf_from(graph, index->second));
     for (const auto& key : keys)
-        for (auto& route : learned_of(index->second, key, false)) list.push_back(std::move(route));
+        for (auto& route : learned_of(index->second, key, false, &near))
+            list.push_back(std::move(route));
     return list;
 }
 
@@ -356,9 +365,9 @@ const Route* RoutingTables::route_for(const std::string& router, std::uint32_t a
     for (const auto& route : connected_of(router)) consider(route);
     for (const auto& route : statics_of(router)) consider(route);
     if (number >= 0) {
-        for (const auto& [mask, keys] : graphs_->by_mask)
-            for (const auto& key : keys)
-                if ((address & mask) == key.first) candidates[mask].insert(key);
+        for (const auto& [mask, numbers] : graphs_->by_mask)
+            if (numbers.count(address & mask))
+                candidates[mask].insert(NetworkKey{address & mask, mask});
         candidates[0].insert(NetworkKey{0, 0});
     }
     for (const auto& [mask, keys] : candidates)
@@ -371,7 +380,7 @@ const Route* RoutingTables::route_for(const std::string& router, std::uint32_t a
                 std::vector<Route> statics, learned;
                 for (const auto& route : statics_of(router))
                     if (network_key(route.network, route.mask) == key) statics.push_back(route);
-                if (number >= 0) learned = learned_of(number, key, true);
+                if (number >= 0) learned = learned_of(number, key, true, nullptr);
                 it = graphs_->looked_up
                          .emplace(std::pair{number, key},
                                   lower_distance(statics, learned) == Keep::Static

@@ -38,6 +38,10 @@
 
 namespace vexlab::reachability {
 
+namespace protocols {
+class RouterSolution;
+}
+
 enum class RouteSource { Connected, Static, Eigrp, Ospf, Rip };
 
 // The administrative distance of a source: 0 connected, 1 static, 90 EIGRP,
@@ -138,9 +142,11 @@ private:
     const std::vector<Route>& connected_of(const std::string& router);
     const std::vector<Route>& statics_of(const std::string& router);
     // What the router learns of one network (number, mask); `keep` keeps
-    // each protocol's answer for the other routers.
+    // each protocol's answer for the other routers; `near` holds, per
+    // protocol, an answer for all of the router's networks where there is one.
+    using RouterSolutions = std::vector<std::unique_ptr<protocols::RouterSolution>>;
     std::vector<Route> learned_of(int router, const std::pair<std::uint32_t, std::uint32_t>& key,
-                                  bool keep);
+                                  bool keep, const RouterSolutions* near);
 
     const NetworkView& view_;
     std::unique_ptr<Graphs> graphs_;

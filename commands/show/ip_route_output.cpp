@@ -1,6 +1,7 @@
 #include "commands/show/ip_route_output.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "commands/show/device_facts.h"
@@ -150,6 +151,7 @@ std::string build_ip_route_output(const ShowContext& context) {
     text += " ";
 
     std::vector<RouteEntry>& entries = collected.entries;
+    std::set<std::string> listed;  // the networks of the lines written so far
     for (auto& entry : entries) {
         if (entry.listed) continue;
         const auto group = classful(entry.network);
@@ -160,13 +162,11 @@ std::string build_ip_route_output(const ShowContext& context) {
             if (member.listed) continue;
             const auto member_group = classful(member.network);
             if (!member_group || member_group->prefix != group->prefix) continue;
-            bool repeat = member.continuation;
-            for (const auto& other : entries)
-                if (&other != &member && other.listed && other.network == member.network)
-                    repeat = true;
+            const bool repeat = member.continuation || listed.count(member.network) != 0;
             lines += kCrLf + route_line(member, repeat);
             if (!repeat) ++count;
             member.listed = true;
+            listed.insert(member.network);
         }
         text += kCrLf;
         text += kCrLf + blanks(5) + group->prefix + group->header_suffix + std::to_string(count) +
