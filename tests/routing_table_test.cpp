@@ -642,5 +642,56 @@ TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
         counts.defaults, counts.stub_defaults, counts.paths);
 }
 
+// A probe looks up only the networks that hold its address, for every
+// router at once; a listing works out one router's whole table, in a
+// network of one OSPF area from its neighbours' searches.  Both must give
+// the same route for every address of every table, the ways of equal
+// metric included: the routes a probe follows are the ones listed.
+TEST(RoutingTable, AProbeFollowsTheRouteTheTableLists) {
+    int compared = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        TestNetwork network = routed_network(seed);
+        // Every other network in one OSPF area.
+        if (seed % 2 == 0)
+            for (auto& i : network.interfaces) {
+                i.area = 0;
+                i.area_type = "N";
+                i.to_backbone = true;
+            }
+        TempDir dir;
+        db::DatabaseSession session;
+        write_network(session, dir.file("net.mdb"), network);
+        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        reachability::RoutingTables listing(view), probes(view);
+        for (const auto& device : network.devices) {
+            if (device.kind != 1) continue;
+            const auto& table = listing.table(device.name);
+            for (const auto& route : table) {
+                const auto number = reachability::parse_ipv4(route.network);
+                ASSERT_TRUE(number);
+                for (const std::uint32_t address : {*number, *number + 1}) {
+                    const Route* listed =
+                        reachability::route_for(reachability::compile_routes(table), address);
+                    const Route* followed = probes.route_for(device.name, address);
+                    ASSERT_EQ(listed == nullptr, followed == nullptr) << "seed " << seed;
+                    if (!listed) continue;
+                    ++compared;
+                    EXPECT_TRUE(std::tie(listed->source, listed->network, listed->mask,
+                                         listed->metric, listed->next_hop, listed->interface,
+                                         listed->inter_area) ==
+                                std::tie(followed->source, followed->network, followed->mask,
+                                         followed->metric, followed->next_hop, followed->interface,
+                                         followed->inter_area))
+                        << "seed " << seed << " " << device.name << " " << route.network
+                        << ": listed via " << listed->next_hop << " [" << listed->metric
+                        << "], followed via " << followed->next_hop << " [" << followed->metric
+                        << "]";
+                }
+            }
+        }
+    }
+    EXPECT_GE(compared, 1000);
+}
+
 }  // namespace
 }  // namespace vexlab::test
