@@ -43,13 +43,13 @@ std::unordered_set<std::string> read_shut_ports(db::DatabaseSession& session,
         {db::like_prefix(std::string(kStoredPortWord) + "0/")});
     // A switch's working column is named after it (the default network's
     // pristine copies are not).
+    std::unordered_map<std::string, int> first_column;  // lower-case name, field position
+    for (int i = rows.field_count() - 1; i >= 1; --i)
+        first_column[text::lower(rows.field_name(i))] = i;
     std::vector<std::pair<std::string, int>> positions;  // switch, field position
     for (const auto& device : switches)
-        for (int i = 1; i < rows.field_count(); ++i)
-            if (text::iequals(rows.field_name(i), device)) {
-                positions.emplace_back(device, i);
-                break;
-            }
+        if (auto it = first_column.find(text::lower(device)); it != first_column.end())
+            positions.emplace_back(device, it->second);
     for (; !rows.eof(); rows.move_next()) {
         const std::string key = rows.text(0);
         if (key.size() <= kShutdownSuffix.size() ||

@@ -5,16 +5,12 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <queue>
 #include <set>
-#include <tuple>
-#include <unordered_map>
 
 #include "platform/text.h"
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
-#include "reachability/link_metrics.h"
 #include "reachability/protocol_graph.h"
 
 namespace vexlab::reachability {
