@@ -52,12 +52,10 @@ const std::vector<Route>& Forwarding::table(const std::string& router) const {
     return tables_.table(router);
 }
 
-// The route the router's table sends an address by (route_for).  The
-// table's networks and masks are read as numbers once per router.
+// The route the router's table sends an address by (route_for), worked out
+// for the networks that hold the address only.
 const Route* Forwarding::route_to(const std::string& router, std::uint32_t address) const {
-    auto it = compiled_.find(router);
-    if (it == compiled_.end()) it = compiled_.emplace(router, compile_routes(table(router))).first;
-    return route_for(it->second, address);
+    return tables_.route_for(router, address);
 }
 
 const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,

@@ -99,7 +99,6 @@ private:
 
     const NetworkView& view_;
     mutable RoutingTables tables_;
-    mutable FoldedMap<std::vector<CompiledRoute>> compiled_;
 };
 
 }  // namespace vexlab::reachability

@@ -1,6 +1,7 @@
 #include "reachability/interface_state.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -31,10 +32,10 @@ std::vector<std::string> read_switches(db::DatabaseSession& session) {
 }
 
 // The shut ports of the switches: "device\nFastEthernet0/k" in lower case.
-std::vector<std::string> read_shut_ports(db::DatabaseSession& session,
-                                         const state::NetworkTableSet& tables,
-                                         const std::vector<std::string>& switches) {
-    std::vector<std::string> shut;
+std::unordered_set<std::string> read_shut_ports(db::DatabaseSession& session,
+                                                const state::NetworkTableSet& tables,
+                                                const std::vector<std::string>& switches) {
+    std::unordered_set<std::string> shut;
     if (switches.empty()) return shut;
     db::Recordset rows = session.open_recordset(
         "SELECT * FROM " + db::quote_identifier(tables.routervariables_table) +
@@ -42,13 +43,13 @@ std::vector<std::string> read_shut_ports(db::DatabaseSession& session,
         {db::like_prefix(std::string(kStoredPortWord) + "0/")});
     // A switch's working column is named after it (the default network's
     // pristine copies are not).
+    std::unordered_map<std::string, int> first_column;  // lower-case name, field position
+    for (int i = rows.field_count() - 1; i >= 1; --i)
+        first_column[text::lower(rows.field_name(i))] = i;
     std::vector<std::pair<std::string, int>> positions;  // switch, field position
     for (const auto& device : switches)
-        for (int i = 1; i < rows.field_count(); ++i)
-            if (text::iequals(rows.field_name(i), device)) {
-                positions.emplace_back(device, i);
-                break;
-            }
+        if (auto it = first_column.find(text::lower(device)); it != first_column.end())
+            positions.emplace_back(device, it->second);
     for (; !rows.eof(); rows.move_next()) {
         const std::string key = rows.text(0);
         if (key.size() <= kShutdownSuffix.size() ||
@@ -56,21 +57,20 @@ std::vector<std::string> read_shut_ports(db::DatabaseSession& session,
             continue;
         const std::string port = key.substr(0, key.size() - kShutdownSuffix.size());
         for (const auto& [device, position] : positions)
-            if (text::iequals(rows.text(position), "down")) shut.push_back(name_key(device, port));
+            if (text::iequals(rows.text(position), "down")) shut.insert(name_key(device, port));
     }
     return shut;
 }
 
 // The interfaces whose encapsulation is Frame Relay: "device\ninterface" in
 // lower case.
-std::vector<std::string> read_frame_relay_interfaces(db::DatabaseSession& session) {
-    std::vector<std::string> interfaces;
+std::unordered_set<std::string> read_frame_relay_interfaces(db::DatabaseSession& session) {
+    std::unordered_set<std::string> interfaces;
     db::Recordset rows = session.open_recordset(
         "SELECT d.dev_name, i.int_name FROM " + db::quote_identifier("int_device") +
         " AS d INNER JOIN " + db::quote_identifier("int_det") +
         " AS i ON d.\"index\" = i.ref WHERE i.encap_short = 'framerelay' ORDER BY i.rowid");
-    for (; !rows.eof(); rows.move_next())
-        interfaces.push_back(name_key(rows.text(0), rows.text(1)));
+    for (; !rows.eof(); rows.move_next()) interfaces.insert(name_key(rows.text(0), rows.text(1)));
     return interfaces;
 }
 
@@ -92,7 +92,7 @@ bool link_layer_up(InterfaceKind kind, bool frame_relay, bool l2_frame, bool l2_
 
 InterfaceStates::InterfaceStates(std::vector<InterfaceEnd> ends, std::vector<std::string> switches)
     : ends_(std::move(ends)), links_(ends_.size()) {
-    for (const auto& device : switches) switches_.push_back(text::lower(device));
+    for (const auto& device : switches) switches_.insert(text::lower(device));
     for (std::size_t i = 0; i < ends_.size(); ++i) {
         const InterfaceEnd& end = ends_[i];
         by_name_.emplace(name_key(end.device, end.interface), i);
@@ -125,12 +125,11 @@ InterfaceStates InterfaceStates::read(db::DatabaseSession& session,
         db::quote_identifier(tables.rout_dev_table) + " AS d INNER JOIN " +
         db::quote_identifier(tables.route_ip_table) +
         " AS i ON d.dev_no = i.ref ORDER BY i.rowid, d.rowid");
-    const std::vector<std::string> frame_relay = read_frame_relay_interfaces(session);
+    const std::unordered_set<std::string> frame_relay = read_frame_relay_interfaces(session);
     for (; !rows.eof(); rows.move_next()) {
         InterfaceEnd end{rows.text(0), rows.text(1), rows.text(2), rows.text(3),
                          rows.field(4).to_int() != 0};
-        end.frame_relay = std::find(frame_relay.begin(), frame_relay.end(),
-                                    name_key(end.device, end.interface)) != frame_relay.end();
+        end.frame_relay = frame_relay.count(name_key(end.device, end.interface)) != 0;
         end.l2_frame = rows.field(5).to_bool();
         end.l2_isdn = rows.field(6).to_bool();
         ends.push_back(std::move(end));
@@ -142,16 +141,13 @@ InterfaceStates InterfaceStates::read(db::DatabaseSession& session,
                                       const state::NetworkTableSet& tables,
                                       std::vector<InterfaceEnd> ends,
                                       std::vector<std::string> switches) {
-    const std::vector<std::string> shut_ports = read_shut_ports(session, tables, switches);
-    const auto is_switch = [&](const std::string& device) {
-        return std::any_of(switches.begin(), switches.end(),
-                           [&](const std::string& s) { return text::iequals(s, device); });
-    };
+    const std::unordered_set<std::string> shut_ports = read_shut_ports(session, tables, switches);
+    std::unordered_set<std::string> switch_names;
+    for (const auto& device : switches) switch_names.insert(text::lower(device));
     for (auto& end : ends)
-        if (is_switch(end.device))
+        if (switch_names.count(text::lower(end.device)))
             end.admin_up =
-                std::find(shut_ports.begin(), shut_ports.end(),
-                          name_key(end.device, switch_port_key(end.interface))) == shut_ports.end();
+                shut_ports.count(name_key(end.device, switch_port_key(end.interface))) == 0;
     return InterfaceStates(std::move(ends), std::move(switches));
 }
 
@@ -161,7 +157,7 @@ std::size_t InterfaceStates::find(std::string_view device, std::string_view inte
 }
 
 bool InterfaceStates::is_switch(std::string_view device) const {
-    return std::find(switches_.begin(), switches_.end(), text::lower(device)) != switches_.end();
+    return switches_.count(text::lower(device)) != 0;
 }
 
 bool InterfaceStates::effective_admin_up(std::size_t i) const {

@@ -48,6 +48,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "reachability/interface_kind.h"
@@ -151,7 +152,7 @@ private:
     std::vector<InterfaceEnd> ends_;
     std::vector<Links> links_;                              // one per end
     std::unordered_map<std::string, std::size_t> by_name_;  // "device\ninterface", lower case
-    std::vector<std::string> switches_;                     // lower case
+    std::unordered_set<std::string> switches_;              // lower case
 };
 
 }  // namespace vexlab::reachability

@@ -284,6 +284,12 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
             params);
         for (int i = 0; i < set.field_count(); ++i)
             view.settings_columns.push_back(set.field_name(i));
+        // The first column of each name, and the first device column, found
+        // once rather than by a scan at every lookup.
+        for (std::size_t i = 1; i < view.settings_columns.size(); ++i)
+            view.column_of_.try_emplace(view.settings_columns[i], i);
+        for (std::size_t i : view.device_positions())
+            view.device_column_of_.try_emplace(view.settings_columns[i], i);
         for (; !set.eof(); set.move_next()) {
             SettingsRow row;
             for (int i = 0; i < set.field_count(); ++i) {
@@ -340,9 +346,9 @@ std::string NetworkView::bandwidth(std::string_view device, std::string_view int
 std::vector<StaticRoute> NetworkView::static_routes(std::string_view router) const {
     std::vector<StaticRoute> routes;
     const auto position = [&]() -> std::optional<std::size_t> {
-        for (std::size_t i : device_positions())
-            if (FoldedEqual()(settings_columns[i], router)) return i;
-        return std::nullopt;
+        auto it = device_column_of_.find(router);
+        if (it == device_column_of_.end()) return std::nullopt;
+        return it->second;
     }();
     if (!position) return routes;
     const auto value = [&](std::string_view key) -> std::string_view {
@@ -367,9 +373,9 @@ std::optional<std::string> NetworkView::setting(std::string_view key,
                                                 std::string_view device) const {
     const SettingsRow* row = settings(key);
     if (!row) return std::nullopt;
-    for (std::size_t i = 1; i < settings_columns.size() && i < row->values.size(); ++i)
-        if (text::iequals(settings_columns[i], device)) return row->values[i];
-    return std::nullopt;
+    auto it = column_of_.find(device);
+    if (it == column_of_.end() || it->second >= row->values.size()) return std::nullopt;
+    return row->values[it->second];
 }
 
 const NatDevice* NetworkView::nat_device(std::string_view device) const {

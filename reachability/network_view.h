@@ -250,6 +250,8 @@ private:
     FoldedMap<std::string> encapsulations_;
     FoldedMap<std::string> bandwidths_;
     FoldedMap<SettingsRow> settings_;
+    FoldedMap<std::size_t> column_of_;         // the first settings column of a name
+    FoldedMap<std::size_t> device_column_of_;  // the first of device_positions() of a name
     FoldedMap<const NatDevice*> nat_by_name_;
     FoldedMap<std::vector<NatEntryOf>> nat_entries_;
 };

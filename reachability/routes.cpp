@@ -5,354 +5,49 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <queue>
-#include <tuple>
-#include <unordered_map>
+#include <set>
 
 #include "platform/text.h"
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
-#include "reachability/link_metrics.h"
+#include "reachability/protocol_graph.h"
 
 namespace vexlab::reachability {
 
 namespace {
+
+using protocols::Member;
+using protocols::network_key;
+using protocols::NetworkKey;
+using protocols::ProtocolGraph;
 
 struct Protocol {
     RouteSource source;
     const char* letter;
     ProtocolView view;
 };
-// In the order of their distance, so that the first to give a network wins.
+// In the order of their distance.
 constexpr Protocol kProtocols[] = {
     {RouteSource::Eigrp, "e", ProtocolView::Eigrp},
     {RouteSource::Ospf, "o", ProtocolView::Ospf},
     {RouteSource::Rip, "r", ProtocolView::Route},
 };
 
-// A network as the table tells networks apart: its number, then its mask
-// (two subnets of different length may share a number).
-using NetworkKey = std::pair<std::uint32_t, std::uint32_t>;
-std::optional<NetworkKey> network_key(const std::string& address, const std::string& mask) {
-    const auto a = parse_ipv4(address);
-    const auto m = parse_ipv4(mask);
-    if (!a || !m) return std::nullopt;
-    return NetworkKey{*a & *m, *m};
-}
-
-// An interface that takes part in one protocol: it carries traffic and runs
-// the protocol.
-struct Member {
-    const JoinedView::Row* row = nullptr;  // in the route view
-    int router = 0;
-    std::uint32_t address = 0;
-    std::optional<NetworkKey> network;
-    std::string network_text;
-    Area area;  // OSPF
-    // What a way pays to leave by the interface, or to end at its network.
-    std::int64_t cost = 0;  // OSPF
-    EigrpLink eigrp;
-    // The members of other routers it meets over its link, in the order of
-    // the link's ends.
-    std::vector<int> neighbours;
-};
-
-// The way to a network as the router weighs it: its metric, then the tie
-// breakers (the next hop's address, the router's interface in row order).
-struct Way {
-    std::int64_t metric = 0;
-    std::uint32_t next_hop = 0;
-    int departure = -1;  // the router's own member
-    int first = -1;      // the first neighbour's member
-    bool operator<(const Way& other) const {
-        return std::tie(metric, next_hop, departure) <
-               std::tie(other.metric, other.next_hop, other.departure);
+// The routes a protocol's answer gives a router: one per way, the ways of
+// equal metric one after another.
+void add_routes(const ProtocolGraph& graph, const protocols::Learned& learned,
+                const std::string& network, const std::string& mask, std::vector<Route>& routes) {
+    for (const auto& way : learned.ways) {
+        Route route{graph.source(),
+                    network,
+                    mask,
+                    learned.metric,
+                    graph.member(way.first).row->iface->ip,
+                    graph.member(way.departure).row->iface->int_name};
+        route.inter_area = learned.inter_area;
+        routes.push_back(std::move(route));
     }
-};
-
-// One protocol's neighbours over the whole network, and the cheapest ways
-// from a router over them.
-class ProtocolGraph {
-public:
-    ProtocolGraph(const NetworkView& view, const Links& links, const Protocol& protocol,
-                  const FoldedMap<int>& routers, std::size_t router_count)
-        : protocol_(protocol), of_router_(router_count), virtual_link_(router_count, false) {
-        std::unordered_map<const JoinedView::Row*, int> member_of;
-        for (const auto& row : view.route.rows()) {
-            const InterfaceRow& iface = *row.iface;
-            if (!links.carries_traffic(row)) continue;
-            const InterfaceRow* enrolled = view.table(protocol.view).by_ip(iface.ip);
-            const auto address = parse_ipv4(iface.ip);
-            if (!enrolled || enrolled->nw_protocol != protocol.letter || !address) continue;
-            Member member;
-            member.row = &row;
-            member.router = routers.at(row.dev_name());
-            member.address = *address;
-            member.network = network_key(iface.ip, iface.mask);
-            member.network_text = network_text(iface.ip, iface.mask).value_or("");
-            if (protocol.source == RouteSource::Ospf)
-                if (const auto* ospf = view.ospf.by_ip(iface.ip)) {
-                    member.area = ospf->iface->area;
-                    if (ospf->device->virtual_link) virtual_link_[member.router] = true;
-                }
-            const std::string bandwidth = view.bandwidth(row.dev_name(), iface.int_name);
-            member.cost =
-                ospf_link_kind(iface.int_name,
-                               view.encapsulation(row.dev_name(), iface.int_name).value_or(""),
-                               bandwidth)
-                    .cost;
-            member.eigrp = eigrp_link(iface.int_name, bandwidth);
-            member_of.emplace(&row, static_cast<int>(members_.size()));
-            of_router_[member.router].push_back(static_cast<int>(members_.size()));
-            members_.push_back(std::move(member));
-        }
-        // Neighbours: the far end runs the protocol too, lies in the same
-        // subnet (each address under its own mask) and, under OSPF, in the
-        // same area.
-        for (auto& member : members_) {
-            const InterfaceRow& own = *member.row->iface;
-            const auto own_network = network_text(own.ip, own.mask);
-            for (const auto& end : links.reached_from(member.row->dev_name(), own.int_name)) {
-                auto it = end.row ? member_of.find(end.row) : member_of.end();
-                if (it == member_of.end()) continue;
-                const Member& far = members_[static_cast<std::size_t>(it->second)];
-                if (far.router == member.router || !own_network ||
-                    network_text(end.ip, end.mask) != own_network)
-                    continue;
-                if (ospf() && !same_area_number(member.area, far.area)) continue;
-                member.neighbours.push_back(it->second);
-            }
-        }
-    }
-
-    // The cheapest way from a router to every network the protocol gives
-    // it, with the member whose network it is.
-    struct Found {
-        Way way;
-        int owner = -1;
-    };
-    std::map<NetworkKey, Found> ways_from(int router) const {
-        std::map<NetworkKey, Found> found;
-        if (protocol_.source == RouteSource::Eigrp)
-            eigrp_ways(router, found);
-        else
-            shortest_ways(router, found);
-        return found;
-    }
-
-    const Member& member(int index) const { return members_[static_cast<std::size_t>(index)]; }
-    // The members of a router, in row order.
-    const std::vector<int>& of_router(int router) const {
-        return of_router_[static_cast<std::size_t>(router)];
-    }
-
-    // OSPF: the default route a router learns in a stub or totally stubby
-    // area from the border routers of that area that touch the backbone,
-    // each sending it at cost 1; the way to a border router stays in the
-    // area, the cheapest way wins.  A router that touches the backbone
-    // itself learns none.
-    std::optional<Way> stub_default(int source) const {
-        if (!ospf() || touches_backbone(source)) return std::nullopt;
-        std::vector<std::optional<Way>> best(members_.size());
-        std::vector<bool> settled(members_.size(), false);
-        using Entry = std::pair<Way, int>;  // the way, the member entered
-        const auto later = [](const Entry& a, const Entry& b) { return b.first < a.first; };
-        std::priority_queue<Entry, std::vector<Entry>, decltype(later)> queue(later);
-        const auto reach = [&](int arrival, Way way) {
-            if (member(arrival).router == source) return;
-            auto& current = best[static_cast<std::size_t>(arrival)];
-            if (current && !(way < *current)) return;
-            current = way;
-            queue.push({way, arrival});
-        };
-        for (int departure : of_router_[static_cast<std::size_t>(source)]) {
-            const Member& own = member(departure);
-            if (!stub(own.area)) continue;
-            for (int first : own.neighbours)
-                reach(first, {own.cost, member(first).address, departure, first});
-        }
-        std::optional<Way> found;
-        while (!queue.empty()) {
-            const auto [way, arrival] = queue.top();
-            queue.pop();
-            const auto state = static_cast<std::size_t>(arrival);
-            if (settled[state] || way < *best[state] || *best[state] < way) continue;
-            settled[state] = true;
-            const Member& entered = member(arrival);
-            if (stub(entered.area) && touches_backbone(entered.router)) {
-                const Way offered{way.metric + 1, way.next_hop, way.departure, way.first};
-                if (!found || offered < *found) found = offered;
-            }
-            for (int next : of_router_[static_cast<std::size_t>(entered.router)]) {
-                const Member& m = member(next);
-                if (next == arrival || !same_area_number(entered.area, m.area)) continue;
-                for (int far : m.neighbours)
-                    reach(far, {way.metric + m.cost, way.next_hop, way.departure, way.first});
-            }
-        }
-        return found;
-    }
-
-private:
-    bool ospf() const { return protocol_.source == RouteSource::Ospf; }
-
-    // An area other than the backbone that is a stub or totally stubby one.
-    static bool stub(const Area& area) {
-        return area.set && area.number != "0" && (area.type == "S" || area.type == "T");
-    }
-    // The router has an OSPF interface in the backbone, area 0.
-    bool touches_backbone(int router) const {
-        for (int index : of_router_[static_cast<std::size_t>(router)])
-            if (member(index).area.set && member(index).area.number == "0") return true;
-        return false;
-    }
-
-    // A network at a member, reached over a way of the given metric.
-    void offer(std::map<NetworkKey, Found>& found, int owner, Way way) const {
-        const Member& at = member(owner);
-        if (!at.network) return;
-        auto [it, added] = found.try_emplace(*at.network, Found{way, owner});
-        if (!added && way < it->second.way) it->second = {way, owner};
-    }
-
-    // RIP and OSPF add their weights link by link: a search for the least
-    // (metric, next hop, interface) over the routers.  Under OSPF a router
-    // is entered in the area of the link it is entered by, which decides the
-    // interfaces it may go on by, so OSPF searches over the interfaces
-    // entered; RIP over the routers.
-    void shortest_ways(int source, std::map<NetworkKey, Found>& found) const {
-        // What a way pays to leave by a member, and to end at its network.
-        const auto leaving = [&](const Member& m) -> std::int64_t { return ospf() ? m.cost : 1; };
-        const auto ending = [&](const Member& m) -> std::int64_t { return ospf() ? m.cost : 0; };
-        const auto state_of = [&](int arrival) {
-            return ospf() ? arrival : member(arrival).router;
-        };
-        const std::size_t states = ospf() ? members_.size() : of_router_.size();
-        std::vector<std::optional<Way>> best(states);
-        std::vector<int> arrival_of(states, -1);
-        std::vector<bool> settled(states, false);
-        using Entry = std::pair<Way, int>;  // the way, the member entered
-        const auto later = [](const Entry& a, const Entry& b) { return b.first < a.first; };
-        std::priority_queue<Entry, std::vector<Entry>, decltype(later)> queue(later);
-        const auto reach = [&](int arrival, Way way) {
-            if (member(arrival).router == source) return;
-            const int state = state_of(arrival);
-            auto& current = best[static_cast<std::size_t>(state)];
-            if (current && !(way < *current)) return;
-            current = way;
-            arrival_of[static_cast<std::size_t>(state)] = arrival;
-            queue.push({way, arrival});
-        };
-        for (int departure : of_router_[static_cast<std::size_t>(source)]) {
-            const Member& own = member(departure);
-            for (int first : own.neighbours)
-                reach(first, {leaving(own), member(first).address, departure, first});
-        }
-        while (!queue.empty()) {
-            const auto [way, arrival] = queue.top();
-            queue.pop();
-            const auto state = static_cast<std::size_t>(state_of(arrival));
-            if (settled[state] || arrival_of[state] != arrival || way < *best[state] ||
-                *best[state] < way)
-                continue;
-            settled[state] = true;
-            const Member& entered = member(arrival);
-            for (int next : of_router_[static_cast<std::size_t>(entered.router)]) {
-                const Member& m = member(next);
-                if (next != arrival && ospf() &&
-                    !ospf_area_rule(entered.area, m.area,
-                                    virtual_link_[static_cast<std::size_t>(entered.router)]))
-                    continue;
-                offer(found, next,
-                      {way.metric + ending(m), way.next_hop, way.departure, way.first});
-                if (next == arrival) continue;
-                for (int far : m.neighbours)
-                    reach(far, {way.metric + leaving(m), way.next_hop, way.departure, way.first});
-            }
-        }
-    }
-
-    // EIGRP's composite metric does not add up link by link (the lowest
-    // bandwidth of the whole way counts), so the search keeps at every
-    // router each way no other beats on bandwidth, delay and tie breakers
-    // at once.
-    struct Label {
-        std::int64_t bandwidth = 0, delay = 0;
-        std::uint32_t next_hop = 0;
-        int departure = -1, first = -1;
-        bool live = true;
-        Way way_to(const Member& end) const {
-            return {eigrp_metric(std::min(bandwidth, end.eigrp.bandwidth), delay + end.eigrp.delay),
-                    next_hop, departure, first};
-        }
-        bool beats(const Label& other) const {
-            return bandwidth >= other.bandwidth && delay <= other.delay &&
-                   std::tie(next_hop, departure) <= std::tie(other.next_hop, other.departure);
-        }
-    };
-    void eigrp_ways(int source, std::map<NetworkKey, Found>& found) const {
-        std::vector<std::vector<Label>> labels(of_router_.size());
-        using Entry = std::tuple<std::int64_t, std::uint32_t, int, int, std::size_t>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-        const auto reach = [&](int router, const Label& label) {
-            if (router == source) return;
-            auto& kept = labels[static_cast<std::size_t>(router)];
-            for (const auto& other : kept)
-                if (other.live && other.beats(label)) return;
-            for (auto& other : kept)
-                if (other.live && label.beats(other)) other.live = false;
-            kept.push_back(label);
-            queue.push({eigrp_metric(label.bandwidth, label.delay), label.next_hop, label.departure,
-                        router, kept.size() - 1});
-        };
-        const auto onward = [](const Label& from, const Member& by) {
-            Label next = from;
-            next.bandwidth = from.bandwidth == 0 ? by.eigrp.bandwidth
-                                                 : std::min(from.bandwidth, by.eigrp.bandwidth);
-            next.delay = from.delay + by.eigrp.delay;
-            next.live = true;
-            return next;
-        };
-        for (int departure : of_router_[static_cast<std::size_t>(source)]) {
-            const Member& own = member(departure);
-            for (int first : own.neighbours) {
-                Label start;
-                start.next_hop = member(first).address;
-                start.departure = departure;
-                start.first = first;
-                reach(member(first).router, onward(start, own));
-            }
-        }
-        while (!queue.empty()) {
-            const auto [metric, next_hop, departure, router, index] = queue.top();
-            queue.pop();
-            const Label label = labels[static_cast<std::size_t>(router)][index];
-            if (!label.live) continue;
-            for (int next : of_router_[static_cast<std::size_t>(router)]) {
-                const Member& m = member(next);
-                offer(found, next, label.way_to(m));
-                for (int far : m.neighbours) reach(member(far).router, onward(label, m));
-            }
-        }
-    }
-
-    const Protocol& protocol_;
-    std::vector<Member> members_;
-    std::vector<std::vector<int>> of_router_;  // members of each router, in row order
-    std::vector<bool> virtual_link_;           // OSPF: the router has a virtual link
-};
-
-// The route a protocol gives for the cheapest way it found to a network.
-Route route_of(const Protocol& protocol, const ProtocolGraph& graph,
-               const ProtocolGraph::Found& found) {
-    const Member& owner = graph.member(found.owner);
-    return {protocol.source,
-            owner.network_text,
-            owner.row->iface->mask,
-            found.way.metric,
-            graph.member(found.way.first).row->iface->ip,
-            graph.member(found.way.departure).row->iface->int_name};
 }
 
 }  // namespace
@@ -362,6 +57,15 @@ struct RoutingTables::Graphs {
     Links links;
     FoldedMap<int> routers;
     std::vector<ProtocolGraph> protocols;
+    // Every network some protocol gives, by mask, then by number, for a
+    // lookup by address.
+    std::map<std::uint32_t, std::set<std::uint32_t>, std::greater<>> by_mask;
+    // Each protocol's answers for the networks looked up so far, kept for
+    // every router a probe crosses.
+    std::map<std::pair<std::size_t, NetworkKey>, std::unique_ptr<protocols::Solution>> solved;
+    // The routes a router sends a network by, as route_for finds them.
+    std::map<std::pair<int, NetworkKey>, std::vector<Route>> looked_up;
+    FoldedMap<std::vector<Route>> connected, statics;
 };
 
 RoutingTables::RoutingTables(const NetworkView& view)
@@ -371,9 +75,13 @@ RoutingTables::RoutingTables(const NetworkView& view)
     for (const auto& row : view.route.rows())
         graphs_->routers.try_emplace(row.dev_name(), static_cast<int>(graphs_->routers.size()));
     graphs_->protocols.reserve(std::size(kProtocols));
-    for (const auto& protocol : kProtocols)
-        graphs_->protocols.emplace_back(view, graphs_->links, protocol, graphs_->routers,
-                                        graphs_->routers.size());
+    std::set<NetworkKey> keys;
+    for (const auto& protocol : kProtocols) {
+        graphs_->protocols.emplace_back(view, graphs_->links, protocol.source, protocol.letter,
+                                        protocol.view, graphs_->routers, graphs_->routers.size());
+        for (const auto& [key, owners] : graphs_->protocols.back().owners()) keys.insert(key);
+    }
+    for (const auto& key : keys) graphs_->by_mask[key.second].insert(key.first);
 }
 
 RoutingTables::~RoutingTables() = default;
@@ -391,11 +99,10 @@ std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::stri
     std::vector<Neighbour> list;
     auto index = graphs_->routers.find(router);
     if (index == graphs_->routers.end()) return list;
-    for (std::size_t p = 0; p < std::size(kProtocols); ++p) {
-        if (kProtocols[p].source != protocol) continue;
-        const ProtocolGraph& graph = graphs_->protocols[p];
+    for (const auto& graph : graphs_->protocols) {
+        if (graph.source() != protocol) continue;
         for (int own : graph.of_router(index->second)) {
-            const Member& member = graph.member(own);
+            const auto& member = graph.member(own);
             if (!text::iequals(member.row->iface->int_name, interface)) continue;
             for (int far : member.neighbours) {
                 const JoinedView::Row& row = *graph.member(far).row;
@@ -406,32 +113,91 @@ std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::stri
     return list;
 }
 
+std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, bool keep,
+                                             const RouterSolutions* near) {
+    std::vector<Route> routes;
+    if (key == NetworkKey{0, 0}) {
+        // The default route an OSPF border router sends into a stub area.
+        for (const auto& graph : graphs_->protocols)
+            if (const auto found = graph.stub_default(router)) {
+                routes.push_back({graph.source(), "0.0.0.0", "0.0.0.0", found->metric,
+                                  graph.member(found->way.first).row->iface->ip,
+                                  graph.member(found->way.departure).row->iface->int_name});
+                routes.back().inter_area = true;
+                break;
+            }
+        return routes;
+    }
+    for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
+        const ProtocolGraph& graph = graphs_->protocols[p];
+        const auto owners = graph.owners().find(key);
+        if (owners == graph.owners().end() || graph.own_subnet(router, key)) continue;
+        std::optional<protocols::Learned> learned;
+        if (near && (*near)[p]) {
+            learned = (*near)[p]->at(key);
+        } else if (auto it = graphs_->solved.find({p, key}); it != graphs_->solved.end()) {
+            learned = it->second->at(router);
+        } else {
+            auto fresh = graph.solve(key);
+            learned = fresh->at(router);
+            if (keep) graphs_->solved.emplace(std::pair{p, key}, std::move(fresh));
+        }
+        if (learned) {
+            const Member& owner = graph.member(owners->second.front());
+            add_routes(graph, *learned, owner.network_text, owner.row->iface->mask, routes);
+            // The protocols come in the order of their distance.
+            break;
+        }
+    }
+    return routes;
+}
+
+std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std::string& router,
+                                                                      const std::string& area) {
+    std::vector<OspfSummary> list;
+    auto index = graphs_->routers.find(router);
+    if (index == graphs_->routers.end()) return list;
+    for (const auto& graph : graphs_->protocols) {
+        if (graph.source() != RouteSource::Ospf) continue;
+        std::vector<int> own;  // the router's members in the area
+        for (int m : graph.of_router(index->second))
+            if (graph.member(m).area.set && graph.member(m).area.number == area) own.push_back(m);
+        if (own.empty()) continue;
+        const int area_id = graph.member(own.front()).area_id;
+        for (const auto& [key, owners] : graph.owners()) {
+            const auto solution = graph.solve(key);
+            bool heard = false;
+            for (int m : own) heard = heard || solution->heard(m);
+            if (!heard) continue;
+            std::vector<std::string> advertisers;
+            for (const auto& [border, into] : solution->summaries())
+                if (into == area_id)
+                    advertisers.push_back(
+                        graph.member(graph.of_router(border).front()).row->dev_name());
+            std::sort(advertisers.begin(), advertisers.end());
+            for (auto& advertiser : advertisers)
+                list.push_back({graph.member(owners.front()).network_text, std::move(advertiser)});
+        }
+    }
+    return list;
+}
+
 std::vector<Route> RoutingTables::learned(const std::string& router) {
     auto index = graphs_->routers.find(router);
     if (index == graphs_->routers.end()) return {};
-    // The subnets of the router's own interfaces, whatever their state.
-    std::vector<NetworkKey> own;
-    for (const auto* row : view_.route.of_device(router))
-        if (const auto key = network_key(row->iface->ip, row->iface->mask)) own.push_back(*key);
-    const auto within_own = [&](const NetworkKey& key) {
-        for (const auto& [number, mask] : own)
-            if ((key.first & mask) == number && (key.second & mask) == mask) return true;
-        return false;
-    };
-    std::map<NetworkKey, Route> best;
-    for (std::size_t p = 0; p < std::size(kProtocols); ++p) {
-        const ProtocolGraph& graph = graphs_->protocols[p];
-        for (const auto& [key, found] : graph.ways_from(index->second))
-            if (!within_own(key)) best.try_emplace(key, route_of(kProtocols[p], graph, found));
-        if (const auto way = graph.stub_default(index->second))
-            best.try_emplace(NetworkKey{0, 0},
-                             Route{kProtocols[p].source, "0.0.0.0", "0.0.0.0", way->metric,
-                                   graph.member(way->first).row->iface->ip,
-                                   graph.member(way->departure).row->iface->int_name});
-    }
     std::vector<Route> list;
-    list.reserve(best.size());
-    for (auto& [key, route] : best) list.push_back(std::move(route));
+    std::set<NetworkKey> keys;
+    for (const auto& [mask, numbers] : graphs_->by_mask)
+        for (const auto number : numbers) keys.insert(NetworkKey{number, mask});
+    keys.insert(NetworkKey{0, 0});
+    // Where a protocol can answer for the router's every network at once,
+    // it does.
+    RouterSolutions near;
+    for (const auto& graph : graphs_->protocols)
+        near.push_back(protocols::solve_ospf_from(graph, index->second));
+    for (const auto& key : keys)
+        for (auto& route : learned_of(index->second, key, false, &near))
+            list.push_back(std::move(route));
     return list;
 }
 
@@ -495,29 +261,132 @@ bool holds(const Route& route, std::uint32_t address) {
 
 }  // namespace
 
-const std::vector<Route>& RoutingTables::table(const std::string& router) {
-    if (auto it = tables_.find(router); it != tables_.end()) return it->second;
-    std::vector<Route> table = connected_routes(view_, router);
-    const std::size_t connected = table.size();
+namespace {
+
+// The static routes a router holds, in the order configured: each while
+// its next hop lies in a connected network, the first of a network only.
+std::vector<Route> static_part(const NetworkView& view, const std::string& router,
+                               const std::vector<Route>& connected) {
+    std::vector<Route> routes;
     const auto listed = [&](const std::string& network, const std::string& mask) {
-        for (const auto& route : table)
+        for (const auto& route : routes)
             if (route.network == network && route.mask == mask) return true;
         return false;
     };
-    for (const auto& configured : view_.static_routes(router)) {
+    for (const auto& configured : view.static_routes(router)) {
         const auto network = network_text(configured.network, configured.mask);
         const auto next_hop = parse_ipv4(configured.next_hop);
         if (!network || !next_hop) continue;
         const Route* exit = nullptr;
-        for (std::size_t i = 0; i < connected && !exit; ++i)
-            if (holds(table[i], *next_hop)) exit = &table[i];
+        for (const auto& route : connected)
+            if (!exit && holds(route, *next_hop)) exit = &route;
         if (!exit || listed(*network, configured.mask)) continue;
-        table.push_back({RouteSource::Static, *network, configured.mask, 0, configured.next_hop,
-                         exit->interface});
+        Route route{RouteSource::Static, *network,       configured.mask, 0,
+                    configured.next_hop, exit->interface};
+        route.distance = configured.distance;
+        routes.push_back(std::move(route));
     }
-    for (auto& route : learned(router))
-        if (!listed(route.network, route.mask)) table.push_back(std::move(route));
+    return routes;
+}
+
+bool same_network(const Route& a, const Route& b) {
+    return a.network == b.network && a.mask == b.mask;
+}
+
+// Which of a network's routes the table keeps: a connected network keeps
+// its connected routes; otherwise the source of lowest distance wins (the
+// static route where the distances are equal).
+enum class Keep { Static, Learned };
+Keep lower_distance(const std::vector<Route>& statics, const std::vector<Route>& learned) {
+    if (statics.empty()) return Keep::Learned;
+    if (learned.empty()) return Keep::Static;
+    return administrative_distance(learned.front()) < administrative_distance(statics.front())
+               ? Keep::Learned
+               : Keep::Static;
+}
+
+}  // namespace
+
+const std::vector<Route>& RoutingTables::connected_of(const std::string& router) {
+    auto it = graphs_->connected.find(router);
+    if (it == graphs_->connected.end())
+        it = graphs_->connected.emplace(router, connected_routes(view_, router)).first;
+    return it->second;
+}
+
+const std::vector<Route>& RoutingTables::statics_of(const std::string& router) {
+    auto it = graphs_->statics.find(router);
+    if (it == graphs_->statics.end())
+        it = graphs_->statics.emplace(router, static_part(view_, router, connected_of(router)))
+                 .first;
+    return it->second;
+}
+
+const std::vector<Route>& RoutingTables::table(const std::string& router) {
+    if (auto it = tables_.find(router); it != tables_.end()) return it->second;
+    std::vector<Route> table = connected_of(router);
+    const auto connected = [&](const Route& route) {
+        for (const auto& own : connected_of(router))
+            if (same_network(own, route)) return true;
+        return false;
+    };
+    std::vector<Route> learned = this->learned(router);
+    for (const auto& route : statics_of(router)) {
+        if (connected(route)) continue;
+        std::vector<Route> of_learned;
+        for (const auto& other : learned)
+            if (same_network(other, route)) of_learned.push_back(other);
+        if (lower_distance({route}, of_learned) == Keep::Static) table.push_back(route);
+    }
+    for (auto& route : learned) {
+        if (connected(route)) continue;
+        std::vector<Route> of_static;
+        for (const auto& other : statics_of(router))
+            if (same_network(other, route)) of_static.push_back(other);
+        if (lower_distance(of_static, {route}) == Keep::Learned) table.push_back(std::move(route));
+    }
     return tables_.emplace(router, std::move(table)).first->second;
+}
+
+const Route* RoutingTables::route_for(const std::string& router, std::uint32_t address) {
+    auto index = graphs_->routers.find(router);
+    const int number = index == graphs_->routers.end() ? -1 : index->second;
+    // The networks that hold the address, longest mask first: the router's
+    // own, its static routes' and every network a protocol gives.
+    std::map<std::uint32_t, std::set<NetworkKey>, std::greater<>> candidates;
+    const auto consider = [&](const Route& route) {
+        if (const auto key = network_key(route.network, route.mask))
+            if ((address & key->second) == key->first) candidates[key->second].insert(*key);
+    };
+    for (const auto& route : connected_of(router)) consider(route);
+    for (const auto& route : statics_of(router)) consider(route);
+    if (number >= 0) {
+        for (const auto& [mask, numbers] : graphs_->by_mask)
+            if (numbers.count(address & mask))
+                candidates[mask].insert(NetworkKey{address & mask, mask});
+        candidates[0].insert(NetworkKey{0, 0});
+    }
+    for (const auto& [mask, keys] : candidates)
+        for (const auto& key : keys) {
+            // A connected network answers by its first connected route.
+            for (const auto& route : connected_of(router))
+                if (network_key(route.network, route.mask) == key) return &route;
+            auto it = graphs_->looked_up.find({number, key});
+            if (it == graphs_->looked_up.end()) {
+                std::vector<Route> statics, learned;
+                for (const auto& route : statics_of(router))
+                    if (network_key(route.network, route.mask) == key) statics.push_back(route);
+                if (number >= 0) learned = learned_of(number, key, true, nullptr);
+                it = graphs_->looked_up
+                         .emplace(std::pair{number, key},
+                                  lower_distance(statics, learned) == Keep::Static
+                                      ? std::move(statics)
+                                      : std::move(learned))
+                         .first;
+            }
+            if (!it->second.empty()) return &it->second.front();
+        }
+    return nullptr;
 }
 
 std::vector<Route> routing_table(const NetworkView& view, const std::string& router) {

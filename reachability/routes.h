@@ -3,29 +3,28 @@
 // networks it learns by RIP, EIGRP or OSPF from the routers it meets over
 // its links (reachability/links.h).
 //
-// Two routers are neighbours for a protocol over a link when both their
-// interfaces there carry traffic and run the protocol (under OSPF the two
-// interfaces are also in one area).  A router learns by a protocol the
-// networks of the interfaces that carry traffic and run it on every router
-// its neighbours lead to, each over the cheapest way there: RIP by the links
-// crossed, OSPF by the summed costs of the interfaces the way leaves by and
-// of the network's own interface, EIGRP by the composite of the lowest
-// bandwidth and the summed delays over the whole way.  The next hop is the
-// first neighbour's address on the shared link, the interface the router's
-// own.  Between ways of equal metric the one of lowest next-hop address
-// wins, then the router's interface that comes first.  OSPF crosses from one
-// area to another only where the area rule (hop_rules.h) lets it.  A router
-// in a stub or totally stubby area (its interface there of area type S or T)
-// that has no interface in the backbone learns the default route 0.0.0.0/0
-// from the border routers of the area that have one (their interface in the
-// area of type S or T too): at the cost of the way to the border router
-// within the area plus the border router's default cost 1, the cheapest way
-// winning.
+// Each protocol chooses by its own rules (protocol_graph.h): RIP and EIGRP
+// as distance vectors, where a router hears from each neighbour only the way
+// that neighbour uses (RIP by hops, 16 unreachable; EIGRP by the composite
+// of the lowest bandwidth and the summed delays); OSPF by areas, a way
+// inside an area first, other areas' networks through border routers as
+// inter-area routes.  Two routers are neighbours for a protocol over a link
+// when both their interfaces there carry traffic, run the protocol and lie
+// in one subnet; OSPF routers also agree on the area, on whether it is a
+// stub area and, on an Ethernet, on the mask.  The next hop is the first
+// neighbour's address on the shared link, the interface the router's own.
+// Ways of equal metric are all kept, up to four, lowest next-hop address
+// first (then the router's interface that comes first).  A router in a stub
+// or totally stubby area (its interface there of area type S or T) that has
+// no interface in the backbone learns the default route 0.0.0.0/0 from the
+// border routers of the area that have one (their interface in the area of
+// type S or T too): at the cost of the way to the border router within the
+// area plus the border router's default cost 1, the cheapest way winning.
 //
-// A network several protocols give is learned by the one of lowest
+// A network several sources give is listed by the one of lowest
 // administrative distance; a protocol never passes on what another gives.
 // No router learns a network that lies within the subnet of one of its own
-// interfaces, whatever that interface's state.
+// interfaces, whatever that interface's state, and so none offers it on.
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +37,10 @@
 #include "reachability/segments.h"
 
 namespace vexlab::reachability {
+
+namespace protocols {
+class RouterSolution;
+}
 
 enum class RouteSource { Connected, Static, Eigrp, Ospf, Rip };
 
@@ -74,7 +77,8 @@ std::vector<Route> connected_routes(const NetworkView& view, const std::string& 
 // its static routes in the order configured (each only while its next hop
 // lies in a connected network), then the learned ones.  A network (its
 // number and mask) is listed by the source of lowest distance only, but two
-// interfaces in one subnet both list it.  A static route to 0.0.0.0 0.0.0.0
+// interfaces in one subnet both list it, and a network learned over several
+// ways of equal metric lists each, one after another.  A static route to 0.0.0.0 0.0.0.0
 // is the default route; a static default keeps out the learned one.
 std::vector<Route> routing_table(const NetworkView& view, const std::string& router);
 
@@ -91,7 +95,8 @@ struct Neighbour {
 
 // The tables of any number of routers of one network: the segments, the
 // links and each protocol's neighbours are worked out once, each router's
-// table when it is first asked for.  The view must outlive the tables.
+// table when it is first asked for, and each network a probe looks up for
+// every router at once.  The view must outlive the tables.
 class RoutingTables {
 public:
     explicit RoutingTables(const NetworkView& view);
@@ -101,10 +106,14 @@ public:
 
     // The router's whole table, as routing_table answers it.
     const std::vector<Route>& table(const std::string& router);
-    // The networks the router learns, each once, by the protocol of lowest
-    // distance that gives it, in the order of their network numbers (then
-    // their masks).
+    // The networks the router learns by the protocol of lowest distance
+    // that gives each, in the order of their network numbers (then their
+    // masks), the ways of equal metric one after another.
     std::vector<Route> learned(const std::string& router);
+    // The route the router's table sends an address by, as route_for over
+    // table(router) answers, worked out for the networks that hold the
+    // address only; the route lives as long as the tables.
+    const Route* route_for(const std::string& router, std::uint32_t address);
 
     // The segments and links the tables were worked out over, for whatever
     // else the command asks of the same network.
@@ -118,8 +127,27 @@ public:
     std::vector<Neighbour> neighbours(RouteSource protocol, std::string_view router,
                                       std::string_view interface) const;
 
+    // OSPF: the Summary Net Link States of one of the router's areas (its
+    // number as the interface rows hold it): each network a border router
+    // of the area announces into it and the router hears of, with the
+    // border router, in the order of the networks, then the border routers.
+    struct OspfSummary {
+        std::string network;
+        std::string advertiser;  // the border router's device name
+    };
+    std::vector<OspfSummary> ospf_summaries(const std::string& router, const std::string& area);
+
 private:
     struct Graphs;
+    const std::vector<Route>& connected_of(const std::string& router);
+    const std::vector<Route>& statics_of(const std::string& router);
+    // What the router learns of one network (number, mask); `keep` keeps
+    // each protocol's answer for the other routers; `near` holds, per
+    // protocol, an answer for all of the router's networks where there is one.
+    using RouterSolutions = std::vector<std::unique_ptr<protocols::RouterSolution>>;
+    std::vector<Route> learned_of(int router, const std::pair<std::uint32_t, std::uint32_t>& key,
+                                  bool keep, const RouterSolutions* near);
+
     const NetworkView& view_;
     std::unique_ptr<Graphs> graphs_;
     FoldedMap<std::vector<Route>> tables_;

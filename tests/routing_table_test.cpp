@@ -91,9 +91,10 @@ std::vector<Listed> routes_of(const TestNetwork& network, const std::string& rou
 }
 
 TEST(LearnedRoutes, TakeTheCheapestWayAndWeighItByTheProtocol) {
-    // Ways of equal metric: the lower next-hop address wins.
+    // Ways of equal metric are all listed, the lower next-hop address first.
     EXPECT_EQ(routes_of(triangle("r"), "R1"),
               (std::vector<Listed>{{RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
                                    {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
     // OSPF adds the costs of the interfaces it leaves by and of the
     // network's own: 64 a serial line, 10 an Ethernet, 10^8 over a
@@ -108,6 +109,7 @@ TEST(LearnedRoutes, TakeTheCheapestWayAndWeighItByTheProtocol) {
     EXPECT_EQ(
         routes_of(triangle("e"), "R1"),
         (std::vector<Listed>{{RouteSource::Eigrp, "10.2.3.0", "10.1.2.2", "Serial0", 2681856},
+                             {RouteSource::Eigrp, "10.2.3.0", "10.1.3.3", "Serial1", 2681856},
                              {RouteSource::Eigrp, "172.16.3.0", "10.1.3.3", "Serial1", 2195456}}));
 }
 
@@ -216,7 +218,8 @@ TEST(LearnedRoutes, NoRouterLearnsASubnetOfItsOwnInterfaces) {
     const auto r1 = routes_of(masks, "R1");
     for (const auto& route : r1) EXPECT_NE(route.network, "10.1.3.128");
     EXPECT_EQ(r1, (std::vector<Listed>{{RouteSource::Rip, "10.1.0.0", "10.1.2.2", "Serial0", 1},
-                                       {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1}}));
+                                       {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
+                                       {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1}}));
     // R2, whose own /16 holds both, learns neither R1's /24 nor R3's /25.
     EXPECT_TRUE(routes_of(masks, "R2").empty());
 }
@@ -232,7 +235,8 @@ TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
     EXPECT_EQ(routes_of(net, "R1"),
               (std::vector<Listed>{{RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
                                    {RouteSource::Static, "172.16.3.0", "10.1.2.2", "Serial0", 0},
-                                   {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1}}));
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1}}));
     // The next hop's link shut at the far end: its static routes go.
     net.find("R2", "Serial0").up = false;
     EXPECT_EQ(routes_of(net, "R1"),
@@ -313,6 +317,9 @@ TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
         const char* border_type;
         bool r4_backbone_shut;
         std::vector<Listed> r3;
+        // R2's way to R3's link to R4: inside area 1 unless R3 is no
+        // neighbour of the border routers.
+        Listed r2_to_r3_link = {RouteSource::Ospf, "10.3.0.0", "10.2.0.3", "Serial1", 128};
     } cases[] = {
         {"a normal area: no default", "N", "N", false, {to_r1_link, to_r4_link}},
         // The way to R4 plus R4's default cost 1, cheaper than by R2.
@@ -325,9 +332,15 @@ TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
         {"the routers inside agree", "T", "T", false, {by_r4}},
         // R4 without its backbone link is no border router to the backbone.
         {"R4 cut from the backbone", "S", "T", true, {by_r2}},
-        // The area is no stub area to R3: R3 takes no default, and the
-        // border routers let no other area's routes in.
-        {"stub at the border routers only", "N", "T", false, {}},
+        // R3 and the border routers disagree on whether the area is a stub
+        // area: no adjacency, R3 learns nothing, and R2 reaches R3's link
+        // to R4 only over the backbone, as R4 announces it there.
+        {"stub at the border routers only",
+         "N",
+         "T",
+         false,
+         {},
+         {RouteSource::Ospf, "10.3.0.0", "10.1.0.1", "Serial0", 192}},
     };
     for (const auto& c : cases) {
         TestNetwork net = two_border_routers(c.inner_type, c.border_type);
@@ -338,8 +351,7 @@ TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
         // keeps its backbone link, R1's link to R4 in the backbone.
         const auto r2 = routes_of(net, "R2");
         for (const auto& route : r2) EXPECT_NE(route.network, "0.0.0.0") << c.what;
-        std::vector<Listed> r2_expected{
-            {RouteSource::Ospf, "10.3.0.0", "10.2.0.3", "Serial1", 128}};
+        std::vector<Listed> r2_expected{c.r2_to_r3_link};
         if (!c.r4_backbone_shut)
             r2_expected.push_back({RouteSource::Ospf, "10.4.0.0", "10.1.0.1", "Serial0", 128});
         EXPECT_EQ(r2, r2_expected) << c.what;
@@ -628,6 +640,57 @@ TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
         counts.networks, counts.routers, counts.learned, of(RouteSource::Eigrp),
         of(RouteSource::Ospf), of(RouteSource::Rip), counts.across_lan, counts.statics,
         counts.defaults, counts.stub_defaults, counts.paths);
+}
+
+// A probe looks up only the networks that hold its address, for every
+// router at once; a listing works out one router's whole table, in a
+// network of one OSPF area from its neighbours' searches.  Both must give
+// the same route for every address of every table, the ways of equal
+// metric included: the routes a probe follows are the ones listed.
+TEST(RoutingTable, AProbeFollowsTheRouteTheTableLists) {
+    int compared = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        TestNetwork network = routed_network(seed);
+        // Every other network in one OSPF area.
+        if (seed % 2 == 0)
+            for (auto& i : network.interfaces) {
+                i.area = 0;
+                i.area_type = "N";
+                i.to_backbone = true;
+            }
+        TempDir dir;
+        db::DatabaseSession session;
+        write_network(session, dir.file("net.mdb"), network);
+        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        reachability::RoutingTables listing(view), probes(view);
+        for (const auto& device : network.devices) {
+            if (device.kind != 1) continue;
+            const auto& table = listing.table(device.name);
+            for (const auto& route : table) {
+                const auto number = reachability::parse_ipv4(route.network);
+                ASSERT_TRUE(number);
+                for (const std::uint32_t address : {*number, *number + 1}) {
+                    const Route* listed =
+                        reachability::route_for(reachability::compile_routes(table), address);
+                    const Route* followed = probes.route_for(device.name, address);
+                    ASSERT_EQ(listed == nullptr, followed == nullptr) << "seed " << seed;
+                    if (!listed) continue;
+                    ++compared;
+                    EXPECT_TRUE(std::tie(listed->source, listed->network, listed->mask,
+                                         listed->metric, listed->next_hop, listed->interface,
+                                         listed->inter_area) ==
+                                std::tie(followed->source, followed->network, followed->mask,
+                                         followed->metric, followed->next_hop, followed->interface,
+                                         followed->inter_area))
+                        << "seed " << seed << " " << device.name << " " << route.network
+                        << ": listed via " << listed->next_hop << " [" << listed->metric
+                        << "], followed via " << followed->next_hop << " [" << followed->metric
+                        << "]";
+                }
+            }
+        }
+    }
+    EXPECT_GE(compared, 1000);
 }
 
 }  // namespace

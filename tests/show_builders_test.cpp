@@ -221,8 +221,10 @@ TEST_F(ShowBuilders, RoutingTableShowsTheNetworksPingReaches) {
 TEST_F(ShowBuilders, RoutingTableCountsARepeatedNetworkOnce) {
     // R2's Ethernet lies in a larger subnet of the same number as R1's; it
     // is cabled to a port of the switch, so its line protocol is up and R1
-    // learns its network.  Both Ethernets are on the switch's VLAN 1, so the
-    // two routers meet across the LAN, and the way over it is the cheaper.
+    // learns its network.  Both Ethernets are on the switch's VLAN 1, but
+    // their masks differ, so the two routers are no OSPF neighbours across
+    // the LAN: the way goes over the serial line, and the learned line names
+    // its network though a connected line above has the same number.
     cable("R2", "Ethernet0", "2950", "FastEthernet0/3");
     routed("R1", "Ethernet0", "10.2.0.5", "255.255.255.0", true);
     routed("R1", "Serial0", "10.1.1.1", "255.255.255.0", true);
@@ -233,7 +235,7 @@ TEST_F(ShowBuilders, RoutingTableCountsARepeatedNetworkOnce) {
                             subnetted("10.0.0.0", 2),
                             "C" + blanks(9) + "10.2.0.0 is directly connected, Ethernet0",
                             "C" + blanks(9) + "10.1.1.0 is directly connected, Serial0",
-                            "O" + blanks(35) + "[110/20] via 10.2.0.1, 00:00:08, Ethernet0",
+                            learned('O', "10.2.0.0", "[110/74] via 10.1.1.2, 00:00:08, Serial0"),
                         }));
 }
 
@@ -363,15 +365,14 @@ TEST_F(ShowBuilders, OspfDatabaseListsTheRouterAndItsNeighbours) {
         show("show Router ip ospf database"),
         head("10.1.1.1") + crlf_lines({link_row("10.1.1.1", "2"), link_row("10.1.1.2", "2")}));
 
-    // An Ethernet interface up in the area adds the net link states; its far
-    // end is a switch port, which is nobody's router link.  R1 is alone on
-    // its LAN, so it is the LAN's designated router and announces it, with
-    // one router attached; its address there is now its highest.
+    // An Ethernet interface up in the area adds a link; its far end is a
+    // switch port, which is nobody's router link.  R1 is alone on its LAN:
+    // with no neighbour there, no designated router announces the LAN, and
+    // there is no Net Link State.  Its address there is now its highest.
     routed("R1", "Ethernet0", "10.9.9.1", "255.255.255.0", true);
-    EXPECT_EQ(show("show Router ip ospf database"),
-              head("10.9.9.1") + crlf_lines({link_row("10.9.9.1", "3"), link_row("10.1.1.2", "2"),
-                                             " ", " " + blanks(24) + "Net Link States (Area 0)",
-                                             " ", kLinkTitles, link_row("10.9.9.1", "1")}));
+    EXPECT_EQ(
+        show("show Router ip ospf database"),
+        head("10.9.9.1") + crlf_lines({link_row("10.9.9.1", "3"), link_row("10.1.1.2", "2")}));
     // R2 counts the same links in its own database.
     EXPECT_NE(show("show Router ip ospf database", "R2").find(link_row("10.1.1.2", "2")),
               std::string::npos);

@@ -1,6 +1,7 @@
 #include "commands/show/ip_route_output.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "commands/show/device_facts.h"
@@ -19,11 +20,13 @@ using reachability::RouteSource;
 // One line of the table.  Entries are printed in the order they are
 // collected, grouped by their classful network.
 struct RouteEntry {
-    char code;            // C, S, R, D or O
+    std::string code;     // C, S, R, D, O or O IA
     std::string network;  // dotted
     std::string mask;
     std::string detail;  // what follows the network on a learned or static line
     std::string interface_name;
+    // A further way of equal metric to the network of the entry above it.
+    bool continuation = false;
     bool listed = false;
 };
 
@@ -49,31 +52,32 @@ std::optional<ClassfulNetwork> classful(const std::string& network) {
     }
 }
 
-// A line, or a repeat line for a network listed above it already.
+// A line, or a repeat line for a connected network listed above it
+// already; a further way to a learned network stands under the first's
+// detail.
 std::string route_line(const RouteEntry& entry, bool repeat) {
-    const std::string code(1, entry.code);
-    if (entry.code == 'C' && !repeat)
+    const std::string& code = entry.code;
+    if (entry.continuation) return blanks(10 + entry.network.size() + 7) + entry.detail;
+    if (code == "C" && !repeat)
         return code + blanks(9) + entry.network + " is directly connected, " + entry.interface_name;
-    if (entry.code == 'C')
-        return code + blanks(11) + "is directly connected, " + entry.interface_name;
-    if (!repeat) return code + blanks(9) + entry.network + blanks(7) + entry.detail;
-    return code + blanks(35) + entry.detail;
+    if (code == "C") return code + blanks(11) + "is directly connected, " + entry.interface_name;
+    return code + blanks(10 - code.size()) + entry.network + blanks(7) + entry.detail;
 }
 
-char code_of(RouteSource source) {
-    switch (source) {
+std::string code_of(const reachability::Route& route) {
+    switch (route.source) {
         case RouteSource::Connected:
-            return 'C';
+            return "C";
         case RouteSource::Static:
-            return 'S';
+            return "S";
         case RouteSource::Eigrp:
-            return 'D';
+            return "D";
         case RouteSource::Ospf:
-            return 'O';
+            return route.inter_area ? "O IA" : "O";
         case RouteSource::Rip:
-            return 'R';
+            return "R";
     }
-    return '?';
+    return "?";
 }
 
 // The detail of a static or learned line: distance and metric, next hop,
@@ -102,16 +106,26 @@ CollectedRoutes collect_routes(const ShowContext& context) {
             if (!collected.default_route) collected.default_route = route;
             continue;
         }
-        if (route.source == RouteSource::Connected)
+        if (route.source == RouteSource::Connected) {
             collected.entries.push_back(
-                {'C',
+                {"C",
                  route.network,
                  route.mask,
                  {},
                  router_interface_name(context, context.device, route.interface)});
-        else
-            collected.entries.push_back(
-                {code_of(route.source), route.network, route.mask, detail_of(context, route), {}});
+            continue;
+        }
+        // The table lists the ways of equal metric to one network one after
+        // another.
+        const RouteEntry* above = collected.entries.empty() ? nullptr : &collected.entries.back();
+        const bool continuation = above && above->code != "C" && above->network == route.network &&
+                                  above->mask == route.mask;
+        collected.entries.push_back({code_of(route),
+                                     route.network,
+                                     route.mask,
+                                     detail_of(context, route),
+                                     {},
+                                     continuation});
     }
     return collected;
 }
@@ -137,6 +151,7 @@ std::string build_ip_route_output(const ShowContext& context) {
     text += " ";
 
     std::vector<RouteEntry>& entries = collected.entries;
+    std::set<std::string> listed;  // the networks of the lines written so far
     for (auto& entry : entries) {
         if (entry.listed) continue;
         const auto group = classful(entry.network);
@@ -147,13 +162,11 @@ std::string build_ip_route_output(const ShowContext& context) {
             if (member.listed) continue;
             const auto member_group = classful(member.network);
             if (!member_group || member_group->prefix != group->prefix) continue;
-            bool repeat = false;
-            for (const auto& other : entries)
-                if (&other != &member && other.listed && other.network == member.network)
-                    repeat = true;
+            const bool repeat = member.continuation || listed.count(member.network) != 0;
             lines += kCrLf + route_line(member, repeat);
             if (!repeat) ++count;
             member.listed = true;
+            listed.insert(member.network);
         }
         text += kCrLf;
         text += kCrLf + blanks(5) + group->prefix + group->header_suffix + std::to_string(count) +

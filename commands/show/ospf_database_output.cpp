@@ -10,6 +10,7 @@
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/interface_kind.h"
+#include "reachability/ipv4.h"
 #include "state/table_set.h"
 
 namespace vexlab::commands::show {
@@ -31,12 +32,15 @@ bool runs_ospf(const ShowContext& context) {
                 .eof();
 }
 
-void section_head(std::string& text, const std::string& title, const std::string& area) {
+// A section's head; a summary section has no link counts.
+void section_head(std::string& text, const std::string& title, const std::string& area,
+                  bool link_count = true) {
     text += kCrLf + std::string(" ");
     text += kCrLf + (" " + blanks(24) + title + " (Area " + area + ")");
     text += kCrLf + std::string(" ");
-    text += kCrLf + (" Link ID" + blanks(15) + "ADV Router" + blanks(8) + "Age" + blanks(9) +
-                     "Seq#" + blanks(14) + "Checksum" + blanks(6) + "Link Count");
+    text +=
+        kCrLf + (" Link ID" + blanks(15) + "ADV Router" + blanks(8) + "Age" + blanks(9) + "Seq#" +
+                 blanks(14) + "Checksum" + (link_count ? blanks(6) + "Link Count" : std::string()));
 }
 
 std::string link_state_row(const std::string& link_id, const std::string& advertiser,
@@ -95,6 +99,30 @@ struct NetLink {
     std::size_t routers = 0;
 };
 
+// The Summary Net Link States: each network of another area a border
+// router announces into this one, named by its network number, advertised
+// by the border router.
+void summary_section(const RoutingNetwork& network, std::string& text, const std::string& router,
+                     const std::string& area) {
+    struct Row {
+        std::string link_id, advertiser;
+    };
+    std::vector<Row> rows;
+    for (const auto& summary : network.ospf_summaries(router, area))
+        rows.push_back({summary.network, network.router_id(summary.advertiser)});
+    if (rows.empty()) return;
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        const auto key = [](const Row& row) {
+            return std::pair{reachability::parse_ipv4(row.link_id).value_or(0),
+                             reachability::parse_ipv4(row.advertiser).value_or(0)};
+        };
+        return key(a) < key(b);
+    });
+    section_head(text, "Summary Net Link States", area, false);
+    for (const auto& row : rows)
+        text += kCrLf + row.link_id + blanks(7) + row.advertiser + kRowTail;
+}
+
 }  // namespace
 
 std::string build_ospf_database_output(const ShowContext& context) {
@@ -125,6 +153,9 @@ std::string build_ospf_database_output(const ShowContext& context) {
             all.insert(all.end(), neighbours.begin(), neighbours.end());
             if (std::string(ospf_link_kind_of(context, each.int_name).network_type) != "BROADCAST")
                 continue;
+            // A network with no neighbour on it has no designated router
+            // to announce it.
+            if (neighbours.empty()) continue;
             const OspfRouter self{id, each.ip, {}, true};
             const auto elected = ospf_election(self, neighbours);
             const OspfRouter& designated = elected.empty() ? self : *elected[0];
@@ -134,10 +165,12 @@ std::string build_ospf_database_output(const ShowContext& context) {
             if (!known) nets.push_back({designated.ip, designated.id, neighbours.size() + 1});
         }
         if (up) router_section(context, states, text, id, area, all);
-        if (nets.empty()) continue;
-        section_head(text, "Net Link States", area);
-        for (const auto& net : nets)
-            text += link_state_row(net.link_id, net.advertiser, std::to_string(net.routers));
+        if (!nets.empty()) {
+            section_head(text, "Net Link States", area);
+            for (const auto& net : nets)
+                text += link_state_row(net.link_id, net.advertiser, std::to_string(net.routers));
+        }
+        if (up) summary_section(network, text, context.device, area);
     }
     return text + kCrLf;
 }

@@ -28,13 +28,18 @@ public:
     const reachability::InterfaceStates& states() const { return view_.states; }
     // The routing protocols' neighbours, as the routing tables meet them.
     const reachability::RoutingTables& tables() const { return tables_; }
+    // The Summary Net Link States of one of a router's OSPF areas.
+    std::vector<reachability::RoutingTables::OspfSummary> ospf_summaries(
+        const std::string& router, const std::string& area) const {
+        return tables_.ospf_summaries(router, area);
+    }
     // The OSPF router id of a device (reachability/router_id.h); empty when
     // it has none.
     const std::string& router_id(const std::string& device) const;
 
 private:
     reachability::NetworkView view_;
-    reachability::RoutingTables tables_;
+    mutable reachability::RoutingTables tables_;
     mutable std::map<std::string, std::string> ids_;  // by lower-case device name
 };
 

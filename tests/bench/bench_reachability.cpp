@@ -1,7 +1,9 @@
 // What a learner waits on after typing ping or traceroute on a large lab
 // network: the Enter that runs the line in the console window (offscreen):
 // reading the network, the path search, the answer on the screen; on
-// generated networks of 10, 20, 50 and 100 routers (or stages).
+// generated networks of 10, 20, 50 and 100 routers (or stages), the grid and
+// the switched sites also of 500 and 1,000 routers (a chain that long would
+// pass the probes' hop limit).
 //
 //   chain:  N1 - N2 - ... - Nn, ping from N1 to the far end of Nn
 //   grid:   routers in rows and columns, each linked to its right and lower
@@ -118,7 +120,14 @@ BENCHMARK(BM_PingChain)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kM
 void BM_PingGrid(benchmark::State& state) {
     run(state, grid(static_cast<int>(state.range(0))), "ping");
 }
-BENCHMARK(BM_PingGrid)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PingGrid)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TracerouteStages(benchmark::State& state) {
     run(state, stages(static_cast<int>(state.range(0))), "traceroute");
@@ -128,6 +137,13 @@ BENCHMARK(BM_TracerouteStages)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchm
 void BM_PingSwitched(benchmark::State& state) {
     run(state, switched(static_cast<int>(state.range(0))), "ping");
 }
-BENCHMARK(BM_PingSwitched)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PingSwitched)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,9 +3,9 @@
 // every addressed interface up and in OSPF: the Enter that runs the line in
 // the console window (offscreen), to its first page on the screen, and the
 // builders alone.  And the routing table's builder at the end of the
-// benchmark chain and in the corner of the benchmark grid of 100 routers
-// running RIP (support/bench_networks.h), where the path search has the whole
-// network to walk.
+// benchmark chain and in the corner of the benchmark grid of 50, 100, 500
+// and 1,000 routers running OSPF (support/bench_networks.h), where every
+// network of the whole network is listed.
 
 #include <benchmark/benchmark.h>
 
@@ -123,13 +123,24 @@ void BM_RouteTable(benchmark::State& state, test::BenchNetwork (*make)(int)) {
     state.counters["chars"] = static_cast<double>(size);
 }
 BENCHMARK_CAPTURE(BM_RouteTable, chain, test::chain_network)
+    ->Arg(50)
     ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RouteTable, grid, test::grid_network)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RouteTable, grid, test::grid_network)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 // Sites of routers on switched LANs (two VLANs over a trunk), learning across
 // them.
 BENCHMARK_CAPTURE(BM_RouteTable, switched, test::switched_network)
+    ->Arg(50)
     ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

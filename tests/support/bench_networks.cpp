@@ -10,6 +10,15 @@ std::string name(int n) {
     return "N" + std::to_string(n);
 }
 
+// Every addressed interface runs OSPF in the backbone: no hop limit, so a
+// probe crosses a network of any size.
+TestInterface& in_ospf(TestInterface& iface) {
+    iface.ospf = "o";
+    iface.area = 0;
+    iface.to_backbone = true;
+    return iface;
+}
+
 void add_link(TestNetwork& net, int& subnet, const std::string& a, const std::string& b,
               int metric_a = 1) {
     const std::string base =
@@ -23,10 +32,12 @@ void add_link(TestNetwork& net, int& subnet, const std::string& a, const std::st
     };
     const std::string ia = "Serial" + std::to_string(count(a));
     const std::string ib = "Serial" + std::to_string(count(b));
-    auto& left = net.iface(a, ia, base + "1", "255.255.255.0");
-    left.rip = "r";
+    // A link's metric is its OSPF cost, set by the bandwidth at both ends.
+    const std::string bandwidth = std::to_string(100000 / metric_a);
+    auto& left = in_ospf(net.iface(a, ia, base + "1", "255.255.255.0"));
     left.metric = metric_a;
-    net.iface(b, ib, base + "2", "255.255.255.0").rip = "r";
+    left.bandwidth = bandwidth;
+    in_ospf(net.iface(b, ib, base + "2", "255.255.255.0")).bandwidth = bandwidth;
     net.link(a, ia, b, ib);
 }
 
@@ -44,7 +55,12 @@ BenchNetwork chain_network(int routers) {
 
 BenchNetwork grid_network(int routers) {
     BenchNetwork bench;
-    const int rows = routers == 10 ? 2 : routers == 20 ? 4 : routers == 50 ? 5 : 10;
+    const int rows = routers == 10    ? 2
+                     : routers == 20  ? 4
+                     : routers == 50  ? 5
+                     : routers == 100 ? 10
+                     : routers == 500 ? 20
+                                      : 25;
     const int columns = routers / rows;
     int subnet = 0;
     auto at = [&](int r, int c) { return "N" + std::to_string(r) + "_" + std::to_string(c); };
@@ -111,7 +127,7 @@ BenchNetwork switched_network(int routers) {
             net.iface(switches[s], port, "NA", "NA");
             const std::string lan = "172." + std::to_string(16 + site / 100) + "." +
                                     std::to_string((site % 100) * 2 + (vlan == 20 ? 1 : 0)) + ".";
-            net.iface(device, interface, lan + std::to_string(n), "255.255.255.0").rip = "r";
+            in_ospf(net.iface(device, interface, lan + std::to_string(n), "255.255.255.0"));
             net.link(device, interface, switches[s], port);
         };
         for (int n = 1; n <= 10; ++n) {
