@@ -67,6 +67,22 @@ const Route* Forwarding::route_to(const std::string& router, std::uint32_t addre
     return route_for(it->second, address);
 }
 
+// A static route's next hop may lie beyond other routes (routes.h): the
+// packet goes to the neighbour the route to that next hop names, followed
+// until a connected route holds it.  The table lists such a route only when
+// the chain ends, so the bound never cuts a real way short.
+std::string Forwarding::gateway(const std::string& router, const Route& route) const {
+    std::string next_hop = route.next_hop;
+    for (int step = 0; route.source == RouteSource::Static && step < 64; ++step) {
+        const auto address = parse_ipv4(next_hop);
+        const Route* onward = address ? route_to(router, *address) : nullptr;
+        if (!onward || onward->source == RouteSource::Connected) break;
+        next_hop = onward->next_hop;
+        if (onward->source != RouteSource::Static) break;
+    }
+    return next_hop;
+}
+
 const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,
                                                      const std::string& interface) const {
     return links().reached_from(device, interface);
@@ -230,7 +246,7 @@ std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
             if (holds_host(p.source)) return std::nullopt;
         }
 
-        const std::string& wanted = connected ? p.target : route->next_hop;
+        const std::string wanted = connected ? p.target : gateway(at, *route);
         const LinkEnd* next = nullptr;
         for (const auto& end : reached_from(at, exit->iface->int_name))
             if (end.ip == wanted) {

@@ -79,8 +79,8 @@ char code_of(RouteSource source) {
 // The detail of a static or learned line: distance and metric, next hop,
 // and for a learned route its age and the router's interface.
 std::string detail_of(const ShowContext& context, const reachability::Route& route) {
-    std::string detail = "[" + std::to_string(reachability::administrative_distance(route)) +
-                         "/" + std::to_string(route.metric) + "] via " + route.next_hop;
+    std::string detail = "[" + std::to_string(reachability::administrative_distance(route)) + "/" +
+                         std::to_string(route.metric) + "] via " + route.next_hop;
     if (route.source != RouteSource::Static)
         detail += ", 00:00:08, " + router_interface_name(context, context.device, route.interface);
     return detail;
