@@ -672,8 +672,8 @@ TEST_F(InterfaceCommands, AnAddressReachesTheInterfaceTheViewsAndThePeer) {
     EXPECT_EQ(count("SELECT count(*) FROM eth_iplist"), 0);
 }
 
-// An address of 127.0.0.0/8 is refused on a router's interface and on its
-// subinterface; the interface keeps its address.
+// An address of 127.0.0.0/8 is refused on a router's interface; the
+// interface keeps its address.
 TEST_F(InterfaceCommands, TheLoopbackNetworkIsRefusedAndTheAddressKept) {
     config_if("ip address 10.1.1.1 255.255.255.0", {"ip", "address", "", ""},
               {"ip_address", "mask_address"});

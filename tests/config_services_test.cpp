@@ -236,6 +236,10 @@ TEST_F(DefaultNetworkServices, ASubinterfaceAddressAndItsRemoval) {
     EXPECT_EQ(is_address_in_use(on("R3"), "10.5.5.1", "Ethernet0"), true);
     EXPECT_EQ(set_subint_ip(on("R1"), "Serial0", "", "10.6.6.1", "255.0.0.0").response,
               "Please create the suninterface fiirst");
+    // No address of the loopback network; the subinterface keeps its own.
+    EXPECT_EQ(set_subint_ip(on("R1"), "Serial0", "1", "127.5.5.1", "255.0.0.0").response,
+              "Not a valid host address - 127.5.5.1");
+    EXPECT_EQ(view("eigrp_ip_def", 1, "Serial0.1", "ip"), "10.5.5.1");
 
     ASSERT_FALSE(remove_subint_ip(on("R1"), "Serial0", "1").refused);
     EXPECT_EQ(count("SELECT count(*) FROM frame_map_def WHERE subint_num = '1'"), 0);
