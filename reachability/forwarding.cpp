@@ -60,27 +60,23 @@ const std::vector<Route>& Forwarding::table(const std::string& router) const {
 }
 
 // The route the router's table sends an address by (route_for).  The
-// table's networks and masks are read as numbers once per router.
+// table's networks and masks are read as numbers once per router.  A static
+// route whose next hop lies beyond another route (routes.h) is followed to
+// the route that reaches that next hop, and so on, until one whose next hop
+// is on the link it leaves by: the packet goes to that neighbour.  The table
+// lists such a route only where the chain ends, so the bound never cuts a
+// real way short.
 const Route* Forwarding::route_to(const std::string& router, std::uint32_t address) const {
     auto it = compiled_.find(router);
     if (it == compiled_.end()) it = compiled_.emplace(router, compile_routes(table(router))).first;
-    return route_for(it->second, address);
-}
-
-// A static route's next hop may lie beyond other routes (routes.h): the
-// packet goes to the neighbour the route to that next hop names, followed
-// until a connected route holds it.  The table lists such a route only when
-// the chain ends, so the bound never cuts a real way short.
-std::string Forwarding::gateway(const std::string& router, const Route& route) const {
-    std::string next_hop = route.next_hop;
-    for (int step = 0; route.source == RouteSource::Static && step < 64; ++step) {
-        const auto address = parse_ipv4(next_hop);
-        const Route* onward = address ? route_to(router, *address) : nullptr;
+    const Route* route = route_for(it->second, address);
+    for (int step = 0; route && route->source == RouteSource::Static && step < 64; ++step) {
+        const auto next_hop = parse_ipv4(route->next_hop);
+        const Route* onward = next_hop ? route_for(it->second, *next_hop) : nullptr;
         if (!onward || onward->source == RouteSource::Connected) break;
-        next_hop = onward->next_hop;
-        if (onward->source != RouteSource::Static) break;
+        route = onward;
     }
-    return next_hop;
+    return route;
 }
 
 const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,
@@ -246,7 +242,7 @@ std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
             if (holds_host(p.source)) return std::nullopt;
         }
 
-        const std::string wanted = connected ? p.target : gateway(at, *route);
+        const std::string& wanted = connected ? p.target : route->next_hop;
         const LinkEnd* next = nullptr;
         for (const auto& end : reached_from(at, exit->iface->int_name))
             if (end.ip == wanted) {

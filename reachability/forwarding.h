@@ -74,8 +74,6 @@ private:
     enum class Kind { Router, Host, None };
 
     const Route* route_to(const std::string& router, std::uint32_t address) const;
-    // The neighbour's address a route sends a packet to on its interface's link.
-    std::string gateway(const std::string& router, const Route& route) const;
     Kind kind_of(const std::string& device) const;
     bool holds_host(const std::string& address) const;
     std::vector<LinkEnd> host_interfaces(const std::string& device) const;
