@@ -487,16 +487,6 @@ std::optional<std::pair<std::uint32_t, int>> mask_bits(const std::string& mask) 
     return std::pair{*number, mask_length(*number)};
 }
 
-bool holds(const Route& route, std::uint32_t address) {
-    const auto network = parse_ipv4(route.network);
-    const auto mask = mask_bits(route.mask);
-    return network && mask && (address & mask->first) == (*network & mask->first);
-}
-
-}  // namespace
-
-namespace {
-
 // A configured static route as the table weighs it: the route it would be,
 // and whether it is in the table for now.
 struct StaticCandidate {

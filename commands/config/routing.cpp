@@ -317,10 +317,6 @@ void enrol_process(const DeviceScope& scope, std::int64_t device,
                               {name, device});
 }
 
-}  // namespace
-
-namespace {
-
 // The first OSPF statement the router keeps whose range holds every
 // address the given network and wildcard cover, by the wildcard rule: each
 // part the kept wildcard fixes is fixed in the new one too, to the same
