@@ -164,6 +164,9 @@ private:
 
     // Whether the line read next may be a further line of the value above:
     // the block's last setting is one whose value may hold line breaks.
+    // How a line of a router's further static routes reads.
+    static constexpr const char* kStaticRouteForm = "\"<network> <mask> <next hop> [<distance>]\"";
+
     // The value of a router's further static routes when it has none.
     static bool no_more_routes(std::string_view value) {
         return value.empty() || text::iequals(value, state::marker::kNill);
@@ -198,8 +201,13 @@ private:
             if (text::iequals(added.key, state::kMoreRoutesKey) && !no_more_routes(added.value) &&
                 state::configured_routes({}, {}, {}, added.value).size() != 1)
                 refuse(lines_.number(), "the value " + quoted(added.value) + " of " +
-                                            quoted(added.key) +
-                                            " is no static route \"<network> <mask> <next hop>\"");
+                                            quoted(added.key) + " is no static route " +
+                                            kStaticRouteForm);
+            // The first static route's distance: none, or 1 to 255.
+            if (text::iequals(added.key, state::kRouteDistanceKey) &&
+                !state::is_distance_value(added.value))
+                refuse(lines_.number(), "the value " + quoted(added.value) + " of " +
+                                            quoted(added.key) + " is no distance from 1 to 255");
             return;
         }
         if (settings.empty()) refuse(lines_.number(), "a line that is no setting: " + quoted(line));
@@ -209,9 +217,9 @@ private:
             // other line would be kept and then passed over as no route.
             if (text::iequals(settings.back().key, state::kMoreRoutesKey)) {
                 if (state::configured_routes({}, {}, {}, further).size() != 1)
-                    refuse(lines_.number(),
-                           "the line " + quoted(line) + " under " + quoted(settings.back().key) +
-                               " is no static route \"<network> <mask> <next hop>\"");
+                    refuse(lines_.number(), "the line " + quoted(line) + " under " +
+                                                quoted(settings.back().key) +
+                                                " is no static route " + kStaticRouteForm);
                 if (no_more_routes(settings.back().value))
                     refuse(lines_.number(), "the line " + quoted(line) + " under " +
                                                 quoted(settings.back().key) + " follows " +

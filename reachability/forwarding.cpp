@@ -53,9 +53,20 @@ const std::vector<Route>& Forwarding::table(const std::string& router) const {
 }
 
 // The route the router's table sends an address by (route_for), worked out
-// for the networks that hold the address only.
+// for the networks that hold the address only.  A static route whose next
+// hop lies beyond another route (routes.h) is followed to the route that
+// reaches that next hop, and so on, until one whose next hop is on the link
+// it leaves by: the packet goes to that neighbour.  The table lists such a
+// route only where the chain ends, so the bound never cuts a real way short.
 const Route* Forwarding::route_to(const std::string& router, std::uint32_t address) const {
-    return tables_.route_for(router, address);
+    const Route* route = tables_.route_for(router, address);
+    for (int step = 0; route && route->source == RouteSource::Static && step < 64; ++step) {
+        const auto next_hop = parse_ipv4(route->next_hop);
+        const Route* onward = next_hop ? tables_.route_for(router, *next_hop) : nullptr;
+        if (!onward || onward->source == RouteSource::Connected) break;
+        route = onward;
+    }
+    return route;
 }
 
 const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,

@@ -15,10 +15,10 @@ namespace {
 
 // The settings rows a probe reads.
 constexpr const char* kSettingsKeys[] = {
-    "default_gateway",        "hostname",       "linevty_pass",     "FastEthernet1_ip_address",
-    "telnetsession_id",       "telneted_host1", "telneted_host2",   "telneted_host3",
-    "ip_route_network",       "ip_route_mask",  "ip_route_nexthop", "ip_route_more",
-    "FastEthernet1_dec_mask",
+    "default_gateway",        "hostname",          "linevty_pass",     "FastEthernet1_ip_address",
+    "telnetsession_id",       "telneted_host1",    "telneted_host2",   "telneted_host3",
+    "ip_route_network",       "ip_route_mask",     "ip_route_nexthop", "ip_route_more",
+    "FastEthernet1_dec_mask", "ip_route_distance",
 };
 
 // The switch ports whose VLAN and mode the segments read: every model keeps
@@ -358,9 +358,10 @@ std::vector<StaticRoute> NetworkView::static_routes(std::string_view router) con
     };
     for (auto& route :
          state::configured_routes(value(state::kRouteNetworkKey), value(state::kRouteMaskKey),
-                                  value(state::kRouteNextHopKey), value(state::kMoreRoutesKey)))
-        routes.push_back(
-            {std::move(route.network), std::move(route.mask), std::move(route.next_hop)});
+                                  value(state::kRouteNextHopKey), value(state::kMoreRoutesKey),
+                                  value(state::kRouteDistanceKey)))
+        routes.push_back({std::move(route.network), std::move(route.mask),
+                          std::move(route.next_hop), route.distance});
     return routes;
 }
 

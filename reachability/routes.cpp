@@ -253,45 +253,143 @@ std::optional<std::pair<std::uint32_t, int>> mask_bits(const std::string& mask) 
     return std::pair{*number, mask_length(*number)};
 }
 
-bool holds(const Route& route, std::uint32_t address) {
-    const auto network = parse_ipv4(route.network);
-    const auto mask = mask_bits(route.mask);
-    return network && mask && (address & mask->first) == (*network & mask->first);
-}
-
-}  // namespace
-
-namespace {
-
-// The static routes a router holds, in the order configured: each while
-// its next hop lies in a connected network, the first of a network only.
-std::vector<Route> static_part(const NetworkView& view, const std::string& router,
-                               const std::vector<Route>& connected) {
-    std::vector<Route> routes;
-    const auto listed = [&](const std::string& network, const std::string& mask) {
-        for (const auto& route : routes)
-            if (route.network == network && route.mask == mask) return true;
-        return false;
-    };
-    for (const auto& configured : view.static_routes(router)) {
-        const auto network = network_text(configured.network, configured.mask);
-        const auto next_hop = parse_ipv4(configured.next_hop);
-        if (!network || !next_hop) continue;
-        const Route* exit = nullptr;
-        for (const auto& route : connected)
-            if (!exit && holds(route, *next_hop)) exit = &route;
-        if (!exit || listed(*network, configured.mask)) continue;
-        Route route{RouteSource::Static, *network,       configured.mask, 0,
-                    configured.next_hop, exit->interface};
-        route.distance = configured.distance;
-        routes.push_back(std::move(route));
-    }
-    return routes;
-}
+// A configured static route as the table weighs it: the route it would be,
+// and whether it is in the table for now.
+struct StaticCandidate {
+    Route route;
+    bool installed = false;
+};
 
 bool same_network(const Route& a, const Route& b) {
     return a.network == b.network && a.mask == b.mask;
 }
+
+// The static routes the table lists among the installed ones: of the routes
+// to one network, those of the lowest distance, and only where no connected
+// route and no learned one of a lower distance has the network.
+std::vector<const StaticCandidate*> listed_statics(const std::vector<StaticCandidate>& candidates,
+                                                   const std::vector<Route>& connected,
+                                                   const std::vector<Route>& learned) {
+    std::vector<const StaticCandidate*> listed;
+    for (const auto& candidate : candidates) {
+        if (!candidate.installed) continue;
+        const Route& route = candidate.route;
+        const int distance = administrative_distance(route);
+        const auto beats = [&](const Route& other) {
+            return same_network(other, route) && administrative_distance(other) < distance;
+        };
+        if (std::any_of(connected.begin(), connected.end(),
+                        [&](const Route& c) { return same_network(c, route); }) ||
+            std::any_of(learned.begin(), learned.end(), beats))
+            continue;
+        const bool lower_static = std::any_of(
+            candidates.begin(), candidates.end(),
+            [&](const StaticCandidate& other) { return other.installed && beats(other.route); });
+        if (!lower_static) listed.push_back(&candidate);
+    }
+    return listed;
+}
+
+// The table as it stands with the installed static routes: connected, then
+// the listed static routes, then the learned routes no static route keeps
+// out.  `owner` gives for each static route in it its candidate.
+std::vector<Route> table_with(const std::vector<StaticCandidate>& candidates,
+                              const std::vector<Route>& connected,
+                              const std::vector<Route>& learned,
+                              std::vector<const StaticCandidate*>* owner = nullptr) {
+    std::vector<Route> table = connected;
+    if (owner) owner->assign(table.size(), nullptr);
+    const auto statics = listed_statics(candidates, connected, learned);
+    for (const auto* candidate : statics) {
+        table.push_back(candidate->route);
+        if (owner) owner->push_back(candidate);
+    }
+    for (const auto& route : learned) {
+        const bool kept_out = std::any_of(statics.begin(), statics.end(), [&](const auto* s) {
+            return same_network(s->route, route);
+        });
+        if (!kept_out) table.push_back(route);
+    }
+    return table;
+}
+
+// The interface a static route's next hop is reached by, as a router
+// resolves it: the route the table sends the next hop by, and where that is
+// a static route, the route its own next hop is sent by, and so on, never
+// through a static route twice (which would be a loop).  Nothing when no
+// route leads there.
+std::optional<std::string> resolve_next_hop(const std::vector<StaticCandidate>& candidates,
+                                            const std::vector<Route>& connected,
+                                            const std::vector<Route>& learned,
+                                            const StaticCandidate& start) {
+    std::vector<const StaticCandidate*> owner;
+    const std::vector<Route> table = table_with(candidates, connected, learned, &owner);
+    const auto compiled = compile_routes(table);
+    std::vector<const StaticCandidate*> crossed = {&start};
+    std::string next_hop = start.route.next_hop;
+    while (true) {
+        const auto address = parse_ipv4(next_hop);
+        if (!address) return std::nullopt;
+        const Route* route = route_for(compiled, *address);
+        if (!route) return std::nullopt;
+        if (route->source != RouteSource::Static) return route->interface;
+        const StaticCandidate* through = owner[static_cast<std::size_t>(route - table.data())];
+        if (std::find(crossed.begin(), crossed.end(), through) != crossed.end())
+            return std::nullopt;
+        crossed.push_back(through);
+        next_hop = route->next_hop;
+    }
+}
+
+}  // namespace
+
+std::vector<Route> static_routes_of(const std::vector<StaticRoute>& configured,
+                                    const std::vector<Route>& connected,
+                                    const std::vector<Route>& learned) {
+    std::vector<StaticCandidate> candidates;
+    for (const auto& route : configured) {
+        const auto network = network_text(route.network, route.mask);
+        if (!network || !parse_ipv4(route.next_hop)) continue;
+        Route candidate{RouteSource::Static, *network, route.mask, 0, route.next_hop, {}};
+        candidate.distance = route.distance;
+        candidates.push_back({std::move(candidate), false});
+    }
+    // A route enters the table once its next hop resolves through what the
+    // table holds; entering, it may carry the next hop of another.  Then a
+    // route whose next hop no longer resolves (a route that came later took
+    // its way, or made it a loop) leaves, until every route left resolves.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto& candidate : candidates) {
+            if (candidate.installed) continue;
+            if (const auto exit = resolve_next_hop(candidates, connected, learned, candidate)) {
+                candidate.route.interface = *exit;
+                candidate.installed = grew = true;
+            }
+        }
+    }
+    for (bool shrank = true; shrank;) {
+        shrank = false;
+        for (auto& candidate : candidates) {
+            if (!candidate.installed) continue;
+            // Resolved with the route itself in the table: a next hop that
+            // only the route itself leads to is a loop.
+            const auto exit = resolve_next_hop(candidates, connected, learned, candidate);
+            if (exit) {
+                candidate.route.interface = *exit;
+            } else {
+                candidate.installed = false;
+                shrank = true;
+            }
+        }
+    }
+    std::vector<Route> routes;
+    for (const auto* candidate : listed_statics(candidates, connected, learned))
+        routes.push_back(candidate->route);
+    return routes;
+}
+
+namespace {
 
 // Which of a network's routes the table keeps: a connected network keeps
 // its connected routes; otherwise the source of lowest distance wins (the
@@ -316,9 +414,15 @@ const std::vector<Route>& RoutingTables::connected_of(const std::string& router)
 
 const std::vector<Route>& RoutingTables::statics_of(const std::string& router) {
     auto it = graphs_->statics.find(router);
-    if (it == graphs_->statics.end())
-        it = graphs_->statics.emplace(router, static_part(view_, router, connected_of(router)))
-                 .first;
+    if (it == graphs_->statics.end()) {
+        // A next hop may lie beyond a learned route, so a router with static
+        // routes has its learned routes worked out to resolve them.
+        const auto configured = view_.static_routes(router);
+        std::vector<Route> routes;
+        if (!configured.empty())
+            routes = static_routes_of(configured, connected_of(router), learned(router));
+        it = graphs_->statics.emplace(router, std::move(routes)).first;
+    }
     return it->second;
 }
 

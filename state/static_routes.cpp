@@ -17,9 +17,17 @@ std::vector<std::string> words_of(std::string_view line) {
 }
 
 void add_if_complete(std::vector<ConfiguredRoute>& routes, std::string_view network,
-                     std::string_view mask, std::string_view next_hop) {
+                     std::string_view mask, std::string_view next_hop, int distance) {
     if (is_dotted_address(network) && is_dotted_address(mask) && is_dotted_address(next_hop))
-        routes.push_back({std::string(network), std::string(mask), std::string(next_hop)});
+        routes.push_back(
+            {std::string(network), std::string(mask), std::string(next_hop), distance});
+}
+
+// A route's line under the further routes' key.
+std::string route_line(const ConfiguredRoute& route) {
+    std::string line = route.network + " " + route.mask + " " + route.next_hop;
+    if (route.distance != kStaticDistance) line += " " + std::to_string(route.distance);
+    return line;
 }
 
 }  // namespace
@@ -39,13 +47,38 @@ bool is_dotted_address(std::string_view text) {
     return true;
 }
 
+std::optional<int> route_distance(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 255) return std::nullopt;
+    return value;
+}
+
+std::string distance_value(int distance) {
+    return distance == kStaticDistance ? std::string(marker::kNill) : std::to_string(distance);
+}
+
+bool is_distance_value(std::string_view value) {
+    return value.empty() || value == marker::kNill || route_distance(value).has_value();
+}
+
 std::vector<ConfiguredRoute> configured_routes(std::string_view network, std::string_view mask,
-                                               std::string_view next_hop, std::string_view more) {
+                                               std::string_view next_hop, std::string_view more,
+                                               std::string_view distance) {
     std::vector<ConfiguredRoute> routes;
-    add_if_complete(routes, network, mask, next_hop);
+    add_if_complete(routes, network, mask, next_hop,
+                    route_distance(distance).value_or(kStaticDistance));
     for (const std::string& line : text::split(more, "\n")) {
         const std::vector<std::string> words = words_of(line);
-        if (words.size() == 3) add_if_complete(routes, words[0], words[1], words[2]);
+        if (words.size() == 3)
+            add_if_complete(routes, words[0], words[1], words[2], kStaticDistance);
+        if (words.size() == 4)
+            if (const auto typed = route_distance(words[3]))
+                add_if_complete(routes, words[0], words[1], words[2], *typed);
     }
     return routes;
 }
@@ -55,7 +88,7 @@ std::string more_routes_value(const std::vector<ConfiguredRoute>& routes) {
     std::string value;
     for (std::size_t i = 1; i < routes.size(); ++i) {
         if (i > 1) value += "\r\n";
-        value += routes[i].network + " " + routes[i].mask + " " + routes[i].next_hop;
+        value += route_line(routes[i]);
     }
     return value;
 }
@@ -63,7 +96,7 @@ std::string more_routes_value(const std::vector<ConfiguredRoute>& routes) {
 std::vector<ConfiguredRoute> read_static_routes(const DeviceSettings& settings) {
     const auto read = [&](std::string_view key) { return settings.read(key).value_or(""); };
     return configured_routes(read(kRouteNetworkKey), read(kRouteMaskKey), read(kRouteNextHopKey),
-                             read(kMoreRoutesKey));
+                             read(kMoreRoutesKey), read(kRouteDistanceKey));
 }
 
 void write_static_routes(const DeviceSettings& settings,
@@ -73,6 +106,7 @@ void write_static_routes(const DeviceSettings& settings,
     settings.write(kRouteNetworkKey, first.network);
     settings.write(kRouteMaskKey, first.mask);
     settings.write(kRouteNextHopKey, first.next_hop);
+    settings.write(kRouteDistanceKey, distance_value(first.distance));
     settings.write(kMoreRoutesKey, more_routes_value(routes));
 }
 

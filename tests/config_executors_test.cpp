@@ -308,14 +308,17 @@ TEST_F(ConfigCommands, ArgumentValuesFillSettingsInOrderAndNeverStaleOnes) {
 
 // ------------------------------------------------------------ static routes
 
-TEST_F(ConfigCommands, StaticRoutesAreKeptInOrderAndKnownByNetworkAndMask) {
+TEST_F(ConfigCommands, StaticRoutesAreKeptInOrderAndKnownByNetworkMaskAndNextHop) {
+    std::string said;
     const auto add = [&](const std::string& typed) {
+        Words words = {"ip", "route", "", "", ""};
+        if (std::count(typed.begin(), typed.end(), ' ') == 5) words.push_back("");
         run(
             [](vexlab::state::CommandContext& ctx) {
                 return vexlab::commands::add_static_route(
                     {ctx.session, ctx.tables, ctx.console.device.current_device}, ctx.line);
             },
-            typed, {"ip", "route", "", "", ""}, {});
+            typed, words, {});
     };
     const auto remove = [&](const std::string& typed) {
         Words words = {"no", "ip", "route", "", ""};
@@ -326,62 +329,75 @@ TEST_F(ConfigCommands, StaticRoutesAreKeptInOrderAndKnownByNetworkAndMask) {
                     {ctx.session, ctx.tables, ctx.console.device.current_device}, ctx.line);
             },
             typed, words, {});
+        said = response();
     };
     const auto keys = [&] {
         return setting("R1", "ip_route_network") + " " + setting("R1", "ip_route_mask") + " " +
-               setting("R1", "ip_route_nexthop") + " | " + setting("R1", "ip_route_more");
+               setting("R1", "ip_route_nexthop") + " " + setting("R1", "ip_route_distance") +
+               " | " + setting("R1", "ip_route_more");
     };
     add("ip route 10.2.0.0 255.255.0.0 10.1.1.2");
-    add("ip route 0.0.0.0 0.0.0.0 10.1.1.2");
+    add("ip route 0.0.0.0 0.0.0.0 10.1.1.2 200");
     add("ip route 172.16.0.0 255.255.0.0 10.1.1.3");
     EXPECT_EQ(keys(),
-              "10.2.0.0 255.255.0.0 10.1.1.2 | "
-              "0.0.0.0 0.0.0.0 10.1.1.2\r\n172.16.0.0 255.255.0.0 10.1.1.3");
-    // The same network and mask, written with another address of the
-    // network: the route keeps its place and takes the new next hop.
-    add("ip route 10.2.9.9 255.255.0.0 10.1.1.9");
+              "10.2.0.0 255.255.0.0 10.1.1.2 nill | "
+              "0.0.0.0 0.0.0.0 10.1.1.2 200\r\n172.16.0.0 255.255.0.0 10.1.1.3");
+    // The same network and mask through the same next hop, written with
+    // another address of the network: the route keeps its place and takes
+    // the new distance.  Through another next hop it is another route.
+    add("ip route 10.2.9.9 255.255.0.0 10.1.1.2 5");
+    add("ip route 10.2.0.0 255.255.0.0 10.1.1.9");
     EXPECT_EQ(keys(),
-              "10.2.9.9 255.255.0.0 10.1.1.9 | "
-              "0.0.0.0 0.0.0.0 10.1.1.2\r\n172.16.0.0 255.255.0.0 10.1.1.3");
+              "10.2.9.9 255.255.0.0 10.1.1.2 5 | "
+              "0.0.0.0 0.0.0.0 10.1.1.2 200\r\n172.16.0.0 255.255.0.0 10.1.1.3\r\n"
+              "10.2.0.0 255.255.0.0 10.1.1.9");
     // Another mask is another route.
     add("ip route 10.2.0.0 255.255.255.0 10.1.1.2");
     EXPECT_EQ(keys(),
-              "10.2.9.9 255.255.0.0 10.1.1.9 | 0.0.0.0 0.0.0.0 10.1.1.2\r\n"
-              "172.16.0.0 255.255.0.0 10.1.1.3\r\n10.2.0.0 255.255.255.0 10.1.1.2");
+              "10.2.9.9 255.255.0.0 10.1.1.2 5 | 0.0.0.0 0.0.0.0 10.1.1.2 200\r\n"
+              "172.16.0.0 255.255.0.0 10.1.1.3\r\n10.2.0.0 255.255.0.0 10.1.1.9\r\n"
+              "10.2.0.0 255.255.255.0 10.1.1.2");
 
-    // Nothing changes for a route the router does not hold, or a next hop
-    // its route does not go through.
+    // A route the router does not hold, or a next hop its route does not go
+    // through: nothing changes, and the router says so.
     const std::string before = keys();
-    remove("no ip route 192.168.1.0 255.255.255.0");
-    remove("no ip route 172.16.0.0 255.255.255.0");
-    remove("no ip route 172.16.0.0 255.255.0.0 10.1.1.2");
-    EXPECT_EQ(keys(), before);
+    for (const char* typed :
+         {"no ip route 192.168.1.0 255.255.255.0", "no ip route 172.16.0.0 255.255.255.0",
+          "no ip route 172.16.0.0 255.255.0.0 10.1.1.2"}) {
+        remove(typed);
+        EXPECT_EQ(said, "%No matching route to delete") << typed;
+        EXPECT_EQ(keys(), before) << typed;
+    }
     EXPECT_TRUE(found_);
 
-    // The first route removed, the next takes its keys.
+    // Without a next hop every route of the network goes; the next route
+    // takes the first one's keys, its distance included.
     remove("no ip route 10.2.0.0 255.255.0.0");
+    EXPECT_EQ(said, "nill");
     EXPECT_EQ(keys(),
-              "0.0.0.0 0.0.0.0 10.1.1.2 | "
+              "0.0.0.0 0.0.0.0 10.1.1.2 200 | "
               "172.16.0.0 255.255.0.0 10.1.1.3\r\n10.2.0.0 255.255.255.0 10.1.1.2");
     remove("no ip route 172.16.0.0 255.255.0.0 10.1.1.3");
     remove("no ip route 0.0.0.0 0.0.0.0");
-    EXPECT_EQ(keys(), "10.2.0.0 255.255.255.0 10.1.1.2 | nill");
+    EXPECT_EQ(keys(), "10.2.0.0 255.255.255.0 10.1.1.2 nill | nill");
     // The last one gone, the keys say so, as a removed route always left them.
     remove("no ip route 10.2.0.0 255.255.255.0");
-    EXPECT_EQ(keys(), "unassigned unassigned unassigned | nill");
+    EXPECT_EQ(keys(), "unassigned unassigned unassigned nill | nill");
     add("ip route 10.5.0.0 255.255.0.0 10.1.1.2");
-    EXPECT_EQ(keys(), "10.5.0.0 255.255.0.0 10.1.1.2 | nill");
+    EXPECT_EQ(keys(), "10.5.0.0 255.255.0.0 10.1.1.2 nill | nill");
 }
 
 // The settings a router's routes are read from: the first route's keys,
-// then every line of the further routes that names three addresses; a
-// marker or a line of another shape (a file edited by hand) gives none.
+// then every line of the further routes that names three addresses and
+// perhaps a distance; a marker or a line of another shape (a file edited by
+// hand) gives none.
 TEST(StaticRouteSettings, EveryCompleteRouteIsReadInOrder) {
     using vexlab::state::ConfiguredRoute;
     using Routes = std::vector<ConfiguredRoute>;
     const ConfiguredRoute a{"10.2.0.0", "255.255.0.0", "10.1.1.2"};
     const ConfiguredRoute b{"0.0.0.0", "0.0.0.0", "10.1.1.2"};
     const ConfiguredRoute c{"172.16.0.0", "255.255.0.0", "10.1.1.3"};
+    const ConfiguredRoute c200{"172.16.0.0", "255.255.0.0", "10.1.1.3", 200};
     struct Case {
         const char *network, *mask, *next_hop, *more;
         Routes routes;
@@ -405,18 +421,45 @@ TEST(StaticRouteSettings, EveryCompleteRouteIsReadInOrder) {
         {"10.2.0.0",
          "255.255.0.0",
          "10.1.1.2",
-         "0.0.0.0 0.0.0.0\r\n0.0.0.0 0.0.0.0 10.1.1.2 1\r\n10.0.0.256 255.0.0.0 10.1.1.2\r\n"
+         "0.0.0.0 0.0.0.0\r\n10.0.0.256 255.0.0.0 10.1.1.2\r\n"
          "a b c\r\n1.2.3 255.0.0.0 10.1.1.2\r\n172.16.0.0 255.255.0.0 10.1.1.3",
          {a, c}},
+        // A fourth word is the route's distance, 1 to 255; any other
+        // fourth word, or a fifth, makes the line no route.
+        {"nill",
+         "nill",
+         "nill",
+         "0.0.0.0 0.0.0.0 10.1.1.2 1\r\n172.16.0.0 255.255.0.0 10.1.1.3 200\r\n"
+         "0.0.0.0 0.0.0.0 10.1.1.2 0\r\n0.0.0.0 0.0.0.0 10.1.1.2 256\r\n"
+         "0.0.0.0 0.0.0.0 10.1.1.2 x\r\n0.0.0.0 0.0.0.0 10.1.1.2 20 1",
+         {b, c200}},
     };
     for (const auto& x : cases)
         EXPECT_EQ(vexlab::state::configured_routes(x.network, x.mask, x.next_hop, x.more), x.routes)
             << x.network << " / " << x.more;
 
+    // The first route's distance lies in a key of its own: "nill" (or no
+    // key at all, as in a file of an earlier version) is the distance 1.
+    struct Distance {
+        const char* value;
+        int distance;
+    } distances[] = {{"", 1}, {"nill", 1}, {"1", 1}, {"200", 200}, {"255", 255}};
+    for (const auto& x : distances)
+        EXPECT_EQ(vexlab::state::configured_routes(a.network, a.mask, a.next_hop, "nill", x.value),
+                  (Routes{{a.network, a.mask, a.next_hop, x.distance}}))
+            << x.value;
+    for (const char* value : {"", "nill", "1", "200", "255"})
+        EXPECT_TRUE(vexlab::state::is_distance_value(value)) << value;
+    for (const char* value : {"0", "256", "1000", "-1", "20 ", "x", "unassigned"})
+        EXPECT_FALSE(vexlab::state::is_distance_value(value)) << value;
+    EXPECT_EQ(vexlab::state::distance_value(1), "nill");
+    EXPECT_EQ(vexlab::state::distance_value(200), "200");
+
     // What the further routes' key is written with reads back as those routes.
     EXPECT_EQ(vexlab::state::more_routes_value({a}), "nill");
-    const std::string more = vexlab::state::more_routes_value({a, b, c});
-    EXPECT_EQ(vexlab::state::configured_routes("nill", "nill", "nill", more), (Routes{b, c}));
+    const std::string more = vexlab::state::more_routes_value({a, b, c200});
+    EXPECT_EQ(more, "0.0.0.0 0.0.0.0 10.1.1.2\r\n172.16.0.0 255.255.0.0 10.1.1.3 200");
+    EXPECT_EQ(vexlab::state::configured_routes("nill", "nill", "nill", more), (Routes{b, c200}));
 }
 
 // ------------------------------------------------------------ switch
@@ -612,7 +655,7 @@ protected:
     }
 };
 
-TEST_F(InterfaceCommands, AnAddressReachesTheInterfaceTheViewsThePeerAndTheRouterId) {
+TEST_F(InterfaceCommands, AnAddressReachesTheInterfaceTheViewsAndThePeer) {
     config_if("ip address 10.1.1.1 255.255.255.0", {"ip", "address", "", ""},
               {"ip_address", "mask_address"});
     EXPECT_EQ(response(), "nill");
@@ -625,18 +668,25 @@ TEST_F(InterfaceCommands, AnAddressReachesTheInterfaceTheViewsThePeerAndTheRoute
         EXPECT_EQ(view(table, 2, "Serial0", "next_hopip"), "10.1.1.1");
         EXPECT_EQ(view(table, 2, "Serial0", "next_hopmask"), "255.255.255.0");
     }
-    EXPECT_EQ(text("SELECT device_id FROM ospf_dev_def WHERE dev_no = 1", {}), "10.1.1.1");
     // A serial interface has no LAN.
     EXPECT_EQ(count("SELECT count(*) FROM eth_iplist"), 0);
+}
 
-    // 9.0.0.1 outranks 10.1.1.1 as router id; 10.2.0.1 does not outrank it.
-    on("serial1");
-    config_if("ip address 9.0.0.1 255.0.0.0", {"ip", "address", "", ""},
+// An address of 127.0.0.0/8 is refused on a router's interface; the
+// interface keeps its address.
+TEST_F(InterfaceCommands, TheLoopbackNetworkIsRefusedAndTheAddressKept) {
+    config_if("ip address 10.1.1.1 255.255.255.0", {"ip", "address", "", ""},
               {"ip_address", "mask_address"});
-    on("ethernet0");
-    config_if("ip address 10.2.0.1 255.255.0.0", {"ip", "address", "", ""},
+    config_if("ip address 127.1.1.1 255.255.255.0", {"ip", "address", "", ""},
               {"ip_address", "mask_address"});
-    EXPECT_EQ(text("SELECT device_id FROM ospf_dev_def WHERE dev_no = 1", {}), "9.0.0.1");
+    EXPECT_EQ(response(), "Not a valid host address - 127.1.1.1");
+    EXPECT_EQ(detail(1, "Serial0", "ip_address"), "10.1.1.1");
+    EXPECT_EQ(detail(1, "Serial0", "mask_address"), "255.255.255.0");
+    for (std::string table : {"route_ip_def", "ospf_ip_def", "eigrp_ip_def"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(view(table, 1, "Serial0", "ip"), "10.1.1.1");
+        EXPECT_EQ(view(table, 2, "Serial0", "next_hopip"), "10.1.1.1");
+    }
 }
 
 TEST_F(InterfaceCommands, DuplicateAddressesAreRefused) {
@@ -654,7 +704,6 @@ TEST_F(InterfaceCommands, DuplicateAddressesAreRefused) {
         EXPECT_EQ(detail(1, "Serial0", "ip_address"), "UA");
         EXPECT_EQ(view("route_ip_def", 1, "Serial0", "ip"), "UA");
         EXPECT_EQ(view("route_ip_def", 2, "Serial0", "next_hopip"), "UA");
-        EXPECT_EQ(text("SELECT device_id FROM ospf_dev_def WHERE dev_no = 1", {}), "UA");
     }
     // Typing an interface's present address again is no duplicate.
     config_if("ip address 10.1.1.1 255.0.0.0", {"ip", "address", "", ""},
@@ -691,8 +740,6 @@ TEST_F(InterfaceCommands, EthernetAddressesMaintainTheLanTables) {
     }
     EXPECT_EQ(count("SELECT count(*) FROM eth_iplist"), 0);
     EXPECT_EQ(text("SELECT mast_ip FROM sw_riplist", {}), "UA");
-    // Removing an address never changes the router id.
-    EXPECT_EQ(text("SELECT device_id FROM ospf_dev_def WHERE dev_no = 1", {}), "10.0.0.1");
 }
 
 TEST_F(InterfaceCommands, ShutdownSwitchesTheInterfaceAndItsViews) {

@@ -85,22 +85,14 @@ TEST(ClassfulRule, TheFirstPartChoosesTheClass) {
     EXPECT_FALSE(classful_rule_matches("172.16.5.1", "172.0.0.0"));
 }
 
-TEST(RouterId, TheGreaterJoinedTextWins) {
-    struct Case {
-        std::string current, candidate;
-        bool replaces;
-    } cases[] = {
-        {"UA", "10.0.0.1", true},       {"9.0.0.1", "10.0.0.1", false},
-        {"10.0.0.1", "9.0.0.1", true},  {"192.168.1.1", "192.168.10.1", false},
-        {"1.23.4.5", "12.3.4.5", true}, {"", "10.0.0.1", true},
-        {"10.0.0.1", "UA", false},      {"0.0.0.0", "1.0.0.0", true},
-        {"10.0.0.1", "10.0.0.1", true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(router_id_replaces(c.current, c.candidate), c.replaces)
-            << c.current << " <- " << c.candidate;
-    EXPECT_EQ(router_id_rank("10.0.0.2"), "10002");
-    EXPECT_EQ(router_id_rank("10.0.2"), std::nullopt);
+// A router refuses an interface address of 127.0.0.0/8, whichever way the
+// address is written; the neighbouring networks are addresses like others.
+TEST(InterfaceAddressRule, TheLoopbackNetworkIsNoHostAddress) {
+    for (const char* address : {"127.0.0.1", "127.1.1.1", "127.255.255.255", "0127.0.0.1"})
+        EXPECT_TRUE(is_loopback_network_address(address)) << address;
+    for (const char* address : {"126.255.255.255", "128.0.0.1", "10.127.0.1", "127.1.1", "UA"})
+        EXPECT_FALSE(is_loopback_network_address(address)) << address;
+    EXPECT_EQ(not_a_host_address("127.1.1.1"), "Not a valid host address - 127.1.1.1");
 }
 
 TEST(InterfaceKind, TheLettersOfTheNamedPart) {

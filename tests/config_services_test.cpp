@@ -20,6 +20,8 @@
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/lan_tables.h"
+#include "reachability/network_view.h"
+#include "reachability/router_id.h"
 #include "state/schema_registry.h"
 #include "state/table_set.h"
 #include "state/table_text.h"
@@ -111,15 +113,12 @@ const std::vector<std::string> kThree(3, "");
 
 // ------------------------------------------------------------ addressing
 
-TEST_F(DefaultNetworkServices, AnAddressReachesTheViewsTheRouterIdAndThePeersNextHop) {
+TEST_F(DefaultNetworkServices, AnAddressReachesTheViewsAndThePeersNextHop) {
     address("R1", "Serial0", "10.1.1.1", "255.255.255.0");
     EXPECT_EQ(in_all_views(1, "Serial0", "ip"), std::vector<std::string>(3, "10.1.1.1"));
     EXPECT_EQ(in_all_views(2, "Serial0", "next_hopip"), std::vector<std::string>(3, "10.1.1.1"));
     EXPECT_EQ(in_all_views(2, "Serial0", "next_hopmask"),
               std::vector<std::string>(3, "255.255.255.0"));
-    EXPECT_EQ(text("SELECT device_id FROM ospf_dev_def WHERE dev_name = 'R1'"), "10.1.1.1");
-    address("R1", "Serial1", "9.0.0.1", "255.0.0.0");  // "9001" sorts above "10111"
-    EXPECT_EQ(text("SELECT device_id FROM ospf_dev_def WHERE dev_name = 'R1'"), "9.0.0.1");
 
     // The same address elsewhere is refused and writes nothing; the interface
     // may be given its own address again.
@@ -131,12 +130,11 @@ TEST_F(DefaultNetworkServices, AnAddressReachesTheViewsTheRouterIdAndThePeersNex
                                        "10.1.1.1", "255.255.255.0")
                      .response);
 
-    // Clearing keeps the router id and the cabling, and forgets the next hop.
+    // Clearing keeps the cabling, and forgets the next hop.
     ASSERT_TRUE(clear_int_ip(on("R1"), vexlab::state::DeviceKind::Router, "Serial0"));
     EXPECT_EQ(in_all_views(1, "Serial0", "ip"), std::vector<std::string>(3, "UA"));
     EXPECT_EQ(in_all_views(2, "Serial0", "next_hopip"), std::vector<std::string>(3, "UA"));
     EXPECT_EQ(view("route_ip_def", 2, "Serial0", "next_hop_devname"), "R1");
-    EXPECT_EQ(text("SELECT device_id FROM ospf_dev_def WHERE dev_name = 'R1'"), "9.0.0.1");
 }
 
 TEST_F(DefaultNetworkServices, ADeviceOrInterfaceWithoutItsRowsIsRefusedUnwritten) {
@@ -238,6 +236,10 @@ TEST_F(DefaultNetworkServices, ASubinterfaceAddressAndItsRemoval) {
     EXPECT_EQ(is_address_in_use(on("R3"), "10.5.5.1", "Ethernet0"), true);
     EXPECT_EQ(set_subint_ip(on("R1"), "Serial0", "", "10.6.6.1", "255.0.0.0").response,
               "Please create the suninterface fiirst");
+    // No address of the loopback network; the subinterface keeps its own.
+    EXPECT_EQ(set_subint_ip(on("R1"), "Serial0", "1", "127.5.5.1", "255.0.0.0").response,
+              "Not a valid host address - 127.5.5.1");
+    EXPECT_EQ(view("eigrp_ip_def", 1, "Serial0.1", "ip"), "10.5.5.1");
 
     ASSERT_FALSE(remove_subint_ip(on("R1"), "Serial0", "1").refused);
     EXPECT_EQ(count("SELECT count(*) FROM frame_map_def WHERE subint_num = '1'"), 0);
@@ -518,10 +520,37 @@ TEST_F(DefaultNetworkServices, OspfAreasAndTheirWayToTheBackbone) {
     EXPECT_EQ(view("ospf_ip_def", 2, "Serial0", "nxt_int_area_type"), "T");
     EXPECT_EQ(view("ospf_ip_def", 2, "Serial1", "int_area_type"), "N");  // R2's own
 
-    // Removing OSPF drops only its tags.
+    // Addresses a statement of another area covers already are ignored with
+    // the router's message; in the same area the statement is kept once.
+    const std::vector<std::string> statements_before = [&] {
+        std::vector<std::string> list;
+        for (const auto& kept : network_statements(session, 1, RoutingProtocol::Ospf))
+            list.push_back(kept.network + " " + kept.wildcard + " " + kept.area);
+        return list;
+    }();
+    for (const char* typed :
+         {"network 10.1.1.1 0.0.0.0 area 2", "network 10.1.1.0 0.0.0.255 area 0"}) {
+        const auto ignored = ospf("R1", typed);
+        EXPECT_FALSE(ignored.refused);
+        EXPECT_EQ(ignored.response, "% OSPF: \"" + std::string(typed) +
+                                        "\" is ignored. It is a subset of a "
+                                        "previous entry.");
+    }
+    EXPECT_FALSE(ospf("R1", "network 10.1.1.1 0.0.0.0 area 1").response);
+    EXPECT_FALSE(ospf("R1", "network 10.0.0.0 0.255.255.255 area 2").response);  // wider
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_num"), "1");
+    EXPECT_EQ(network_statements(session, 1, RoutingProtocol::Ospf).size(),
+              statements_before.size() + 2);
+
+    // An interface whose new address no statement covers leaves its area.
+    address("R2", "Serial1", "10.3.3.1", "255.255.255.0");
+    EXPECT_EQ(view("ospf_ip_def", 2, "Serial1", "nw_protocol"), "d");
+    EXPECT_EQ(view("ospf_ip_def", 2, "Serial1", "int_area_num"), "-1");
+
+    // Removing OSPF drops its tags, and the interfaces leave their areas.
     remove_routing_protocol(on("R1"), RoutingProtocol::Ospf);
     EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "nw_protocol"), "d");
-    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_num"), "1");
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_num"), "-1");
 }
 
 TEST_F(DefaultNetworkServices, AVirtualLinkNeedsBothHalves) {
@@ -530,6 +559,15 @@ TEST_F(DefaultNetworkServices, AVirtualLinkNeedsBothHalves) {
     address("R1", "Serial0", "10.1.1.1", "255.255.255.0");
     address("R2", "Serial0", "10.1.1.2", "255.255.255.0");
     address("R2", "Serial1", "10.2.2.1", "255.255.255.0");
+    // R2's shut Ethernet has the address that would rank highest as text.
+    address("R2", "Ethernet0", "9.0.0.2", "255.0.0.0");
+    // The serial links up: R1 - R2, and R2 - R3.
+    for (auto [device, interface] : {std::pair{1, "Serial0"}, std::pair{2, "Serial0"},
+                                     std::pair{2, "Serial1"}, std::pair{3, "Serial0"}})
+        for (const char* table : {"route_ip_def", "ospf_ip_def", "eigrp_ip_def"})
+            session.execute(std::string("UPDATE ") + table +
+                                " SET int_status = 1 WHERE ref = ? AND int_name = ?",
+                            {device, interface});
     const std::vector<std::string> words{"network", "", "", "area", ""};
     for (auto [device, typed] : {std::pair{"R1", "network 10.0.0.1 0.0.0.0 area 0"},
                                  std::pair{"R1", "network 10.1.1.1 0.0.0.0 area 1"},
@@ -537,13 +575,19 @@ TEST_F(DefaultNetworkServices, AVirtualLinkNeedsBothHalves) {
                                  std::pair{"R2", "network 10.2.2.1 0.0.0.0 area 2"}})
         config_network(on(device), RoutingProtocol::Ospf, line(typed, words));
     EXPECT_EQ(view("ospf_ip_def", 2, "Serial1", "con_to_backbone"), "False");
-    const std::string r1_id = text("SELECT device_id FROM ospf_dev_def WHERE dev_name = 'R1'");
-    const std::string r2_id = text("SELECT device_id FROM ospf_dev_def WHERE dev_name = 'R2'");
+    // The ids the listings show: the highest address of the interfaces up.
+    const auto network = vexlab::reachability::NetworkView::load(session, tables);
+    const std::string r1_id = vexlab::reachability::router_id(network, "R1");
+    const std::string r2_id = vexlab::reachability::router_id(network, "R2");
+    ASSERT_EQ(r1_id, "10.1.1.1");
+    ASSERT_EQ(r2_id, "10.2.2.1");
 
     std::vector<VirtualLinkHalf> pending;
-    // Not R2's router id (its lower address in text order): ignored.
-    EXPECT_EQ(config_virtual_link(on("R1"), "1", "10.1.1.2", pending).response, "");
-    EXPECT_TRUE(pending.empty());
+    // Addresses of R2 that are not its router id: ignored.
+    for (const char* other : {"10.1.1.2", "9.0.0.2"}) {
+        EXPECT_EQ(config_virtual_link(on("R1"), "1", other, pending).response, "") << other;
+        EXPECT_TRUE(pending.empty()) << other;
+    }
     config_virtual_link(on("R1"), "1", r2_id, pending);
     config_virtual_link(on("R1"), "1", r2_id, pending);
     ASSERT_EQ(pending.size(), 2u);
@@ -867,7 +911,6 @@ TEST(ModularRouters, TypedInterfaceWordsReachTheStoredNamesAtTheConsole) {
 @expect SELECT d.dev_name, i.int_name, i.ip_address, i.encap_short FROM int_device AS d JOIN int_det AS i ON d."index" = i.ref ORDER BY i.rowid => R1|Ethernet0/0|10.0.0.1|Not Set ; R1|WAN Slot 0/Serial0|20.0.0.1|framerelay ; R2|FastEthernet0/0|30.0.0.1|Not Set ; R2|WAN Slot 1/Serial0|UA|Not Set ; R2|WAN Slot 0/IsdnBri0|UA|Not Set
 @expect SELECT f.int_name, m.subint_num, m.subint_ip, m.dest_ipadd, m.dlci_num, m.frame_type FROM frame_ip AS f JOIN frame_map AS m ON f."index" = m.ref ORDER BY m.rowid => WAN Slot 0/Serial0|NA|NA|20.0.0.2|102|NA ; WAN Slot 1/Serial0|1|20.0.0.2|UA|201|ietf
 @expect SELECT master_ip, sub_ip FROM eth_iplist ORDER BY rowid => 10.0.0.1|10.0.0.9
-@expect SELECT dev_name, device_id FROM ospf_dev WHERE dev_name LIKE 'R%' ORDER BY rowid => R1|20.0.0.1 ; R2|30.0.0.1
 R1>enable
 R1#conf t
 Enter configuration commands, one per line.  End with CNTL/Z.

@@ -370,16 +370,19 @@ TEST_F(NetworkConsoleTest, ALoadedNetworkStartsWithNoVirtualLinkHalfWaiting) {
     auto lines = [&](std::initializer_list<const char*> typed) {
         for (const char* each : typed) line(each);
     };
-    // R1 in areas 0 and 1, R2 in areas 1 and 2.
-    lines({"enable", "conf t", "interface ethernet 0", "ip address 10.0.0.1 255.0.0.0", "exit",
-           "interface serial 0", "ip address 12.0.0.1 255.0.0.0", "exit", "router ospf 1",
-           "network 10.0.0.0 0.255.255.255 area 0", "network 12.0.0.0 0.255.255.255 area 1",
-           "end"});
+    // R1 in areas 0 and 1, R2 in areas 1 and 2, their links up (R3's end of
+    // R2's Serial1 too), so that each goes by the router id named below.
+    lines({"enable", "conf t", "interface ethernet 0", "ip address 10.0.0.1 255.0.0.0",
+           "no shutdown", "exit", "interface serial 0", "ip address 12.0.0.1 255.0.0.0",
+           "no shutdown", "exit", "router ospf 1", "network 10.0.0.0 0.255.255.255 area 0",
+           "network 12.0.0.0 0.255.255.255 area 1", "end"});
+    engine.switch_device("R3", "R3");
+    lines({"enable", "conf t", "interface serial 0", "no shutdown", "end"});
     engine.switch_device("R2", "R2");
-    lines({"enable", "conf t", "interface serial 0", "ip address 12.0.0.2 255.0.0.0", "exit",
-           "interface serial 1", "ip address 23.0.0.2 255.0.0.0", "exit", "router ospf 1",
-           "network 12.0.0.0 0.255.255.255 area 1", "network 23.0.0.0 0.255.255.255 area 2",
-           "end"});
+    lines({"enable", "conf t", "interface serial 0", "ip address 12.0.0.2 255.0.0.0", "no shutdown",
+           "exit", "interface serial 1", "ip address 23.0.0.2 255.0.0.0", "no shutdown", "exit",
+           "router ospf 1", "network 12.0.0.0 0.255.255.255 area 1",
+           "network 23.0.0.0 0.255.255.255 area 2", "end"});
     const std::string path = folder.file("areas.con");
     vexlab::networkfiles::save_config(app, path);
     auto links = [&] {

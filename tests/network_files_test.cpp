@@ -390,15 +390,51 @@ TEST_F(NetworkFiles, SeveralStaticRoutesSurviveSaveAndLoad) {
     const auto lines = lines_of(read_file(first));
     const std::size_t at = line_index(lines, "ip_route_network:172.16.3.0");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + at + 1, lines.begin() + at + 6),
-              (std::vector<std::string>{"ip_route_mask:255.255.255.0", "ip_route_nexthop:10.1.1.2",
-                                        "ip_route_more:0.0.0.0 0.0.0.0 10.1.1.2",
-                                        "10.2.2.0 255.255.255.0 10.1.1.3",
-                                        "192.168.9.0 255.255.255.0 10.1.1.2"}));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + at + 1, lines.begin() + at + 7),
+              (std::vector<std::string>{
+                  "ip_route_mask:255.255.255.0", "ip_route_nexthop:10.1.1.2",
+                  "ip_route_distance:nill", "ip_route_more:0.0.0.0 0.0.0.0 10.1.1.2",
+                  "10.2.2.0 255.255.255.0 10.1.1.3", "192.168.9.0 255.255.255.0 10.1.1.2"}));
 
     nf::load_network(app, first, NetworkLoad::ConfigurationFile);
     EXPECT_EQ(routes_of("R1"), routes);
     EXPECT_TRUE(routes_of("R2").empty());
+    EXPECT_EQ(read_file(saved("again.con")), read_file(first));
+}
+
+// A route's distance is saved beside its next hop: the first route's in
+// the key ip_route_distance, a further route's as the fourth word of its
+// line; routes of distance 1 are saved as they always were.
+TEST_F(NetworkFiles, StaticRouteDistancesSurviveSaveAndLoad) {
+    using vexlab::state::ConfiguredRoute;
+    app.console.mode.mode_suffix = vexlab::state::CommandMode::Config;
+    for (const char* line :
+         {"ip route 172.16.3.0 255.255.255.0 10.1.1.2 200", "ip route 0.0.0.0 0.0.0.0 10.1.1.2",
+          "ip route 172.16.3.0 255.255.255.0 10.1.1.3 250"})
+        vexlab::interpreter::interpret_command(app, line);
+    const std::vector<ConfiguredRoute> routes = {
+        {"172.16.3.0", "255.255.255.0", "10.1.1.2", 200},
+        {"0.0.0.0", "0.0.0.0", "10.1.1.2", 1},
+        {"172.16.3.0", "255.255.255.0", "10.1.1.3", 250},
+    };
+    const auto routes_of = [&](const char* device) {
+        return vexlab::state::read_static_routes(
+            vexlab::state::DeviceSettings(app.session, app.table_set, device));
+    };
+    ASSERT_EQ(routes_of("R1"), routes);
+
+    const std::string first = saved("distances.con");
+    const auto lines = lines_of(read_file(first));
+    const std::size_t at = line_index(lines, "ip_route_network:172.16.3.0");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + at + 1, lines.begin() + at + 6),
+        (std::vector<std::string>{"ip_route_mask:255.255.255.0", "ip_route_nexthop:10.1.1.2",
+                                  "ip_route_distance:200", "ip_route_more:0.0.0.0 0.0.0.0 10.1.1.2",
+                                  "172.16.3.0 255.255.255.0 10.1.1.3 250"}));
+
+    nf::load_network(app, first, NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(routes_of("R1"), routes);
     EXPECT_EQ(read_file(saved("again.con")), read_file(first));
 }
 
@@ -409,6 +445,7 @@ TEST_F(NetworkFiles, AFileWithOneRouteARouterLoadsAsItWas) {
     const std::string earlier =
         read_file(std::string(VEXLAB_TRANSCRIPTS_DIR) + "/networks/two-lans-saved.con");
     ASSERT_EQ(earlier.find("ip_route_more"), std::string::npos);
+    ASSERT_EQ(earlier.find("ip_route_distance"), std::string::npos);
     std::string text = earlier;
     const std::size_t block = text.find("[R2]\r\n");
     ASSERT_NE(block, std::string::npos);
@@ -645,6 +682,7 @@ TEST_F(NetworkFiles, ASettingLineOutOfPlaceIsRefusedWithItsLine) {
     ASSERT_LT(password, vtp_mode);
     ASSERT_NE(good.find("\r\nip_route_more:nill\r\n"), std::string::npos);
     const int more_routes = line_of(good, "\r\nip_route_more:nill\r\n") + 1;
+    const int distance = line_of(good, "\r\nip_route_distance:nill\r\n") + 1;
     const std::size_t more_at = good.find("\r\nip_route_more:nill\r\n");
     const std::size_t before_more_at = good.rfind("\r\n", more_at - 1) + 2;
     const std::string before_more = good.substr(before_more_at, more_at - before_more_at);
@@ -683,6 +721,19 @@ TEST_F(NetworkFiles, ASettingLineOutOfPlaceIsRefusedWithItsLine) {
         {"a first further route that is no route", before_more, "ip_route_more:hostname R9",
          more_routes, "the value \"hostname R9\" of \"ip_route_more\" is no static route",
          "ip_route_more:nill"},
+        {"a first route's distance that is no distance", "ip_route_nexthop:nill",
+         "ip_route_distance:256", distance,
+         "the value \"256\" of \"ip_route_distance\" is no distance from 1 to 255",
+         "ip_route_distance:nill"},
+        {"a further route whose distance is no distance", before_more,
+         "ip_route_more:10.2.2.0 255.255.255.0 10.1.1.2 0", more_routes,
+         "the value \"10.2.2.0 255.255.255.0 10.1.1.2 0\" of \"ip_route_more\" is no static "
+         "route",
+         "ip_route_more:nill"},
+        {"a further route with a word after its distance", "ip_route_more:nill",
+         "10.2.2.0 255.255.255.0 10.1.1.2 20 x", more_routes + 1,
+         "the line \"10.2.2.0 255.255.255.0 10.1.1.2 20 x\" under \"ip_route_more\" is no static "
+         "route"},
         {"a route under no further routes", "ip_route_more:nill", "10.2.2.0 255.255.255.0 10.1.1.2",
          more_routes + 1,
          "the line \"10.2.2.0 255.255.255.0 10.1.1.2\" under \"ip_route_more\" follows "

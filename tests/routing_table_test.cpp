@@ -226,8 +226,8 @@ TEST(LearnedRoutes, NoRouterLearnsASubnetOfItsOwnInterfaces) {
 
 TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
     TestNetwork net = triangle("r");
-    // In the order configured; of two to one network and mask, the first;
-    // none by a next hop in no connected network.
+    // In the order configured; two to one network and mask through two next
+    // hops both; none by a next hop no route leads to.
     net.device("R1").routes = {{"172.16.9.0", "255.255.255.0", "10.1.3.3"},
                                {"172.16.3.0", "255.255.255.0", "10.1.2.2"},
                                {"172.16.9.0", "255.255.255.0", "10.1.2.2"},
@@ -235,6 +235,7 @@ TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
     EXPECT_EQ(routes_of(net, "R1"),
               (std::vector<Listed>{{RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
                                    {RouteSource::Static, "172.16.3.0", "10.1.2.2", "Serial0", 0},
+                                   {RouteSource::Static, "172.16.9.0", "10.1.2.2", "Serial0", 0},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1}}));
     // The next hop's link shut at the far end: its static routes go.
@@ -243,6 +244,61 @@ TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
               (std::vector<Listed>{{RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
                                    {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
+}
+
+// A static route's next hop is resolved through the table as a router
+// resolves it: through learned routes and other static routes, never in a
+// loop, leaving by the interface the resolution ends at.  Its distance
+// decides against a learned route.
+TEST(RoutingTable, StaticNextHopsResolveThroughTheTableAndDistancesDecide) {
+    TestNetwork net = triangle("d");
+    net.device("R1").routes = {
+        // 10.2.3.3 lies beyond the route to 10.2.3.0; 172.16.3.9 beyond that.
+        {"10.99.0.0", "255.255.0.0", "172.16.3.9"},
+        {"172.16.3.0", "255.255.255.0", "10.2.3.3"},
+        {"10.2.3.0", "255.255.255.0", "10.1.2.2"},
+        // Two routes whose next hops lie only in each other: a loop.
+        {"10.50.0.0", "255.255.0.0", "10.60.0.1"},
+        {"10.60.0.0", "255.255.0.0", "10.50.0.1"},
+        // A route whose next hop lies only in its own network.
+        {"10.70.0.0", "255.255.0.0", "10.70.0.1"},
+    };
+    const std::vector<Listed> chained = {
+        {RouteSource::Static, "10.99.0.0", "172.16.3.9", "Serial0", 0},
+        {RouteSource::Static, "172.16.3.0", "10.2.3.3", "Serial0", 0},
+        {RouteSource::Static, "10.2.3.0", "10.1.2.2", "Serial0", 0}};
+    EXPECT_EQ(routes_of(net, "R1"), chained);
+    // A probe follows the chain: R1 hands the packet to R2.
+    {
+        TempDir dir;
+        db::DatabaseSession session;
+        write_network(session, dir.file("net.mdb"), net);
+        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        const auto table = reachability::routing_table(view, "R1");
+        const Route* route = reachability::route_for(table, "10.99.1.1");
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->interface, "Serial0");
+        EXPECT_EQ(reachability::administrative_distance(*route), 1);
+    }
+
+    // Under RIP R1 learns 172.16.3.0 itself; a route at distance 200 waits
+    // behind it, one at 100 wins, and without RIP the route at 200 is used.
+    TestNetwork rip = triangle("r");
+    rip.device("R1").routes = {{"172.16.3.0", "255.255.255.0", "10.1.2.2", 200}};
+    EXPECT_EQ(routes_of(rip, "R1"),
+              (std::vector<Listed>{{RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
+                                   {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
+    rip.device("R1").routes.push_back({"172.16.3.0", "255.255.255.0", "10.1.3.3", 100});
+    EXPECT_EQ(routes_of(rip, "R1"),
+              (std::vector<Listed>{{RouteSource::Static, "172.16.3.0", "10.1.3.3", "Serial1", 0},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1}}));
+    rip.device("R1").routes.pop_back();
+    for (auto& i : rip.interfaces)
+        if (i.device == "R1") i.rip = "d";
+    EXPECT_EQ(routes_of(rip, "R1"),
+              (std::vector<Listed>{{RouteSource::Static, "172.16.3.0", "10.1.2.2", "Serial0", 0}}));
 }
 
 TEST(RoutingTable, TheDefaultRouteHoldsWhatNoOtherRouteDoes) {

@@ -100,20 +100,13 @@ bool network_rule_matches(std::string_view address, std::string_view mask,
     return own && typed && *own == *typed;
 }
 
-std::optional<std::string> router_id_rank(std::string_view address) {
-    auto parts = four_parts(address);
-    if (!parts) return std::nullopt;
-    std::string joined;
-    for (const auto& part : *parts) joined += part;
-    return joined;
+bool is_loopback_network_address(std::string_view address) {
+    const auto numbers = dotted_numbers(address);
+    return numbers && (*numbers)[0] == 127;
 }
 
-bool router_id_replaces(std::string_view current, std::string_view candidate) {
-    auto current_rank = router_id_rank(current);
-    auto candidate_rank = router_id_rank(candidate);
-    if (!current_rank) return true;
-    if (!candidate_rank) return false;
-    return !(*candidate_rank < *current_rank);
+std::string not_a_host_address(std::string_view address) {
+    return "Not a valid host address - " + std::string(address);
 }
 
 }  // namespace vexlab::commands

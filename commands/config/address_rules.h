@@ -1,8 +1,8 @@
 #pragma once
 // The rules by which the configuration commands compare dotted addresses as
-// text: which interfaces a "network" line enrols, and which address wins as
-// OSPF router id.  They compare the way learners' routers are simulated here,
-// not always the way a real router would (the router id compares as text).
+// text: which interfaces a "network" line enrols, and which addresses an
+// interface may not take.  (The OSPF router id has one rule, the listings',
+// in reachability/router_id.h.)
 
 #include <array>
 #include <cstdint>
@@ -45,14 +45,12 @@ bool classful_rule_matches(std::string_view address, std::string_view network);
 bool network_rule_matches(std::string_view address, std::string_view mask,
                           std::string_view network);
 
-// An address's rank as OSPF router id: its four dotted parts run together
-// without dots, compared as plain text (so 9.0.0.1 outranks 10.0.0.1, and
-// 1.23.4.5 ties with 12.3.4.5).  Nothing for a value that is not four parts.
-std::optional<std::string> router_id_rank(std::string_view address);
+// An address of the loopback network 127.0.0.0/8, which a router never
+// gives an interface of its own: the first part is 127.
+bool is_loopback_network_address(std::string_view address);
 
-// Whether `candidate` replaces `current` as router id: a current value that
-// is not four parts always gives way, a candidate that is not never wins, and
-// a tie goes to the candidate.
-bool router_id_replaces(std::string_view current, std::string_view candidate);
+// The line a router refuses such an interface address with, naming the
+// address as typed.
+std::string not_a_host_address(std::string_view address);
 
 }  // namespace vexlab::commands

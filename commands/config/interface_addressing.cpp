@@ -110,15 +110,6 @@ bool assign_interface_ip(const DeviceScope& scope, const std::string& address,
     if (!number) return false;
     set_view_address(scope, interface, *number, address, mask);
 
-    const std::string ospf_dev = quote_identifier(scope.tables.ospf_dev_table);
-    db::Recordset id = scope.session.open_recordset(
-        "SELECT device_id FROM " + ospf_dev + " WHERE dev_name = ? ORDER BY rowid LIMIT 1",
-        {scope.device});
-    const std::string current = id.eof() ? std::string() : id.text(0);
-    const std::string chosen = router_id_replaces(current, address) ? address : current;
-    scope.session.execute("UPDATE " + ospf_dev + " SET device_id = ? WHERE dev_no = ?",
-                          {chosen, *number});
-
     set_peer_next_hop(scope, interface, *number, address, mask);
     // The router's network statements meet the new address.
     enrol_networks(scope);
@@ -150,6 +141,8 @@ bool clear_int_ip(const DeviceScope& scope, state::DeviceKind kind, const std::s
 state::CommandOutcome set_interface_address(const DeviceScope& scope, state::DeviceKind kind,
                                             const std::string& interface,
                                             const std::string& address, const std::string& mask) {
+    if (kind == state::DeviceKind::Router && is_loopback_network_address(address))
+        return state::CommandOutcome::say(not_a_host_address(address));
     if (is_address_in_use(scope, address, interface))
         return state::CommandOutcome::say(kAddressInUse);
     const std::optional<InterfaceAddress> previous = interface_address(scope, interface);

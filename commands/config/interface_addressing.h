@@ -1,7 +1,8 @@
 #pragma once
 // Keeping one interface's address consistent across the network tables: the
-// three routing views, the OSPF router id, the next hop that the interface at
-// the other end of the link sees, and the derived LAN rows.
+// three routing views, the next hop that the interface at the other end of
+// the link sees, and the derived LAN rows.  (The OSPF router id is worked
+// out from the interfaces wherever it is shown: reachability/router_id.h.)
 
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ std::optional<InterfaceAddress> interface_address(const DeviceScope& scope,
                                                   const std::string& interface);
 
 // Writes address and mask into the interface's rows of the three routing
-// views, updates the device's router id and hands the address to the
+// views and hands the address to the
 // interface at the other end of the link as its next hop.  Leaves int_det and
 // the LAN tables to the caller.  The router's network statements are matched
 // against the new address.  False, with nothing written, when the device has
@@ -39,12 +40,13 @@ bool assign_interface_ip(const DeviceScope& scope, const std::string& address,
 // int_det, the peer's next hop forgotten (the cabling stays), and the LAN rows
 // of the old address removed (as router address on a router, as host address
 // on any other device), and the interface out of the routing processes whose
-// statements covered it.  The router id stays.  False, with nothing written,
+// statements covered it.  False, with nothing written,
 // when the device has no row in rout_dev.
 bool clear_int_ip(const DeviceScope& scope, state::DeviceKind kind, const std::string& interface);
 
-// "ip address" on a main interface of a router or on a workstation: the
-// duplicate test, then the routing views, the router id, the peer's next hop
+// "ip address" on a main interface of a router or on a workstation: a
+// router refuses an address of 127.0.0.0/8 ("Not a valid host address - "
+// and the address), then the duplicate test, the routing views, the peer's next hop
 // and the LAN tables (a router Ethernet's LAN, or the host's).  Refused when
 // the interface has no routing row.  The caller stores the address in its
 // own row (int_det or the settings) when the result is not an answer.

@@ -7,6 +7,8 @@
 #include "commands/config/address_rules.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/network_view.h"
+#include "reachability/router_id.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -281,6 +283,12 @@ void enrol_process(const DeviceScope& scope, std::int64_t device,
                    const std::vector<Address>& addresses, RoutingProtocol protocol) {
     const std::string view = q(view_of(scope.tables, protocol));
     const std::string letter = protocol_letter(protocol);
+    std::vector<std::string> enrolled;
+    if (protocol == RoutingProtocol::Ospf)
+        for (db::Recordset rows = scope.session.open_recordset(
+                 "SELECT int_name FROM " + view + " WHERE ref = ? AND nw_protocol = 'o'", {device});
+             !rows.eof(); rows.move_next())
+            enrolled.push_back(rows.text(0));
     scope.session.execute(
         "UPDATE " + view + " SET nw_protocol = 'd', nwnum = ? WHERE ref = ? AND nw_protocol = ?",
         {std::string(state::marker::kUnassigned), device, letter});
@@ -301,6 +309,34 @@ void enrol_process(const DeviceScope& scope, std::int64_t device,
                 "UPDATE " + view + " SET nw_protocol = ?, nwnum = ? WHERE ip = ? AND ref = ?",
                 {letter, kept, address.ip, device});
     }
+    // An interface no statement covers any more leaves its area.
+    for (const auto& name : enrolled)
+        scope.session.execute("UPDATE " + view +
+                                  " SET int_area_num = -1 WHERE int_name = ? AND ref = ? AND "
+                                  "nw_protocol <> 'o'",
+                              {name, device});
+}
+
+// The first OSPF statement the router keeps whose range holds every
+// address the given network and wildcard cover, by the wildcard rule: each
+// part the kept wildcard fixes is fixed in the new one too, to the same
+// value.
+std::optional<NetworkStatement> covering_statement(db::DatabaseSession& session,
+                                                   std::int64_t router, const std::string& network,
+                                                   const std::string& wildcard) {
+    const auto n = text::split(network, ".");
+    const auto w = dotted_numbers(wildcard);
+    if (n.size() != 4 || !w) return std::nullopt;
+    for (const auto& kept : network_statements(session, router, RoutingProtocol::Ospf)) {
+        const auto kept_n = text::split(kept.network, ".");
+        const auto kept_w = dotted_numbers(kept.wildcard);
+        if (kept_n.size() != 4 || !kept_w) continue;
+        bool within = true;
+        for (std::size_t i = 0; i < 4 && within; ++i)
+            if ((*kept_w)[i] == 0) within = (*w)[i] == 0 && n[i] == kept_n[i];
+        if (within) return kept;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -317,6 +353,12 @@ state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol p
     const auto device = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
     if (!device || (ospf && !whole_number(area))) return state::CommandOutcome::refuse();
 
+    if (ospf)
+        if (const auto previous = covering_statement(scope.session, *device, network, wildcard);
+            previous && whole_number(previous->area) != whole_number(area))
+            return state::CommandOutcome::say("% OSPF: \"network " + network + " " + wildcard +
+                                              " area " + area +
+                                              "\" is ignored. It is a subset of a previous entry.");
     keep_statement(scope.session, *device, {protocol, network, wildcard, area});
     // Only this process's statements changed.
     enrol_process(scope, *device, interface_addresses(scope, *device), protocol);
@@ -370,6 +412,10 @@ state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingP
         scope.session.execute(
             "UPDATE " + q(view) + " SET nw_protocol = 'd', nwnum = ? WHERE ref = ?",
             {std::string(state::marker::kUnassigned), *device});
+    // Without its OSPF process the router is in no area.
+    if (protocol == RoutingProtocol::Ospf)
+        scope.session.execute("UPDATE " + q(view) + " SET int_area_num = -1 WHERE ref = ?",
+                              {*device});
     scope.session.execute("UPDATE " + q(t.nat_inout_table) +
                               " SET in_gl_rprot = 'd', out_gl_rprot = 'd' WHERE ref = ?",
                           {*device});
@@ -433,15 +479,10 @@ state::CommandOutcome config_virtual_link(const DeviceScope& scope, const std::s
     if (owner.eof()) return ignored;
     const std::string peer = owner.text(0);
 
-    // The id must be the peer's highest address in router-id order.
-    if (const auto id_rank = router_id_rank(router_id)) {
-        db::Recordset addresses =
-            scope.session.open_recordset("SELECT o.ip" + join + "WHERE d.dev_name = ?", {peer});
-        for (; !addresses.eof(); addresses.move_next()) {
-            const auto rank = router_id_rank(addresses.text(0));
-            if (rank && *id_rank < *rank) return ignored;
-        }
-    }
+    // The address must be the peer's router id, the one every listing
+    // shows.
+    const auto view = reachability::NetworkView::load(scope.session, scope.tables);
+    if (reachability::router_id(view, peer) != router_id) return ignored;
     if (!in_area(peer)) return ignored;
 
     db::Recordset backbone = scope.session.open_recordset(
@@ -473,11 +514,7 @@ state::CommandOutcome config_virtual_link(const DeviceScope& scope, const std::s
                               " SET virtual_link = 1, transit_area = ?, vlink_to_router = ? "
                               "WHERE dev_name = ?",
                           {*number, router_id, scope.device});
-    const std::string own_id = scope.session
-                                   .scalar("SELECT device_id FROM " + ospf_dev +
-                                               " WHERE dev_name = ? ORDER BY rowid LIMIT 1",
-                                           {scope.device})
-                                   .to_text();
+    const std::string own_id = reachability::router_id(view, scope.device);
     scope.session.execute("UPDATE " + ospf_dev +
                               " SET virtual_link = 1, transit_area = ?, vlink_to_router = ? "
                               "WHERE dev_name = ?",

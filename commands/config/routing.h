@@ -35,21 +35,25 @@ std::vector<NetworkStatement> network_statements(db::DatabaseSession& session, s
 
 // "network A" (RIP, EIGRP) or "network A W area N" (OSPF).  The word count
 // must fit the process: refused otherwise.  Without a process nothing
-// happens.  The router keeps the statement with the process (a statement
-// it keeps already is kept once) and enrols its interfaces anew.
+// happens.  An OSPF statement whose addresses a kept statement of another
+// area covers already is ignored with "% OSPF: "network A W area N" is
+// ignored. It is a subset of a previous entry.".  The router keeps the
+// statement with the process (a statement it keeps already is kept once)
+// and enrols its interfaces anew.
 state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol protocol,
                                      const state::CommandLine& line);
 
 // "no router rip|ospf|eigrp": the process's statements go, the router's
-// interfaces leave the process's view, and its NAT translations and pools
-// lose their protocol letters.
+// interfaces leave the process's view (and under OSPF their areas), and its
+// NAT translations and pools lose their protocol letters.
 state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingProtocol protocol);
 
 // Matches the statements the router kept against its interfaces as they are
 // now and writes the result into the routing views' enrolment columns
 // (nw_protocol, nwnum, and for OSPF the area columns), which the path search
 // and the routing table read.  Each interface is enrolled by the first of a
-// process's statements that covers its address.  Runs whenever either
+// process's statements that covers its address; an OSPF interface no
+// statement covers any more leaves its area.  Runs whenever either
 // side changes: a statement typed or removed, an address set or cleared.
 void enrol_networks(const DeviceScope& scope);
 
@@ -65,8 +69,10 @@ void derive_network_statements(db::DatabaseSession& session, const state::Networ
 state::CommandOutcome config_stub_area(const DeviceScope& scope, const std::string& area,
                                        char type);
 
-// "area N virtual-link A.B.C.D".  A half configured on one router waits in
-// `pending` until the other router names this one.
+// "area N virtual-link A.B.C.D": A.B.C.D must be the router id of the router
+// at the other end as the listings show it (reachability/router_id.h).  A
+// half configured on one router waits in `pending` until the other router
+// names this one.
 state::CommandOutcome config_virtual_link(const DeviceScope& scope, const std::string& area,
                                           const std::string& router_id,
                                           std::vector<state::VirtualLinkHalf>& pending);

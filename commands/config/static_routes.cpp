@@ -13,6 +13,8 @@ namespace {
 using state::CommandOutcome;
 using state::ConfiguredRoute;
 
+constexpr const char* kNoMatchingRoute = "%No matching route to delete";
+
 bool same_address(std::string_view a, std::string_view b) {
     const auto x = dotted_numbers(a);
     return x && x == dotted_numbers(b);
@@ -33,15 +35,18 @@ CommandOutcome add_static_route(const DeviceScope& scope, const state::CommandLi
     const std::string& network = line.argument(0);
     const std::string& mask = line.argument(1);
     const std::string& next_hop = line.argument(2);
+    // The distance's check keeps no argument value: it is the typed word
+    // after the next hop.
+    const int distance = state::route_distance(line.typed(5)).value_or(state::kStaticDistance);
     const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
     std::vector<ConfiguredRoute> routes = state::read_static_routes(settings);
     const auto same = std::find_if(routes.begin(), routes.end(), [&](const ConfiguredRoute& r) {
-        return same_destination(r, network, mask);
+        return same_destination(r, network, mask) && same_address(r.next_hop, next_hop);
     });
     if (same == routes.end())
-        routes.push_back({network, mask, next_hop});
+        routes.push_back({network, mask, next_hop, distance});
     else
-        *same = {network, mask, next_hop};
+        *same = {network, mask, next_hop, distance};
     state::write_static_routes(settings, routes);
     return CommandOutcome::done();
 }
@@ -57,7 +62,7 @@ CommandOutcome remove_static_route(const DeviceScope& scope, const state::Comman
             return same_destination(r, network, mask) &&
                    (next_hop.empty() || same_address(r.next_hop, next_hop));
         });
-    if (removed == routes.end()) return CommandOutcome::done();
+    if (removed == routes.end()) return CommandOutcome::say(kNoMatchingRoute);
     routes.erase(removed, routes.end());
     state::write_static_routes(settings, routes);
     return CommandOutcome::done();

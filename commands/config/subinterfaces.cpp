@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "commands/config/address_rules.h"
 #include "commands/config/interface_addressing.h"
 #include "commands/config/interface_names.h"
 #include "platform/db_session.h"
@@ -110,6 +111,8 @@ bool is_subint_address_in_use(const DeviceScope& scope, const std::string& inter
 state::CommandOutcome set_subint_ip(const DeviceScope& scope, const std::string& interface,
                                     const std::string& number, const std::string& address,
                                     const std::string& mask) {
+    if (is_loopback_network_address(address))
+        return state::CommandOutcome::say(not_a_host_address(address));
     if (is_subint_address_in_use(scope, interface, number, address))
         return state::CommandOutcome::say(kAddressInUse);
     if (number.empty()) return state::CommandOutcome::say(kCreateSubinterfaceFirst);

@@ -50,8 +50,10 @@ std::string build_running_config_output(const ShowContext& context) {
 }
 
 std::string static_route_lines(const state::ConfiguredRoute& route) {
-    return std::string("ip route") + kCrLf + route.network + kCrLf + route.mask + kCrLf +
-           route.next_hop;
+    std::string lines = std::string("ip route") + kCrLf + route.network + kCrLf + route.mask +
+                        kCrLf + route.next_hop;
+    if (route.distance != state::kStaticDistance) lines += kCrLf + std::to_string(route.distance);
+    return lines;
 }
 
 SerialSections build_serial_sections(const ShowContext& context, const std::string& interface,

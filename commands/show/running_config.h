@@ -19,7 +19,8 @@ namespace vexlab::commands::show {
 std::string build_running_config_output(const ShowContext& context);
 
 // A static route as the configuration listings show it: the label "ip
-// route", then its network, mask and next hop, each on a line of its own.
+// route", then its network, mask and next hop, and a distance other than 1,
+// each on a line of its own.
 // The lines are joined by CR LF, with none after the last.
 std::string static_route_lines(const state::ConfiguredRoute& route);
 

@@ -47,6 +47,21 @@ std::optional<std::string> startup_config_text(db::DatabaseSession& session,
     ++next;
 
     const SettingsColumn settings(session, tables, device);
+    // The first static route's keys show a route only while they hold one:
+    // after the last route is removed they say so, and list nothing.
+    const bool first_route_held = [&] {
+        const auto value = [&](std::string_view key) { return settings.text(key); };
+        return !state::configured_routes(value(state::kRouteNetworkKey),
+                                         value(state::kRouteMaskKey),
+                                         value(state::kRouteNextHopKey), {})
+                    .empty();
+    }();
+    const auto first_route_key = [](const std::string& key) {
+        for (std::string_view each : {state::kRouteNetworkKey, state::kRouteMaskKey,
+                                      state::kRouteNextHopKey, state::kRouteDistanceKey})
+            if (text::iequals(key, each)) return true;
+        return false;
+    };
     std::string text = std::string("Current Configuration: 500 bytes") + kCrLf;
     if (next == template_lines.size()) return text;
     // The block's first line is the heading a listing shows; a saved
@@ -62,6 +77,7 @@ std::optional<std::string> startup_config_text(db::DatabaseSession& session,
                 // are still saved.
                 const std::string value = cell->to_text();
                 if (cell->is_null() || value.empty() || value == state::marker::kNill) continue;
+                if (first_route_key(key) && !first_route_held) continue;
                 line =
                     text::iequals(key, state::kMoreRoutesKey) ? further_route_lines(value) : value;
                 if (line.empty()) continue;

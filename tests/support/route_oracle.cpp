@@ -85,34 +85,123 @@ public:
         return routes;
     }
 
-    // The whole table: the connected routes, the static routes while their
-    // next hop lies in one of the connected networks (the first in interface
-    // order gives the exit), the learned routes.  A network already listed is
-    // not listed again.
+    // The whole table: the connected routes, the static routes a router
+    // installs, the learned routes.  A static route is installed when its
+    // next hop resolves: the route of longest mask that holds the next hop
+    // is connected or learned, or is another installed static route whose
+    // own next hop resolves so, no static route twice on the way.  It
+    // leaves by the interface the resolution ends at.  A network a connected
+    // route has is not listed again; one a static route has keeps the
+    // learned route of a higher distance out; static routes to one network
+    // through several next hops are all listed.
     std::vector<Route> table(const std::string& router) {
-        std::vector<Route> table = connected(router);
-        const auto listed = [&](const std::string& network, const std::string& mask) {
-            for (const auto& route : table)
-                if (route.network == network && route.mask == mask) return true;
-            return false;
+        const std::vector<Route> own = connected(router);
+        const std::vector<Route> heard = learned(router);
+        struct Static {
+            Route route;
+            bool installed = false;
         };
+        std::vector<Static> statics;
         for (const auto& configured : net_.device(router).routes) {
             const auto network = reachability::parse_ipv4(configured.network);
             const auto mask = reachability::parse_ipv4(configured.mask);
-            const auto next_hop = reachability::parse_ipv4(configured.next_hop);
-            if (!network || !mask || !next_hop) continue;
-            for (const Iface& o : ifaces_) {
-                if (o.i->device != router || !o.carries) continue;
-                if ((*next_hop & o.key.second) != o.key.first) continue;
-                if (!listed(text_of(*network & *mask), configured.mask))
-                    table.push_back({RouteSource::Static, text_of(*network & *mask),
-                                     configured.mask, 0, configured.next_hop, o.i->name});
-                break;
-            }
+            if (!network || !mask || !reachability::parse_ipv4(configured.next_hop)) continue;
+            Route route{RouteSource::Static, text_of(*network & *mask),
+                        configured.mask,     0,
+                        configured.next_hop, {}};
+            route.distance = configured.distance;
+            statics.push_back({route, false});
         }
-        for (auto& route : learned(router))
-            if (!listed(route.network, route.mask)) table.push_back(route);
-        return table;
+        const auto same = [](const Route& a, const Route& b) {
+            return a.network == b.network && a.mask == b.mask;
+        };
+        const auto distance = [](const Route& r) {
+            return r.source == RouteSource::Static  ? r.distance
+                   : r.source == RouteSource::Eigrp ? 90
+                   : r.source == RouteSource::Ospf  ? 110
+                                                    : 120;
+        };
+        // The table with the statics installed now; `whose` names the
+        // static behind each static line.
+        const auto compose = [&](std::vector<const Static*>& whose) {
+            std::vector<Route> table = own;
+            whose.assign(table.size(), nullptr);
+            std::vector<const Static*> shown;
+            for (const auto& s : statics) {
+                if (!s.installed) continue;
+                bool out = std::any_of(own.begin(), own.end(),
+                                       [&](const Route& c) { return same(c, s.route); });
+                for (const auto& h : heard)
+                    if (same(h, s.route) && distance(h) < s.route.distance) out = true;
+                for (const auto& o : statics)
+                    if (o.installed && same(o.route, s.route) &&
+                        o.route.distance < s.route.distance)
+                        out = true;
+                if (out) continue;
+                table.push_back(s.route);
+                whose.push_back(&s);
+                shown.push_back(&s);
+            }
+            for (const auto& h : heard)
+                if (std::none_of(shown.begin(), shown.end(),
+                                 [&](const Static* s) { return same(s->route, h); }))
+                    table.push_back(h);
+            return table;
+        };
+        const auto longest = [](const std::vector<Route>& table,
+                                std::uint32_t address) -> std::optional<std::size_t> {
+            std::optional<std::size_t> found;
+            int length = -1;
+            for (std::size_t k = 0; k < table.size(); ++k) {
+                const auto n = reachability::parse_ipv4(table[k].network);
+                const auto m = reachability::parse_ipv4(table[k].mask);
+                if (!n || !m) continue;
+                int bits = 0;
+                for (std::uint32_t b = *m; b & 0x80000000u; b <<= 1) ++bits;
+                if ((address & *m) == (*n & *m) && bits > length) {
+                    found = k;
+                    length = bits;
+                }
+            }
+            return found;
+        };
+        const auto resolve = [&](const Static& start) -> std::optional<std::string> {
+            std::vector<const Static*> whose;
+            const std::vector<Route> table = compose(whose);
+            std::vector<const Static*> crossed{&start};
+            std::string hop = start.route.next_hop;
+            for (;;) {
+                const auto at = longest(table, *reachability::parse_ipv4(hop));
+                if (!at) return std::nullopt;
+                if (table[*at].source != RouteSource::Static) return table[*at].interface;
+                const Static* through = whose[*at];
+                if (std::find(crossed.begin(), crossed.end(), through) != crossed.end())
+                    return std::nullopt;
+                crossed.push_back(through);
+                hop = table[*at].next_hop;
+            }
+        };
+        for (bool more = true; more;) {
+            more = false;
+            for (auto& s : statics)
+                if (!s.installed)
+                    if (const auto exit = resolve(s)) {
+                        s.route.interface = *exit;
+                        s.installed = more = true;
+                    }
+        }
+        for (bool fewer = true; fewer;) {
+            fewer = false;
+            for (auto& s : statics)
+                if (s.installed) {
+                    if (const auto exit = resolve(s))
+                        s.route.interface = *exit;
+                    else
+                        s.installed = !(fewer = true);
+                }
+        }
+        std::vector<const Static*> whose;
+        return compose(whose);
     }
 
     long paths() const { return paths_; }

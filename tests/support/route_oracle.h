@@ -14,9 +14,9 @@
 //
 // table() gives a router's whole table as the program lists it: its
 // connected routes, worked out here from its interfaces (one for each that
-// carries traffic and has an address and mask), its static routes while
-// their next hop lies in one of them, its learned routes.  A router's table
-// is worked out once and kept.
+// carries traffic and has an address and mask), its static routes whose
+// next hop resolves recursively through the table, its learned routes.  A
+// router's table is worked out once and kept.
 
 #include <map>
 #include <memory>

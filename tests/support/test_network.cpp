@@ -18,7 +18,8 @@ constexpr const char* kSettingsKeys[] = {
 };
 // A router's static routes.
 constexpr std::string_view kRouteKeys[] = {state::kRouteNetworkKey, state::kRouteMaskKey,
-                                           state::kRouteNextHopKey, state::kMoreRoutesKey};
+                                           state::kRouteNextHopKey, state::kRouteDistanceKey,
+                                           state::kMoreRoutesKey};
 
 constexpr int kSwitchPorts = 12;
 
@@ -153,11 +154,13 @@ void TestNetwork::write(db::DatabaseSession& session) const {
             }
         for (const auto& [key, value] : d.settings) set(key.c_str(), value);
         std::vector<state::ConfiguredRoute> routes;
-        for (const auto& r : d.routes) routes.push_back({r.network, r.mask, r.next_hop});
+        for (const auto& r : d.routes)
+            routes.push_back({r.network, r.mask, r.next_hop, r.distance});
         const auto* first = routes.empty() ? nullptr : &routes.front();
         set("ip_route_network", first ? first->network : "nill");
         set("ip_route_mask", first ? first->mask : "nill");
         set("ip_route_nexthop", first ? first->next_hop : "nill");
+        set("ip_route_distance", state::distance_value(first ? first->distance : 1));
         set("ip_route_more", state::more_routes_value(routes));
     }
     int index = 0;

@@ -54,6 +54,7 @@ public:
         // The static routes a router holds, in the order configured.
         struct Route {
             std::string network, mask, next_hop;
+            int distance = 1;
         };
         std::vector<Route> routes{};
     };
