@@ -68,6 +68,106 @@ void compare(const TestNetwork& network, const std::string& name, Probed& counts
     }
 }
 
+// One probe, by the program and by the oracle.
+struct Both {
+    bool program_reached = false, oracle_reached = false;
+    std::vector<std::string> program_hops, oracle_hops;
+};
+Both probe_both(const TestNetwork& network, const std::string& console, const std::string& target) {
+    vexlab::test::TempDir dir;
+    vexlab::db::DatabaseSession session;
+    vexlab::test::write_network(session, dir.file("net.mdb"), network);
+    const r::NetworkView view =
+        r::NetworkView::load(session, vexlab::state::NetworkTableSet::working_set());
+    const r::Forwarding forwarding(view);
+    vexlab::test::RouteOracle routes(session);
+    vexlab::test::ForwardingOracle oracle(routes);
+    const auto expected = oracle.probe(console, target);
+    const auto got = forwarding.probe(console, target);
+    return {got.reached, expected.reached, got.hops, expected.hops};
+}
+
+// R1 meets R2 on 10.1.2.0 and R3 on 10.1.3.0; R2 meets R3 on 10.2.3.0; R3
+// has a workstation on 172.16.3.0.  No routing protocol.
+TestNetwork static_triangle() {
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3"}) net.router(name);
+    net.iface("R1", "Serial0", "10.1.2.1", "255.255.255.0");
+    net.iface("R2", "Serial0", "10.1.2.2", "255.255.255.0");
+    net.iface("R1", "Serial1", "10.1.3.1", "255.255.255.0");
+    net.iface("R3", "Serial1", "10.1.3.3", "255.255.255.0");
+    net.iface("R2", "Serial1", "10.2.3.2", "255.255.255.0");
+    net.iface("R3", "Serial0", "10.2.3.3", "255.255.255.0");
+    net.iface("R3", "Ethernet0", "172.16.3.1", "255.255.255.0");
+    net.pc("P3").default_gateway = "172.16.3.1";
+    net.iface("P3", "Ethernet0", "172.16.3.9", "255.255.255.0");
+    net.link("R1", "Serial0", "R2", "Serial0");
+    net.link("R1", "Serial1", "R3", "Serial1");
+    net.link("R2", "Serial1", "R3", "Serial0");
+    net.link("R3", "Ethernet0", "P3", "Ethernet0");
+    return net;
+}
+
+TEST(Forwarding, TakesTheRouteOfLongestMaskAndMeetsInboundLists) {
+    // The default route, configured first, leads by R2; the LAN's own
+    // route straight to R3, which the probe takes.
+    TestNetwork net = static_triangle();
+    net.device("R1").routes = {{"0.0.0.0", "0.0.0.0", "10.1.2.2"},
+                               {"172.16.3.0", "255.255.255.0", "10.1.3.3"}};
+    net.device("R2").routes = {{"172.16.3.0", "255.255.255.0", "10.2.3.3"}};
+    net.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.3.2"}};
+    const std::vector<std::string> direct{"10.1.3.1", "10.1.3.3", "172.16.3.1", "172.16.3.9"};
+    Both both = probe_both(net, "R1", "172.16.3.9");
+    EXPECT_TRUE(both.oracle_reached);
+    EXPECT_EQ(both.oracle_hops, direct);
+    EXPECT_TRUE(both.program_reached);
+    EXPECT_EQ(both.program_hops, direct);
+    // R2 lets nothing from R1 in: a probe by R2 to R3's far side is lost.
+    TestNetwork denied = static_triangle();
+    denied.device("R1").routes = {{"10.2.3.0", "255.255.255.0", "10.1.2.2"}};
+    denied.device("R3").routes = {{"10.1.2.0", "255.255.255.0", "10.2.3.2"}};
+    denied.find("R2", "Serial0").in_acl = 1;
+    denied.acl(1, "R2", "10.1.2.1", "0.0.0.0", true);
+    both = probe_both(denied, "R1", "10.2.3.3");
+    EXPECT_FALSE(both.oracle_reached);
+    EXPECT_FALSE(both.program_reached);
+}
+
+TEST(Forwarding, StaticNatPublishesAnInsideHostAndInboundListsMeetAnswers) {
+    // R1 translates PC1 192.168.1.10 to 200.1.1.10 (Ethernet0 inside,
+    // Serial0 outside); R2, on 200.1.1.0/24, knows no inside network.
+    TestNetwork net;
+    net.router("R1").nat = true;
+    net.router("R2");
+    auto& inside = net.iface("R1", "Ethernet0", "192.168.1.1", "255.255.255.0");
+    inside.nat_inside = 1;
+    net.iface("R1", "Serial0", "200.1.1.1", "255.255.255.0").nat_outside = 1;
+    net.iface("R2", "Serial0", "200.1.1.2", "255.255.255.0");
+    net.pc("PC1").default_gateway = "192.168.1.1";
+    net.iface("PC1", "Ethernet0", "192.168.1.10", "255.255.255.0");
+    net.link("R1", "Ethernet0", "PC1", "Ethernet0");
+    net.link("R1", "Serial0", "R2", "Serial0");
+    auto& entry = net.nat_entry("R1");
+    entry.inside_local = "192.168.1.10";
+    entry.inside_global = "200.1.1.10";
+    Both both = probe_both(net, "R2", "200.1.1.10");
+    EXPECT_TRUE(both.oracle_reached);
+    EXPECT_TRUE(both.program_reached);
+    both = probe_both(net, "PC1", "200.1.1.2");
+    EXPECT_TRUE(both.oracle_reached);
+    EXPECT_TRUE(both.program_reached);
+    // R1 takes in on Serial0 only 192.168.10.0/24: the answers to its own
+    // probe and R2's probes to it are cut alike.
+    net.find("R1", "Serial0").in_acl = 1;
+    net.acl(1, "R1", "192.168.10.0", "0.0.0.255", false);
+    for (const auto& [console, target] :
+         {std::pair{"R1", "200.1.1.2"}, std::pair{"R2", "200.1.1.1"}}) {
+        both = probe_both(net, console, target);
+        EXPECT_FALSE(both.oracle_reached) << console << " -> " << target;
+        EXPECT_FALSE(both.program_reached) << console << " -> " << target;
+    }
+}
+
 TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
     Probed counts;
     for (unsigned seed = 1; seed <= 100; ++seed) {
