@@ -246,12 +246,49 @@ std::vector<std::string> membership(
     return list;
 }
 
+// The program's and the oracle's segments (support/route_oracle.h) of one
+// network, as membership lists.
+struct SegmentsOfBoth {
+    std::vector<std::string> program, oracle;
+};
+SegmentsOfBoth segments_of_both(const TestNetwork& network) {
+    TempDir dir;
+    db::DatabaseSession session;
+    write_network(session, dir.file("net.mdb"), network);
+    const auto view =
+        reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
+    RouteOracle oracle(session);
+    std::vector<std::pair<int, std::vector<std::string>>> program, expected;
+    const Segments segments = Segments::find(view);
+    for (const auto& segment : segments.all()) {
+        program.push_back({segment.vlan, {}});
+        for (const auto& m : segment.members)
+            program.back().second.push_back(m.device +
+                                            (m.interface.empty() ? "" : " " + m.interface));
+    }
+    for (const auto& segment : oracle.segments()) {
+        expected.push_back({segment.vlan, {}});
+        for (const auto& m : segment.members)
+            expected.back().second.push_back(m.device +
+                                             (m.interface.empty() ? "" : " " + m.interface));
+    }
+    return {membership(program), membership(expected)};
+}
+
+// The program's segments of the seeded networks are the oracle's, worked
+// out from the rows by their own rules.
+TEST(Segments, SeededNetworksSegmentAsTheOracleDoes) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        RandomNetwork generator(seed, seed % 2 == 1);
+        const auto both = segments_of_both(generator.make());
+        EXPECT_EQ(both.program, both.oracle) << "seed " << seed;
+    }
+}
+
 // The seeded networks of the property tests join routers through switches,
-// with trunks, VLANs and shut ports among them; the program's segments are
-// the oracle's (support/route_oracle.h), worked out from the rows by their
-// own rules.  The floors count what the program answers and lie a little
-// below the counts measured: a change that joins fewer routers through the
-// switches, or carries VLAN 10 over no trunk, cannot pass unseen.
+// with trunks, VLANs and shut ports among them.  The floors count what the program answers and lie
+// a little below the counts measured: a change that joins fewer routers through the switches, or
+// carries VLAN 10 over no trunk, cannot pass unseen.
 TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
     int shared = 0, in_vlan_10 = 0, across_switches = 0, vlan_10_across = 0, left_out = 0;
     for (unsigned seed = 1; seed <= 60; ++seed) {
@@ -263,21 +300,6 @@ TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
         const auto view =
             reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
         const Segments segments = Segments::find(view);
-        RouteOracle oracle(session);
-        std::vector<std::pair<int, std::vector<std::string>>> program, expected;
-        for (const auto& segment : segments.all()) {
-            program.push_back({segment.vlan, {}});
-            for (const auto& m : segment.members)
-                program.back().second.push_back(m.device +
-                                                (m.interface.empty() ? "" : " " + m.interface));
-        }
-        for (const auto& segment : oracle.segments()) {
-            expected.push_back({segment.vlan, {}});
-            for (const auto& m : segment.members)
-                expected.back().second.push_back(m.device +
-                                                 (m.interface.empty() ? "" : " " + m.interface));
-        }
-        EXPECT_EQ(membership(program), membership(expected)) << "seed " << seed;
         for (const auto& segment : segments.all()) {
             int routers = 0;
             std::vector<std::string> switches;
