@@ -617,9 +617,12 @@ TestNetwork routed_network(unsigned seed) {
     const char* types[] = {"N", "S", "T"};
     const std::string area_type[] = {"N", types[pick(random, 0, 2)], types[pick(random, 0, 2)]};
     const bool joined[] = {true, chance(random, 70), chance(random, 70)};
-    for (int r = 1; r <= routers; ++r)
-        // Drawn, not kept: a virtual link takes both its routers' commands.
-        net.router("R" + std::to_string(r)).virtual_link = chance(random, 15) && false;
+    for (int r = 1; r <= routers; ++r) {
+        // Drawn but not kept, so that the rest of each seed's network stays:
+        // a virtual link takes both its routers' commands.
+        static_cast<void>(chance(random, 15));
+        net.router("R" + std::to_string(r));
+    }
     const auto name_of = [](int r) { return "R" + std::to_string(r); };
     const char* bandwidths[] = {"64", "128", "512", "1000", "2000"};
     const auto add = [&](int router, const std::string& name, const std::string& ip,
@@ -742,7 +745,7 @@ TestNetwork border_network(unsigned seed) {
         net.link("D", "Serial0", "A", "Serial2");
         if (chance(random, 50))
             for (auto& i : net.interfaces)
-                if (i.area == 1) i.area_type = chance(random, 50) ? "S" : "S";
+                if (i.area == 1) i.area_type = "S";
         if (chance(random, 30)) net.find("A", "Serial2").area_type = "T";
     }
     if (chance(random, 30))

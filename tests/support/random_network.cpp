@@ -13,8 +13,9 @@ TestNetwork RandomNetwork::make() {
     for (int r = 1; r <= routers; ++r) {
         auto& router = net.router("R" + std::to_string(r));
         router.nat = chance(10);
-        // Drawn, not kept: a virtual link takes both its routers' commands.
-        router.virtual_link = chance(20) && false;
+        // Drawn but not kept, so that the rest of each seed's network stays:
+        // a virtual link takes both its routers' commands.
+        static_cast<void>(chance(20));
         if (chance(15)) router.vty_password = "cisco";
     }
     // Serial links between random pairs, each on its own subnet.
@@ -220,10 +221,8 @@ void mark_backbone_areas(TestNetwork& net) {
                 joined.push_back(i.area);
     }
     for (auto& i : net.interfaces)
-        i.to_backbone = std::find(joined.begin(), joined.end(), i.area) != joined.end();
-    for (auto& i : net.interfaces) {
-        i.to_backbone = i.to_backbone && i.area >= 0;
-    }
+        i.to_backbone =
+            i.area >= 0 && std::find(joined.begin(), joined.end(), i.area) != joined.end();
 }
 
 void RandomNetwork::add_router_interface(TestNetwork& net, int router, const std::string& name,

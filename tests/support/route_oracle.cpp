@@ -642,9 +642,8 @@ void RouteOracle::work_out_ospf() {
                 }
                 if (type == "T") continue;
                 for (const auto& [key, b] : full[x]) {
-                    if (b.own && b.area == area) continue;
-                    if (b.area == area && !b.own) continue;
-                    if (own_best[r].count(key)) continue;
+                    // Never an area's own networks back into it.
+                    if (b.area == area || own_best[r].count(key)) continue;
                     Best via{reach->second.cost + b.cost, reach->second.ways, area, false};
                     auto [at, added] = inter.try_emplace(key, via);
                     if (added) continue;
