@@ -391,6 +391,26 @@ public:
             const std::string path = templates.file("empty.mdb");
             db::DatabaseSession session;
             empty_database(session, path);
+            // Only a network's tables: the lab catalogue's and the default
+            // network's pristine copies would be parsed again at every
+            // device column the writer adds.
+            std::vector<std::string> dropped;
+            for (auto set =
+                     session.open_recordset("SELECT name FROM sqlite_master WHERE type = 'table'");
+                 !set.eof(); set.move_next()) {
+                const std::string name = set.text(0);
+                const auto ends = [&](const std::string& tail) {
+                    return name.size() > tail.size() &&
+                           name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+                };
+                if (ends("_def") || name.rfind("tblsublabcmds", 0) == 0 || name == "sublab" ||
+                    name == "comrestble" || name == "instructions" || name == "tblevalsyntax" ||
+                    name == "config_template" || name == "configdata" || name == "shipped_digest" ||
+                    name == "labs" || name == "devicetemplate")
+                    dropped.push_back(name);
+            }
+            for (const auto& name : dropped)
+                session.execute("DROP TABLE " + db::quote_identifier(name));
             session.close();
             return path;
         }();
