@@ -285,6 +285,33 @@ TEST(Segments, SeededNetworksSegmentAsTheOracleDoes) {
     }
 }
 
+// Two seeded networks, segment by segment: in seed 4 the trunk carries VLAN
+// 10's three routers and both workstations across the two switches; in
+// seed 52 the trunk is shut at one end, so VLAN 10 splits and each switch
+// keeps its own VLAN 1.
+TEST(Segments, SeededTrunksCarryVlanTenAcrossOrNothingWhenShut) {
+    const struct {
+        unsigned seed;
+        std::vector<std::string> segments;
+    } cases[] = {
+        {4,
+         {"10: Q1 Ethernet0 Q2 Ethernet0 R2 Ethernet1 R3 Ethernet1 R5 Ethernet1", "1: L1 L2",
+          "1: P4 Ethernet0 R4 Ethernet0 S4", "1: P5 Ethernet0 R5 Ethernet0 S5",
+          "1: P6 Ethernet0 S6"}},
+        {52,
+         {"10: Q2 Ethernet0 R5 Ethernet1", "10: R3 Ethernet1", "1: L1",
+          "1: L2 Q1 Ethernet0 R4 Ethernet1", "1: P1 Ethernet0 S1",
+          "1: P2 Ethernet0 R2 Ethernet0 S2", "1: P4 Ethernet0 R4 Ethernet0 S4",
+          "1: P6 Ethernet0 R6 Ethernet0 S6"}},
+    };
+    for (const auto& c : cases) {
+        RandomNetwork generator(c.seed, c.seed % 2 == 1);
+        const auto both = segments_of_both(generator.make());
+        EXPECT_EQ(both.oracle, c.segments) << "seed " << c.seed;
+        EXPECT_EQ(both.program, c.segments) << "seed " << c.seed;
+    }
+}
+
 // The seeded networks of the property tests join routers through switches,
 // with trunks, VLANs and shut ports among them.  The floors count what the program answers and lie
 // a little below the counts measured: a change that joins fewer routers through the switches, or
