@@ -2,18 +2,21 @@
 // each network and its metric by protocol, EIGRP's composite over the whole
 // way, the distance that decides between protocols, a router's own subnets,
 // static and default routes, the default route OSPF sends into a stub area;
-// and, on small random networks with switched
-// LANs, every table held against an oracle that tries every simple path
-// between the routers.
+// and, on seeded networks with switched LANs, every table held against an
+// oracle written from each protocol's own rules over the raw rows
+// (support/route_oracle.h), and every learned route checked against its
+// next hop's own route.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -446,6 +449,242 @@ bool chance(std::mt19937& random, int percent) {
     return pick(random, 1, 100) <= percent;
 }
 
+// A network written into a copy of one empty database made once per test
+// program, so that each network costs its own rows only.
+class Written {
+public:
+    explicit Written(const TestNetwork& network) {
+        static TempDir templates;
+        static const std::string empty = [] {
+            const std::string path = templates.file("empty.mdb");
+            db::DatabaseSession session;
+            empty_database(session, path);
+            // Only a network's tables: the lab catalogue's and the default
+            // network's pristine copies would be parsed again at every
+            // device column the writer adds.
+            std::vector<std::string> dropped;
+            for (auto set =
+                     session.open_recordset("SELECT name FROM sqlite_master WHERE type = 'table'");
+                 !set.eof(); set.move_next()) {
+                const std::string name = set.text(0);
+                const auto ends = [&](const std::string& tail) {
+                    return name.size() > tail.size() &&
+                           name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+                };
+                if (ends("_def") || name.rfind("tblsublabcmds", 0) == 0 || name == "sublab" ||
+                    name == "comrestble" || name == "instructions" || name == "tblevalsyntax" ||
+                    name == "config_template" || name == "configdata" || name == "shipped_digest" ||
+                    name == "labs" || name == "devicetemplate")
+                    dropped.push_back(name);
+            }
+            for (const auto& name : dropped)
+                session.execute("DROP TABLE " + db::quote_identifier(name));
+            session.close();
+            return path;
+        }();
+        const std::string path = dir_.file("net.mdb");
+        std::filesystem::copy_file(empty, path);
+        session.open(path);
+        // A scratch copy: nothing needs to outlive the test.
+        session.execute_script("PRAGMA synchronous = OFF");
+        network.write(session);
+    }
+    TempDir dir_;
+    db::DatabaseSession session;
+};
+
+// A route as a line: "network/length [metric] via next hop interface", the
+// ways of one network on lines of their own.
+std::string length_of(std::uint32_t mask) {
+    int bits = 0;
+    while (bits < 32 && (mask & (0x80000000u >> bits))) ++bits;
+    return std::to_string(bits);
+}
+std::vector<std::string> program_lines(const std::vector<Route>& table, bool learned_only) {
+    std::vector<std::string> lines;
+    for (const auto& r : table) {
+        if (learned_only && (r.source == RouteSource::Connected || r.source == RouteSource::Static))
+            continue;
+        const auto mask = reachability::parse_ipv4(r.mask).value_or(0);
+        lines.push_back(r.network + "/" + length_of(mask) + " [" +
+                        std::to_string(reachability::administrative_distance(r)) + "/" +
+                        std::to_string(r.metric) + "] via " +
+                        (r.next_hop.empty() ? std::string("-") : r.next_hop) + " " + r.interface);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+std::vector<std::string> oracle_lines(const std::vector<OracleRoute>& table, bool learned_only) {
+    std::vector<std::string> lines;
+    for (const auto& r : table) {
+        if (learned_only && (r.code == 'C' || r.code == 'S')) continue;
+        for (const auto& way : r.ways)
+            lines.push_back(oracle_text(r.network) + "/" + length_of(r.mask) + " [" +
+                            std::to_string(r.distance) + "/" + std::to_string(r.metric) + "] via " +
+                            (way.next_hop ? oracle_text(way.next_hop) : std::string("-")) + " " +
+                            way.interface);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The route to one network, from the program and from the oracle.
+struct Both {
+    std::vector<std::string> program, oracle;
+};
+Both route_to(const TestNetwork& network, const std::string& router, const std::string& prefix) {
+    Written written(network);
+    const NetworkView view =
+        NetworkView::load(written.session, state::NetworkTableSet::working_set());
+    RouteOracle oracle(written.session);
+    Both both;
+    for (const auto& line : program_lines(reachability::routing_table(view, router), true))
+        if (line.rfind(prefix, 0) == 0) both.program.push_back(line);
+    for (const auto& line : oracle_lines(oracle.table(router), true))
+        if (line.rfind(prefix, 0) == 0) both.oracle.push_back(line);
+    return both;
+}
+
+// A and B, border routers of area 1, share a serial line in area 1 at 64
+// kbit/s; B's loopback is in area 1; A and B also meet through C in the
+// backbone at full speed.
+TestNetwork border_routers(int slow_bandwidth) {
+    TestNetwork net;
+    for (const char* name : {"A", "B", "C"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip, int area) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.ospf = "o";
+        i.area = area;
+        i.to_backbone = true;
+        return std::ref(i);
+    };
+    add("A", "Serial0", "10.1.12.1", 1).get().bandwidth = std::to_string(slow_bandwidth);
+    add("B", "Serial0", "10.1.12.2", 1).get().bandwidth = std::to_string(slow_bandwidth);
+    add("B", "Loopback0", "10.9.9.1", 1);
+    add("A", "Serial1", "10.0.13.1", 0);
+    add("C", "Serial0", "10.0.13.3", 0);
+    add("C", "Serial1", "10.0.23.3", 0);
+    add("B", "Serial1", "10.0.23.2", 0);
+    net.link("A", "Serial0", "B", "Serial0");
+    net.link("A", "Serial1", "C", "Serial0");
+    net.link("C", "Serial1", "B", "Serial1");
+    return net;
+}
+
+TEST(RoutingTable, AWayInsideTheAreaBeatsAnyWayOutOfIt) {
+    const Both both = route_to(border_routers(64), "A", "10.9.9.0");
+    const std::vector<std::string> expected{"10.9.9.0/24 [110/1563] via 10.1.12.2 Serial0"};
+    EXPECT_EQ(both.oracle, expected);
+    EXPECT_EQ(both.program, expected);
+}
+
+// Six EIGRP routers: R1 reaches R2 at 56 kbit/s and R5 at 56 kbit/s; R2
+// reaches R4 directly at 64 kbit/s (its own end) and through R3 at full
+// speed; R5 reaches R4 through R6, whose Ethernet leads to R4.
+TestNetwork eigrp_unused_way(int r1_bandwidth, int r2_bandwidth) {
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3", "R4", "R5", "R6"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.eigrp = "e";
+        return std::ref(i);
+    };
+    add("R1", "Serial0", "10.1.2.1").get().bandwidth = std::to_string(r1_bandwidth);
+    add("R2", "Serial0", "10.1.2.2");
+    add("R2", "Serial1", "10.2.4.2").get().bandwidth = std::to_string(r2_bandwidth);
+    add("R4", "Serial0", "10.2.4.4");
+    add("R2", "Serial2", "10.2.3.2");
+    add("R3", "Serial0", "10.2.3.3");
+    add("R3", "Serial1", "10.3.4.3");
+    add("R4", "Serial1", "10.3.4.4");
+    add("R4", "Loopback0", "10.99.99.1");
+    add("R1", "Serial1", "10.1.5.1").get().bandwidth = std::to_string(r1_bandwidth);
+    add("R5", "Serial0", "10.1.5.5");
+    add("R5", "Serial1", "10.5.6.5");
+    add("R6", "Serial0", "10.5.6.6");
+    add("R6", "Ethernet0", "10.6.4.6");
+    add("R4", "Ethernet0", "10.6.4.4");
+    net.link("R1", "Serial0", "R2", "Serial0");
+    net.link("R2", "Serial1", "R4", "Serial0");
+    net.link("R2", "Serial2", "R3", "Serial0");
+    net.link("R3", "Serial1", "R4", "Serial1");
+    net.link("R1", "Serial1", "R5", "Serial0");
+    net.link("R5", "Serial1", "R6", "Serial0");
+    net.link("R6", "Ethernet0", "R4", "Ethernet0");
+    return net;
+}
+
+TEST(RoutingTable, ANeighbourOffersOnlyTheWayItUses) {
+    const TestNetwork net = eigrp_unused_way(56, 64);
+    const Both r2 = route_to(net, "R2", "10.99.99.0");
+    const std::vector<std::string> r2_expected{"10.99.99.0/24 [90/2809856] via 10.2.3.3 Serial2"};
+    EXPECT_EQ(r2.oracle, r2_expected);
+    EXPECT_EQ(r2.program, r2_expected);
+    const Both r1 = route_to(net, "R1", "10.99.99.0");
+    const std::vector<std::string> r1_expected{"10.99.99.0/24 [90/46891776] via 10.1.5.5 Serial1"};
+    EXPECT_EQ(r1.oracle, r1_expected);
+    EXPECT_EQ(r1.program, r1_expected);
+}
+
+TEST(RoutingTable, RipCountsSixteenHopsUnreachable) {
+    // A chain of 18 routers: R1 hears the network between R16 and R17 at 15
+    // hops, and none further; the program and the oracle list alike.
+    TestNetwork net;
+    for (int r = 1; r <= 18; ++r) net.router("R" + std::to_string(r));
+    for (int r = 1; r < 18; ++r) {
+        const std::string prefix = "10." + std::to_string(r) + ".0.";
+        net.iface("R" + std::to_string(r), "Serial0", prefix + "1", "255.255.255.0").rip = "r";
+        net.iface("R" + std::to_string(r + 1), "Serial1", prefix + "2", "255.255.255.0").rip = "r";
+        net.link("R" + std::to_string(r), "Serial0", "R" + std::to_string(r + 1), "Serial1");
+    }
+    const Both far = route_to(net, "R1", "10.16.");
+    EXPECT_EQ(far.oracle, (std::vector<std::string>{"10.16.0.0/24 [120/15] via 10.1.0.2 Serial0"}));
+    EXPECT_EQ(far.program, far.oracle);
+    const Both beyond = route_to(net, "R1", "10.17.");
+    EXPECT_TRUE(beyond.oracle.empty());
+    EXPECT_TRUE(beyond.program.empty());
+    EXPECT_EQ(route_to(net, "R1", "").oracle.size(), 15u);
+    EXPECT_EQ(route_to(net, "R1", "").program.size(), 15u);
+}
+
+TEST(RoutingTable, TheOracleKeepsEqualWaysAndResolvesStaticNextHopsThroughTheTable) {
+    // A square of four OSPF routers: R1 reaches R3's loopback two ways.
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.ospf = "o";
+        i.area = 0;
+    };
+    add("R1", "Serial0", "10.1.2.1");
+    add("R2", "Serial0", "10.1.2.2");
+    add("R2", "Serial1", "10.2.3.2");
+    add("R3", "Serial0", "10.2.3.3");
+    add("R3", "Serial1", "10.3.4.3");
+    add("R4", "Serial0", "10.3.4.4");
+    add("R4", "Serial1", "10.1.4.4");
+    add("R1", "Serial1", "10.1.4.1");
+    add("R3", "Loopback0", "192.168.3.1");
+    net.link("R1", "Serial0", "R2", "Serial0");
+    net.link("R2", "Serial1", "R3", "Serial0");
+    net.link("R3", "Serial1", "R4", "Serial0");
+    net.link("R4", "Serial1", "R1", "Serial1");
+    // A static route beyond another static route, one with a typed distance.
+    net.device("R1").routes = {{"172.16.0.0", "255.255.0.0", "10.2.3.3"},
+                               {"10.2.3.0", "255.255.255.0", "10.1.2.2"}};
+    Written written(net);
+    RouteOracle oracle(written.session);
+    std::vector<std::string> lines;
+    for (const auto& line : oracle_lines(oracle.table("R1"), false))
+        if (line.rfind("192.168.3.0", 0) == 0 || line.rfind("172.16", 0) == 0 ||
+            line.rfind("10.2.3", 0) == 0)
+            lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"10.2.3.0/24 [1/0] via 10.1.2.2 Serial0",
+                                               "172.16.0.0/16 [1/0] via 10.2.3.3 Serial0",
+                                               "192.168.3.0/24 [110/129] via 10.1.2.2 Serial0",
+                                               "192.168.3.0/24 [110/129] via 10.1.4.4 Serial1"}));
+}
+
 // A small routed network: two to eight routers on serial links (some Frame
 // Relay, with and without their link), an ISDN line, LANs with a PC, two
 // routers on one switch, loopbacks, configured bandwidths; each link runs
@@ -466,8 +705,12 @@ TestNetwork routed_network(unsigned seed) {
     const char* types[] = {"N", "S", "T"};
     const std::string area_type[] = {"N", types[pick(random, 0, 2)], types[pick(random, 0, 2)]};
     const bool joined[] = {true, chance(random, 70), chance(random, 70)};
-    for (int r = 1; r <= routers; ++r)
-        net.router("R" + std::to_string(r)).virtual_link = chance(random, 15);
+    for (int r = 1; r <= routers; ++r) {
+        // Drawn but not kept, so that the rest of each seed's network stays:
+        // a virtual link takes both its routers' commands.
+        static_cast<void>(chance(random, 15));
+        net.router("R" + std::to_string(r));
+    }
     const auto name_of = [](int r) { return "R" + std::to_string(r); };
     const char* bandwidths[] = {"64", "128", "512", "1000", "2000"};
     const auto add = [&](int router, const std::string& name, const std::string& ip,
@@ -568,7 +811,43 @@ TestNetwork routed_network(unsigned seed) {
                 device.routes.push_back({target->ip, "255.255.255.0", next_hop});
         }
     }
+    mark_backbone_areas(net);
     return net;
+}
+
+// Border routers with ways inside and outside an area: the network of
+// AWayInsideTheAreaBeatsAnyWayOutOfIt with the slow line's bandwidth, a
+// stub flag and a second inner router drawn from the seed.
+TestNetwork border_network(unsigned seed) {
+    std::mt19937 random(seed);
+    TestNetwork net = border_routers(pick(random, 1, 4) * 64);
+    if (chance(random, 50)) {
+        net.router("D");
+        auto& d = net.iface("D", "Serial0", "10.1.14.4", "255.255.255.0");
+        auto& a = net.iface("A", "Serial2", "10.1.14.1", "255.255.255.0");
+        for (auto* i : {&d, &a}) {
+            i->ospf = "o";
+            i->area = 1;
+            i->to_backbone = true;
+        }
+        net.link("D", "Serial0", "A", "Serial2");
+        if (chance(random, 50))
+            for (auto& i : net.interfaces)
+                if (i.area == 1) i.area_type = "S";
+        if (chance(random, 30)) net.find("A", "Serial2").area_type = "T";
+    }
+    if (chance(random, 30))
+        net.find("C", "Serial0").bandwidth = std::to_string(pick(random, 1, 8) * 100);
+    return net;
+}
+
+// The six EIGRP routers with their slow lines' bandwidths drawn from the
+// seed: now and then R2's cheapest way is not the one through its own slow
+// link.
+TestNetwork eigrp_network(unsigned seed) {
+    std::mt19937 random(seed);
+    const int speeds[] = {56, 64, 128, 256, 512, 1544};
+    return eigrp_unused_way(speeds[pick(random, 0, 5)], speeds[pick(random, 0, 5)]);
 }
 
 // The networks show ip route prints, in order, and its default route line.
@@ -592,38 +871,144 @@ std::vector<std::string> listed_networks(db::DatabaseSession& session, const std
 
 struct Counts {
     int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0,
-        stub_defaults = 0;
+        stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0;
     int by_source[5] = {};
-    long paths = 0;
 };
 
+// Every learned distance-vector route agrees with its next hop's own route
+// to the network; every OSPF route inside an area costs what its next hop's
+// does plus the link, and no more than any neighbour in the area offers.
+// Nothing is enumerated: each route is checked against its neighbours.
+void check_consistency(const std::string& where, RouteOracle& rows,
+                       reachability::RoutingTables& tables, Counts& counts) {
+    const auto owner_of = [&](const std::string& address) -> const OracleInterface* {
+        for (const auto& i : rows.interfaces())
+            if (i.device_kind == 1 && i.ip_text == address && i.carries) return &i;
+        return nullptr;
+    };
+    const auto route_of = [&](const std::string& router, const Route& like) -> const Route* {
+        for (const auto& r : tables.table(router))
+            if (r.network == like.network && r.mask == like.mask) return &r;
+        return nullptr;
+    };
+    const auto holder = [&](const std::string& router, const Route& like,
+                            char protocol) -> const OracleInterface* {
+        for (const auto& i : rows.interfaces())
+            if (i.device == router && i.carries && i.addressed() &&
+                oracle_text(i.subnet()) == like.network && i.mask_text == like.mask &&
+                (protocol == 'R'   ? i.rip
+                 : protocol == 'D' ? i.eigrp
+                                   : i.ospf))
+                return &i;
+        return nullptr;
+    };
+    std::set<std::string> routers;
+    for (const auto& i : rows.interfaces())
+        if (i.device_kind == 1) routers.insert(i.device);
+    for (const auto& router : routers)
+        for (const Route& route : tables.table(router)) {
+            const std::string at = where + " " + router + " " + route.network + "/" + route.mask;
+            if (route.source != RouteSource::Rip && route.source != RouteSource::Eigrp &&
+                route.source != RouteSource::Ospf)
+                continue;
+            if (reachability::is_default_route(route) || route.inter_area) continue;
+            const char protocol = route.source == RouteSource::Rip     ? 'R'
+                                  : route.source == RouteSource::Eigrp ? 'D'
+                                                                       : 'O';
+            const OracleInterface* exit = rows.find(router, route.interface);
+            const OracleInterface* next = owner_of(route.next_hop);
+            ASSERT_TRUE(exit && next) << at;
+            if (protocol == 'R') {
+                ++counts.checked_vectors;
+                const OracleInterface* own = holder(next->device, route, 'R');
+                const Route* further = own ? nullptr : route_of(next->device, route);
+                ASSERT_TRUE(own || (further && further->source == RouteSource::Rip)) << at;
+                EXPECT_EQ(route.metric, own ? 1 : further->metric + 1) << at;
+            } else if (protocol == 'D') {
+                // Follow the next hops to the router that holds the network:
+                // the lowest bandwidth and the summed delay of the way the
+                // routers themselves use.
+                ++counts.checked_vectors;
+                std::int64_t bandwidth = RouteOracle::eigrp_bandwidth(*exit);
+                std::int64_t delay = RouteOracle::eigrp_delay(*exit);
+                const OracleInterface* hop = next;
+                for (int guard = 0; guard < 32; ++guard) {
+                    if (const OracleInterface* own = holder(hop->device, route, 'D')) {
+                        bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*own));
+                        delay += RouteOracle::eigrp_delay(*own);
+                        break;
+                    }
+                    const Route* further = route_of(hop->device, route);
+                    ASSERT_TRUE(further && further->source == RouteSource::Eigrp) << at;
+                    const OracleInterface* out = rows.find(hop->device, further->interface);
+                    ASSERT_TRUE(out) << at;
+                    bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*out));
+                    delay += RouteOracle::eigrp_delay(*out);
+                    hop = owner_of(further->next_hop);
+                    ASSERT_TRUE(hop) << at;
+                }
+                EXPECT_EQ(route.metric, 256 * (10000000 / bandwidth + delay)) << at;
+            } else {
+                ++counts.checked_ospf;
+                // The network's area is the area of the exit interface: its
+                // next hop holds the network there or routes to it there.
+                const OracleInterface* own = holder(next->device, route, 'O');
+                const Route* further = own ? nullptr : route_of(next->device, route);
+                ASSERT_TRUE(own || (further && further->source == RouteSource::Ospf)) << at;
+                if (own) {
+                    EXPECT_EQ(own->area, exit->area) << at;
+                    EXPECT_EQ(route.metric,
+                              RouteOracle::ospf_cost(*exit) + RouteOracle::ospf_cost(*own))
+                        << at;
+                } else {
+                    EXPECT_EQ(route.metric, RouteOracle::ospf_cost(*exit) + further->metric) << at;
+                    EXPECT_FALSE(further->inter_area) << at;
+                }
+                // No neighbour in the area offers a cheaper way inside it.
+                for (std::size_t k = 0; k < rows.interfaces().size(); ++k) {
+                    const auto& mine = rows.interfaces()[k];
+                    if (mine.device != router || mine.area != exit->area) continue;
+                    for (const std::size_t n : rows.neighbours('O', k)) {
+                        const auto& far = rows.interfaces()[n];
+                        std::int64_t offered = -1;
+                        if (const auto* held = holder(far.device, route, 'O');
+                            held && held->area == mine.area)
+                            offered = RouteOracle::ospf_cost(*held);
+                        else if (const Route* r = route_of(far.device, route);
+                                 r && r->source == RouteSource::Ospf && !r->inter_area &&
+                                 rows.find(far.device, r->interface) &&
+                                 rows.find(far.device, r->interface)->area == mine.area)
+                            offered = r->metric;
+                        if (offered >= 0) {
+                            EXPECT_LE(route.metric, RouteOracle::ospf_cost(mine) + offered)
+                                << at << " through " << far.device;
+                        }
+                    }
+                }
+            }
+        }
+}
+
 void check_network(const TestNetwork& network, const std::string& name, Counts& counts) {
-    TempDir dir;
-    db::DatabaseSession session;
-    write_network(session, dir.file("net.mdb"), network);
+    Written written(network);
+    db::DatabaseSession& session = written.session;
     const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
-    RouteOracle oracle(network, view);
+    RouteOracle oracle(session);
     reachability::RoutingTables tables(view);
     const auto& segments = tables.segments();
     ++counts.networks;
+    check_consistency(name, oracle, tables, counts);
     for (const auto& device : network.devices) {
         if (device.kind != 1) continue;
         const std::string& router = device.name;
         const std::string where = name + " router " + router;
         ++counts.routers;
         const auto& table = tables.table(router);
-        const auto expected = oracle.table(router);
-        ASSERT_EQ(table.size(), expected.size()) << where;
-        for (std::size_t k = 0; k < table.size(); ++k) {
-            const Route& a = table[k];
-            const Route& b = expected[k];
-            EXPECT_TRUE(std::tie(a.source, a.network, a.mask, a.metric, a.next_hop, a.interface) ==
-                        std::tie(b.source, b.network, b.mask, b.metric, b.next_hop, b.interface))
-                << where << ": listed " << a.network << " " << a.mask << " ["
-                << reachability::administrative_distance(a.source) << "/" << a.metric << "] via "
-                << a.next_hop << " " << a.interface << ", every way tried gives " << b.network
-                << " " << b.mask << " [" << reachability::administrative_distance(b.source) << "/"
-                << b.metric << "] via " << b.next_hop << " " << b.interface;
+        const auto got = program_lines(table, false);
+        const auto expected = oracle_lines(oracle.table(router), false);
+        EXPECT_EQ(got, expected) << where;
+        counts.differing += got == expected ? 0 : 1;
+        for (const Route& a : table) {
             ++counts.by_source[static_cast<int>(a.source)];
             if (a.source == RouteSource::Static) ++counts.statics;
             if (reachability::is_default_route(a))
@@ -634,8 +1019,8 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
                     ++counts.across_lan;
             }
         }
-        // The listing prints exactly these networks, the default route on a
-        // line of its own.
+        // The listing prints exactly the table's networks, the default route
+        // on a line of its own.
         std::vector<std::string> printed_expected;
         std::string expected_default;
         for (const auto& route : table) {
@@ -660,14 +1045,15 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
         EXPECT_EQ(printed, printed_expected) << where;
         EXPECT_EQ(default_line, expected_default) << where;
     }
-    counts.paths += oracle.paths();
 }
 
-TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
+TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     Counts counts;
-    for (unsigned seed = 1; seed <= 200; ++seed) {
+    for (unsigned seed = 1; seed <= 200; ++seed)
         check_network(routed_network(seed), "routed seed " + std::to_string(seed), counts);
-        if (HasFatalFailure()) return;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        check_network(border_network(seed), "border seed " + std::to_string(seed), counts);
+        check_network(eigrp_network(seed), "eigrp seed " + std::to_string(seed), counts);
     }
     // The random networks of the path search tests, with access lists, NAT
     // and default gateways, which no table depends on, and switched LANs
@@ -676,26 +1062,28 @@ TEST(RoutingTable, ListsTheCheapestOfEveryWayTried) {
         for (unsigned seed = first; seed < first + 25; ++seed) {
             RandomNetwork generator(seed, seed % 2 == 1);
             check_network(generator.make(), "random seed " + std::to_string(seed), counts);
-            if (HasFatalFailure()) return;
         }
-    // Floors a little below the counts measured, so that a change that
+    // Floors a little below what the program answers, so that a change that
     // leaves most routers without routes, or learns none across a switched
     // LAN, cannot pass unseen.
     const auto of = [&](RouteSource source) { return counts.by_source[static_cast<int>(source)]; };
-    EXPECT_GE(counts.learned, 5250);
-    EXPECT_GE(of(RouteSource::Eigrp), 1650);
-    EXPECT_GE(of(RouteSource::Ospf), 1320);
+    EXPECT_GE(counts.learned, 6000);
+    EXPECT_GE(of(RouteSource::Eigrp), 2250);
+    EXPECT_GE(of(RouteSource::Ospf), 1350);
     EXPECT_GE(of(RouteSource::Rip), 2200);
-    EXPECT_GE(counts.across_lan, 275);
+    EXPECT_GE(counts.across_lan, 260);
     EXPECT_GE(counts.statics, 380);
     EXPECT_GE(counts.defaults, 100);
-    EXPECT_GE(counts.stub_defaults, 44);
+    EXPECT_GE(counts.stub_defaults, 40);
+    EXPECT_GE(counts.checked_vectors, 3000);
+    EXPECT_GE(counts.checked_ospf, 900);
     std::printf(
-        "networks %d, routers %d, learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN "
-        "%d), static %d (default %d), stub area defaults %d, ways tried %ld\n",
-        counts.networks, counts.routers, counts.learned, of(RouteSource::Eigrp),
+        "networks %d, routers %d (tables differing from the oracle %d), learned %d (EIGRP %d, "
+        "OSPF %d, RIP %d; across a switched LAN %d), static %d (default %d), stub area defaults "
+        "%d, routes checked against their next hop %d distance vector, %d OSPF\n",
+        counts.networks, counts.routers, counts.differing, counts.learned, of(RouteSource::Eigrp),
         of(RouteSource::Ospf), of(RouteSource::Rip), counts.across_lan, counts.statics,
-        counts.defaults, counts.stub_defaults, counts.paths);
+        counts.defaults, counts.stub_defaults, counts.checked_vectors, counts.checked_ospf);
 }
 
 // A probe looks up only the networks that hold its address, for every

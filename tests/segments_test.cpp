@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "state/table_set.h"
 #include "support/bench_networks.h"
 #include "support/random_network.h"
+#include "support/route_oracle.h"
 #include "support/test_database.h"
 #include "support/test_network.h"
 
@@ -229,35 +231,169 @@ TEST(Segments, FindInterfacesAndSwitchesByName) {
     EXPECT_EQ(management.mask, "UA");
 }
 
-// The seeded networks of the property tests join routers through switches
-// often enough, with trunks, VLANs and shut ports among them, that the
-// segments they make cover each way a VLAN is carried or cut.  The floors
-// lie a little below the counts measured: a change that joins fewer routers
-// through the switches cannot pass unseen.
+// Each segment as "VLAN: member, member" with its members sorted, the
+// segments sorted: what a segment joins, whatever order it was found in.
+std::vector<std::string> membership(
+    const std::vector<std::pair<int, std::vector<std::string>>>& all) {
+    std::vector<std::string> list;
+    for (auto [vlan, members] : all) {
+        std::sort(members.begin(), members.end());
+        std::string text = std::to_string(vlan) + ":";
+        for (const auto& m : members) text += " " + m;
+        list.push_back(text);
+    }
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// The program's and the oracle's segments (support/route_oracle.h) of one
+// network, as membership lists.
+struct SegmentsOfBoth {
+    std::vector<std::string> program, oracle;
+};
+SegmentsOfBoth segments_of_both(const TestNetwork& network) {
+    TempDir dir;
+    db::DatabaseSession session;
+    write_network(session, dir.file("net.mdb"), network);
+    const auto view =
+        reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
+    RouteOracle oracle(session);
+    std::vector<std::pair<int, std::vector<std::string>>> program, expected;
+    const Segments segments = Segments::find(view);
+    for (const auto& segment : segments.all()) {
+        program.push_back({segment.vlan, {}});
+        for (const auto& m : segment.members)
+            program.back().second.push_back(m.device +
+                                            (m.interface.empty() ? "" : " " + m.interface));
+    }
+    for (const auto& segment : oracle.segments()) {
+        expected.push_back({segment.vlan, {}});
+        for (const auto& m : segment.members)
+            expected.back().second.push_back(m.device +
+                                             (m.interface.empty() ? "" : " " + m.interface));
+    }
+    return {membership(program), membership(expected)};
+}
+
+// The program's segments of the seeded networks are the oracle's, worked
+// out from the rows by their own rules.
+TEST(Segments, SeededNetworksSegmentAsTheOracleDoes) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        RandomNetwork generator(seed, seed % 2 == 1);
+        const auto both = segments_of_both(generator.make());
+        EXPECT_EQ(both.program, both.oracle) << "seed " << seed;
+    }
+}
+
+// Two seeded networks, segment by segment: in seed 4 the trunk carries VLAN
+// 10's three routers and both workstations across the two switches; in
+// seed 52 the trunk is shut at one end, so VLAN 10 splits and each switch
+// keeps its own VLAN 1.
+TEST(Segments, SeededTrunksCarryVlanTenAcrossOrNothingWhenShut) {
+    const struct {
+        unsigned seed;
+        std::vector<std::string> segments;
+    } cases[] = {
+        {4,
+         {"10: Q1 Ethernet0 Q2 Ethernet0 R2 Ethernet1 R3 Ethernet1 R5 Ethernet1", "1: L1 L2",
+          "1: P4 Ethernet0 R4 Ethernet0 S4", "1: P5 Ethernet0 R5 Ethernet0 S5",
+          "1: P6 Ethernet0 S6"}},
+        {52,
+         {"10: Q2 Ethernet0 R5 Ethernet1", "10: R3 Ethernet1", "1: L1",
+          "1: L2 Q1 Ethernet0 R4 Ethernet1", "1: P1 Ethernet0 S1",
+          "1: P2 Ethernet0 R2 Ethernet0 S2", "1: P4 Ethernet0 R4 Ethernet0 S4",
+          "1: P6 Ethernet0 R6 Ethernet0 S6"}},
+    };
+    for (const auto& c : cases) {
+        RandomNetwork generator(c.seed, c.seed % 2 == 1);
+        const auto both = segments_of_both(generator.make());
+        EXPECT_EQ(both.oracle, c.segments) << "seed " << c.seed;
+        EXPECT_EQ(both.program, c.segments) << "seed " << c.seed;
+    }
+}
+
+// The seeded networks of the property tests join routers through switches,
+// with trunks, VLANs and shut ports among them.  The floors count what the program answers and lie
+// a little below the counts measured: a change that joins fewer routers through the switches, or
+// carries VLAN 10 over no trunk, cannot pass unseen.
 TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
-    int shared = 0, in_vlan_10 = 0, trunks = 0, shut = 0;
+    int shared = 0, in_vlan_10 = 0, across_switches = 0, vlan_10_across = 0, left_out = 0;
     for (unsigned seed = 1; seed <= 60; ++seed) {
         RandomNetwork generator(seed, seed % 2 == 1);
         const TestNetwork network = generator.make();
-        for (const auto& device : network.devices)
-            for (const auto& [key, value] : device.settings) {
-                trunks += value == "trunk" ? 1 : 0;
-                shut += value == "down" ? 1 : 0;
-            }
-        const Segments segments = segments_of(network);
+        TempDir dir;
+        db::DatabaseSession session;
+        write_network(session, dir.file("net.mdb"), network);
+        const auto view =
+            reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
+        const Segments segments = Segments::find(view);
         for (const auto& segment : segments.all()) {
             int routers = 0;
-            for (const auto& member : segment.members)
-                if (!member.interface.empty() && member.device[0] == 'R') ++routers;
+            std::vector<std::string> switches;
+            for (const auto& member : segment.members) {
+                if (member.interface.empty()) continue;
+                routers += member.device[0] == 'R' ? 1 : 0;
+                const auto& i = network.interfaces;
+                for (const auto& each : i)
+                    if (each.device == member.device && each.name == member.interface &&
+                        std::find(switches.begin(), switches.end(), each.far_device) ==
+                            switches.end())
+                        switches.push_back(each.far_device);
+            }
             shared += routers >= 2 ? 1 : 0;
             in_vlan_10 += segment.vlan == 10 && routers > 0 ? 1 : 0;
+            across_switches += switches.size() >= 2 ? 1 : 0;
+            vlan_10_across += segment.vlan == 10 && switches.size() >= 2 ? 1 : 0;
         }
+        // Router interfaces cabled to a switch that the program leaves on no
+        // segment (a shut port, a VLAN that is not carried).
+        for (const auto& i : network.interfaces)
+            if (i.device[0] == 'R' && i.far_device.size() == 2 && i.far_device[0] == 'L' &&
+                segments.of_interface(i.device, i.name) == Segments::kNone)
+                ++left_out;
     }
-    EXPECT_GE(shared, 19);
-    EXPECT_GE(in_vlan_10, 8);
-    EXPECT_GE(trunks, 17);
-    EXPECT_GE(shut, 7);
-    std::printf("shared %d, in VLAN 10 %d, trunks %d, shut %d\n", shared, in_vlan_10, trunks, shut);
+    EXPECT_GE(shared, 18);
+    EXPECT_GE(in_vlan_10, 10);
+    EXPECT_GE(across_switches, 10);
+    EXPECT_GE(vlan_10_across, 4);
+    EXPECT_GE(left_out, 24);
+    std::printf("shared %d, in VLAN 10 %d, across two switches %d (VLAN 10 %d), left out %d\n",
+                shared, in_vlan_10, across_switches, vlan_10_across, left_out);
+}
+
+// Exact segments of two seeded networks, as the oracle works them out: a
+// trunk carrying VLAN 1 and VLAN 10 between two switches.
+TEST(Segments, TheOracleJoinsVlanTenAcrossATrunk) {
+    TestNetwork net = lan(true, {10},
+                          {{"SW1", "FastEthernet0/2_vlan", "10"},
+                           {"SW1", "FastEthernet0/12_trunk_opmode", "trunk"},
+                           {"SW2", "FastEthernet0/2_vlan", "10"},
+                           {"SW2", "FastEthernet0/12_trunk_opmode", "trunk"}});
+    const auto described_by_oracle = [](const TestNetwork& network) {
+        TempDir dir;
+        db::DatabaseSession session;
+        write_network(session, dir.file("net.mdb"), network);
+        RouteOracle oracle(session);
+        std::vector<std::string> list;
+        for (const auto& segment : oracle.segments()) {
+            std::string text = std::to_string(segment.vlan) + ":";
+            for (std::size_t i = 0; i < segment.members.size(); ++i)
+                text += (i ? ", " : " ") + segment.members[i].device +
+                        (segment.members[i].interface.empty() ? ""
+                                                              : " " + segment.members[i].interface);
+            list.push_back(text);
+        }
+        return list;
+    };
+    EXPECT_EQ(described_by_oracle(net),
+              (std::vector<std::string>{"1: R1 Ethernet0, SW1, SW2",
+                                        "10: PC1 Ethernet0, PC2 Ethernet0"}));
+    // The trunk shut at one end carries nothing.
+    set(net, "SW2", "FastEthernet0/12_shutdown", "down");
+    EXPECT_EQ(described_by_oracle(net),
+              (std::vector<std::string>{"1: R1 Ethernet0, SW1", "10: PC1 Ethernet0",
+                                        "10: PC2 Ethernet0", "1: SW2"}));
+    EXPECT_EQ(described(segments_of(net)), described_by_oracle(net));
 }
 
 // The benchmarks' switched network: each site's two switches carry its two

@@ -1,5 +1,6 @@
 #include "support/random_network.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vexlab::test {
@@ -12,7 +13,9 @@ TestNetwork RandomNetwork::make() {
     for (int r = 1; r <= routers; ++r) {
         auto& router = net.router("R" + std::to_string(r));
         router.nat = chance(10);
-        router.virtual_link = chance(20);
+        // Drawn but not kept, so that the rest of each seed's network stays:
+        // a virtual link takes both its routers' commands.
+        static_cast<void>(chance(20));
         if (chance(15)) router.vty_password = "cisco";
     }
     // Serial links between random pairs, each on its own subnet.
@@ -129,6 +132,7 @@ TestNetwork RandomNetwork::make() {
     // Drawn last, so that the rest of a seed's network is what it was
     // before switched LANs joined routers.
     if (switched_lans_ && routers >= 2 && chance(60)) add_switched_lan(net, routers, protocol);
+    mark_backbone_areas(net);
     return net;
 }
 
@@ -138,6 +142,7 @@ void RandomNetwork::add_switched_lan(TestNetwork& net, int routers, const std::s
     const std::vector<std::string> switches =
         two_switches ? std::vector<std::string>{"L1", "L2"} : std::vector<std::string>{"L1"};
     std::vector<int> next_port(switches.size(), 1);
+    std::size_t vlan_10_members = 0;
     for (std::size_t s = 0; s < switches.size(); ++s) {
         auto& device = net.switch_device(switches[s]);
         device.management_ip = chance(50) ? "172.20.0." + std::to_string(201 + s) : "UA";
@@ -150,19 +155,22 @@ void RandomNetwork::add_switched_lan(TestNetwork& net, int routers, const std::s
     };
     // A port of a switch for a device's interface, in VLAN 1 or VLAN 10.
     const auto attach = [&](const std::string& device, const std::string& interface, int vlan) {
-        const std::size_t s =
-            static_cast<std::size_t>(pick(0, static_cast<int>(switches.size()) - 1));
+        std::size_t s = static_cast<std::size_t>(pick(0, static_cast<int>(switches.size()) - 1));
+        // VLAN 10's members take the switches in turn, so that a trunk
+        // between them has VLAN 10 to carry.
+        if (vlan == 10) s = vlan_10_members++ % switches.size();
         const int port = next_port[s]++;
         net.iface(switches[s], "FastEthernet0/" + std::to_string(port), "NA", "NA");
         net.link(device, interface, switches[s], "FastEthernet0/" + std::to_string(port));
         if (vlan != 1) set(switches[s], port, "_vlan", std::to_string(vlan));
         if (chance(5)) set(switches[s], port, "_shutdown", "down");
     };
+    bool trunk = false;
     if (two_switches) {
         net.iface("L1", "FastEthernet0/12", "NA", "NA");
         net.iface("L2", "FastEthernet0/12", "NA", "NA");
         net.link("L1", "FastEthernet0/12", "L2", "FastEthernet0/12");
-        const bool trunk = chance(50);
+        trunk = chance(50);
         for (const char* sw : {"L1", "L2"}) {
             if (trunk)
                 set(sw, 12, "_trunk_opmode", "trunk");
@@ -174,7 +182,8 @@ void RandomNetwork::add_switched_lan(TestNetwork& net, int routers, const std::s
     std::vector<std::string> gateways;
     for (int r = 1; r <= routers; ++r) {
         if (!chance(60)) continue;
-        const int vlan = chance(30) ? 10 : 1;
+        // Behind a trunk, VLAN 10 often spans both switches.
+        const int vlan = chance(trunk ? 50 : 30) ? 10 : 1;
         // A router in VLAN 10 is mostly on a subnet of its own; now and then
         // it keeps VLAN 1's, which the VLAN still keeps apart.
         const std::string lan = vlan == 10 && chance(70) ? "172.20.10." : "172.20.0.";
@@ -182,6 +191,16 @@ void RandomNetwork::add_switched_lan(TestNetwork& net, int routers, const std::s
                              protocol);
         attach("R" + std::to_string(r), "Ethernet1", vlan);
         if (lan == "172.20.0.") gateways.push_back(lan + std::to_string(r));
+    }
+    // A workstation in VLAN 10 on the second switch, behind the trunk.
+    if (trunk) {
+        auto& pc = net.pc("Q2");
+        pc.default_gateway = "172.20.10.1";
+        net.iface("Q2", "Ethernet0", "172.20.10.100", "255.255.255.0");
+        const int port = next_port[1]++;
+        net.iface("L2", "FastEthernet0/" + std::to_string(port), "NA", "NA");
+        net.link("Q2", "Ethernet0", "L2", "FastEthernet0/" + std::to_string(port));
+        set("L2", port, "_vlan", "10");
     }
     if (chance(60)) {
         auto& pc = net.pc("Q1");
@@ -191,6 +210,19 @@ void RandomNetwork::add_switched_lan(TestNetwork& net, int routers, const std::s
         net.iface("Q1", "Ethernet0", "172.20.0.100", "255.255.255.0");
         attach("Q1", "Ethernet0", chance(20) ? 10 : 1);
     }
+}
+
+void mark_backbone_areas(TestNetwork& net) {
+    std::vector<int> joined{0};
+    for (const auto& i : net.interfaces) {
+        if (i.ospf != "o" || i.area <= 0) continue;
+        for (const auto& other : net.interfaces)
+            if (other.device == i.device && other.ospf == "o" && other.area == 0)
+                joined.push_back(i.area);
+    }
+    for (auto& i : net.interfaces)
+        i.to_backbone =
+            i.area >= 0 && std::find(joined.begin(), joined.end(), i.area) != joined.end();
 }
 
 void RandomNetwork::add_router_interface(TestNetwork& net, int router, const std::string& name,

@@ -14,6 +14,11 @@
 
 namespace vexlab::test {
 
+// Marks every OSPF area that a router joins to the backbone (an interface
+// in it and one in area 0) as connected to the backbone, and area 0 itself,
+// as the network command marks them.
+void mark_backbone_areas(TestNetwork& net);
+
 class RandomNetwork {
 public:
     // A dense network has many parallel paths, few faults and small metrics
