@@ -13,6 +13,7 @@
 #include "networkfiles/network_file.h"
 #include "networkfiles/network_file_writer.h"
 #include "platform/db_session.h"
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "reachability/lan_tables.h"
 #include "state/app_state.h"
@@ -146,12 +147,16 @@ public:
 private:
     void mark(std::string origin) { parts_.push_back({lines_written(), std::move(origin)}); }
 
-    // The number of the line written next, counted on from the last count.
+    // The number of the line written next, counted on from the last count
+    // as the reader counts lines (platform::split_lines): a lone CR or LF
+    // inside a value ends a line too.  Every part ends with a whole line.
     int lines_written() {
         const std::string& text = writer_.text();
-        for (std::size_t at = text.find(kLineEnd, counted_); at != std::string::npos;
-             at = text.find(kLineEnd, at + kLineEnd.size()))
-            ++lines_, counted_ = at + kLineEnd.size();
+        for (; counted_ < text.size(); ++counted_) {
+            const char c = text[counted_];
+            if (c == '\r' && counted_ + 1 < text.size() && text[counted_ + 1] == '\n') ++counted_;
+            if (c == '\r' || c == '\n') ++lines_;
+        }
         return lines_ + 1;
     }
 
@@ -410,11 +415,20 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
     }
     // Save Config writes the network the reset makes as this text, and
     // refuses to write what would not read back as it is.
-    try {
-        check_file_reads_back(writer.text(), NetworkFileKind::Configuration, shapes);
-    } catch (const NetworkFileError& error) {
-        return fault_in(text.origin_of(error.line()),
-                        "would make Save Config refuse the network: " + error.reason());
+    const std::string& written = writer.text();
+    const std::string again = network_file_text(network);
+    if (again != written) {
+        const auto differ =
+            std::mismatch(written.begin(), written.end(), again.begin(), again.end());
+        const std::size_t at = static_cast<std::size_t>(differ.first - written.begin());
+        // The line the difference stands in, as the reader numbers lines.
+        const auto before = platform::split_lines(written.substr(0, at) + "x");
+        const auto lines = platform::split_lines(written);
+        const std::size_t line = before.size();
+        const std::string shown = line <= lines.size() ? std::string(lines[line - 1]) : "";
+        return fault_in(text.origin_of(static_cast<int>(line)),
+                        "would make Save Config refuse the network: the line " + quoted(shown) +
+                            " would be read back otherwise");
     }
 
     // Every device has its interfaces: records in the routing view, and a

@@ -478,6 +478,20 @@ TEST_F(DefaultNetworkCheck, ARouterIsFoundThroughItsRowOfIntDeviceAsTheProgramFi
         session.execute(c.sql);
         EXPECT_EQ(fault().rfind(c.fault, 0), 0u) << fault();
     }
+    // A banner ending in a lone carriage return reads as a file, and would
+    // not read back as it was written: Save Config would refuse it.
+    session.execute(
+        "UPDATE routervariables_def SET R1_pristine = 'x' || char(13) "
+        "WHERE Config_Variable = 'banner_motd'");
+    const std::string row =
+        session
+            .scalar("SELECT rowid FROM routervariables_def WHERE Config_Variable = 'banner_motd'")
+            .to_text();
+    EXPECT_EQ(fault().rfind("the default network's table routervariables_def (row " + row +
+                                ", column R1_pristine) would make Save Config refuse the network",
+                            0),
+              0u)
+        << fault();
 }
 
 // One bit flipped in any key of the settings: a key the template lacks is a
