@@ -171,13 +171,6 @@ bool check_pnum(Check& check, const std::string& word) {
     return true;
 }
 
-bool check_address(const std::string& word) {
-    auto parts = text::split(word, ".");
-    if (parts.size() != 4) return false;
-    return std::all_of(parts.begin(), parts.end(),
-                       [](const std::string& p) { return in_range(p, 0, 255); });
-}
-
 bool check_mac(const std::string& word) {
     auto parts = text::split(word, ".");
     if (parts.size() != 3) return false;
@@ -266,7 +259,9 @@ Rule choice_rule(std::initializer_list<const char*> choices, bool any_case) {
 const std::unordered_map<std::string, Rule>& rules() {
     static const std::unordered_map<std::string, Rule> table = {
         {"<A.B.C.D>",
-         [](Check& check, const std::string& w) { return check_address(w) && capture(check, w); }},
+         [](Check& check, const std::string& w) {
+             return is_dotted_address(w) && capture(check, w);
+         }},
         {"<WORD>", [](Check& check,
                       const std::string& w) { return check_word(check, w) && capture(check, w); }},
         {"<LINE>", [](Check& check, const std::string&) { return check_line(check); }},
@@ -307,7 +302,8 @@ const std::unordered_map<std::string, Rule>& rules() {
          [](Check& check, const std::string& w) { return check_mac(w) && capture(check, w); }},
         {"<VIOLAT_MODE>", choice_rule({"shutdown", "restrict", "protect"}, true)},
         {"<MAX_MACADD>", number_rule(1, 132, true)},
-        {"<AREA_ID>", number_rule(0, 65535, true)},
+        {"<AREA_ID>",
+         [](Check& check, const std::string& w) { return is_area_id(w) && capture(check, w); }},
         {"<PROC_ID>", number_rule(1, 1, true)},
         {"<CLOCK_RATE>", number_rule(300, 8000000, true)},
         {"<BANDWIDTH>", number_rule(0, 44736, true)},
@@ -349,6 +345,17 @@ const std::unordered_map<std::string, Rule>& rules() {
 
 bool has_syntax_rule(std::string_view token) {
     return rules().count(std::string(token)) != 0;
+}
+
+bool is_dotted_address(const std::string& word) {
+    auto parts = text::split(word, ".");
+    if (parts.size() != 4) return false;
+    return std::all_of(parts.begin(), parts.end(),
+                       [](const std::string& p) { return in_range(p, 0, 255); });
+}
+
+bool is_area_id(const std::string& word) {
+    return in_range(word, 0, 65535);
 }
 
 bool read_number(const std::string& word, double& value) {

@@ -146,6 +146,12 @@ struct Block {
     std::vector<std::size_t> all_labs;    // every "labname" entry of the block
 };
 
+// The line after a lab's name line when it is the lab's page.
+std::optional<std::size_t> page_line(const Lines& lines, std::size_t lab_line) {
+    if (lab_line + 1 < lines.size() && cut(lines[lab_line + 1]).is(kLabPath)) return lab_line + 1;
+    return std::nullopt;
+}
+
 // Whether the reader can read the line: an empty or blank line, a header,
 // or an entry.  Entries of other keys are carried along and passed over.
 bool readable(std::string_view line) {
@@ -155,7 +161,9 @@ bool readable(std::string_view line) {
 // Reads the lines as the tree does, and refuses what it could not show
 // whole: a header whose next line is no "sectionname" entry (its labs would
 // belong to no section, and the writers to the block before), a count
-// that is no whole number from 0 to kMostLabs, and any line it cannot read
+// that is no whole number from 0 to kMostLabs or that is more than the labs
+// the section lists, a lab whose name line is not followed by its
+// "labpath" line, and any line it cannot read
 // (one that is no header, no entry and not blank: a header written
 // otherwise, a name with a second "=", a stray word), which passed over
 // would hide what it was meant to be.
@@ -204,10 +212,21 @@ std::vector<Block> blocks_of(const Lines& file_lines, const std::string& path) {
         for (; i < lines.size() && !is_header(lines[i]); ++i) {
             check_readable(i);
             if (!cut(lines[i]).is(kLabName)) continue;
+            // A lab is its name and its page: without the page line the
+            // browser would open nothing for it.
+            if (!page_line(lines, i))
+                refuse(i, "the lab " + text::quoted(cut(lines[i]).value) +
+                              " has no \"labpath\" line after it");
             block.all_labs.push_back(i);
             if (static_cast<int>(block.shown_labs.size()) < block.count)
                 block.shown_labs.push_back(i);
         }
+        // The count says how many labs the tree shows: more than the
+        // section lists would show labs that are not there.
+        if (block.count_line && static_cast<std::size_t>(block.count) > block.all_labs.size())
+            refuse(*block.count_line, "the section " + text::quoted(block.name) + " counts " +
+                                          std::to_string(block.count) + " labs and lists " +
+                                          std::to_string(block.all_labs.size()));
         block.end = i;
         blocks.push_back(std::move(block));
     }
@@ -256,12 +275,6 @@ std::optional<std::size_t> lab_line(const List& list, const LabRef& lab) {
     const std::size_t line = block->shown_labs[lab.index];
     if (cut(list.lines[line]).value != lab.name) return std::nullopt;
     return line;
-}
-
-// The line after a lab's name line when it is the lab's page.
-std::optional<std::size_t> page_line(const Lines& lines, std::size_t lab_line) {
-    if (lab_line + 1 < lines.size() && cut(lines[lab_line + 1]).is(kLabPath)) return lab_line + 1;
-    return std::nullopt;
 }
 
 // The last line of a block that is not empty.

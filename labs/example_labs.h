@@ -52,8 +52,9 @@ struct LabSection {
 };
 
 // A list the reader will not show: a header without its name line, a count
-// that is no count, a file of no header that holds more than empty lines,
-// or a folder in the file's place.  Nothing was changed.
+// that is no count or counts more labs than the section lists, a lab
+// without its page line, a file of no header that holds more than empty
+// lines, or a folder in the file's place.  Nothing was changed.
 class LabsListError : public platform::FileRefusal {
 public:
     LabsListError(std::string path, int line, std::string reason)

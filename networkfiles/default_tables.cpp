@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "commands/config/routing.h"
@@ -12,11 +13,13 @@
 #include "networkfiles/network_file.h"
 #include "networkfiles/network_file_writer.h"
 #include "platform/db_session.h"
+#include "platform/line_file.h"
 #include "platform/text.h"
 #include "reachability/lan_tables.h"
 #include "state/app_state.h"
 #include "state/database_builder.h"
 #include "state/table_set.h"
+#include "state/vocabulary.h"
 
 namespace vexlab::networkfiles {
 
@@ -105,38 +108,67 @@ namespace {
 
 using text::quoted;
 
+// Where a part of the default network's text comes from: a table, and
+// where known its row (by row number) and column.
+std::string table_named(const std::string& table) {
+    return "table " + table;
+}
+std::string row_of(const std::string& table, std::int64_t row, const std::string& column = {}) {
+    return "table " + table + " (row " + std::to_string(row) +
+           (column.empty() ? "" : ", column " + column) + ")";
+}
+
 // The default network as the reset makes it, written as a configuration
-// file, with the table each part of the text comes from.
+// file, with the table and row each line of the text comes from.
 class DefaultNetworkText {
 public:
-    // The part written from here on comes from `tables`.
-    void from(std::string tables) { parts_.push_back({lines_written(), std::move(tables)}); }
+    DefaultNetworkText() {
+        writer_.on_row = [this](std::int64_t row) {
+            if (!rows_of_.empty()) mark(row_of(rows_of_, row));
+        };
+    }
+    // The lines written from here on come from `origin`; the records of a
+    // routing view or a dump written from here on from their rows of
+    // `rows_of` (none when empty).
+    void from(std::string origin, std::string rows_of = {}) {
+        mark(std::move(origin));
+        rows_of_ = std::move(rows_of);
+    }
     NetworkFileWriter& writer() { return writer_; }
 
-    // The tables of the part that holds the line (from 1).
-    const std::string& tables_of(int line) const {
+    // Where the line (from 1) comes from.
+    const std::string& origin_of(int line) const {
         const Part* found = &parts_.front();
         for (const Part& part : parts_)
             if (part.first_line <= line) found = &part;
-        return found->tables;
+        return found->origin;
     }
 
 private:
-    int lines_written() const {
+    void mark(std::string origin) { parts_.push_back({lines_written(), std::move(origin)}); }
+
+    // The number of the line written next, counted on from the last count
+    // as the reader counts lines (platform::split_lines): a lone CR or LF
+    // inside a value ends a line too.  Every part ends with a whole line.
+    int lines_written() {
         const std::string& text = writer_.text();
-        int lines = 1;
-        for (std::size_t at = text.find(kLineEnd); at != std::string::npos;
-             at = text.find(kLineEnd, at + kLineEnd.size()))
-            ++lines;
-        return lines;
+        for (; counted_ < text.size(); ++counted_) {
+            const char c = text[counted_];
+            if (c == '\r' && counted_ + 1 < text.size() && text[counted_ + 1] == '\n') ++counted_;
+            if (c == '\r' || c == '\n') ++lines_;
+        }
+        return lines_ + 1;
     }
 
     struct Part {
         int first_line;
-        std::string tables;
+        std::string origin;
     };
     NetworkFileWriter writer_;
     std::vector<Part> parts_;
+    std::string rows_of_;
+    std::size_t counted_ = 0;
+    int lines_ = 0;
 };
 
 // The table a configuration file's dump is read from when the reset makes
@@ -150,12 +182,8 @@ std::optional<std::string> reset_source(const DumpSection& dump) {
     return std::nullopt;
 }
 
-std::string fault_in(const std::string& tables, const std::string& why) {
-    return "the default network's " + tables + " " + why;
-}
-
-std::string table_named(const std::string& table) {
-    return "table " + table;
+std::string fault_in(const std::string& origin, const std::string& why) {
+    return "the default network's " + origin + " " + why;
 }
 
 // The reader speaks of a file; here the file is the network the tables make.
@@ -164,6 +192,125 @@ std::string of_the_network(std::string reason) {
          at = reason.find("the file", at))
         reason.replace(at, 8, "the network");
     return reason;
+}
+
+struct DeviceRow {
+    std::int64_t row = 0;  // in device_def
+    std::int64_t kind = 0;
+    std::string model, name;
+};
+
+// Each device of device_def by its name in lower case, checked: named once,
+// of a model the program knows and of that model's kind.
+std::variant<std::map<std::string, DeviceRow>, std::string> default_devices(
+    db::DatabaseSession& session) {
+    std::map<std::string, DeviceRow> devices;
+    db::Recordset rows =
+        session.open_recordset("SELECT rowid, \"index\", Dev_cat, Device_Name FROM " +
+                               db::quote_identifier("device_def") + " ORDER BY rowid");
+    for (; !rows.eof(); rows.move_next()) {
+        DeviceRow device{rows.field(0).to_int(), rows.field(1).to_int(), rows.text(2),
+                         rows.text(3)};
+        const std::string origin = row_of("device_def", device.row);
+        const auto kind = kind_of_model(device.model);
+        if (!kind)
+            return fault_in(origin, "gives the device " + quoted(device.name) + " the model " +
+                                        quoted(device.model) +
+                                        ", which is no model the program knows");
+        if (rows.field(1).is_null() || device.kind != state::kind_number(*kind))
+            return fault_in(origin, "gives the device " + quoted(device.name) + " the kind " +
+                                        quoted(rows.text(1)) + ", where its model " +
+                                        quoted(device.model) + " is of the kind " +
+                                        std::to_string(state::kind_number(*kind)));
+        if (!devices.emplace(text::lower(device.name), device).second)
+            return fault_in(origin, "names the device " + quoted(device.name) + " twice");
+    }
+    return devices;
+}
+
+// The settings' keys are the template's, row for row: a key the template
+// lacks is a setting no command finds and no file reads back.
+std::optional<std::string> settings_key_fault(db::DatabaseSession& session,
+                                              const std::string& settings,
+                                              const std::vector<std::string>& template_keys) {
+    db::Recordset rows = session.open_recordset("SELECT rowid, Config_Variable FROM " +
+                                                db::quote_identifier(settings) + " ORDER BY rowid");
+    std::size_t k = 0;
+    for (; !rows.eof(); rows.move_next(), ++k) {
+        const std::string origin = row_of(settings, rows.field(0).to_int(), "Config_Variable");
+        if (k >= template_keys.size())
+            return fault_in(origin, "holds the setting " + quoted(rows.text(1)) +
+                                        ", after the last of config_template");
+        if (rows.text(1) != template_keys[k])
+            return fault_in(origin, "holds the setting " + quoted(rows.text(1)) +
+                                        " where config_template has " + quoted(template_keys[k]));
+    }
+    if (k < template_keys.size())
+        return fault_in(table_named(settings),
+                        "lacks the setting " + quoted(template_keys[k]) + " of config_template");
+    return std::nullopt;
+}
+
+// The program finds a router's interfaces through its row of int_device:
+// int_det's ref is that row's index.  So every router of device_def has
+// one row in int_device_def, numbered as the routing view numbers the
+// router (a saved network numbers it so, and the load joins by that number),
+// with its rows in int_det_def; and every row of int_det_def names such an
+// index.
+std::optional<std::string> interface_join_fault(
+    db::DatabaseSession& session, const std::map<std::string, DeviceRow>& devices,
+    const std::map<std::string, std::int64_t>& number_of) {
+    std::map<std::int64_t, std::string> router_at;  // by its int_device_def index
+    std::map<std::string, std::int64_t> row_of_router;
+    {
+        db::Recordset rows =
+            session.open_recordset("SELECT rowid, \"index\", dev_name FROM " +
+                                   db::quote_identifier("int_device_def") + " ORDER BY rowid");
+        for (; !rows.eof(); rows.move_next()) {
+            const std::string origin = row_of("int_device_def", rows.field(0).to_int());
+            const std::string name = rows.text(2);
+            const auto device = devices.find(text::lower(name));
+            if (device == devices.end() ||
+                device->second.kind != state::kind_number(state::DeviceKind::Router))
+                return fault_in(
+                    origin, "names " + quoted(name) + ", which is no router of " + "device_def");
+            if (!row_of_router.emplace(text::lower(name), rows.field(0).to_int()).second)
+                return fault_in(origin, "names the router " + quoted(name) + " twice");
+            const auto number = number_of.find(text::lower(name));
+            const db::Value& index = rows.field(1);
+            if (number != number_of.end() &&
+                (index.is_null() || index.type() != db::ValueType::Number ||
+                 index.to_int() != number->second))
+                return fault_in(origin, "numbers the router " + quoted(name) + " " +
+                                            quoted(index.to_text()) +
+                                            ", where the routing view numbers it " +
+                                            std::to_string(number->second));
+            if (!index.is_null()) router_at.emplace(index.to_int(), name);
+        }
+    }
+    for (const auto& [key, device] : devices)
+        if (device.kind == state::kind_number(state::DeviceKind::Router) &&
+            !row_of_router.count(key))
+            return fault_in(table_named("int_device_def"),
+                            "has no row for the router " + quoted(device.name));
+    std::set<std::int64_t> with_interfaces;
+    {
+        db::Recordset rows = session.open_recordset(
+            "SELECT rowid, ref FROM " + db::quote_identifier("int_det_def") + " ORDER BY rowid");
+        for (; !rows.eof(); rows.move_next()) {
+            const db::Value& ref = rows.field(1);
+            if (ref.is_null() || !router_at.count(ref.to_int()))
+                return fault_in(row_of("int_det_def", rows.field(0).to_int(), "ref"),
+                                "names the index " + quoted(ref.to_text()) +
+                                    ", which no row of int_device_def holds");
+            with_interfaces.insert(ref.to_int());
+        }
+    }
+    for (const auto& [index, name] : router_at)
+        if (!with_interfaces.count(index))
+            return fault_in(table_named("int_det_def"),
+                            "lists no interface of the router " + quoted(name));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -187,52 +334,58 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
                         "has the column " + quoted(columns.back()) + " without its pair");
     if (devices.empty()) return fault_in(table_named(settings), "names no device");
 
-    std::map<std::string, std::string> model_of;  // by the name in lower case
+    FileShapes shapes;
     {
-        db::Recordset rows =
-            session.open_recordset("SELECT Device_Name, Dev_cat FROM " +
-                                   db::quote_identifier("device_def") + " ORDER BY rowid");
-        for (; !rows.eof(); rows.move_next())
-            if (!model_of.emplace(text::lower(rows.text(0)), rows.text(1)).second)
-                return fault_in(table_named("device_def"),
-                                "names the device " + quoted(rows.text(0)) + " twice");
+        db::Recordset keys =
+            session.open_recordset("SELECT Config_Variable FROM " +
+                                   db::quote_identifier("config_template") + " ORDER BY rowid");
+        for (; !keys.eof(); keys.move_next()) shapes.setting_keys.push_back(keys.text(0));
     }
+    if (auto fault = settings_key_fault(session, settings, shapes.setting_keys)) return fault;
+
+    auto listed = default_devices(session);
+    if (auto* fault = std::get_if<std::string>(&listed)) return *fault;
+    const auto& device_rows = std::get<std::map<std::string, DeviceRow>>(listed);
     for (const std::string& device : devices)
-        if (!model_of.count(text::lower(device)))
+        if (!device_rows.count(text::lower(device)))
             return fault_in(table_named("device_def"),
                             "has no row for the device " + quoted(device) + " of " + settings);
-    if (model_of.size() != devices.size())
-        for (const auto& [device, model] : model_of)
-            if (std::none_of(devices.begin(), devices.end(),
-                             [&](const std::string& d) { return text::iequals(d, device); }))
-                return fault_in(table_named("device_def"),
-                                "names the device " + quoted(device) +
-                                    ", which has no settings column in " + settings);
+    for (const auto& [key, device] : device_rows)
+        if (std::none_of(devices.begin(), devices.end(),
+                         [&](const std::string& d) { return text::iequals(d, key); }))
+            return fault_in(row_of("device_def", device.row),
+                            "names the device " + quoted(device.name) +
+                                ", which has no settings column in " + settings);
 
     DefaultNetworkText text;
     NetworkFileWriter& writer = text.writer();
-    text.from(table_named(settings) + " (its pristine columns)");
     {
         db::Recordset rows = session.open_recordset(
-            "SELECT * FROM " + db::quote_identifier(settings) + " ORDER BY rowid");
+            "SELECT rowid, * FROM " + db::quote_identifier(settings) + " ORDER BY rowid");
         for (const std::string& device : devices) {
+            const DeviceRow& row = device_rows.at(text::lower(device));
+            const std::string pristine = state::pristine_column(device);
             // Every device's pristine column stands beside it: checked above.
-            const int pristine = *rows.field_index(state::pristine_column(device));
-            writer.line("<" + model_of[text::lower(device)] + ">");
+            const int column = *rows.field_index(pristine);
+            text.from(row_of("device_def", row.row, "Dev_cat"));
+            writer.line("<" + row.model + ">");
+            text.from(table_named(settings) + " (column " + pristine + ")");
             writer.line("[" + device + "]");
-            for (rows.move_first(); !rows.eof(); rows.move_next())
-                writer.setting(rows.text(0), rows.text(pristine));
+            for (rows.move_first(); !rows.eof(); rows.move_next()) {
+                text.from(row_of(settings, rows.field(0).to_int(), pristine));
+                writer.setting(rows.text(1), rows.text(column));
+            }
         }
     }
+    text.from(table_named(settings));
     writer.line(std::string(kNetpathKey) + ":");
     const std::pair<std::string, std::string> views[] = {{set.rout_dev_table, set.route_ip_table},
                                                          {set.ospf_dev_table, set.ospf_ip_table},
                                                          {set.eigrp_dev_table, set.eigrp_ip_table}};
-    FileShapes shapes;
     for (std::size_t v = 0; v < 3; ++v) {
         const std::string devices_table = state::seed_table(views[v].first);
         const std::string interfaces_table = state::seed_table(views[v].second);
-        text.from("tables " + devices_table + " and " + interfaces_table);
+        text.from("tables " + devices_table + " and " + interfaces_table, interfaces_table);
         writer.routing_view(session, kRoutingViews[v], devices_table, interfaces_table);
         shapes.views[v] = table_shape(session, interfaces_table);
     }
@@ -240,29 +393,42 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
     for (std::size_t d = 0; d < kDumpCount; ++d) {
         const DumpSection& dump = kDumpSections[d];
         if (const auto table = reset_source(dump)) {
-            text.from(table_named(*table));
+            text.from(table_named(*table), *table);
             writer.dump(session, dump.header, *table);
             shapes.dumps[d] = table_shape(session, *table);
         } else {
+            text.from(table_named(std::string(dump.table)));
             writer.line(dump.header);
             shapes.dumps[d] = table_shape(session, dump.table);
         }
     }
+    writer.line(kStatementsEnd);
     shapes.frame_map = table_shape(session, state::seed_table(set.frame_map_table));
-    {
-        db::Recordset keys =
-            session.open_recordset("SELECT Config_Variable FROM " +
-                                   db::quote_identifier("config_template") + " ORDER BY rowid");
-        for (; !keys.eof(); keys.move_next()) shapes.setting_keys.push_back(keys.text(0));
-    }
 
     NetworkFile network;
     try {
         network = parse_network_file(writer.text(), NetworkFileKind::Configuration, shapes);
     } catch (const NetworkFileError& error) {
         return fault_in(
-            text.tables_of(error.line()),
+            text.origin_of(error.line()),
             "does not make a whole network with the others: " + of_the_network(error.reason()));
+    }
+    // Save Config writes the network the reset makes as this text, and
+    // refuses to write what would not read back as it is.
+    const std::string& written = writer.text();
+    const std::string again = network_file_text(network);
+    if (again != written) {
+        const auto differ =
+            std::mismatch(written.begin(), written.end(), again.begin(), again.end());
+        const std::size_t at = static_cast<std::size_t>(differ.first - written.begin());
+        // The line the difference stands in, as the reader numbers lines.
+        const auto before = platform::split_lines(written.substr(0, at) + "x");
+        const auto lines = platform::split_lines(written);
+        const std::size_t line = before.size();
+        const std::string shown = line <= lines.size() ? std::string(lines[line - 1]) : "";
+        return fault_in(text.origin_of(static_cast<int>(line)),
+                        "would make Save Config refuse the network: the line " + quoted(shown) +
+                            " would be read back otherwise");
     }
 
     // Every device has its interfaces: records in the routing view, and a
@@ -272,37 +438,10 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
     std::map<std::string, std::int64_t> number_of;
     for (const RoutingRecord& record : network.views[0])
         number_of.emplace(text::lower(record.dev_name), record.dev_no);
-    // The values of one column of a dump's rows, in row order.
-    const auto column_of = [&](std::string_view table, std::string_view column) {
-        std::vector<db::Value> values;
-        for (std::size_t d = 0; d < kDumpCount; ++d) {
-            if (kDumpSections[d].table != table) continue;
-            const int c = column_position(shapes.dumps[d], column);
-            if (c < 0) continue;
-            for (const auto& row : network.dumps[d]) values.push_back(row[c]);
-        }
-        return values;
-    };
-    std::set<std::string> in_int_device;
-    for (const db::Value& name : column_of("int_device", "dev_name"))
-        if (!in_int_device.insert(text::lower(name.to_text())).second)
-            return fault_in(table_named("int_device_def"),
-                            "names the router " + quoted(name.to_text()) + " twice");
-    std::set<std::int64_t> with_interfaces;
-    for (const db::Value& ref : column_of("int_det", "ref")) with_interfaces.insert(ref.to_int());
-    for (const DeviceBlock& device : network.devices) {
-        const auto number = number_of.find(text::lower(device.name));
-        if (number == number_of.end())
+    for (const DeviceBlock& device : network.devices)
+        if (!number_of.count(text::lower(device.name)))
             return fault_in(routing, "list no interface of the device " + quoted(device.name));
-        if (device.kind != state::DeviceKind::Router) continue;
-        if (!in_int_device.count(text::lower(device.name)))
-            return fault_in(table_named("int_device_def"),
-                            "has no row for the router " + quoted(device.name));
-        if (!with_interfaces.count(number->second))
-            return fault_in(table_named("int_det_def"),
-                            "lists no interface of the router " + quoted(device.name));
-    }
-    return std::nullopt;
+    return interface_join_fault(session, device_rows, number_of);
 }
 
 }  // namespace vexlab::networkfiles

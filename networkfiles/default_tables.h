@@ -34,13 +34,18 @@ void reset_default_tables(state::AppState& app);
 // configuration file they would save as, with the checks the reader makes
 // of a file (every device named has its block, every connection its far
 // end, every record's device and router interface is the network's, no
-// device is named twice), and besides: every device of the settings has
-// its pristine column beside its working one and its row in device_def,
-// and every router its row in int_device_def and its interfaces in
-// int_det_def.  The pages can be whole while a value is not (one flipped
-// bit turns "R1" into "P1"), and the reset copies whatever they hold.
-// Nothing when they do; else what is wrong, naming the table.  Throws
-// db::DbError when a table cannot be read.
+// device is named twice) and the read-back Save Config makes of what it
+// writes; and besides, the joins the program follows: the settings' keys
+// are config_template's, row for row; every device of the settings has its
+// pristine column beside its working one and its row in device_def, of a
+// model the program knows and of that model's kind; and every router of
+// device_def has one row in int_device_def, numbered as the routing view
+// numbers it, with its interfaces in int_det_def, whose ref names that
+// number.  The pages can be whole while a value is not (one flipped bit
+// turns "R1" into "P1"), and the reset copies whatever they hold.  Nothing
+// when they do; else what is wrong, naming the table and, where the fault
+// lies in one, its row ("the default network's table int_device_def (row
+// 1) numbers ...").  Throws db::DbError when a table cannot be read.
 std::optional<std::string> default_network_fault(db::DatabaseSession& session);
 
 }  // namespace vexlab::networkfiles

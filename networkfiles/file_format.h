@@ -64,6 +64,10 @@ inline constexpr std::size_t kDumpCount = std::size(kDumpSections);
 // Files of earlier versions end after these dumps: they hold no network
 // statements, which the load then works out from the routing views.
 inline constexpr std::size_t kEarlierDumpCount = kDumpCount - 1;
+// The line that ends the network statements, the last section: a file cut
+// anywhere inside it lacks the line, where a file that simply ended after
+// a record could not be told from a whole one.
+inline constexpr std::string_view kStatementsEnd = "<end of network statements>";
 
 // The name of a dump's table under a table set ("frame_map_def" while the
 // default network is shown).

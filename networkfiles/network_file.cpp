@@ -8,6 +8,9 @@
 #include <map>
 #include <set>
 
+#include "commands/config/network_rows.h"
+#include "commands/config/routing.h"
+#include "interpreter/argument_syntax.h"
 #include "platform/db_session.h"
 #include "platform/line_file.h"
 #include "platform/text.h"
@@ -76,9 +79,10 @@ public:
         }
         const bool configuration = file_.kind == NetworkFileKind::Configuration;
         description(configuration ? kDumpSections[0].header : kSubinterfaceHeader);
-        if (configuration)
+        if (configuration) {
             dumps();
-        else
+            check_statements();
+        } else
             subinterfaces();
         check_references();
         for (std::size_t view = 0; view < 3; ++view) in_index_order(view);
@@ -342,22 +346,23 @@ private:
     void dumps() {
         for (std::size_t d = 0; d < kDumpCount; ++d) {
             const std::string_view header = kDumpSections[d].header;
-            const std::string_view end = d + 1 < kDumpCount ? kDumpSections[d + 1].header : "";
+            const std::string_view end =
+                d + 1 < kDumpCount ? kDumpSections[d + 1].header : kStatementsEnd;
             const TableShape& shape = shapes_.dumps[d];
             auto& rows = file_.dumps[d];
             while (true) {
-                if (end.empty()) {
-                    if (lines_.only_blank_left()) return;
-                } else if (d + 1 == kEarlierDumpCount && lines_.only_blank_left()) {
+                if (d + 1 == kEarlierDumpCount && lines_.only_blank_left())
                     return;  // a file of an earlier version ends here
-                } else {
-                    if (lines_.at_end())
-                        refuse(lines_.number(), "the file ends before the line " + quoted(end));
-                    if (lines_.peek() == end) {
-                        lines_.next();
-                        if (d + 1 == kEarlierDumpCount) file_.holds_statements = true;
-                        break;
-                    }
+                if (lines_.at_end())
+                    refuse(lines_.number(), "the file ends before the line " + quoted(end));
+                if (lines_.peek() == end) {
+                    lines_.next();
+                    if (d + 1 == kEarlierDumpCount) file_.holds_statements = true;
+                    if (end == kStatementsEnd && !lines_.only_blank_left())
+                        refuse(lines_.next_number(),
+                               "a line after " + quoted(kStatementsEnd) +
+                                   ", which ends the file: " + quoted(lines_.peek()));
+                    break;
                 }
                 // A record is as long as its table is wide, so a value that
                 // reads like a header or "EOR" is still taken as a value.
@@ -376,6 +381,51 @@ private:
                                                 std::to_string(record_line) + " in " +
                                                 quoted(header) + ", found " + quoted(eor));
             }
+        }
+    }
+
+    // A network statement as the console takes a typed "network" line: a
+    // process's letter, a dotted network, and for OSPF a dotted wildcard and
+    // an area; RIP and EIGRP take the network alone.
+    void check_statements() {
+        const std::size_t d = kDumpCount - 1;
+        const TableShape& shape = shapes_.dumps[d];
+        const int protocol = column_position(shape, "protocol");
+        const int network = column_position(shape, "network");
+        const int wildcard = column_position(shape, "wildcard");
+        const int area = column_position(shape, "area");
+        if (std::min({protocol, network, wildcard, area}) < 0) return;
+        for (std::size_t r = 0; r < file_.dumps[d].size(); ++r) {
+            const auto& row = file_.dumps[d][r];
+            const int first = file_.dump_lines[d][r];
+            const std::string letter = row[protocol].to_text();
+            const auto process = commands::routing_protocol_of(letter);
+            if (process == commands::RoutingProtocol::None)
+                refuse(first + protocol,
+                       "the network statement names the process " + quoted(letter) +
+                           ", which is none of \"r\" (RIP), \"e\" (EIGRP) and \"o\" (OSPF)");
+            if (!interpreter::is_dotted_address(row[network].to_text()))
+                refuse(first + network, "the network statement's network " +
+                                            quoted(row[network].to_text()) +
+                                            " is no network \"A.B.C.D\" a router takes");
+            if (process != commands::RoutingProtocol::Ospf) {
+                for (const int column : {wildcard, area})
+                    if (!row[column].to_text().empty())
+                        refuse(first + column,
+                               "the " + shape[column].name + " " + quoted(row[column].to_text()) +
+                                   " of a network statement of " +
+                                   (process == commands::RoutingProtocol::Rip ? "RIP" : "EIGRP") +
+                                   ", which takes the network alone");
+                continue;
+            }
+            if (!interpreter::is_dotted_address(row[wildcard].to_text()))
+                refuse(first + wildcard, "the OSPF network statement's wildcard " +
+                                             quoted(row[wildcard].to_text()) +
+                                             " is no mask \"A.B.C.D\" a router takes");
+            const std::string number = row[area].to_text();
+            if (!interpreter::is_area_id(number) || !commands::whole_number(number))
+                refuse(first + area, "the OSPF network statement's area " + quoted(number) +
+                                         " is no area number from 0 to 65535");
         }
     }
 

@@ -50,13 +50,14 @@ void NetworkFileWriter::routing_view(db::DatabaseSession& session, RoutingView v
     // Only the device's number and name come from the device table: the
     // OSPF device table's other columns travel in their own dump.
     db::Recordset rows = session.open_recordset(
-        "SELECT d.dev_no, d.dev_name, t.* FROM " + db::quote_identifier(device_table) +
+        "SELECT d.dev_no, d.dev_name, t.rowid, t.* FROM " + db::quote_identifier(device_table) +
         " AS d INNER JOIN " + db::quote_identifier(interface_table) +
         " AS t ON d.dev_no = t.ref ORDER BY t.\"index\", t.rowid, d.rowid");
     for (; !rows.eof(); rows.move_next()) {
+        if (on_row) on_row(rows.field(2).to_int());
         line("<" + rows.text(0) + ">");
         line("<" + rows.text(1) + ">");
-        for (int i = 2; i < rows.field_count(); ++i) value(rows.field(i));
+        for (int i = 3; i < rows.field_count(); ++i) value(rows.field(i));
     }
 }
 
@@ -70,10 +71,11 @@ void NetworkFileWriter::dump(db::DatabaseSession& session, std::string_view head
                              std::string_view table) {
     line(header);
     if (!session.table_exists(table)) return;
-    db::Recordset rows =
-        session.open_recordset("SELECT * FROM " + db::quote_identifier(table) + " ORDER BY rowid");
+    db::Recordset rows = session.open_recordset("SELECT rowid, * FROM " +
+                                                db::quote_identifier(table) + " ORDER BY rowid");
     for (; !rows.eof(); rows.move_next()) {
-        for (int i = 0; i < rows.field_count(); ++i) value(rows.field(i));
+        if (on_row) on_row(rows.field(0).to_int());
+        for (int i = 1; i < rows.field_count(); ++i) value(rows.field(i));
         line(kEndOfRecord);
     }
 }
@@ -115,6 +117,7 @@ std::string configuration_file_text(db::DatabaseSession& session,
     writer.description(network.lab_description);
     for (const auto& section : kDumpSections)
         writer.dump(session, section.header, dump_table(section, tables));
+    writer.line(kStatementsEnd);
     return writer.take();
 }
 
@@ -144,6 +147,7 @@ std::string network_file_text(const NetworkFile& file) {
                 writer.line(kEndOfRecord);
             }
         }
+        if (file.holds_statements) writer.line(kStatementsEnd);
     } else {
         writer.line(kSubinterfaceHeader);
         for (const SubinterfaceRecord& record : file.subinterfaces) {

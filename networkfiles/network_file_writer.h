@@ -5,6 +5,7 @@
 // settings pivot, the same routing views, the description and its
 // subinterface list).
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,12 @@ public:
 
     const std::string& text() const { return text_; }
     std::string take() { return std::move(text_); }
+
+    // When set, told the row number (rowid) of the interface-table row of
+    // each routing-view record and of each dumped row, before the record's
+    // first line: a caller can then tell which row a line of the text
+    // comes from.
+    std::function<void(std::int64_t row)> on_row;
 
 private:
     std::string text_;

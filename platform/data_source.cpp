@@ -1,6 +1,5 @@
 #include "platform/data_source.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -55,28 +54,6 @@ std::optional<std::string> register_data_source(RegistryStore& store,
         return error.what();
     }
     return std::nullopt;
-}
-
-bool database_held_by_another(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || not_a_file(status.st_mode)) return false;
-    sqlite3* handle = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    bool held = false;
-    if (rc == SQLITE_OK) {
-        // The first read takes the file's shared lock, which the holder's
-        // exclusive one refuses.  In exclusive mode a look at a file in
-        // write-ahead mode that nobody holds keeps its log index in memory
-        // and fails to open a log it may not create: it leaves no file.
-        sqlite3_exec(handle, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
-        const int read =
-            sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        const int code = sqlite3_errcode(handle) & 0xFF;
-        held = read != SQLITE_OK && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
-    }
-    sqlite3_close(handle);
-    return held;
 }
 
 std::string connect_field(std::string_view connect, std::string_view field) {

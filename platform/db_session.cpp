@@ -1,13 +1,21 @@
 #include "platform/db_session.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
 
+#include "platform/data_source.h"
 #include "platform/line_file.h"
 #include "platform/text.h"
 
@@ -166,6 +174,73 @@ DatabaseSession::~DatabaseSession() {
     close();
 }
 
+namespace {
+
+// The files this process's sessions hold open, by device and inode, with
+// the session that holds each: a lock the process holds itself is not
+// shown to it by the system.
+using FileIdentity = std::pair<unsigned long, unsigned long>;
+std::mutex held_files_mutex;
+std::map<const DatabaseSession*, FileIdentity>& held_files() {
+    static std::map<const DatabaseSession*, FileIdentity> files;
+    return files;
+}
+
+std::optional<FileIdentity> file_identity(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long>(status.st_dev),
+                        static_cast<unsigned long>(status.st_ino)};
+}
+
+// Where the engine locks a database file (its file format's lock bytes,
+// at one gigabyte): the pending byte, the reserved byte, then the range a
+// reader locks for reading and a writer for writing.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kSharedFirst = kPendingByte + 2;
+constexpr off_t kSharedSize = 510;
+
+// How long an opening tries again while another opening, which keeps the
+// file for a moment only, is in its way.
+constexpr std::chrono::milliseconds kOpeningWait{2000};
+
+}  // namespace
+
+}  // namespace vexlab::db
+
+namespace vexlab::platform {
+
+// Defined with the session, which knows the locks it takes: a session keeps
+// the write lock of the reading range from its opening to its end, and an
+// opening or a look of another program takes at most a read lock there,
+// and only for a moment.  The look itself takes no lock and makes no file.
+bool database_held_by_another(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || not_a_file(status.st_mode)) return false;
+    if (const auto identity = db::file_identity(path)) {
+        std::lock_guard<std::mutex> lock(db::held_files_mutex);
+        for (const auto& [session, file] : db::held_files())
+            if (file == *identity) return true;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = db::kSharedFirst;
+    lock.l_len = db::kSharedSize;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_WRLCK;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace vexlab::platform
+
+namespace vexlab::db {
+
+// The session keeps the file to itself until it is closed: DatabaseInUse
+// when another session keeps it, one that opens it at the same moment and
+// holds it first included.
 void DatabaseSession::open(const std::string& path) {
     close();
     std::error_code ec;
@@ -177,53 +252,77 @@ void DatabaseSession::open(const std::string& path) {
     if (::stat(path.c_str(), &status) == 0)
         if (auto why = platform::not_a_file(status.st_mode))
             throw DbError({}, "cannot open database file " + path + ": " + *why);
-    sqlite3* handle = nullptr;
-    // One thread uses the session: the engine's own locks around every call
-    // would only cost time.
-    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
-        sqlite3_close(handle);
-        throw DbError({}, "cannot open database file " + path + ": " + message, fault_of(rc), path);
+
+    // One opening of the file: false when another program's lock was in
+    // the way (nothing is left open then); throws DbError for any other
+    // failure.
+    const auto attempt = [&]() -> bool {
+        sqlite3* handle = nullptr;
+        // One thread uses the session: the engine's own locks around every
+        // call would only cost time.
+        int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+            sqlite3_close(handle);
+            throw DbError({}, "cannot open database file " + path + ": " + message, fault_of(rc),
+                          path);
+        }
+        db_ = handle;
+        path_ = path;
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            close();
+            throw DbError({}, "cannot open database file " + path +
+                                  ": the file is read-only (the program folder must be writable)");
+        }
+        try {
+            // The program is the file's only user for as long as it runs:
+            // the lock mode is set before the file is first read, and the
+            // file is taken for writing at once, so that no other program
+            // reads past it (a file already in write-ahead mode is then held
+            // whole, not shared through an index file) and no two programs
+            // both hold it for reading and then wait for each other to write.
+            execute_script("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+            // Touch the schema so that a file that is not a database is
+            // refused here and not at the first command.
+            scalar("SELECT count(*) FROM " + quote_identifier("sqlite_master"));
+            // Holding the lock spares every statement its lock calls.  Every
+            // command commits; a write-ahead log keeps that from syncing the
+            // whole file each time, and NORMAL keeps the file whole across
+            // crashes.  The scratch tables a statement sorts in live in
+            // memory, not in files.
+            execute_script(
+                "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                "PRAGMA temp_store = MEMORY");
+        } catch (const DbError& error) {
+            const bool in_use = locked_by_another(db_);
+            close();
+            if (in_use) return false;
+            throw DbError({}, "cannot open database file " + path + ": " + error.engine_message(),
+                          error.fault(), path);
+        }
+        return true;
+    };
+
+    // Two programs that open the file at one moment meet each other's
+    // locks; the one that holds the file first keeps it, and the other finds
+    // it held.  One whose way another opening only crossed for a moment
+    // tries again, after a wait of its own length so that the two do not
+    // meet again.
+    const auto give_up = std::chrono::steady_clock::now() + kOpeningWait;
+    std::minstd_rand pause(
+        static_cast<unsigned>(::getpid()) ^
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    while (!attempt()) {
+        if (platform::database_held_by_another(path)) throw DatabaseInUse(path);
+        if (std::chrono::steady_clock::now() > give_up)
+            throw DbError({}, "cannot open database file " + path + ": another program keeps it",
+                          DbFault::Busy, path);
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + pause() % 4000));
     }
-    db_ = handle;
-    path_ = path;
-    try {
-        // The program is the file's only user for as long as it runs, so the
-        // lock mode is set before the file is first read: a file already in
-        // write-ahead mode is then held whole from that read on, not shared
-        // through an index file that another program could read past.
-        execute_script("PRAGMA locking_mode = EXCLUSIVE");
-        // Opening is lazy: touch the schema so that a file that is not a
-        // database is refused here and not at the first command.
-        scalar("SELECT count(*) FROM " + quote_identifier("sqlite_master"));
-    } catch (const DbError& error) {
-        const bool in_use = locked_by_another(db_);
-        close();
-        if (in_use) throw DatabaseInUse(path);
-        throw DbError({}, "cannot open database file " + path + ": " + error.engine_message(),
-                      error.fault(), path);
-    }
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-        close();
-        throw DbError({}, "cannot open database file " + path +
-                              ": the file is read-only (the program folder must be writable)");
-    }
-    // Holding the lock spares every statement its lock calls.  Every command
-    // commits; a write-ahead log keeps that from syncing the whole file each
-    // time, and NORMAL keeps the file whole across crashes.  The scratch
-    // tables a statement sorts in live in memory, not in files.
-    try {
-        execute_script(
-            "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
-            "PRAGMA temp_store = MEMORY");
-    } catch (const DbError& error) {
-        const bool in_use = locked_by_another(db_);
-        close();
-        if (in_use) throw DatabaseInUse(path);
-        throw DbError({}, "cannot open database file " + path + ": " + error.engine_message(),
-                      error.fault(), path);
+    if (const auto identity = file_identity(path)) {
+        std::lock_guard<std::mutex> lock(held_files_mutex);
+        held_files()[this] = *identity;
     }
 }
 
@@ -244,6 +343,10 @@ void DatabaseSession::create(const std::string& path) {
 }
 
 void DatabaseSession::close() {
+    {
+        std::lock_guard<std::mutex> lock(held_files_mutex);
+        held_files().erase(this);
+    }
     clear_cache();
     if (db_) {
         sqlite3_close(db_);

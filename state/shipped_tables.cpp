@@ -2,6 +2,7 @@
 
 #include "platform/db_session.h"
 #include "platform/sha256.h"
+#include "platform/text.h"
 #include "state/database_builder.h"
 #include "state/schema_registry.h"
 
@@ -10,6 +11,11 @@ namespace vexlab::state {
 namespace {
 
 const std::string kDigestTable = db::quote_identifier("shipped_digest");
+
+// The default network's settings: commands write each device's working
+// column, never the key column nor the pristine column before each working
+// one, which the console's reset copies from.
+constexpr const char* kDefaultSettings = "routervariables_def";
 
 // A value with its length in front: no value can pass for two.
 void add(std::string& data, const std::string& value) {
@@ -25,7 +31,17 @@ std::vector<std::string> shipped_tables() {
     for (const TableDef& table : SchemaRegistry::instance().tables())
         if (table.shipped) tables.push_back(table.name);
     for (const std::string& table : seeded_default_tables()) tables.push_back(seed_table(table));
+    tables.push_back(kDefaultSettings);
     return tables;
+}
+
+std::vector<std::string> digested_columns(db::DatabaseSession& session, const std::string& table) {
+    std::vector<std::string> columns = session.column_names(table);
+    if (!text::iequals(table, kDefaultSettings)) return columns;
+    std::vector<std::string> never_written;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (c % 2 == 1 || c == 0) never_written.push_back(columns[c]);
+    return never_written;
 }
 
 std::string table_digest(db::DatabaseSession& session, const std::string& table) {
@@ -41,7 +57,7 @@ std::string table_digest(db::DatabaseSession& session, const std::string& table)
     // quote() writes each value as SQL would: its type shows, and a number
     // with all its digits.
     std::string values;
-    for (const std::string& column : session.column_names(table))
+    for (const std::string& column : digested_columns(session, table))
         values += (values.empty() ? "quote(" : ", quote(") + db::quote_identifier(column) + ")";
     db::Recordset rows = session.open_recordset("SELECT " + values + " FROM " +
                                                 db::quote_identifier(table) + " ORDER BY rowid");

@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "networkfiles/default_tables.h"
 #include "platform/db_session.h"
 #include "reachability/lan_tables.h"
 #include "state/app_state.h"
 #include "state/database_builder.h"
+#include "state/shipped_tables.h"
 #include "support/test_database.h"
 
 namespace {
@@ -405,6 +408,159 @@ TEST_F(DefaultNetwork, ALoadedNetworkIsNeverReset) {
     EXPECT_THROW(set_default(app), DefaultNetworkError);
     EXPECT_EQ(text("SELECT count(*) FROM vlan_info"), "1");
     EXPECT_EQ(app.console.device.current_device, "Loaded");
+}
+
+// ------------------------------------------------------------ the start's check
+
+// What the console's reset copies the default network from must make the
+// network the program then works on: checked at start by following the
+// joins the program follows, and by the read-back of the file Save Config
+// would write.  Each refusal names the table and the row.
+class DefaultNetworkCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vexlab::test::fresh_database(dir.file("commandsbackup.mdb"));
+        session.open(dir.file("commandsbackup.mdb"));
+    }
+
+    std::string fault() {
+        return vexlab::networkfiles::default_network_fault(session).value_or("(none)");
+    }
+
+    vexlab::test::TempDir dir;
+    DatabaseSession session;
+};
+
+TEST_F(DefaultNetworkCheck, TheShippedDefaultNetworkPasses) {
+    EXPECT_EQ(vexlab::networkfiles::default_network_fault(session), std::nullopt);
+    EXPECT_EQ(vexlab::state::shipped_table_fault(session), std::nullopt);
+}
+
+TEST_F(DefaultNetworkCheck, ARouterIsFoundThroughItsRowOfIntDeviceAsTheProgramFindsIt) {
+    struct Case {
+        std::string what, sql, fault;
+    } cases[] = {
+        // One bit: R1 1 -> 0.  The program would show R1 without interfaces.
+        {"R1 numbered 0", "UPDATE int_device_def SET \"index\" = 0 WHERE dev_name = 'R1'",
+         "the default network's table int_device_def (row 1) numbers the router \"R1\" \"0\", "
+         "where the routing view numbers it 1"},
+        {"R2 numbered as R3", "UPDATE int_device_def SET \"index\" = 3 WHERE dev_name = 'R2'",
+         "the default network's table int_device_def (row 2) numbers the router \"R2\" \"3\""},
+        {"R3 without its row", "DELETE FROM int_device_def WHERE dev_name = 'R3'",
+         "the default network's table int_device_def has no row for the router \"R3\""},
+        {"a row of no router", "UPDATE int_device_def SET dev_name = 'PC' WHERE dev_name = 'R3'",
+         "the default network's table int_device_def (row 3) names \"PC\", which is no router"},
+        {"an interface of no router's row", "UPDATE int_det_def SET ref = 9 WHERE rowid = 4",
+         "the default network's table int_det_def (row 4) does not make a whole network"},
+        {"a router without interfaces", "DELETE FROM int_det_def WHERE ref = 2",
+         "the default network's table int_det_def lists no interface of the router \"R2\""},
+        // One bit: 2501 -> 2500.  The model is device_def's, not the
+        // settings'.
+        {"a model flipped", "UPDATE device_def SET Dev_cat = '2500' WHERE Device_Name = 'R2'",
+         "the default network's table device_def (row 2) gives the device \"R2\" the model "
+         "\"2500\", which is no model the program knows"},
+        {"a kind flipped", "UPDATE device_def SET \"index\" = 3 WHERE Device_Name = 'R1'",
+         "the default network's table device_def (row 1) gives the device \"R1\" the kind \"3\""},
+        {"a device named twice", "UPDATE device_def SET Device_Name = 'R1' WHERE rowid = 2",
+         "the default network's table device_def (row 2) names the device \"R1\" twice"},
+        {"a connection to no device",
+         "UPDATE route_ip_seed SET next_hop_devname = 'R4' WHERE rowid = (SELECT min(rowid) "
+         "FROM route_ip_seed WHERE next_hop_devname = 'R2')",
+         "the default network's table route_ip_seed (row "},
+        {"a setting's pristine value cut into two lines",
+         "UPDATE routervariables_def SET R2_pristine = 'R2' || char(13, 10) || 'R9' "
+         "WHERE Config_Variable = 'hostname'",
+         "the default network's table routervariables_def (row 1, column R2_pristine)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DatabaseSession::Transaction undone(session);
+        session.execute(c.sql);
+        EXPECT_EQ(fault().rfind(c.fault, 0), 0u) << fault();
+    }
+    // A banner ending in a lone carriage return reads as a file, and would
+    // not read back as it was written: Save Config would refuse it.
+    session.execute(
+        "UPDATE routervariables_def SET R1_pristine = 'x' || char(13) "
+        "WHERE Config_Variable = 'banner_motd'");
+    const std::string row =
+        session
+            .scalar("SELECT rowid FROM routervariables_def WHERE Config_Variable = 'banner_motd'")
+            .to_text();
+    EXPECT_EQ(fault().rfind("the default network's table routervariables_def (row " + row +
+                                ", column R1_pristine) would make Save Config refuse the network",
+                            0),
+              0u)
+        << fault();
+}
+
+// One bit flipped in any key of the settings: a key the template lacks is a
+// setting no command finds, and Save Config would refuse the network.
+TEST_F(DefaultNetworkCheck, EveryKeyOfTheSettingsIsTheTemplatesRowForRow) {
+    std::vector<std::pair<std::int64_t, std::string>> keys;
+    for (auto rows = session.open_recordset(
+             "SELECT rowid, Config_Variable FROM routervariables_def ORDER BY rowid");
+         !rows.eof(); rows.move_next())
+        keys.emplace_back(rows.field(0).to_int(), rows.text(1));
+    ASSERT_GT(keys.size(), 100u);
+    for (const auto& [row, key] : keys) {
+        std::string flipped = key;
+        flipped[flipped.size() / 2] ^= 1;
+        SCOPED_TRACE(key + " -> " + flipped);
+        DatabaseSession::Transaction undone(session);
+        session.execute("UPDATE routervariables_def SET Config_Variable = ? WHERE rowid = ?",
+                        {Value(flipped), Value(row)});
+        EXPECT_EQ(fault(), "the default network's table routervariables_def (row " +
+                               std::to_string(row) +
+                               ", column Config_Variable) holds the setting \"" + flipped +
+                               "\" where config_template has \"" + key + "\"");
+    }
+}
+
+// The value a flip of one bit gives: in the middle character of a text,
+// the lowest bit of a number; an empty text becomes Null and Null 0, as a
+// flip in the type of a stored value gives them.
+Value flipped(const Value& value) {
+    if (value.is_null()) return Value(0);
+    if (value.type() == vexlab::db::ValueType::Number) return Value(value.to_int() ^ 1);
+    std::string text = value.to_text();
+    if (text.empty()) return Value();
+    text[text.size() / 2] ^= 1;
+    return Value(text);
+}
+
+// The build's digest covers every value the program never writes: each
+// cell of the settings' key and pristine columns and of the seeds of the
+// shared device tables.  A flip in any one is refused naming its table; a
+// working column, which commands write, is no part of it.
+TEST_F(DefaultNetworkCheck, AFlipOfAnyValueTheProgramNeverWritesIsRefused) {
+    int cells = 0;
+    for (const std::string table :
+         {"routervariables_def", "device_def", "int_device_def", "int_det_def"}) {
+        const auto columns = vexlab::state::digested_columns(session, table);
+        std::vector<std::int64_t> rows;
+        for (auto set = session.open_recordset("SELECT rowid FROM " + quote_identifier(table));
+             !set.eof(); set.move_next())
+            rows.push_back(set.field(0).to_int());
+        for (const std::string& column : columns)
+            for (const std::int64_t row : rows) {
+                const Value before =
+                    session.scalar("SELECT " + quote_identifier(column) + " FROM " +
+                                       quote_identifier(table) + " WHERE rowid = ?",
+                                   {Value(row)});
+                DatabaseSession::Transaction undone(session);
+                session.execute("UPDATE " + quote_identifier(table) + " SET " +
+                                    quote_identifier(column) + " = ? WHERE rowid = ?",
+                                {flipped(before), Value(row)});
+                ++cells;
+                EXPECT_EQ(vexlab::state::shipped_table_fault(session),
+                          "the table " + table + " is not as the program shipped it")
+                    << table << " row " << row << " " << column << " " << before.to_text();
+            }
+    }
+    EXPECT_GT(cells, 1000);
+    session.execute("UPDATE routervariables_def SET R1 = 'changed', \"2950\" = NULL");
+    EXPECT_EQ(vexlab::state::shipped_table_fault(session), std::nullopt);
 }
 
 // ------------------------------------------------------------ sw_riplist

@@ -98,7 +98,7 @@ TEST_F(LabsFile, TreeShowsSectionsAndTheirCountedLabs) {
          {{"A", {}}}},
         {"entries of other keys before the first header, blanks around names",
          "note = a hand's\n\n[section]\nsectionname =   Spaced  \nNumberOfLabs = 1\nlabname =  x "
-         "\n",
+         "\nlabpath = p\n",
          {{"Spaced", {"x"}}}},
         // A header with blanks around its word is the header it is, for
         // the first section as for a later one.
@@ -107,18 +107,18 @@ TEST_F(LabsFile, TreeShowsSectionsAndTheirCountedLabs) {
          "\nsectionname = B\nNumberOfLabs = 1\nlabname = y\nlabpath = q\n",
          {{"A", {"x"}}, {"B", {"y"}}}},
         {"blanks and a tab around the first and only header",
-         " \t[section]  \nsectionname = A\nNumberOfLabs = 1\nlabname = x\n",
+         " \t[section]  \nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\n",
          {{"A", {"x"}}}},
         // Some editors write a byte-order mark at the start of a UTF-8 file.
         {"a byte-order mark before the first header",
-         "\xEF\xBB\xBF[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\n",
+         "\xEF\xBB\xBF[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\n",
          {{"A", {"x"}}}},
         {"a name line holding two \"=\" names the section by its second part",
-         "[section]\nsectionname = A=B\nNumberOfLabs = 0\nlabname = x\n",
+         "[section]\nsectionname = A=B\nNumberOfLabs = 0\nlabname = x\nlabpath = p\n",
          {{"A", {}}}},
         {"header right after a name line starts the next block",
          "[section]\nsectionname = A\n[section]\nsectionname = B\nNumberOfLabs = 1\nlabname = "
-         "y\n",
+         "y\nlabpath = q\n",
          {{"A", {}}, {"B", {"y"}}}},
         {"two empty lines between blocks, no final line end",
          "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = "
@@ -158,6 +158,10 @@ TEST_F(LabsFile, ListsTheTreeCannotShowWholeAreRefusedWithTheirLine) {
         {"count-not-a-number@3.txt", "the number of labs \"two\" is not a count"},
         {"count-too-large@3.txt", "the number of labs \"4294967297\" is not a count"},
         {"count-one-past-the-most@3.txt", "the number of labs \"32768\" is not a count"},
+        // A count that shows labs the section lacks, and a lab whose page
+        // line is missing, would show nodes that lead nowhere.
+        {"count-above-the-labs@3.txt", "the section \"A\" counts 3 labs and lists 2"},
+        {"lab-without-its-page@6.txt", "the lab \"y\" has no \"labpath\" line after it"},
         {"header-after-header@1.txt", "is not followed by its \"sectionname\" line"},
         {"header-at-the-end@4.txt", "is not followed by its \"sectionname\" line"},
         {"header-without-name@7.txt", "is not followed by its \"sectionname\" line"},
@@ -277,8 +281,8 @@ TEST_F(LabsFile, AFolderInThePlaceOfTheListIsRefused) {
 
 TEST_F(LabsFile, LookupsFindTheSectionOrLabAtItsPlace) {
     with(std::string(kExample) +
-         "\n[section]\nsectionname = More\nNumberOfLabs = 2\nlabname = RIP\nlabpath = "
-         "/labs/rip2.html\nlabname = Broken\nlabnote = not a path\n");
+         "\n[section]\nsectionname = More\nNumberOfLabs = 1\nlabname = RIP\nlabpath = "
+         "/labs/rip2.html\n");
     EXPECT_EQ(labs.find_lab_page("RIP"), "/labs/rip.html");  // the first in the file
     EXPECT_EQ(labs.find_lab_page("rip"), "");
     EXPECT_EQ(labs.find_lab_page("Broken"), "");
@@ -337,7 +341,7 @@ TEST_F(LabsFile, NamesCompareAsTheTreeShowsThem) {
 TEST_F(LabsFile, LabsTheCountHidesStillCountAsTaken) {
     with(
         "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\n\nlabname = "
-        "y\n");
+        "y\nlabpath = q\n");
     EXPECT_TRUE(labs.lab_exists_in_section({0, "A"}, "x"));
     EXPECT_TRUE(labs.lab_exists_in_section({0, "A"}, "y"));
     EXPECT_FALSE(labs.lab_exists_in_section({0, "A"}, "z"));
@@ -456,7 +460,7 @@ TEST_F(LabsFile, WritersLeaveTheLayoutTheReadersExpect) {
          "p\n\n[section]\nsectionname = C\n"},
         {"a removed block takes its stray lines along",
          "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\n\nlabname = "
-         "h\n\n[section]\nsectionname = B\n",
+         "h\nlabpath = q\n\n[section]\nsectionname = B\n",
          [](auto& f) {
              return f.remove_section({0, "A"});
          },
@@ -617,7 +621,11 @@ TEST_F(LabsFile, NamesThatWouldNotReadBackAreRefused) {
 // so a list it wrote always reads again.
 TEST_F(LabsFile, NoWriterRaisesACountBeyondWhatTheReaderTakes) {
     const std::string most = std::to_string(vexlab::labs::kMostLabs);
-    with("[section]\nsectionname = A\nNumberOfLabs = " + most + "\nlabname = x\nlabpath = p\n");
+    // As many labs as the count may give, each with its page.
+    std::string full = "[section]\nsectionname = A\nNumberOfLabs = " + most + "\n";
+    for (int lab = 0; lab < vexlab::labs::kMostLabs; ++lab)
+        full += "labname = x" + std::to_string(lab) + "\nlabpath = p\n";
+    with(full);
     ASSERT_EQ(labs.read_lab_tree().size(), 1u);
     const std::string before = text();
     const auto added = labs.add_lab({0, "A"}, "y", "/y.html");

@@ -65,6 +65,7 @@ constexpr const char* kLabs =
     "labname = RIP\r\n"
     "labpath = /labs/rip.html\r\n"
     "labname = No page\r\n"
+    "labpath = \r\n"
     "\r\n";
 
 void write_file(const std::filesystem::path& path, std::string_view text) {

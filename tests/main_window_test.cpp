@@ -1,8 +1,11 @@
 // The main window offscreen: start-up, menus, Lab Exercises groups, help,
 // window navigation, and a start on a missing or broken database.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -20,6 +23,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "app/ui/frmMain.h"
@@ -36,6 +40,8 @@
 #include "support/network_state.h"
 #include "support/special_files.h"
 #include "support/test_database.h"
+
+extern char** environ;
 
 namespace {
 
@@ -416,30 +422,50 @@ TEST_F(MainWindowTest, MissingOrBrokenDatabaseIsReportedAndNothingStarts) {
              flip_index_entry(path, "sublab_key1", EntryPart::SerialType);
          },
          "is damaged: its pages do not hold together", "row "},
-        // Whole pages with a changed value in a table the program changes:
-        // the default network the console's reset copies must be a whole
-        // network, and the labs whole labs.
+        // Whole pages with a changed value in what the console's reset
+        // copies the default network from: the seeds of the shared device
+        // tables and the settings' key and pristine columns are never
+        // written, so the build's digests cover them, whatever the column.
         {"one bit turns R1 into P1 in the default network's router list",
          [](const std::string& path) {
              flip_text_bit(path, "int_device_def", "dev_name", "R1", 0, 2);
          },
-         "is damaged: the default network's table int_device_def does not make a whole network "
-         "with the others: the record in \"intdevice\" names the device \"P1\", which the "
-         "network does not hold"},
+         "is damaged: the table int_device_def is not as the program shipped it"},
+        {"one bit in R1's index of the default network's router list",
+         [](const std::string& path) {
+             damage(path, "UPDATE int_device_def SET \"index\" = 0 WHERE dev_name = 'R1'");
+         },
+         "is damaged: the table int_device_def is not as the program shipped it"},
         {"a default interface of no router",
          [](const std::string& path) {
              damage(path, "UPDATE int_det_def SET ref = 9 WHERE rowid = 1");
          },
-         "is damaged: the default network's table int_det_def does not make a whole network"},
+         "is damaged: the table int_det_def is not as the program shipped it"},
         {"a default device without its model",
          [](const std::string& path) {
              damage(path, "UPDATE device_def SET Device_Name = 'R9' WHERE Device_Name = 'R2'");
          },
-         "is damaged: the default network's table device_def has no row for the device \"R2\""},
+         "is damaged: the table device_def is not as the program shipped it"},
+        {"one bit in a default device's model",
+         [](const std::string& path) {
+             flip_text_bit(path, "device_def", "Dev_cat", "2950", 3, 1);
+         },
+         "is damaged: the table device_def is not as the program shipped it"},
         {"a default router without its interfaces",
          [](const std::string& path) { damage(path, "DELETE FROM int_det_def WHERE ref = 3"); },
-         "is damaged: the default network's table int_det_def lists no interface of the router "
-         "\"R3\""},
+         "is damaged: the table int_det_def is not as the program shipped it"},
+        {"one bit in a key of the default settings",
+         [](const std::string& path) {
+             flip_text_bit(path, "routervariables_def", "Config_Variable", "ip_route_network", 2);
+         },
+         "is damaged: the table routervariables_def is not as the program shipped it"},
+        {"a pristine value of the default settings changed",
+         [](const std::string& path) {
+             damage(path,
+                    "UPDATE routervariables_def SET \"2950_pristine\" = '9' "
+                    "WHERE Config_Variable = 'FastEthernet0/5_vlan'");
+         },
+         "is damaged: the table routervariables_def is not as the program shipped it"},
         {"a step of no sublab",
          [](const std::string& path) {
              damage(path, "UPDATE instructions SET ref = 32000 WHERE rowid = 1");
@@ -673,6 +699,114 @@ TEST_F(MainWindowTest, ASecondStartFromTheSameFolderSaysTheProgramIsRunning) {
         EXPECT_TRUE(first.state().session.is_open());
         EXPECT_GT(first.state().session.scalar("SELECT count(*) FROM sublab").to_int(), 0);
         first.main_window()->close();
+    }
+}
+
+// One start of the program in a process of its own (tests/started_twice.cpp),
+// on the folder and settings file given: it gets ready, starts when told
+// and says how it went, one line at a time.
+class StartInAProcess {
+public:
+    StartInAProcess(const std::string& folder, const std::string& settings) {
+        int in[2], out[2];
+        // Closed on every spawn: a program started later holds no end of these.
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+            throw std::runtime_error("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        // What the window system says of its setting goes nowhere.
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            posix_spawn_file_actions_addclose(&actions, fd);
+        std::vector<std::string> words = {VEXLAB_STARTED_TWICE, folder, settings};
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const int spawned =
+            posix_spawn(&pid_, VEXLAB_STARTED_TWICE, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        input_ = in[1];
+        output_ = out[0];
+        if (spawned != 0) pid_ = -1;
+    }
+    ~StartInAProcess() { end(); }
+
+    // The next line it prints; empty at the end of its output.
+    std::string line() {
+        std::string line;
+        char c = 0;
+        while (::read(output_, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    }
+    void go() { (void)!::write(input_, "go\n", 3); }
+    // Ends its input (a running program ends then) and answers its exit
+    // status.
+    int end() {
+        if (input_ >= 0) ::close(input_);
+        input_ = -1;
+        if (pid_ <= 0) return -1;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+        if (output_ >= 0) ::close(output_);
+        output_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1, output_ = -1;
+};
+
+// Two starts from one folder at the same moment, as two real programs:
+// both pass the look for a running copy together, and then the one that
+// holds the database first runs, and the other says that Vexlab is
+// already running from this folder, never a database error.  Raced on the
+// shipped file and on one an earlier run left in write-ahead mode.
+TEST_F(MainWindowTest, TwoStartsAtOnceRunOneProgramAndTellTheOther) {
+    // A race's folder and its two programs, made ready while the race
+    // before runs.
+    struct Race {
+        explicit Race(int number) {
+            vexlab::test::fresh_database(dir.file("commandsbackup.mdb"));
+            if (number % 2) as_an_earlier_run_left_it(dir.file("commandsbackup.mdb"));
+            for (auto& start : starts)
+                start = std::make_unique<StartInAProcess>(dir.path().string(),
+                                                          dir.file("config/registry.txt"));
+        }
+        vexlab::test::TempDir dir;
+        std::unique_ptr<StartInAProcess> starts[2];
+    };
+    const int races = 200;
+    auto next = std::make_unique<Race>(0);
+    for (int number = 0; number < races && !HasFailure(); ++number) {
+        SCOPED_TRACE("race " + std::to_string(number));
+        const std::unique_ptr<Race> race = std::move(next);
+        if (number + 1 < races) next = std::make_unique<Race>(number + 1);
+        for (auto& start : race->starts) ASSERT_EQ(start->line(), "ready");
+        for (auto& start : race->starts) start->go();
+        std::vector<StartInAProcess*> running, refused;
+        for (auto& start : race->starts) {
+            const std::string outcome = start->line();
+            ASSERT_TRUE(outcome == "running" || outcome == "refused") << outcome;
+            (outcome == "running" ? running : refused).push_back(start.get());
+        }
+        ASSERT_EQ(running.size(), 1u) << "programs running";
+        std::vector<std::string> messages;
+        for (std::string line = refused[0]->line(); !line.empty(); line = refused[0]->line())
+            messages.push_back(line);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(
+            messages[0].rfind(
+                "Vexlab is already running from this folder: " + race->dir.path().string(), 0),
+            0u)
+            << messages[0];
+        EXPECT_EQ(refused[0]->end(), 1);
+        EXPECT_EQ(running[0]->end(), 0);
     }
 }
 

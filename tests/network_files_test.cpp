@@ -279,7 +279,8 @@ TEST_F(NetworkFiles, SavingTheDefaultNetworkWritesItsWorkingColumnsAndEverySecti
         ASSERT_NE(found, std::string::npos) << header;
         at = found + 1;
     }
-    EXPECT_EQ(lines.back(), "<network statements>");
+    EXPECT_EQ(lines.back(), "<end of network statements>");
+    EXPECT_EQ(lines[lines.size() - 2], "<network statements>");
 
     // The first routing record: R1's Ethernet0, every column of route_ip.
     const std::size_t routing = line_index(lines, "<routing information>");
@@ -549,7 +550,7 @@ TEST_F(NetworkFiles, AFileOfAnEarlierVersionLoadsUnchangedWithItsStatementsWorke
               "1,r,192.168.1.0,,;1,r,10.0.0.0,,;1,o,192.168.1.0,0.0.0.255,1;");
     // Saved again, the file is of this version, and reads back as it is.
     const auto lines = lines_of(read_file(saved("resaved.con")));
-    EXPECT_EQ(lines.back(), "EOR");
+    EXPECT_EQ(lines.back(), "<end of network statements>");
     EXPECT_NE(line_index(lines, "<network statements>"), std::string::npos);
 
     // The load takes the views as written, not as the statements would
@@ -562,6 +563,104 @@ TEST_F(NetworkFiles, AFileOfAnEarlierVersionLoadsUnchangedWithItsStatementsWorke
         "UA,r;10.1.1.1,r;UA,d;");
     EXPECT_EQ(rows(app.session, kStatements),
               "1,r,192.168.1.0,,;1,r,10.0.0.0,,;1,o,192.168.1.0,0.0.0.255,1;");
+}
+
+// The network statements are the file's last section, and a line ends it:
+// a file cut anywhere in it, at a record's end or right after its header
+// included, is refused naming the line where it ends, and the network
+// shown stays as it was.
+TEST_F(NetworkFiles, AFileCutInsideItsNetworkStatementsIsRefused) {
+    type_network_statements(app);
+    const std::string whole = read_file(saved("whole.con"));
+    const auto lines = lines_of(whole);
+    const std::size_t header = line_index(lines, "<network statements>");
+    ASSERT_NE(header, std::string::npos);
+    ASSERT_EQ(lines.back(), "<end of network statements>");
+    nf::load_network(app, net.write_file("shown.con", whole), NetworkLoad::ConfigurationFile);
+    const std::string tables = database_state(app.session);
+    std::string kept;
+    for (std::size_t i = 0; i < header; ++i) kept += lines[i] + "\r\n";
+    // Kept: the lines up to and with line `last` (from 0).
+    for (std::size_t last = header; last + 1 < lines.size(); ++last) {
+        kept += lines[last] + "\r\n";
+        SCOPED_TRACE("cut after line " + std::to_string(last + 1) + " " + lines[last]);
+        const std::string path = net.write_file("cut.con", kept);
+        try {
+            nf::load_network(app, path, NetworkLoad::ConfigurationFile);
+            ADD_FAILURE() << "loaded";
+        } catch (const nf::LoadError& error) {
+            // The last line, or the one a cut record lacks.
+            EXPECT_GE(error.line(), static_cast<int>(last) + 1) << error.message();
+            EXPECT_LE(error.line(), static_cast<int>(last) + 2) << error.message();
+        }
+        EXPECT_EQ(database_state(app.session), tables);
+    }
+    // Whole, and with empty lines after its end, it loads; a line of
+    // anything else after the end is refused.
+    EXPECT_NO_THROW(nf::load_network(app, net.write_file("whole.con", whole + "\r\n\r\n"),
+                                     NetworkLoad::ConfigurationFile));
+    try {
+        nf::load_network(app, net.write_file("more.con", whole + "EOR\r\n"),
+                         NetworkLoad::ConfigurationFile);
+        ADD_FAILURE() << "loaded";
+    } catch (const nf::LoadError& error) {
+        EXPECT_EQ(error.line(), static_cast<int>(lines.size()) + 1) << error.message();
+    }
+}
+
+// Each network statement is taken as the console takes a typed "network"
+// line, or refused with the line of the value that no typed line could
+// give.
+TEST_F(NetworkFiles, ANetworkStatementNoTypedLineCouldMakeIsRefusedWithItsLine) {
+    type_network_statements(app);
+    const std::string whole = read_file(saved("whole.con"));
+    const int header = line_of(whole, "<network statements>\r\n");
+    // The first statement (RIP 10.1.1.0) and the last (OSPF) as written:
+    // dev_ref, protocol, network, wildcard, area, then EOR.
+    const int rip = header + 1, ospf = header + 3 * 6 + 1;
+    ASSERT_EQ(lines_of(whole).at(ospf), "o");  // the line after ospf, counted from 0
+    struct Case {
+        std::string what;
+        int record;  // the first line of the record changed
+        std::vector<std::string> values;
+        int column;  // the value refused
+    } cases[] = {
+        {"a process of no letter", rip, {" 1 ", "x", "10.1.1.0", "", ""}, 1},
+        {"a process in capitals", rip, {" 1 ", "R", "10.1.1.0", "", ""}, 1},
+        {"RIP on a network above 255", rip, {" 1 ", "r", "300.0.0.0", "", ""}, 2},
+        {"RIP on three parts", rip, {" 1 ", "r", "10.1.1", "", ""}, 2},
+        {"RIP on no network", rip, {" 1 ", "r", "", "", ""}, 2},
+        {"RIP with a wildcard", rip, {" 1 ", "r", "10.1.1.0", "0.0.0.255", ""}, 3},
+        {"EIGRP with an area", rip, {" 1 ", "e", "10.1.1.0", "", "0"}, 4},
+        {"OSPF on a wildcard of letters", ospf, {" 1 ", "o", "10.0.0.0", "abc", "x"}, 3},
+        {"OSPF without a wildcard", ospf, {" 1 ", "o", "10.0.0.0", "", "0"}, 3},
+        {"OSPF in area -1", ospf, {" 1 ", "o", "192.168.1.0", "0.0.0.255", "-1"}, 4},
+        {"OSPF in an area of letters", ospf, {" 1 ", "o", "192.168.1.0", "0.0.0.255", "x"}, 4},
+        {"OSPF in area 65536", ospf, {" 1 ", "o", "192.168.1.0", "0.0.0.255", "65536"}, 4},
+        {"OSPF in area 1.5", ospf, {" 1 ", "o", "192.168.1.0", "0.0.0.255", "1.5"}, 4},
+        {"OSPF without an area", ospf, {" 1 ", "o", "192.168.1.0", "0.0.0.255", ""}, 4},
+    };
+    const std::string tables = database_state(app.session);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = whole;
+        for (std::size_t v = 0; v < c.values.size(); ++v)
+            replace_line(text, c.record + static_cast<int>(v), c.values[v]);
+        try {
+            nf::load_network(app, net.write_file("bad.con", text), NetworkLoad::ConfigurationFile);
+            ADD_FAILURE() << "loaded";
+        } catch (const nf::LoadError& error) {
+            EXPECT_EQ(error.line(), c.record + c.column) << error.message();
+        }
+        EXPECT_EQ(database_state(app.session), tables);
+    }
+    // What a typed line may hold, as the console takes it.
+    std::string text = whole;
+    for (const auto& [line, value] : std::vector<std::pair<int, std::string>>{
+             {rip + 2, "10.1.1.0"}, {ospf + 3, "0.0.0.255"}, {ospf + 4, "65535"}})
+        replace_line(text, line, value);
+    EXPECT_NO_THROW(
+        nf::load_network(app, net.write_file("good.con", text), NetworkLoad::ConfigurationFile));
 }
 
 TEST_F(NetworkFiles, LoadConfigAttachesTheConsoleToTheFirstDevice) {
