@@ -160,9 +160,20 @@ const InterfaceRow* InterfaceTable::by_ip(std::string_view ip) const {
     return it == by_ip_.end() ? nullptr : &rows[it->second];
 }
 
+const InterfaceRow* InterfaceTable::by_interface(const db::Value& ref,
+                                                 std::string_view int_name) const {
+    auto it = by_interface_.find(number_key(ref) + '\n' + std::string(int_name));
+    return it == by_interface_.end() ? nullptr : &rows[it->second];
+}
+
 void InterfaceTable::index() {
     by_ip_.clear();
-    for (std::size_t i = 0; i < rows.size(); ++i) by_ip_.emplace(rows[i].ip, i);
+    by_interface_.clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        by_ip_.emplace(rows[i].ip, i);
+        if (!rows[i].ref.is_null())
+            by_interface_.emplace(number_key(rows[i].ref) + '\n' + rows[i].int_name, i);
+    }
 }
 
 JoinedView::JoinedView(const std::vector<DeviceRow>& devices, const InterfaceTable& interfaces) {

@@ -87,10 +87,14 @@ public:
     std::vector<InterfaceRow> rows;
     // The first row holding an address.
     const InterfaceRow* by_ip(std::string_view ip) const;
+    // The first row of a device (by its number) and interface name: an
+    // interface's own row, whatever address another row shares with it.
+    const InterfaceRow* by_interface(const db::Value& ref, std::string_view int_name) const;
     void index();
 
 private:
     FoldedMap<std::size_t> by_ip_;
+    FoldedMap<std::size_t> by_interface_;
 };
 
 // An interface table joined to a device table on dev_no = ref: each interface

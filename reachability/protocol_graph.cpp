@@ -3,12 +3,25 @@
 #include <queue>
 #include <unordered_map>
 
+#include "platform/text.h"
 #include "reachability/hop_rules.h"
 #include "reachability/interface_kind.h"
 #include "reachability/ipv4.h"
 #include "reachability/lan_tables.h"
 
 namespace vexlab::reachability::protocols {
+
+namespace {
+
+// A route view row's own row in the OSPF view: the device's row of the same
+// interface name.
+const JoinedView::Row* ospf_row(const NetworkView& view, const JoinedView::Row& row) {
+    for (const auto* own : view.ospf.of_device(row.dev_name()))
+        if (text::iequals(own->iface->int_name, row.iface->int_name)) return own;
+    return nullptr;
+}
+
+}  // namespace
 
 std::optional<NetworkKey> network_key(const std::string& address, const std::string& mask) {
     const auto a = parse_ipv4(address);
@@ -48,7 +61,12 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
         if (const auto key = network_key(iface.ip, iface.mask))
             own_subnets_[static_cast<std::size_t>(router)].push_back(*key);
         if (!links.carries_traffic(row)) continue;
-        const InterfaceRow* enrolled = view.table(protocol_view).by_ip(iface.ip);
+        // The interface's own row in the protocol's view decides, never
+        // another interface that shares its address.
+        const JoinedView::Row* of_ospf = ospf ? ospf_row(view, row) : nullptr;
+        const InterfaceRow* enrolled =
+            ospf ? (of_ospf ? of_ospf->iface : nullptr)
+                 : view.table(protocol_view).by_interface(row.device->dev_no, iface.int_name);
         const auto address = parse_ipv4(iface.ip);
         if (!enrolled || enrolled->nw_protocol != letter || !address) continue;
         Member member;
@@ -57,11 +75,10 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
         member.address = *address;
         member.network = network_key(iface.ip, iface.mask);
         member.network_text = network_text(iface.ip, iface.mask).value_or("");
-        if (ospf)
-            if (const auto* row_of_area = view.ospf.by_ip(iface.ip)) {
-                member.area = row_of_area->iface->area;
-                if (row_of_area->device->virtual_link) virtual_link_[member.router] = true;
-            }
+        if (of_ospf) {
+            member.area = of_ospf->iface->area;
+            if (of_ospf->device->virtual_link) virtual_link_[member.router] = true;
+        }
         const std::string area_name = member.area.set ? member.area.number : std::string("\n");
         member.area_id =
             area_ids.try_emplace(area_name, static_cast<int>(area_ids.size())).first->second;

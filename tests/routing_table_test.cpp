@@ -249,6 +249,35 @@ TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
                                    {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
 }
 
+// Whether an interface runs a protocol, and in which OSPF area, is read from
+// its own row: another router's interface holding the same address decides
+// nothing for it.
+TEST(RoutingTable, AnInterfaceRunsTheProtocolsOfItsOwnRow) {
+    for (const std::string protocol : {"r", "o", "e"}) {
+        SCOPED_TRACE(protocol);
+        TestNetwork net = triangle(protocol);
+        // R1's row comes first and runs nothing; R3's, with the same address,
+        // runs the protocol (under OSPF in area 0, R1's in area 7).
+        auto& first = net.iface("R1", "Ethernet1", "192.168.50.1", "255.255.255.0");
+        first.area = 7;
+        net.pc("P1").default_gateway = "192.168.50.1";
+        net.iface("P1", "Ethernet0", "192.168.50.9", "255.255.255.0");
+        net.link("R1", "Ethernet1", "P1", "Ethernet0");
+        auto& second = net.iface("R3", "Ethernet1", "192.168.50.1", "255.255.255.0");
+        (protocol == "r" ? second.rip : protocol == "o" ? second.ospf : second.eigrp) = protocol;
+        second.area = 0;
+        net.pc("P2").default_gateway = "192.168.50.1";
+        net.iface("P2", "Ethernet0", "192.168.50.10", "255.255.255.0");
+        net.link("R3", "Ethernet1", "P2", "Ethernet0");
+        const auto routes = routes_of(net, "R2");
+        const auto learned = std::find_if(routes.begin(), routes.end(), [](const Listed& r) {
+            return r.network == "192.168.50.0";
+        });
+        ASSERT_NE(learned, routes.end());
+        EXPECT_EQ(learned->next_hop, "10.2.3.3");
+    }
+}
+
 // A static route's next hop is resolved through the table as a router
 // resolves it: through learned routes and other static routes, never in a
 // loop, leaving by the interface the resolution ends at.  Its distance
