@@ -168,6 +168,54 @@ TEST(Forwarding, StaticNatPublishesAnInsideHostAndInboundListsMeetAnswers) {
     }
 }
 
+// R1 translates PC1 192.168.1.10 to 200.1.1.10 (Ethernet0 inside, Serial0
+// outside); R2 routes the inside network itself to R1.
+TestNetwork published_host() {
+    TestNetwork net;
+    net.router("R1").nat = true;
+    net.router("R2").routes = {{"192.168.1.0", "255.255.255.0", "200.1.1.1"}};
+    net.iface("R1", "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
+    net.iface("R1", "Serial0", "200.1.1.1", "255.255.255.0").nat_outside = 1;
+    net.iface("R2", "Serial0", "200.1.1.2", "255.255.255.0");
+    net.pc("PC1").default_gateway = "192.168.1.1";
+    net.iface("PC1", "Ethernet0", "192.168.1.10", "255.255.255.0");
+    net.link("R1", "Ethernet0", "PC1", "Ethernet0");
+    net.link("R1", "Serial0", "R2", "Serial0");
+    auto& entry = net.nat_entry("R1");
+    entry.inside_local = "192.168.1.10";
+    entry.inside_global = "200.1.1.10";
+    return net;
+}
+
+TEST(Forwarding, TranslatedAnswersAndListsOnTheRoutersOwnLan) {
+    // R2 probing the inside address itself reaches PC1, but PC1's answer
+    // leaves R1 from 200.1.1.10: it comes from another address than the
+    // one probed and answers nothing.  Through 200.1.1.10 it answers.
+    TestNetwork net = published_host();
+    for (const auto& [target, reached] :
+         {std::pair{"192.168.1.10", false}, std::pair{"200.1.1.10", true}}) {
+        const Both both = probe_both(net, "R2", target);
+        EXPECT_EQ(both.oracle_reached, reached) << target;
+        EXPECT_EQ(both.program_reached, reached) << target;
+    }
+    // R1 takes nothing from PC1 in on Ethernet0: PC1's probe of its own
+    // gateway is lost entering it, and so are PC1's answers, to R1's probe
+    // and to R2's; R2 still reaches R1 itself.
+    net.find("R1", "Ethernet0").in_acl = 1;
+    net.acl(1, "R1", "192.168.1.10", "0.0.0.0", true);
+    net.acl(1, "R1", "any", "any", false);
+    struct Case {
+        const char *console, *target;
+        bool reached;
+    };
+    for (const auto& c : {Case{"PC1", "192.168.1.1", false}, Case{"R1", "192.168.1.10", false},
+                          Case{"R2", "200.1.1.10", false}, Case{"R2", "192.168.1.1", true}}) {
+        const Both both = probe_both(net, c.console, c.target);
+        EXPECT_EQ(both.oracle_reached, c.reached) << c.console << " -> " << c.target;
+        EXPECT_EQ(both.program_reached, c.reached) << c.console << " -> " << c.target;
+    }
+}
+
 TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
     Probed counts;
     for (unsigned seed = 1; seed <= 100; ++seed) {

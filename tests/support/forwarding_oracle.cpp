@@ -182,8 +182,12 @@ std::optional<ForwardingOracle::Arrival> ForwardingOracle::send(const std::strin
     if (owns(origin, packet.destination)) return Arrival{origin, packet};
     for (const auto& o : own)
         if ((packet.destination & o.mask) == (o.ip & o.mask)) {
-            for (const auto& e : reached(o))
-                if (e.ip == packet.destination) return Arrival{e.device, packet};
+            for (const auto& e : reached(o)) {
+                if (e.ip != packet.destination) continue;
+                // A router's interface takes it in by its inbound list.
+                if (routes_.kind(e.device) == 1) return route(e.device, e, packet, hops, chose);
+                return Arrival{e.device, packet};
+            }
             return std::nullopt;
         }
     const auto gateway = oracle_address(routes_.setting("default_gateway", origin));
@@ -214,7 +218,9 @@ ForwardingOracle::Answer ForwardingOracle::probe(const std::string& console,
     bool ignored = false;
     const auto back = send(there->device, {there->packet.destination, there->packet.source}, true,
                            nullptr, ignored);
-    answer.reached = back && same(back->device, console);
+    // An answer whose source a translation changed on its way comes from
+    // another address than the one probed: it answers nothing.
+    answer.reached = back && same(back->device, console) && back->packet.source == *address;
     return answer;
 }
 

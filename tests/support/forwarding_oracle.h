@@ -5,7 +5,9 @@
 // the route of longest mask (the first of equal ways), to the address itself
 // on a connected network, to the next hop otherwise, which the exit
 // interface must reach directly.  A workstation or switch reaches its own
-// subnet on its segment and everything else through its default gateway.
+// subnet on its segment and everything else through its default gateway; a
+// router it reaches either way takes the packet in by that interface's
+// inbound list.
 //
 // Access lists match the source address: an interface's inbound list every
 // packet entering by it, whatever its destination (the router's own
@@ -19,7 +21,9 @@
 // global addresses it translates on a network it is connected to.
 //
 // A probe is answered when it reaches the target and the answer, sent from
-// the target's address back to the source it arrived from, reaches that.
+// the target's address back to the source it arrived from, reaches that
+// still from the address probed: an answer whose source a translation
+// changed on its way answers nothing.
 
 #include <cstdint>
 #include <string>
