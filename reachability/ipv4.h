@@ -4,14 +4,14 @@
 // their class.
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
+
+#include "platform/dotted_address.h"
 
 namespace vexlab::reachability {
 
-// Four decimal parts 0 to 255 separated by "."; "010" counts as 10.  Nothing
-// for any other text.
-std::optional<std::uint32_t> parse_ipv4(std::string_view text);
+// The program's one reader of a dotted address, named here for the code that
+// reads addresses as numbers.
+using platform::parse_ipv4;
 
 // The number of leading one bits of a mask (24 for 255.255.255.0); bits
 // after the first zero do not count.

@@ -26,9 +26,9 @@ struct NetworkTableSet;
 
 namespace vexlab::reachability {
 
-// The network of an address under a mask: each of the first four dotted
-// parts ANDed with the mask's part, written in decimal ("010" counts as 10).
-// Nothing when either has fewer than four numeric parts.
+// The network of an address under a mask: each dotted part ANDed with the
+// mask's part, written in decimal ("010" counts as 10).  Nothing when either
+// is no dotted address (platform/dotted_address.h).
 std::optional<std::string> network_text(std::string_view address, std::string_view mask);
 
 // Two addresses share a LAN when each one's network under its own mask is the

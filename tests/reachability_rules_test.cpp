@@ -224,13 +224,26 @@ TEST(Ipv4, FourDecimalPartsUpTo255) {
         const char* text;
         std::optional<std::uint32_t> value;
     } cases[] = {
-        {"10.1.2.3", 0x0A010203u},    {"255.255.255.255", 0xFFFFFFFFu},
-        {"010.0.0.1", 0x0A000001u},   {"0.0.0.0", 0u},
-        {"256.1.1.1", std::nullopt},  {"1.2.3", std::nullopt},
-        {"1.2.3.4.5", std::nullopt},  {"1..2.3", std::nullopt},
-        {"a.b.c.d", std::nullopt},    {"", std::nullopt},
-        {"UA", std::nullopt},         {"1.2.3.-4", std::nullopt},
-        {"1.2.3.0004", std::nullopt},
+        {"10.1.2.3", 0x0A010203u},
+        {"255.255.255.255", 0xFFFFFFFFu},
+        {"010.0.0.1", 0x0A000001u},
+        {"0.0.0.0", 0u},
+        {"256.1.1.1", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1.2.3.4.5", std::nullopt},
+        {"1..2.3", std::nullopt},
+        {"a.b.c.d", std::nullopt},
+        {"", std::nullopt},
+        {"UA", std::nullopt},
+        {"1.2.3.-4", std::nullopt},
+        // Digits only, as many as written, each part 0 to 255: one rule for
+        // the console, the designer, the files and the reachability core.
+        {"1.2.3.0004", 0x01020304u},
+        {"0000000010.0.0.1", 0x0A000001u},
+        {"1.2.3.0256", std::nullopt},
+        {"1.2.3.4294967297", std::nullopt},
+        {"+1.2.3.4", std::nullopt},
+        {"1.2.3.4 ", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(r::parse_ipv4(c.text), c.value) << c.text;
 }
