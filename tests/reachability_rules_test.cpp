@@ -1,6 +1,6 @@
 // The reachability rules on small networks written for each test: addresses
-// as numbers, access lists, NAT, the hop tests of the path search, and what
-// ping, traceroute and telnet print.
+// as numbers, access lists, NAT, the forwarding of a probe from hop to hop,
+// and what ping, traceroute and telnet print.
 
 #include <gtest/gtest.h>
 
@@ -390,7 +390,7 @@ TEST_F(NetworkTest, AListWhoseEntriesAllMissDenies) {
     EXPECT_TRUE(r::acl_permits(*view, "10.0.0.1", r::Direction::Inbound, "192.168.1.77"));
 }
 
-// ---------------------------------------------------------------- the walk
+// ---------------------------------------------------------------- hop by hop
 
 // Two interfaces holding one address keep their own lists: each is judged
 // by its own row, never by the first row holding the address.
@@ -646,7 +646,7 @@ TEST_F(NetworkTest, ARouterGoesByItsTableNeverByADefaultGateway) {
 
 TEST_F(NetworkTest, ARingOfDefaultGatewaysIsADeadEnd) {
     // R1 enters R2; R2, R3 and R4 point their default gateways round a ring
-    // and none has an exit the walk may use.
+    // and none has an exit a probe may take.
     for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
     auto link = [&](const char* a, const char* ia, const char* ip_a, const char* b, const char* ib,
                     const char* ip_b) {
