@@ -2,6 +2,25 @@
 
 namespace vexlab::reachability {
 
+std::optional<std::string> network_text(std::string_view address, std::string_view mask) {
+    const auto a = parse_ipv4(address);
+    const auto m = parse_ipv4(mask);
+    if (!a || !m) return std::nullopt;
+    std::string text;
+    for (const std::uint32_t part : platform::dotted_parts(*a & *m)) {
+        if (!text.empty()) text += '.';
+        text += std::to_string(part);
+    }
+    return text;
+}
+
+bool same_lan(std::string_view address_a, std::string_view mask_a, std::string_view address_b,
+              std::string_view mask_b) {
+    auto a = network_text(address_a, mask_a);
+    auto b = network_text(address_b, mask_b);
+    return a && b && *a == *b;
+}
+
 bool range_meets_network(std::uint32_t first, std::uint32_t last, std::uint32_t mask,
                          std::uint32_t network) {
     if (last < first) last = first;

@@ -410,25 +410,6 @@ std::vector<Address> lan_routers(db::DatabaseSession& session, const state::Netw
 
 }  // namespace
 
-std::optional<std::string> network_text(std::string_view address, std::string_view mask) {
-    const auto a = parse_ipv4(address);
-    const auto m = parse_ipv4(mask);
-    if (!a || !m) return std::nullopt;
-    std::string text;
-    for (const std::uint32_t part : platform::dotted_parts(*a & *m)) {
-        if (!text.empty()) text += '.';
-        text += std::to_string(part);
-    }
-    return text;
-}
-
-bool same_lan(std::string_view address_a, std::string_view mask_a, std::string_view address_b,
-              std::string_view mask_b) {
-    auto a = network_text(address_a, mask_a);
-    auto b = network_text(address_b, mask_b);
-    return a && b && *a == *b;
-}
-
 void rebuild_lan_tables(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
     session.execute("DELETE FROM " + db::quote_identifier("eth_iplist"));
     session.execute("DELETE FROM " + db::quote_identifier("sw_riplist"));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/db_session.h"
+#include "reachability/ipv4.h"
 #include "state/table_set.h"
 #include "support/test_database.h"
 
