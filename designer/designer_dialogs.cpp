@@ -2,7 +2,7 @@
 
 #include "designer/designer_catalogue.h"
 #include "designer/designer_model.h"
-#include "platform/text.h"
+#include "platform/dotted_address.h"
 #include "platform/user_dialogs.h"
 #include "state/vocabulary.h"
 
@@ -15,17 +15,6 @@ bool unassigned(const std::string& value) {
 }
 
 }  // namespace
-
-bool is_dotted_address(const std::string& text) {
-    const auto parts = text::split(text, ".");
-    if (parts.size() != 4) return false;
-    for (const auto& part : parts) {
-        if (part.empty() || part.size() > 3) return false;
-        if (part.find_first_not_of("0123456789") != std::string::npos) return false;
-        if (std::stoi(part) > 255) return false;
-    }
-    return true;
-}
 
 // ------------------------------------------------------------ interfaces
 
@@ -124,7 +113,7 @@ IpAssignDialog::Boxes IpAssignDialog::cmdIpAssign_Click(const std::string& addre
                         platform::Icon::None);
         return Boxes::Keep;
     }
-    if (!is_dotted_address(address) || !is_dotted_address(mask)) {
+    if (!platform::parse_ipv4(address) || !platform::parse_ipv4(mask)) {
         dialogs.message(kProgramTitle, "wrong IP address format", platform::Icon::None);
         return Boxes::Keep;
     }

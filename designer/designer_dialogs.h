@@ -241,7 +241,4 @@ public:
     virtual void popup_menu() = 0;
 };
 
-// Whether a text is a dotted address: four parts, each a number from 0 to 255.
-bool is_dotted_address(const std::string& text);
-
 }  // namespace vexlab::designer

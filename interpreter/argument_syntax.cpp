@@ -9,6 +9,7 @@
 
 #include "commands/config/interface_names.h"
 #include "platform/db_session.h"
+#include "platform/dotted_address.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "state/host_name_rule.h"
@@ -260,7 +261,7 @@ const std::unordered_map<std::string, Rule>& rules() {
     static const std::unordered_map<std::string, Rule> table = {
         {"<A.B.C.D>",
          [](Check& check, const std::string& w) {
-             return is_dotted_address(w) && capture(check, w);
+             return platform::parse_ipv4(w) && capture(check, w);
          }},
         {"<WORD>", [](Check& check,
                       const std::string& w) { return check_word(check, w) && capture(check, w); }},
@@ -345,13 +346,6 @@ const std::unordered_map<std::string, Rule>& rules() {
 
 bool has_syntax_rule(std::string_view token) {
     return rules().count(std::string(token)) != 0;
-}
-
-bool is_dotted_address(const std::string& word) {
-    auto parts = text::split(word, ".");
-    if (parts.size() != 4) return false;
-    return std::all_of(parts.begin(), parts.end(),
-                       [](const std::string& p) { return in_range(p, 0, 255); });
 }
 
 bool is_area_id(const std::string& word) {

@@ -55,10 +55,9 @@ bool check_argument_syntax(ArgumentCheck& check, const std::string& token, const
 // True when the checks know how to test `token`.
 bool has_syntax_rule(std::string_view token);
 
-// The checks of "<A.B.C.D>" (four dotted numbers from 0 to 255) and of
-// "<AREA_ID>" (a number from 0 to 65535), which read nothing but the word:
-// the network files check the statements they read back by them.
-bool is_dotted_address(const std::string& word);
+// The check of "<AREA_ID>" (a number from 0 to 65535), which reads nothing
+// but the word: the network files check the statements they read back by it,
+// as they check an "<A.B.C.D>" by platform::parse_ipv4, the console's reader.
 bool is_area_id(const std::string& word);
 
 // A whole word read as a decimal number ("010", "-5", "1.5"); false for

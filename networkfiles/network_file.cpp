@@ -12,6 +12,7 @@
 #include "commands/config/routing.h"
 #include "interpreter/argument_syntax.h"
 #include "platform/db_session.h"
+#include "platform/dotted_address.h"
 #include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/device_settings.h"
@@ -404,7 +405,7 @@ private:
                 refuse(first + protocol,
                        "the network statement names the process " + quoted(letter) +
                            ", which is none of \"r\" (RIP), \"e\" (EIGRP) and \"o\" (OSPF)");
-            if (!interpreter::is_dotted_address(row[network].to_text()))
+            if (!platform::parse_ipv4(row[network].to_text()))
                 refuse(first + network, "the network statement's network " +
                                             quoted(row[network].to_text()) +
                                             " is no network \"A.B.C.D\" a router takes");
@@ -418,7 +419,7 @@ private:
                                    ", which takes the network alone");
                 continue;
             }
-            if (!interpreter::is_dotted_address(row[wildcard].to_text()))
+            if (!platform::parse_ipv4(row[wildcard].to_text()))
                 refuse(first + wildcard, "the OSPF network statement's wildcard " +
                                              quoted(row[wildcard].to_text()) +
                                              " is no mask \"A.B.C.D\" a router takes");

@@ -6,7 +6,6 @@
 #include "reachability/access_lists.h"
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
-#include "reachability/lan_tables.h"
 #include "reachability/nat.h"
 #include "state/vocabulary.h"
 

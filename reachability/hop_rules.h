@@ -13,16 +13,16 @@ namespace vexlab::reachability {
 // An address cell that holds something: neither empty nor the unassigned
 // marker.
 bool is_address(const std::string& ip);
-// An address a walk can go to: also not the not-applicable marker.
+// An address a packet can be sent to: also not the not-applicable marker.
 bool is_hop(const std::string& ip);
 
 // Two areas with the same number, or both never read.
 bool same_area_number(const Area& a, const Area& b);
 
-// The OSPF area rule for an interface judged against the area a walk stands
-// in: the same area, two normal or stub areas (or a normal or stub area and
-// a totally stubby one) both joined to the backbone, or a virtual link where
-// a backbone link is missing.
+// The OSPF area rule: whether a border router passes a route it learned in
+// the `candidate` area on into the `current` area: the same area, two normal
+// or stub areas (or a normal or stub area and a totally stubby one) both
+// joined to the backbone, or a virtual link where a backbone link is missing.
 bool ospf_area_rule(const Area& current, const Area& candidate, bool virtual_link);
 
 }  // namespace vexlab::reachability

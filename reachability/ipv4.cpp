@@ -2,29 +2,23 @@
 
 namespace vexlab::reachability {
 
-std::optional<std::uint32_t> parse_ipv4(std::string_view text) {
-    // Read in place: the probes and the routing tables read addresses at
-    // every hop.
-    std::uint32_t address = 0;
-    int parts = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('.', start);
-        const std::string_view part =
-            text.substr(start, end == std::string_view::npos ? end : end - start);
-        if (part.empty() || part.size() > 3 || ++parts > 4) return std::nullopt;
-        std::uint32_t value = 0;
-        for (char c : part) {
-            if (c < '0' || c > '9') return std::nullopt;
-            value = value * 10 + static_cast<std::uint32_t>(c - '0');
-        }
-        if (value > 255) return std::nullopt;
-        address = (address << 8) | value;
-        if (end == std::string_view::npos) break;
-        start = end + 1;
+std::optional<std::string> network_text(std::string_view address, std::string_view mask) {
+    const auto a = parse_ipv4(address);
+    const auto m = parse_ipv4(mask);
+    if (!a || !m) return std::nullopt;
+    std::string text;
+    for (const std::uint32_t part : platform::dotted_parts(*a & *m)) {
+        if (!text.empty()) text += '.';
+        text += std::to_string(part);
     }
-    if (parts != 4) return std::nullopt;
-    return address;
+    return text;
+}
+
+bool same_lan(std::string_view address_a, std::string_view mask_a, std::string_view address_b,
+              std::string_view mask_b) {
+    auto a = network_text(address_a, mask_a);
+    auto b = network_text(address_b, mask_b);
+    return a && b && *a == *b;
 }
 
 bool range_meets_network(std::uint32_t first, std::uint32_t last, std::uint32_t mask,

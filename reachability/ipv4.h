@@ -1,17 +1,31 @@
 #pragma once
 // Dotted addresses as numbers: the access lists compare bits, the NAT pools
 // compare ranges, and routing, NAT and the routing table group networks by
-// their class.
+// their class; and the network of an address as text, by which the routing
+// tables name their networks and tell which addresses share a subnet.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "platform/dotted_address.h"
 
 namespace vexlab::reachability {
 
-// Four decimal parts 0 to 255 separated by "."; "010" counts as 10.  Nothing
-// for any other text.
-std::optional<std::uint32_t> parse_ipv4(std::string_view text);
+// The program's one reader of a dotted address, named here for the code that
+// reads addresses as numbers.
+using platform::parse_ipv4;
+
+// The network of an address under a mask: each dotted part ANDed with the
+// mask's part, written in decimal ("010" counts as 10).  Nothing when either
+// is no dotted address (platform/dotted_address.h).
+std::optional<std::string> network_text(std::string_view address, std::string_view mask);
+
+// Two addresses share a LAN when each one's network under its own mask is the
+// same text.
+bool same_lan(std::string_view address_a, std::string_view mask_a, std::string_view address_b,
+              std::string_view mask_b);
 
 // The number of leading one bits of a mask (24 for 255.255.255.0); bits
 // after the first zero do not count.

@@ -1,8 +1,6 @@
 #include "reachability/lan_tables.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -15,6 +13,7 @@
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/interface_kind.h"
+#include "reachability/ipv4.h"
 #include "state/device_settings.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -28,29 +27,6 @@ using text::lower;
 
 constexpr int kRouterKind = 1;
 constexpr int kSwitchKind = 2;
-
-std::optional<std::array<std::uint64_t, 4>> dotted_parts(std::string_view text) {
-    std::array<std::uint64_t, 4> parts{};
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        std::size_t dot = text.find('.', start);
-        std::string_view part = text.substr(
-            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        // Ten digits hold any 32-bit part; a longer run is no address part.
-        if (part.empty() || part.size() > 10 || !std::all_of(part.begin(), part.end(), [](char c) {
-                return std::isdigit(static_cast<unsigned char>(c));
-            }))
-            return std::nullopt;
-        std::uint64_t value = 0;
-        for (char c : part) value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        parts[i] = value;
-        if (i < 3) {
-            if (dot == std::string_view::npos) return std::nullopt;
-            start = dot + 1;
-        }
-    }
-    return parts;
-}
 
 // Address texts that hold no address.
 bool is_unassigned(std::string_view address) {
@@ -433,25 +409,6 @@ std::vector<Address> lan_routers(db::DatabaseSession& session, const state::Netw
 }
 
 }  // namespace
-
-std::optional<std::string> network_text(std::string_view address, std::string_view mask) {
-    auto a = dotted_parts(address);
-    auto m = dotted_parts(mask);
-    if (!a || !m) return std::nullopt;
-    std::string text;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (i) text += '.';
-        text += std::to_string((*a)[i] & (*m)[i]);
-    }
-    return text;
-}
-
-bool same_lan(std::string_view address_a, std::string_view mask_a, std::string_view address_b,
-              std::string_view mask_b) {
-    auto a = network_text(address_a, mask_a);
-    auto b = network_text(address_b, mask_b);
-    return a && b && *a == *b;
-}
 
 void rebuild_lan_tables(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
     session.execute("DELETE FROM " + db::quote_identifier("eth_iplist"));

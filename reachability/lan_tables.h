@@ -4,8 +4,12 @@
 // (master_ip) with a host or switch management address (sub_ip) of the same
 // subnet.  sw_riplist: which router interfaces each switch and PC hangs off;
 // a row names the device (sub_dev) and the router's interface (mast_ip,
-// mast_int, mast_dev).  The probes turn a host address into its gateways, and
-// a switch or PC into the routers they start from, through them.
+// mast_int, mast_dev).  No answer of the program rests on them: the
+// forwarding finds a workstation's or switch's gateway among the routers on
+// its segment (forwarding.h, segments.h), and the routing tables test a
+// shared subnet by network_text (ipv4.h).  The interface address commands,
+// the default reset and the network loads keep them as the database has
+// always held them.
 //
 // A LAN here is what the cabling makes of it: a router Ethernet interface
 // serves every switch and host that its cable reaches through devices that
@@ -13,9 +17,7 @@
 // statements each, whatever the size of the network: the cabling is read
 // once, worked out in memory, and the rows are written in batches.
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace vexlab::db {
 class DatabaseSession;
@@ -25,16 +27,6 @@ struct NetworkTableSet;
 }
 
 namespace vexlab::reachability {
-
-// The network of an address under a mask: each of the first four dotted
-// parts ANDed with the mask's part, written in decimal ("010" counts as 10).
-// Nothing when either has fewer than four numeric parts.
-std::optional<std::string> network_text(std::string_view address, std::string_view mask);
-
-// Two addresses share a LAN when each one's network under its own mask is the
-// same text.
-bool same_lan(std::string_view address_a, std::string_view mask_a, std::string_view address_b,
-              std::string_view mask_b);
 
 // Empties both tables and derives them again from the network: what a reset
 // or a load of a network ends with.

@@ -1,8 +1,9 @@
 #pragma once
-// The network as one reachability command sees it: every table the path
-// search reads, taken from the database once when the command starts and
-// indexed for the lookups the search makes at every hop.  The search itself
-// never writes, so one reading serves every probe of the command.
+// The network as one reachability command sees it: every table the links,
+// the segments, the routing tables and the forwarding read, taken from the
+// database once when the command starts and indexed for the lookups they
+// make.  None of them writes, so one reading serves every probe of the
+// command.
 //
 // Lookups follow the database's rules: an address or a name is found without
 // regard to letter case, and where several rows match, the first in stored
@@ -182,7 +183,8 @@ public:
     NetworkView(NetworkView&&) = default;
     NetworkView& operator=(NetworkView&&) = default;
 
-    // Reads every table the search needs for the table set in force.
+    // Reads every table the reachability commands need for the table set in
+    // force.
     static NetworkView load(db::DatabaseSession& session, const state::NetworkTableSet& tables);
 
     bool is_working_set = false;  // the settings table is "routervariables"

@@ -7,7 +7,6 @@
 #include "reachability/hop_rules.h"
 #include "reachability/interface_kind.h"
 #include "reachability/ipv4.h"
-#include "reachability/lan_tables.h"
 
 namespace vexlab::reachability::protocols {
 

@@ -10,7 +10,6 @@
 #include "platform/text.h"
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
-#include "reachability/lan_tables.h"
 #include "reachability/protocol_graph.h"
 
 namespace vexlab::reachability {

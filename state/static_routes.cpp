@@ -1,5 +1,6 @@
 #include "state/static_routes.h"
 
+#include "platform/dotted_address.h"
 #include "platform/text.h"
 #include "state/device_settings.h"
 #include "state/vocabulary.h"
@@ -18,7 +19,8 @@ std::vector<std::string> words_of(std::string_view line) {
 
 void add_if_complete(std::vector<ConfiguredRoute>& routes, std::string_view network,
                      std::string_view mask, std::string_view next_hop, int distance) {
-    if (is_dotted_address(network) && is_dotted_address(mask) && is_dotted_address(next_hop))
+    using platform::parse_ipv4;
+    if (parse_ipv4(network) && parse_ipv4(mask) && parse_ipv4(next_hop))
         routes.push_back(
             {std::string(network), std::string(mask), std::string(next_hop), distance});
 }
@@ -31,21 +33,6 @@ std::string route_line(const ConfiguredRoute& route) {
 }
 
 }  // namespace
-
-bool is_dotted_address(std::string_view text) {
-    const std::vector<std::string> parts = text::split(text, ".");
-    if (parts.size() != 4) return false;
-    for (const std::string& part : parts) {
-        if (part.empty() || part.size() > 3) return false;
-        int value = 0;
-        for (char c : part) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + (c - '0');
-        }
-        if (value > 255) return false;
-    }
-    return true;
-}
 
 std::optional<int> route_distance(std::string_view text) {
     if (text.empty() || text.size() > 3) return std::nullopt;

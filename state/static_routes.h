@@ -34,9 +34,6 @@ struct ConfiguredRoute {
     bool operator==(const ConfiguredRoute&) const = default;
 };
 
-// Four dotted decimal parts, each 0 to 255.
-bool is_dotted_address(std::string_view text);
-
 // The distance a route is kept with when none is typed.
 inline constexpr int kStaticDistance = 1;
 

@@ -50,8 +50,8 @@ TEST_F(ArgumentSyntaxTest, EveryTokenAcceptsItsWordsAndRefusesOthers) {
         std::vector<const char*> refused;
     } cases[] = {
         {"<A.B.C.D>",
-         {"10.0.0.1", "010.0.0.1", "255.255.255.255"},
-         {"10.0.0.256", "10.0.0", "10..0.1", "a.b.c.d", ""}},
+         {"10.0.0.1", "010.0.0.1", "0010.0.0.1", "255.255.255.255"},
+         {"10.0.0.256", "10.0.0", "10..0.1", "a.b.c.d", "", "+10.0.0.1", "-0.0.0.0"}},
         {"<WORD>", {"R1", forty.c_str()}, {"R1-a", "", "\xc3\xa4", forty_one.c_str()}},
         {"<NUMBER>", {"1200"}, {"1201", "x"}},
         {"<SECONDS>", {"-5", "3599"}, {"3600", "x"}},

@@ -7,6 +7,7 @@
 #include "designer/designer_catalogue.h"
 #include "designer/designer_dialogs.h"
 #include "designer/host_names.h"
+#include "platform/dotted_address.h"
 
 namespace {
 
@@ -202,7 +203,8 @@ TEST(DottedAddress, FourNumbersFromZeroTo255) {
         {"10.0.0.x", false},  {"10..0.1", false},      {"1'.0.0.0", false},
         {" 10.0.0.1", false}, {"+1.0.0.0", false},     {"1000.0.0.1", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(is_dotted_address(c.text), c.ok) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(vexlab::platform::parse_ipv4(c.text).has_value(), c.ok) << c.text;
 }
 
 TEST(Palette, GroupsItemsAndConnectors) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/db_session.h"
+#include "reachability/ipv4.h"
 #include "state/table_set.h"
 #include "support/test_database.h"
 
@@ -33,7 +34,7 @@ TEST(NetworkText, EachPartAndedWithItsMaskPart) {
     } cases[] = {
         {"192.168.10.77", "255.255.255.0", "192.168.10.0"},
         {"10.0.0.010", "255.255.255.255", "10.0.0.10"},
-        {"10.1.2.3.4", "255.255.0.0", "10.1.0.0"},
+        {"10.1.2.3.4", "255.255.0.0", std::nullopt},  // five parts are no address
         {"172.16.5.9", "255.255.240.0", "172.16.0.0"},
         {"10.0.0", "255.0.0.0", std::nullopt},
         {"10.0.0.1", "255.0.0", std::nullopt},

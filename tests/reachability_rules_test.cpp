@@ -1,6 +1,6 @@
 // The reachability rules on small networks written for each test: addresses
-// as numbers, access lists, NAT, the hop tests of the path search, and what
-// ping, traceroute and telnet print.
+// as numbers, access lists, NAT, the forwarding of a probe from hop to hop,
+// and what ping, traceroute and telnet print.
 
 #include <gtest/gtest.h>
 
@@ -224,13 +224,26 @@ TEST(Ipv4, FourDecimalPartsUpTo255) {
         const char* text;
         std::optional<std::uint32_t> value;
     } cases[] = {
-        {"10.1.2.3", 0x0A010203u},    {"255.255.255.255", 0xFFFFFFFFu},
-        {"010.0.0.1", 0x0A000001u},   {"0.0.0.0", 0u},
-        {"256.1.1.1", std::nullopt},  {"1.2.3", std::nullopt},
-        {"1.2.3.4.5", std::nullopt},  {"1..2.3", std::nullopt},
-        {"a.b.c.d", std::nullopt},    {"", std::nullopt},
-        {"UA", std::nullopt},         {"1.2.3.-4", std::nullopt},
-        {"1.2.3.0004", std::nullopt},
+        {"10.1.2.3", 0x0A010203u},
+        {"255.255.255.255", 0xFFFFFFFFu},
+        {"010.0.0.1", 0x0A000001u},
+        {"0.0.0.0", 0u},
+        {"256.1.1.1", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1.2.3.4.5", std::nullopt},
+        {"1..2.3", std::nullopt},
+        {"a.b.c.d", std::nullopt},
+        {"", std::nullopt},
+        {"UA", std::nullopt},
+        {"1.2.3.-4", std::nullopt},
+        // Digits only, as many as written, each part 0 to 255: one rule for
+        // the console, the designer, the files and the reachability core.
+        {"1.2.3.0004", 0x01020304u},
+        {"0000000010.0.0.1", 0x0A000001u},
+        {"1.2.3.0256", std::nullopt},
+        {"1.2.3.4294967297", std::nullopt},
+        {"+1.2.3.4", std::nullopt},
+        {"1.2.3.4 ", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(r::parse_ipv4(c.text), c.value) << c.text;
 }
@@ -377,7 +390,7 @@ TEST_F(NetworkTest, AListWhoseEntriesAllMissDenies) {
     EXPECT_TRUE(r::acl_permits(*view, "10.0.0.1", r::Direction::Inbound, "192.168.1.77"));
 }
 
-// ---------------------------------------------------------------- the walk
+// ---------------------------------------------------------------- hop by hop
 
 // Two interfaces holding one address keep their own lists: each is judged
 // by its own row, never by the first row holding the address.
@@ -633,7 +646,7 @@ TEST_F(NetworkTest, ARouterGoesByItsTableNeverByADefaultGateway) {
 
 TEST_F(NetworkTest, ARingOfDefaultGatewaysIsADeadEnd) {
     // R1 enters R2; R2, R3 and R4 point their default gateways round a ring
-    // and none has an exit the walk may use.
+    // and none has an exit a probe may take.
     for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
     auto link = [&](const char* a, const char* ia, const char* ip_a, const char* b, const char* ib,
                     const char* ip_b) {

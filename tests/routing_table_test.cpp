@@ -1084,7 +1084,7 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
         check_network(border_network(seed), "border seed " + std::to_string(seed), counts);
         check_network(eigrp_network(seed), "eigrp seed " + std::to_string(seed), counts);
     }
-    // The random networks of the path search tests, with access lists, NAT
+    // The random networks the forwarding tests share, with access lists, NAT
     // and default gateways, which no table depends on, and switched LANs
     // between routers (VLANs, trunks, shut ports).
     for (unsigned first : {1u, 101u, 201u, 301u})

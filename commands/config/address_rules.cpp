@@ -2,23 +2,13 @@
 
 #include <vector>
 
+#include "platform/dotted_address.h"
 #include "platform/text.h"
 #include "reachability/ipv4.h"
 
 namespace vexlab::commands {
 
 namespace {
-
-std::optional<std::uint32_t> whole_number(std::string_view part) {
-    if (part.empty() || part.size() > 10) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : part) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (value > 0xFFFFFFFFull) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
-}
 
 // The parts as written, when there are exactly four of them.
 std::optional<std::vector<std::string>> four_parts(std::string_view text) {
@@ -29,21 +19,15 @@ std::optional<std::vector<std::string>> four_parts(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::array<std::uint32_t, 4>> dotted_numbers(std::string_view text) {
-    auto parts = four_parts(text);
-    if (!parts) return std::nullopt;
-    std::array<std::uint32_t, 4> numbers{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        auto number = whole_number((*parts)[i]);
-        if (!number) return std::nullopt;
-        numbers[i] = *number;
-    }
-    return numbers;
+std::optional<std::array<std::uint32_t, 4>> address_parts(std::string_view text) {
+    const auto address = platform::parse_ipv4(text);
+    if (!address) return std::nullopt;
+    return platform::dotted_parts(*address);
 }
 
 std::optional<std::string> subnet_text(std::string_view address, std::string_view mask) {
-    auto a = dotted_numbers(address);
-    auto m = dotted_numbers(mask);
+    auto a = address_parts(address);
+    auto m = address_parts(mask);
     if (!a || !m) return std::nullopt;
     std::string subnet;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -63,8 +47,8 @@ bool wildcard_rule_matches(std::string_view address, std::string_view network,
                            std::string_view wildcard) {
     auto a = four_parts(address);
     auto n = four_parts(network);
-    auto w = dotted_numbers(wildcard);
-    if (!a || !n || !w || !dotted_numbers(address)) return false;
+    auto w = address_parts(wildcard);
+    if (!a || !n || !w || !address_parts(address)) return false;
     for (std::size_t i = 0; i < 4; ++i)
         if ((*w)[i] == 0 && (*a)[i] != (*n)[i]) return false;
     return true;
@@ -72,7 +56,7 @@ bool wildcard_rule_matches(std::string_view address, std::string_view network,
 
 std::optional<std::string> classful_network(std::string_view address) {
     auto parts = four_parts(address);
-    auto numbers = dotted_numbers(address);
+    auto numbers = address_parts(address);
     if (!parts || !numbers) return std::nullopt;
     const auto& p = *parts;
     switch (reachability::classful_parts((*numbers)[0])) {
@@ -101,7 +85,7 @@ bool network_rule_matches(std::string_view address, std::string_view mask,
 }
 
 bool is_loopback_network_address(std::string_view address) {
-    const auto numbers = dotted_numbers(address);
+    const auto numbers = address_parts(address);
     return numbers && (*numbers)[0] == 127;
 }
 

@@ -12,14 +12,13 @@
 
 namespace vexlab::commands {
 
-// The four dotted parts of an address or mask, each a whole number written
-// with digits only.  Nothing for any other shape (three or five parts, an
-// empty part, a sign, a letter, a part above 32 bits).
-std::optional<std::array<std::uint32_t, 4>> dotted_numbers(std::string_view text);
+// The four parts of a dotted address or mask, first part first, as the
+// program's one reader takes them (platform/dotted_address.h).
+std::optional<std::array<std::uint32_t, 4>> address_parts(std::string_view text);
 
 // The subnet of an address under a mask: each part ANDed with the mask's part,
-// written in decimal and joined with dots.  Nothing when either is not four
-// numeric parts.
+// written in decimal and joined with dots.  Nothing when either is no dotted
+// address (platform/dotted_address.h).
 std::optional<std::string> subnet_text(std::string_view address, std::string_view mask);
 
 // The interface's subnet is the typed network, as text.

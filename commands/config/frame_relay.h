@@ -2,7 +2,8 @@
 // Frame Relay on a router's serial interfaces: static maps of a peer address
 // to a DLCI (any number on a main interface, one on a point-to-point
 // subinterface), their removal, the DLCI of a subinterface, and the layer-2
-// flags of ISDN and Frame Relay links that the path search requires.
+// flags of ISDN and Frame Relay links, without which a link carries no
+// packets (reachability/links.h).
 
 #include <string>
 

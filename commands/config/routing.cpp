@@ -133,13 +133,11 @@ void keep_statement(db::DatabaseSession& session, std::int64_t router,
 
 // The wildcard bits of a mask: 255.255.255.0 gives 0.0.0.255.
 std::optional<std::string> wildcard_of(const std::string& mask) {
-    const auto parts = dotted_numbers(mask);
+    const auto parts = address_parts(mask);
     if (!parts) return std::nullopt;
     std::string text;
-    for (const std::uint32_t part : *parts) {
-        if (part > 255) return std::nullopt;
+    for (const std::uint32_t part : *parts)
         text += (text.empty() ? "" : ".") + std::to_string(255 - part);
-    }
     return text;
 }
 
@@ -150,7 +148,7 @@ std::optional<NetworkStatement> implied_statement(RoutingProtocol protocol, cons
                                                   const std::string& area) {
     NetworkStatement statement{protocol, {}, {}, {}};
     if (protocol != RoutingProtocol::Ospf) {
-        if (dotted_numbers(nwnum)) {
+        if (address_parts(nwnum)) {
             statement.network = nwnum;
         } else if (auto subnet = subnet_text(ip, mask)) {
             statement.network = *subnet;
@@ -163,7 +161,7 @@ std::optional<NetworkStatement> implied_statement(RoutingProtocol protocol, cons
     if (whole_number(area).value_or(-1) < 0) return std::nullopt;
     statement.area = area;
     const auto words = text::split(nwnum, " ");
-    if (words.size() == 2 && dotted_numbers(words[0]) && dotted_numbers(words[1])) {
+    if (words.size() == 2 && address_parts(words[0]) && address_parts(words[1])) {
         statement.network = words[0];
         statement.wildcard = words[1];
         return statement;
@@ -325,11 +323,11 @@ std::optional<NetworkStatement> covering_statement(db::DatabaseSession& session,
                                                    std::int64_t router, const std::string& network,
                                                    const std::string& wildcard) {
     const auto n = text::split(network, ".");
-    const auto w = dotted_numbers(wildcard);
+    const auto w = address_parts(wildcard);
     if (n.size() != 4 || !w) return std::nullopt;
     for (const auto& kept : network_statements(session, router, RoutingProtocol::Ospf)) {
         const auto kept_n = text::split(kept.network, ".");
-        const auto kept_w = dotted_numbers(kept.wildcard);
+        const auto kept_w = address_parts(kept.wildcard);
         if (kept_n.size() != 4 || !kept_w) continue;
         bool within = true;
         for (std::size_t i = 0; i < 4 && within; ++i)

@@ -50,8 +50,8 @@ state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingP
 
 // Matches the statements the router kept against its interfaces as they are
 // now and writes the result into the routing views' enrolment columns
-// (nw_protocol, nwnum, and for OSPF the area columns), which the path search
-// and the routing table read.  Each interface is enrolled by the first of a
+// (nw_protocol, nwnum, and for OSPF the area columns), which the routing tables
+// (reachability/routes.h) and "show ip route" read.  Each interface is enrolled by the first of a
 // process's statements that covers its address; an OSPF interface no
 // statement covers any more leaves its area.  Runs whenever either
 // side changes: a statement typed or removed, an address set or cleared.

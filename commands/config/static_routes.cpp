@@ -16,8 +16,8 @@ using state::ConfiguredRoute;
 constexpr const char* kNoMatchingRoute = "%No matching route to delete";
 
 bool same_address(std::string_view a, std::string_view b) {
-    const auto x = dotted_numbers(a);
-    return x && x == dotted_numbers(b);
+    const auto x = address_parts(a);
+    return x && x == address_parts(b);
 }
 
 // The route goes to the network and mask given: the same network number

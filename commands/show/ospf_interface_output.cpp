@@ -1,5 +1,6 @@
 #include "commands/show/ospf_interface_output.h"
 
+#include <bit>
 #include <vector>
 
 #include "commands/show/device_facts.h"
@@ -7,7 +8,7 @@
 #include "commands/show/ospf_adjacency.h"
 #include "commands/show/routing_processes.h"
 #include "commands/show/show_tables.h"
-#include "platform/text.h"
+#include "platform/dotted_address.h"
 #include "reachability/link_metrics.h"
 #include "state/table_set.h"
 
@@ -15,11 +16,9 @@ namespace vexlab::commands::show {
 
 namespace {
 
+// The number of one bits of a mask, wherever they stand.
 int prefix_length(const std::string& mask) {
-    int bits = 0;
-    for (const auto& part : text::split(mask, "."))
-        for (int value = std::stoi(part); value; value &= value - 1) ++bits;
-    return bits;
+    return std::popcount(platform::parse_ipv4(mask).value_or(0));
 }
 
 }  // namespace

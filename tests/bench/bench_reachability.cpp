@@ -1,9 +1,9 @@
 // What a learner waits on after typing ping or traceroute on a large lab
 // network: the Enter that runs the line in the console window (offscreen):
-// reading the network, the path search, the answer on the screen; on
-// generated networks of 10, 20, 50 and 100 routers (or stages), the grid and
-// the switched sites also of 500 and 1,000 routers (a chain that long would
-// pass the probes' hop limit).
+// reading the network, the routing tables and the forwarding, the answer on
+// the screen; on generated networks of 10, 20, 50 and 100 routers (or
+// stages), the grid and the switched sites also of 500 and 1,000 routers (a
+// chain that long would pass the probes' hop limit).
 //
 //   chain:  N1 - N2 - ... - Nn, ping from N1 to the far end of Nn
 //   grid:   routers in rows and columns, each linked to its right and lower
