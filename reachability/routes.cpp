@@ -350,6 +350,14 @@ std::vector<Route> static_routes_of(const std::vector<StaticRoute>& configured,
     for (const auto& route : configured) {
         const auto network = network_text(route.network, route.mask);
         if (!network || !parse_ipv4(route.next_hop)) continue;
+        // One route per network, mask and next hop: the rows may hold the
+        // same route twice, which the router keeps once (the first held).
+        const auto held = std::find_if(candidates.begin(), candidates.end(), [&](const auto& c) {
+            return c.route.network == *network &&
+                   parse_ipv4(c.route.mask) == parse_ipv4(route.mask) &&
+                   parse_ipv4(c.route.next_hop) == parse_ipv4(route.next_hop);
+        });
+        if (held != candidates.end()) continue;
         Route candidate{RouteSource::Static, *network, route.mask, 0, route.next_hop, {}};
         candidate.distance = route.distance;
         candidates.push_back({std::move(candidate), false});

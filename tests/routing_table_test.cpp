@@ -249,6 +249,25 @@ TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
                                    {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
 }
 
+// A router keeps one route per network, mask and next hop: rows that hold
+// the same route twice (the network written as a host of it the second
+// time) list it once, beside a route to the same network by another hop.
+TEST(RoutingTable, TheSameStaticRouteHeldTwiceIsListedOnce) {
+    TestNetwork net = triangle("r");
+    net.device("R1").routes = {{"0.0.0.0", "0.0.0.0", "10.1.2.2"},
+                               {"172.16.9.0", "255.255.255.0", "10.1.3.3"},
+                               {"0.0.0.0", "0.0.0.0", "10.1.2.2"},
+                               {"172.16.9.5", "255.255.255.0", "10.1.3.3"},
+                               {"0.0.0.0", "0.0.0.0", "10.1.3.3"}};
+    EXPECT_EQ(routes_of(net, "R1"),
+              (std::vector<Listed>{{RouteSource::Static, "0.0.0.0", "10.1.2.2", "Serial0", 0},
+                                   {RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
+                                   {RouteSource::Static, "0.0.0.0", "10.1.3.3", "Serial1", 0},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
+                                   {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
+}
+
 // A static route's next hop is resolved through the table as a router
 // resolves it: through learned routes and other static routes, never in a
 // loop, leaving by the interface the resolution ends at.  Its distance
@@ -861,9 +880,11 @@ std::vector<std::string> listed_networks(db::DatabaseSession& session, const std
     for (const auto& line : text::split(
              commands::show::build_show_output("show Router ip route", context).text, "\r\n")) {
         if (line.rfind("S*", 0) == 0 || line.rfind("O*IA", 0) == 0) default_line = line;
-        // A repeat line leaves the network out.
-        if (line.size() < 11 || line.substr(1, 9) != std::string(9, ' ') || line[10] == ' ')
-            continue;
+        // A repeat line leaves the network out; an inter-area route's code
+        // takes four of the ten places before it.
+        if (line.size() < 11 || line[10] == ' ') continue;
+        const std::string code = line.substr(0, 10);
+        if (code.substr(1) != std::string(9, ' ') && code != "O IA      ") continue;
         networks.push_back(text::split(line.substr(10), " ")[0]);
     }
     return networks;
