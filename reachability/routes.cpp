@@ -316,7 +316,8 @@ std::vector<Route> table_with(const std::vector<StaticCandidate>& candidates,
 // The interface a static route's next hop is reached by, as a router
 // resolves it: the route the table sends the next hop by, and where that is
 // a static route, the route its own next hop is sent by, and so on, never
-// through a static route twice (which would be a loop).  Nothing when no
+// through a static route twice nor through a route to the network being
+// resolved (either would be a loop).  Nothing when no
 // route leads there.
 std::optional<std::string> resolve_next_hop(const std::vector<StaticCandidate>& candidates,
                                             const std::vector<Route>& connected,
@@ -331,7 +332,9 @@ std::optional<std::string> resolve_next_hop(const std::vector<StaticCandidate>& 
         const auto address = parse_ipv4(next_hop);
         if (!address) return std::nullopt;
         const Route* route = route_for(compiled, *address);
-        if (!route) return std::nullopt;
+        // A route is never resolved through a route to its own network (the
+        // route itself, or another static route to it by another next hop).
+        if (!route || same_network(*route, start.route)) return std::nullopt;
         if (route->source != RouteSource::Static) return route->interface;
         const StaticCandidate* through = owner[static_cast<std::size_t>(route - table.data())];
         if (std::find(crossed.begin(), crossed.end(), through) != crossed.end())

@@ -252,13 +252,14 @@ TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
 // A router keeps one route per network, mask and next hop: rows that hold
 // the same route twice (the network written as a host of it the second
 // time) list it once, beside a route to the same network by another hop.
-TEST(RoutingTable, TheSameStaticRouteHeldTwiceIsListedOnce) {
+// A next hop is never resolved through a route to the route's own network:
+// the default route by an address nothing else holds is not listed.
+TEST(RoutingTable, AStaticRouteIsKeptOnceAndNeverResolvedThroughItsOwnNetwork) {
     TestNetwork net = triangle("r");
-    net.device("R1").routes = {{"0.0.0.0", "0.0.0.0", "10.1.2.2"},
-                               {"172.16.9.0", "255.255.255.0", "10.1.3.3"},
-                               {"0.0.0.0", "0.0.0.0", "10.1.2.2"},
-                               {"172.16.9.5", "255.255.255.0", "10.1.3.3"},
-                               {"0.0.0.0", "0.0.0.0", "10.1.3.3"}};
+    net.device("R1").routes = {
+        {"0.0.0.0", "0.0.0.0", "10.1.2.2"},          {"0.0.0.0", "0.0.0.0", "10.77.0.1"},
+        {"172.16.9.0", "255.255.255.0", "10.1.3.3"}, {"0.0.0.0", "0.0.0.0", "10.1.2.2"},
+        {"172.16.9.5", "255.255.255.0", "10.1.3.3"}, {"0.0.0.0", "0.0.0.0", "10.1.3.3"}};
     EXPECT_EQ(routes_of(net, "R1"),
               (std::vector<Listed>{{RouteSource::Static, "0.0.0.0", "10.1.2.2", "Serial0", 0},
                                    {RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},

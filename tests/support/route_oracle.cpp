@@ -727,8 +727,13 @@ const std::vector<OracleRoute>& RouteOracle::table(const std::string& router) {
             for (const auto& r : current)
                 if (!(r.code == 'S' && r.network == key.first && r.mask == key.second))
                     others.push_back(r);
-            const OracleRoute* via = lookup(others, *oracle_address(hop));
+            const std::uint32_t to = *oracle_address(hop);
+            const OracleRoute* via = lookup(others, to);
             if (!via || via->ways.empty()) continue;
+            // A next hop the route's own network would hold by the longest
+            // match, once the route is in, resolves through the route itself:
+            // a loop, never installed.
+            if ((to & key.second) == key.first && via->mask <= key.second) continue;
             OracleRoute route{'S',
                               key.first,
                               key.second,
