@@ -944,7 +944,10 @@ void check_consistency(const std::string& where, RouteOracle& rows,
                 ++counts.checked_vectors;
                 const OracleInterface* own = holder(next->device, route, 'R');
                 const Route* further = own ? nullptr : route_of(next->device, route);
-                ASSERT_TRUE(own || (further && further->source == RouteSource::Rip)) << at;
+                if (!own && !(further && further->source == RouteSource::Rip)) {
+                    ADD_FAILURE() << at << ": its next hop holds no RIP route to it";
+                    continue;
+                }
                 EXPECT_EQ(route.metric, own ? 1 : further->metric + 1) << at;
             } else if (protocol == 'D') {
                 // Follow the next hops to the router that holds the network:
@@ -954,14 +957,19 @@ void check_consistency(const std::string& where, RouteOracle& rows,
                 std::int64_t bandwidth = RouteOracle::eigrp_bandwidth(*exit);
                 std::int64_t delay = RouteOracle::eigrp_delay(*exit);
                 const OracleInterface* hop = next;
-                for (int guard = 0; guard < 32; ++guard) {
+                bool followed = true;
+                for (int guard = 0; guard < 32 && followed; ++guard) {
                     if (const OracleInterface* own = holder(hop->device, route, 'D')) {
                         bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*own));
                         delay += RouteOracle::eigrp_delay(*own);
                         break;
                     }
                     const Route* further = route_of(hop->device, route);
-                    ASSERT_TRUE(further && further->source == RouteSource::Eigrp) << at;
+                    if (!further || further->source != RouteSource::Eigrp) {
+                        ADD_FAILURE() << at << ": " << hop->device << " holds no EIGRP route to it";
+                        followed = false;
+                        break;
+                    }
                     const OracleInterface* out = rows.find(hop->device, further->interface);
                     ASSERT_TRUE(out) << at;
                     bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*out));
@@ -969,15 +977,33 @@ void check_consistency(const std::string& where, RouteOracle& rows,
                     hop = owner_of(further->next_hop);
                     ASSERT_TRUE(hop) << at;
                 }
-                EXPECT_EQ(route.metric, 256 * (10000000 / bandwidth + delay)) << at;
+                if (followed) EXPECT_EQ(route.metric, 256 * (10000000 / bandwidth + delay)) << at;
             } else {
                 ++counts.checked_ospf;
                 // The network's area is the area of the exit interface: its
                 // next hop holds the network there or routes to it there.
                 const OracleInterface* own = holder(next->device, route, 'O');
                 const Route* further = own ? nullptr : route_of(next->device, route);
-                ASSERT_TRUE(own || (further && further->source == RouteSource::Ospf)) << at;
-                if (own) {
+                // A link-state route rests on the area's link states, not on
+                // the next hop's table: that may list the network by a source
+                // of lower distance, or not at all where a subnet of its own
+                // holds it.  Only then is the next hop's OSPF cost unread.
+                const bool within_own_subnet = [&] {
+                    const auto network = oracle_address(route.network);
+                    const auto mask = oracle_address(route.mask);
+                    for (const auto& i : rows.interfaces())
+                        if (i.device == next->device && i.addressed() && network && mask &&
+                            (*network & *i.mask) == i.subnet() && (*mask & *i.mask) == *i.mask)
+                            return true;
+                    return false;
+                }();
+                const bool unread =
+                    !own && (further ? further->source != RouteSource::Ospf : within_own_subnet);
+                if (!own && !unread && !further)
+                    ADD_FAILURE() << at << ": its next hop holds no OSPF route to it";
+                if (unread || (!own && !further)) {
+                    // Not read from the next hop; the neighbours' offers below.
+                } else if (own) {
                     EXPECT_EQ(own->area, exit->area) << at;
                     EXPECT_EQ(route.metric,
                               RouteOracle::ospf_cost(*exit) + RouteOracle::ospf_cost(*own))
