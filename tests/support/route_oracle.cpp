@@ -627,6 +627,9 @@ void RouteOracle::work_out_ospf() {
             if (reach == dist[0][r].end()) continue;
             for (const auto& [key, b] : own_best[x]) {
                 if (b.area == 0 || own_best[r].count(key)) continue;
+                // A border router summarises only what it keeps: never a
+                // network within a subnet of its own that is not its own.
+                if (!b.own && within_own(x, key)) continue;
                 Best via{reach->second.cost + b.cost, reach->second.ways, 0, false};
                 auto [at, added] = full[r].try_emplace(key, via);
                 if (added) continue;
@@ -662,8 +665,10 @@ void RouteOracle::work_out_ospf() {
                 }
                 if (type == "T") continue;
                 for (const auto& [key, b] : full[x]) {
-                    // Never an area's own networks back into it.
+                    // Never an area's own networks back into it, and only
+                    // what the border router keeps.
                     if (b.area == area || own_best[r].count(key)) continue;
+                    if (!b.own && within_own(x, key)) continue;
                     Best via{reach->second.cost + b.cost, reach->second.ways, area, false};
                     auto [at, added] = inter.try_emplace(key, via);
                     if (added) continue;
