@@ -25,7 +25,8 @@ OspfLinkKind ospf_link_kind(const std::string& name, const std::string& encapsul
     OspfLinkKind kind{"POINT_TO_POINT", 64};
     switch (interface_kind(name)) {
         case InterfaceKind::Loopback:
-            return {"LOOPBACK", 1};
+            kind = {"LOOPBACK", 1};
+            break;
         case InterfaceKind::FastEthernet:
             kind = {"BROADCAST", 1};
             break;

@@ -17,7 +17,8 @@ struct OspfLinkKind {
 
 // The network type and default cost of an interface: Ethernet is a
 // broadcast network, a serial line point-to-point unless it carries Frame
-// Relay, a BRI point-to-point; the cost is 10^8 over the bandwidth.
+// Relay, a BRI point-to-point; the cost is 10^8 over the bandwidth (a
+// loopback's too, 1 at its own bandwidth).
 OspfLinkKind ospf_link_kind(const std::string& name, const std::string& encapsulation,
                             const std::string& bandwidth);
 

@@ -5,8 +5,11 @@
 // Border routers announce into each of their other areas the networks they
 // reach (a summary at the cost of their own route); a router of that area
 // reaches such a network at its cost to the border router plus the
-// summary's, listed as an inter-area route.  An area's own networks never
-// come back into it as summaries, a totally stubby area takes none (only the
+// summary's, listed as an inter-area route.  A border router never
+// announces a route back into the area it has it from, and takes summaries
+// from the backbone only (or over a virtual link); a network its area's own
+// routers reach inside the area is never taken as a summary, since intra-area
+// ways come first.  A totally stubby area takes no summaries (only the
 // default route its border routers send), and a border router passes on
 // summaries learned from the backbone (or over a virtual link) only.  Which
 // areas a border router joins follows the area rule (hop_rules.h).
@@ -24,6 +27,10 @@ namespace vexlab::reachability::protocols {
 namespace {
 
 constexpr std::int64_t kNone = -1;
+
+bool backbone_member(const Member& member) {
+    return member.area.set && member.area.number == "0";
+}
 
 class OspfSolution : public Solution {
 public:
@@ -43,12 +50,22 @@ public:
 
     std::optional<Learned> at(int router) const override {
         if (owner_[static_cast<std::size_t>(router)]) return std::nullopt;
+        // A border router (in the backbone and another area) takes summaries
+        // from the backbone only (or over a virtual link).
+        bool in_backbone = false, elsewhere = false;
+        for (int own : graph_.of_router(router)) {
+            const bool backbone = backbone_member(graph_.member(own));
+            in_backbone = in_backbone || backbone;
+            elsewhere = elsewhere || !backbone;
+        }
+        const bool border = in_backbone && elsewhere && !graph_.virtual_link(router);
         // Intra-area ways first; inter-area ways only without any.
         for (const bool inter : {false, true}) {
             auto learned = graph_.best_ways(
                 router, [&](const Member& own, int first) -> std::optional<std::int64_t> {
                     if (cost_[static_cast<std::size_t>(first)] == kNone ||
-                        inter_[static_cast<std::size_t>(first)] != inter)
+                        inter_[static_cast<std::size_t>(first)] != inter ||
+                        (inter && border && !backbone_member(own)))
                         return std::nullopt;
                     return cost_[static_cast<std::size_t>(first)] + own.cost;
                 });
@@ -90,8 +107,7 @@ public:
           cost_(graph.member_count(), kNone),
           inter_(graph.member_count(), false),
           owner_(graph.router_count(), false),
-          route_(graph.router_count(), kNone),
-          in_area_(graph.area_count(), false) {}
+          route_(graph.router_count(), kNone) {}
 
     std::unique_ptr<Solution> run() {
         const auto owners = graph_.owners().find(key_);
@@ -99,7 +115,6 @@ public:
             for (int index : owners->second) {
                 const Member& own = graph_.member(index);
                 owner_[static_cast<std::size_t>(own.router)] = true;
-                in_area_[static_cast<std::size_t>(own.area_id)] = true;
                 queue_.push({own.cost, own.area_id, own.router});
             }
         // Inside the network's own areas, then the summaries of the routers
@@ -168,13 +183,18 @@ private:
             if (!origin) origin = &graph_.member(own);
         });
         if (!origin) return;
+        // A router joined to no backbone is no border router: it announces
+        // nothing (unless over a virtual link).
+        bool in_backbone = false;
+        for (int own : graph_.of_router(router))
+            in_backbone = in_backbone || backbone_member(graph_.member(own));
+        if (!in_backbone && !graph_.virtual_link(router)) return;
         if (!intra && !(origin->area.set && origin->area.number == "0") &&
             !graph_.virtual_link(router))
             return;
         for (int own : graph_.of_router(router)) {
             const Member& into = graph_.member(own);
-            if (into.area_id == from || in_area_[static_cast<std::size_t>(into.area_id)] ||
-                (into.area.set && into.area.type == "T") ||
+            if (into.area_id == from || (into.area.set && into.area.type == "T") ||
                 !ospf_area_rule(into.area, origin->area, graph_.virtual_link(router)))
                 continue;
             queue_.push({route_[at], into.area_id, router});
@@ -190,7 +210,6 @@ private:
     std::vector<bool> inter_;
     std::vector<bool> owner_;
     std::vector<std::int64_t> route_;  // per router: the cost of its own route
-    std::vector<bool> in_area_;        // per area: the network is one of its own
     std::vector<std::pair<int, int>> summaries_;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
 };

@@ -315,7 +315,8 @@ std::vector<Route> table_with(const std::vector<StaticCandidate>& candidates,
 // The interface a static route's next hop is reached by, as a router
 // resolves it: the route the table sends the next hop by, and where that is
 // a static route, the route its own next hop is sent by, and so on, never
-// through a static route twice (which would be a loop).  Nothing when no
+// through a static route twice nor through a route to the network being
+// resolved (either would be a loop).  Nothing when no
 // route leads there.
 std::optional<std::string> resolve_next_hop(const std::vector<StaticCandidate>& candidates,
                                             const std::vector<Route>& connected,
@@ -330,7 +331,9 @@ std::optional<std::string> resolve_next_hop(const std::vector<StaticCandidate>& 
         const auto address = parse_ipv4(next_hop);
         if (!address) return std::nullopt;
         const Route* route = route_for(compiled, *address);
-        if (!route) return std::nullopt;
+        // A route is never resolved through a route to its own network (the
+        // route itself, or another static route to it by another next hop).
+        if (!route || same_network(*route, start.route)) return std::nullopt;
         if (route->source != RouteSource::Static) return route->interface;
         const StaticCandidate* through = owner[static_cast<std::size_t>(route - table.data())];
         if (std::find(crossed.begin(), crossed.end(), through) != crossed.end())
@@ -349,6 +352,14 @@ std::vector<Route> static_routes_of(const std::vector<StaticRoute>& configured,
     for (const auto& route : configured) {
         const auto network = network_text(route.network, route.mask);
         if (!network || !parse_ipv4(route.next_hop)) continue;
+        // One route per network, mask and next hop: the rows may hold the
+        // same route twice, which the router keeps once (the first held).
+        const auto held = std::find_if(candidates.begin(), candidates.end(), [&](const auto& c) {
+            return c.route.network == *network &&
+                   parse_ipv4(c.route.mask) == parse_ipv4(route.mask) &&
+                   parse_ipv4(c.route.next_hop) == parse_ipv4(route.next_hop);
+        });
+        if (held != candidates.end()) continue;
         Route candidate{RouteSource::Static, *network, route.mask, 0, route.next_hop, {}};
         candidate.distance = route.distance;
         candidates.push_back({std::move(candidate), false});

@@ -215,6 +215,11 @@ TEST(InterfaceKinds, OneRuleOfNameAndLetterCase) {
               "POINT_TO_POINT");
     EXPECT_EQ(r::ospf_link_kind("WAN 1/ISDNBRI0", "", "").cost, 1562);
     EXPECT_EQ(r::ospf_link_kind("FASTETHERNET0/0", "", "").cost, 1);
+    // A loopback's cost is 10^8 over its bandwidth too: 1 at its own
+    // 8,000,000 kbit/s, 1562 with bandwidth 64 configured.
+    EXPECT_EQ(r::ospf_link_kind("loopback0", "", "").cost, 1);
+    EXPECT_EQ(std::string(r::ospf_link_kind("loopback0", "", "64").network_type), "LOOPBACK");
+    EXPECT_EQ(r::ospf_link_kind("loopback0", "", "64").cost, 1562);
 }
 
 // ---------------------------------------------------------------- numbers

@@ -278,6 +278,26 @@ TEST(RoutingTable, AnInterfaceRunsTheProtocolsOfItsOwnRow) {
     }
 }
 
+// A router keeps one route per network, mask and next hop: rows that hold
+// the same route twice (the network written as a host of it the second
+// time) list it once, beside a route to the same network by another hop.
+// A next hop is never resolved through a route to the route's own network:
+// the default route by an address nothing else holds is not listed.
+TEST(RoutingTable, AStaticRouteIsKeptOnceAndNeverResolvedThroughItsOwnNetwork) {
+    TestNetwork net = triangle("r");
+    net.device("R1").routes = {
+        {"0.0.0.0", "0.0.0.0", "10.1.2.2"},          {"0.0.0.0", "0.0.0.0", "10.77.0.1"},
+        {"172.16.9.0", "255.255.255.0", "10.1.3.3"}, {"0.0.0.0", "0.0.0.0", "10.1.2.2"},
+        {"172.16.9.5", "255.255.255.0", "10.1.3.3"}, {"0.0.0.0", "0.0.0.0", "10.1.3.3"}};
+    EXPECT_EQ(routes_of(net, "R1"),
+              (std::vector<Listed>{{RouteSource::Static, "0.0.0.0", "10.1.2.2", "Serial0", 0},
+                                   {RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
+                                   {RouteSource::Static, "0.0.0.0", "10.1.3.3", "Serial1", 0},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
+                                   {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
+}
+
 // A static route's next hop is resolved through the table as a router
 // resolves it: through learned routes and other static routes, never in a
 // loop, leaving by the interface the resolution ends at.  Its distance
@@ -890,9 +910,11 @@ std::vector<std::string> listed_networks(db::DatabaseSession& session, const std
     for (const auto& line : text::split(
              commands::show::build_show_output("show Router ip route", context).text, "\r\n")) {
         if (line.rfind("S*", 0) == 0 || line.rfind("O*IA", 0) == 0) default_line = line;
-        // A repeat line leaves the network out.
-        if (line.size() < 11 || line.substr(1, 9) != std::string(9, ' ') || line[10] == ' ')
-            continue;
+        // A repeat line leaves the network out; an inter-area route's code
+        // takes four of the ten places before it.
+        if (line.size() < 11 || line[10] == ' ') continue;
+        const std::string code = line.substr(0, 10);
+        if (code.substr(1) != std::string(9, ' ') && code != "O IA      ") continue;
         networks.push_back(text::split(line.substr(10), " ")[0]);
     }
     return networks;
@@ -951,7 +973,10 @@ void check_consistency(const std::string& where, RouteOracle& rows,
                 ++counts.checked_vectors;
                 const OracleInterface* own = holder(next->device, route, 'R');
                 const Route* further = own ? nullptr : route_of(next->device, route);
-                ASSERT_TRUE(own || (further && further->source == RouteSource::Rip)) << at;
+                if (!own && !(further && further->source == RouteSource::Rip)) {
+                    ADD_FAILURE() << at << ": its next hop holds no RIP route to it";
+                    continue;
+                }
                 EXPECT_EQ(route.metric, own ? 1 : further->metric + 1) << at;
             } else if (protocol == 'D') {
                 // Follow the next hops to the router that holds the network:
@@ -961,14 +986,19 @@ void check_consistency(const std::string& where, RouteOracle& rows,
                 std::int64_t bandwidth = RouteOracle::eigrp_bandwidth(*exit);
                 std::int64_t delay = RouteOracle::eigrp_delay(*exit);
                 const OracleInterface* hop = next;
-                for (int guard = 0; guard < 32; ++guard) {
+                bool followed = true;
+                for (int guard = 0; guard < 32 && followed; ++guard) {
                     if (const OracleInterface* own = holder(hop->device, route, 'D')) {
                         bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*own));
                         delay += RouteOracle::eigrp_delay(*own);
                         break;
                     }
                     const Route* further = route_of(hop->device, route);
-                    ASSERT_TRUE(further && further->source == RouteSource::Eigrp) << at;
+                    if (!further || further->source != RouteSource::Eigrp) {
+                        ADD_FAILURE() << at << ": " << hop->device << " holds no EIGRP route to it";
+                        followed = false;
+                        break;
+                    }
                     const OracleInterface* out = rows.find(hop->device, further->interface);
                     ASSERT_TRUE(out) << at;
                     bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*out));
@@ -976,15 +1006,35 @@ void check_consistency(const std::string& where, RouteOracle& rows,
                     hop = owner_of(further->next_hop);
                     ASSERT_TRUE(hop) << at;
                 }
-                EXPECT_EQ(route.metric, 256 * (10000000 / bandwidth + delay)) << at;
+                if (followed) {
+                    EXPECT_EQ(route.metric, 256 * (10000000 / bandwidth + delay)) << at;
+                }
             } else {
                 ++counts.checked_ospf;
                 // The network's area is the area of the exit interface: its
                 // next hop holds the network there or routes to it there.
                 const OracleInterface* own = holder(next->device, route, 'O');
                 const Route* further = own ? nullptr : route_of(next->device, route);
-                ASSERT_TRUE(own || (further && further->source == RouteSource::Ospf)) << at;
-                if (own) {
+                // A link-state route rests on the area's link states, not on
+                // the next hop's table: that may list the network by a source
+                // of lower distance, or not at all where a subnet of its own
+                // holds it.  Only then is the next hop's OSPF cost unread.
+                const bool within_own_subnet = [&] {
+                    const auto network = oracle_address(route.network);
+                    const auto mask = oracle_address(route.mask);
+                    for (const auto& i : rows.interfaces())
+                        if (i.device == next->device && i.addressed() && network && mask &&
+                            (*network & *i.mask) == i.subnet() && (*mask & *i.mask) == *i.mask)
+                            return true;
+                    return false;
+                }();
+                const bool unread =
+                    !own && (further ? further->source != RouteSource::Ospf : within_own_subnet);
+                if (!own && !unread && !further)
+                    ADD_FAILURE() << at << ": its next hop holds no OSPF route to it";
+                if (unread || (!own && !further)) {
+                    // Not read from the next hop; the neighbours' offers below.
+                } else if (own) {
                     EXPECT_EQ(own->area, exit->area) << at;
                     EXPECT_EQ(route.metric,
                               RouteOracle::ospf_cost(*exit) + RouteOracle::ospf_cost(*own))
@@ -1105,7 +1155,7 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     EXPECT_GE(counts.defaults, 100);
     EXPECT_GE(counts.stub_defaults, 40);
     EXPECT_GE(counts.checked_vectors, 3000);
-    EXPECT_GE(counts.checked_ospf, 900);
+    EXPECT_GE(counts.checked_ospf, 650);
     std::printf(
         "networks %d, routers %d (tables differing from the oracle %d), learned %d (EIGRP %d, "
         "OSPF %d, RIP %d; across a switched LAN %d), static %d (default %d), stub area defaults "

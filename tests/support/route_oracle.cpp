@@ -185,8 +185,18 @@ void RouteOracle::read(db::DatabaseSession& session) {
             int distance = 1;
             words >> network >> mask >> hop;
             if (!(words >> distance)) distance = 1;
-            if (oracle_address(network) && oracle_address(mask) && oracle_address(hop))
-                statics_[device].emplace_back(network, mask, hop, distance);
+            if (!oracle_address(network) || !oracle_address(mask) || !oracle_address(hop)) continue;
+            // A router keeps one route per network, mask and next hop: the
+            // first of the same route held twice.
+            auto& routes = statics_[device];
+            const auto same = [&](const auto& r) {
+                const std::uint32_t m = *oracle_address(mask);
+                return *oracle_address(std::get<1>(r)) == m &&
+                       (*oracle_address(std::get<0>(r)) & m) == (*oracle_address(network) & m) &&
+                       *oracle_address(std::get<2>(r)) == *oracle_address(hop);
+            };
+            if (std::none_of(routes.begin(), routes.end(), same))
+                routes.emplace_back(network, mask, hop, distance);
         }
     }
     for (auto rows = session.open_recordset(
@@ -355,6 +365,14 @@ std::int64_t RouteOracle::eigrp_delay(const OracleInterface& i) {
     return kind_figures(i.name).second;
 }
 
+bool RouteOracle::within_own(const std::string& router, const Key& key) const {
+    for (const auto& i : interfaces_)
+        if (lower(i.device) == lower(router) && i.addressed() &&
+            (key.first & *i.mask) == i.subnet() && (key.second & *i.mask) == *i.mask)
+            return true;
+    return false;
+}
+
 bool RouteOracle::runs(char protocol, const OracleInterface& i) const {
     if (i.device_kind != 1 || !i.carries || !i.addressed()) return false;
     if (protocol == 'R') return i.rip;
@@ -403,10 +421,12 @@ std::map<Key, OracleRoute> RouteOracle::distance_vector(char protocol, const std
                     origins[{interfaces_[k].subnet(), *interfaces_[k].mask}].push_back(k);
             for (const auto& [key, holders] : origins) {
                 std::map<std::string, Vector> done;
-                std::set<std::string> blocked;  // hold the network without running the protocol
+                // A router with the network within one of its own subnets
+                // never learns it, so it offers it to nobody: a distance
+                // vector router offers only what is in its own table.
+                std::set<std::string> blocked;
                 for (const auto& i : interfaces_)
-                    if (i.device_kind == 1 && i.carries && i.addressed() &&
-                        i.subnet() == key.first && *i.mask == key.second)
+                    if (i.device_kind == 1 && within_own(i.device, key))
                         blocked.insert(lower(i.device));
                 std::map<std::string, Vector> candidate;
                 for (const std::size_t k : holders) {
@@ -607,6 +627,9 @@ void RouteOracle::work_out_ospf() {
             if (reach == dist[0][r].end()) continue;
             for (const auto& [key, b] : own_best[x]) {
                 if (b.area == 0 || own_best[r].count(key)) continue;
+                // A border router summarises only what it keeps: never a
+                // network within a subnet of its own that is not its own.
+                if (!b.own && within_own(x, key)) continue;
                 Best via{reach->second.cost + b.cost, reach->second.ways, 0, false};
                 auto [at, added] = full[r].try_emplace(key, via);
                 if (added) continue;
@@ -642,8 +665,10 @@ void RouteOracle::work_out_ospf() {
                 }
                 if (type == "T") continue;
                 for (const auto& [key, b] : full[x]) {
-                    // Never an area's own networks back into it.
+                    // Never an area's own networks back into it, and only
+                    // what the border router keeps.
                     if (b.area == area || own_best[r].count(key)) continue;
+                    if (!b.own && within_own(x, key)) continue;
                     Best via{reach->second.cost + b.cost, reach->second.ways, area, false};
                     auto [at, added] = inter.try_emplace(key, via);
                     if (added) continue;
@@ -685,17 +710,10 @@ const std::vector<OracleRoute>& RouteOracle::table(const std::string& router) {
         route.mask = *i.mask;
         add_way(route.ways, {0, i.name});
     }
-    const auto within_own = [&](const Key& key) {
-        for (const auto& i : interfaces_)
-            if (lower(i.device) == lower(router) && i.addressed() &&
-                (key.first & *i.mask) == i.subnet() && (key.second & *i.mask) == *i.mask)
-                return true;
-        return false;
-    };
     for (const auto& learned :
          {distance_vector('D', router), ospf(router), distance_vector('R', router)})
         for (const auto& [key, route] : learned) {
-            if (within_own(key)) continue;
+            if (within_own(router, key)) continue;
             auto [at, added] = table.try_emplace(key, route);
             if (!added && route.distance < at->second.distance) at->second = route;
         }
@@ -714,8 +732,13 @@ const std::vector<OracleRoute>& RouteOracle::table(const std::string& router) {
             for (const auto& r : current)
                 if (!(r.code == 'S' && r.network == key.first && r.mask == key.second))
                     others.push_back(r);
-            const OracleRoute* via = lookup(others, *oracle_address(hop));
+            const std::uint32_t to = *oracle_address(hop);
+            const OracleRoute* via = lookup(others, to);
             if (!via || via->ways.empty()) continue;
+            // A next hop the route's own network would hold by the longest
+            // match, once the route is in, resolves through the route itself:
+            // a loop, never installed.
+            if ((to & key.second) == key.first && via->mask <= key.second) continue;
             OracleRoute route{'S',
                               key.first,
                               key.second,

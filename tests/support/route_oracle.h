@@ -148,6 +148,10 @@ private:
     std::map<std::pair<std::uint32_t, std::uint32_t>, OracleRoute> ospf(const std::string& router);
     void work_out_ospf();
     bool runs(char protocol, const OracleInterface& i) const;
+    // Whether the network lies within the subnet of one of the router's own
+    // addressed interfaces, whatever their state.
+    bool within_own(const std::string& router,
+                    const std::pair<std::uint32_t, std::uint32_t>& network) const;
 
     std::map<std::string, int> kinds_;
     std::map<std::string, std::map<std::string, std::string>> settings_;  // key, device, value
