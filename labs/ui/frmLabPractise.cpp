@@ -56,6 +56,25 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
     : app_(app), dialogs_(dialogs, this), practice_(app, dialogs_, std::move(clock)) {
     setObjectName("frmLabPractise");
     resize(900, 680);
+    create_texts();
+    create_buttons();
+    lay_out();
+    build_popup_menu();
+
+    Timer1 = new QTimer(this);
+    connect(Timer1, &QTimer::timeout, this, &frmLabPractise::Timer1_Timer);
+    // The countdown's time-up message is a modal box: the timer stops first,
+    // so no second box can follow it.
+    practice_.on_countdown_stopped = [this] { Timer1->stop(); };
+
+    connect(cmdShowNetDgm, &QPushButton::clicked, this, &frmLabPractise::cmdShowNetDgm_Click);
+    connect(cmdShowAns, &QPushButton::clicked, this, &frmLabPractise::cmdShowAns_Click);
+    connect(cmdShowFlsah, &QPushButton::clicked, this, &frmLabPractise::cmdShowFlsah_Click);
+    connect(cmdScore, &QPushButton::clicked, this, &frmLabPractise::cmdScore_Click);
+}
+
+// The labels and boxes of the lab's text, and the console box.
+void frmLabPractise::create_texts() {
     const char* steps_tip =
         "Given below are the step by step instruction for completion of this lab.";
 
@@ -84,7 +103,9 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
     txtRC->installEventFilter(this);
     txtRC->viewport()->installEventFilter(this);
     console::keep_caret_in_view(*txtRC);
+}
 
+void frmLabPractise::create_buttons() {
     auto button = [this](const char* name, const char* caption, const char* tip) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -96,7 +117,9 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
     cmdShowAns = button("cmdShowAns", "Show &Answer", "View lab answers.");
     cmdShowFlsah = button("cmdShowFlsah", "&Flash Card", "View lab answers.");
     cmdScore = button("cmdScore", "Score &Exit", "View lab answers.");
+}
 
+void frmLabPractise::lay_out() {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     top->addWidget(Label5, 0, 0);
@@ -118,8 +141,10 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
     for (QPushButton* b : {cmdShowNetDgm, cmdShowAns, cmdShowFlsah, cmdScore})
         buttons->addWidget(b);
     layout->addLayout(buttons);
+}
 
-    // The console's pop-up menu offers the usual items, none of which acts.
+// The console's pop-up menu offers the usual items, none of which acts.
+void frmLabPractise::build_popup_menu() {
     mnutext1pop = new QMenu("text1pop", this);
     mnutext1pop->setObjectName("mnutext1pop");
     for (const char* item :
@@ -129,17 +154,6 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
         else
             mnutext1pop->addAction(item);
     }
-
-    Timer1 = new QTimer(this);
-    connect(Timer1, &QTimer::timeout, this, &frmLabPractise::Timer1_Timer);
-    // The countdown's time-up message is a modal box: the timer stops first,
-    // so no second box can follow it.
-    practice_.on_countdown_stopped = [this] { Timer1->stop(); };
-
-    connect(cmdShowNetDgm, &QPushButton::clicked, this, &frmLabPractise::cmdShowNetDgm_Click);
-    connect(cmdShowAns, &QPushButton::clicked, this, &frmLabPractise::cmdShowAns_Click);
-    connect(cmdShowFlsah, &QPushButton::clicked, this, &frmLabPractise::cmdShowFlsah_Click);
-    connect(cmdScore, &QPushButton::clicked, this, &frmLabPractise::cmdScore_Click);
 }
 
 frmLabPractise::~frmLabPractise() = default;
