@@ -32,37 +32,9 @@ namespace vexlab::console {
 bool console_key(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text,
                  std::vector<KeyEvent>& out) {
     const bool ctrl = modifiers & Qt::ControlModifier;
-    switch (qt_key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            out.push_back(keys::enter);
-            return true;
-        case Qt::Key_Backspace:
-            out.push_back(keys::backspace);
-            return true;
-        case Qt::Key_Up:
-            out.push_back(keys::up);
-            return true;
-        case Qt::Key_Down:
-            out.push_back(keys::down);
-            return true;
-        case Qt::Key_Left:
-            out.push_back(keys::left);
-            return true;
-        case Qt::Key_Right:
-            out.push_back(keys::right);
-            return true;
-        case Qt::Key_End:
-            out.push_back(keys::end);
-            return true;
-        case Qt::Key_Home:
-            out.push_back(keys::home);
-            return true;
-        case Qt::Key_Delete:
-            out.push_back(keys::del);
-            return true;
-        default:
-            break;
+    if (const auto key = editing_key(qt_key)) {
+        out.push_back(*key);
+        return true;
     }
     if (ctrl && qt_key == Qt::Key_Z) {
         out.push_back(keys::ctrl_z);

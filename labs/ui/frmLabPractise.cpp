@@ -260,47 +260,16 @@ void frmLabPractise::form_unload() {
 }
 
 bool frmLabPractise::txtRC_Key(QKeyEvent* event) {
-    namespace keys = console::keys;
-    switch (event->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return false;  // the focus moves on
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            practice_.press(keys::enter);
-            break;
-        case Qt::Key_Backspace:
-            practice_.press(keys::backspace);
-            break;
-        case Qt::Key_Up:
-            practice_.press(keys::up);
-            break;
-        case Qt::Key_Down:
-            practice_.press(keys::down);
-            break;
-        case Qt::Key_Left:
-            practice_.press(keys::left);
-            break;
-        case Qt::Key_Right:
-            practice_.press(keys::right);
-            break;
-        case Qt::Key_End:
-            practice_.press(keys::end);
-            break;
-        case Qt::Key_Home:
-            practice_.press(keys::home);
-            break;
-        case Qt::Key_Delete:
-            practice_.press(keys::del);
-            break;
-        default: {
-            // The console knows no shortcuts; typed characters go in one by one.
-            if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return true;
-            const QString typed = event->text();
-            if (typed.isEmpty() || !typed.at(0).isPrint()) return true;
-            practice_.type(typed.toStdString());
-            break;
-        }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        return false;  // the focus moves on
+    if (const auto key = console::editing_key(event->key())) {
+        practice_.press(*key);
+    } else {
+        // The console knows no shortcuts; typed characters go in one by one.
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return true;
+        const QString typed = event->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint()) return true;
+        practice_.type(typed.toStdString());
     }
     refresh();
     return true;
