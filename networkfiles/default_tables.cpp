@@ -313,16 +313,12 @@ std::optional<std::string> interface_join_fault(
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
-    const state::NetworkTableSet set = state::NetworkTableSet::default_set();
-    const std::string settings = set.routervariables_table;
-
-    // Its settings: the key column, then for each device its pristine column
-    // and its working column.
+// The settings table's devices: the key column, then for each device its
+// pristine column and its working column.
+std::optional<std::string> settings_devices_fault(db::DatabaseSession& session,
+                                                  const std::string& settings,
+                                                  std::vector<std::string>& devices) {
     const std::vector<std::string> columns = session.column_names(settings);
-    std::vector<std::string> devices;
     for (std::size_t working = 2; working < columns.size(); working += 2) {
         if (!text::iequals(columns[working - 1], state::pristine_column(columns[working])))
             return fault_in(table_named(settings),
@@ -333,6 +329,80 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
         return fault_in(table_named(settings),
                         "has the column " + quoted(columns.back()) + " without its pair");
     if (devices.empty()) return fault_in(table_named(settings), "names no device");
+    return std::nullopt;
+}
+
+// The devices of the settings and the rows of device_def name each other.
+std::optional<std::string> device_rows_fault(const std::vector<std::string>& devices,
+                                             const std::map<std::string, DeviceRow>& device_rows,
+                                             const std::string& settings) {
+    for (const std::string& device : devices)
+        if (!device_rows.count(text::lower(device)))
+            return fault_in(table_named("device_def"),
+                            "has no row for the device " + quoted(device) + " of " + settings);
+    for (const auto& [key, device] : device_rows)
+        if (std::none_of(devices.begin(), devices.end(),
+                         [&](const std::string& d) { return text::iequals(d, key); }))
+            return fault_in(row_of("device_def", device.row),
+                            "names the device " + quoted(device.name) +
+                                ", which has no settings column in " + settings);
+    return std::nullopt;
+}
+
+// Each device's block of the text: its model, its name and its pristine
+// settings.
+void write_device_blocks(db::DatabaseSession& session, const std::string& settings,
+                         const std::vector<std::string>& devices,
+                         const std::map<std::string, DeviceRow>& device_rows,
+                         DefaultNetworkText& text) {
+    NetworkFileWriter& writer = text.writer();
+    db::Recordset rows = session.open_recordset("SELECT rowid, * FROM " +
+                                                db::quote_identifier(settings) + " ORDER BY rowid");
+    for (const std::string& device : devices) {
+        const DeviceRow& row = device_rows.at(text::lower(device));
+        const std::string pristine = state::pristine_column(device);
+        // Every device's pristine column stands beside it: checked above.
+        const int column = *rows.field_index(pristine);
+        text.from(row_of("device_def", row.row, "Dev_cat"));
+        writer.line("<" + row.model + ">");
+        text.from(table_named(settings) + " (column " + pristine + ")");
+        writer.line("[" + device + "]");
+        for (rows.move_first(); !rows.eof(); rows.move_next()) {
+            text.from(row_of(settings, rows.field(0).to_int(), pristine));
+            writer.setting(rows.text(1), rows.text(column));
+        }
+    }
+}
+
+// Save Config writes the network the reset makes as this text, and
+// refuses to write what would not read back as it is.
+std::optional<std::string> read_back_fault(const std::string& written, const NetworkFile& network,
+                                           DefaultNetworkText& text) {
+    const std::string again = network_file_text(network);
+    if (again != written) {
+        const auto differ =
+            std::mismatch(written.begin(), written.end(), again.begin(), again.end());
+        const std::size_t at = static_cast<std::size_t>(differ.first - written.begin());
+        // The line the difference stands in, as the reader numbers lines.
+        const auto before = platform::split_lines(written.substr(0, at) + "x");
+        const auto lines = platform::split_lines(written);
+        const std::size_t line = before.size();
+        const std::string shown = line <= lines.size() ? std::string(lines[line - 1]) : "";
+        return fault_in(text.origin_of(static_cast<int>(line)),
+                        "would make Save Config refuse the network: the line " + quoted(shown) +
+                            " would be read back otherwise");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
+    const state::NetworkTableSet set = state::NetworkTableSet::default_set();
+    const std::string settings = set.routervariables_table;
+
+    std::vector<std::string> devices;
+    if (auto fault = settings_devices_fault(session, settings, devices)) return fault;
 
     FileShapes shapes;
     {
@@ -346,37 +416,11 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
     auto listed = default_devices(session);
     if (auto* fault = std::get_if<std::string>(&listed)) return *fault;
     const auto& device_rows = std::get<std::map<std::string, DeviceRow>>(listed);
-    for (const std::string& device : devices)
-        if (!device_rows.count(text::lower(device)))
-            return fault_in(table_named("device_def"),
-                            "has no row for the device " + quoted(device) + " of " + settings);
-    for (const auto& [key, device] : device_rows)
-        if (std::none_of(devices.begin(), devices.end(),
-                         [&](const std::string& d) { return text::iequals(d, key); }))
-            return fault_in(row_of("device_def", device.row),
-                            "names the device " + quoted(device.name) +
-                                ", which has no settings column in " + settings);
+    if (auto fault = device_rows_fault(devices, device_rows, settings)) return fault;
 
     DefaultNetworkText text;
     NetworkFileWriter& writer = text.writer();
-    {
-        db::Recordset rows = session.open_recordset(
-            "SELECT rowid, * FROM " + db::quote_identifier(settings) + " ORDER BY rowid");
-        for (const std::string& device : devices) {
-            const DeviceRow& row = device_rows.at(text::lower(device));
-            const std::string pristine = state::pristine_column(device);
-            // Every device's pristine column stands beside it: checked above.
-            const int column = *rows.field_index(pristine);
-            text.from(row_of("device_def", row.row, "Dev_cat"));
-            writer.line("<" + row.model + ">");
-            text.from(table_named(settings) + " (column " + pristine + ")");
-            writer.line("[" + device + "]");
-            for (rows.move_first(); !rows.eof(); rows.move_next()) {
-                text.from(row_of(settings, rows.field(0).to_int(), pristine));
-                writer.setting(rows.text(1), rows.text(column));
-            }
-        }
-    }
+    write_device_blocks(session, settings, devices, device_rows, text);
     text.from(table_named(settings));
     writer.line(std::string(kNetpathKey) + ":");
     const std::pair<std::string, std::string> views[] = {{set.rout_dev_table, set.route_ip_table},
@@ -413,23 +457,7 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
             text.origin_of(error.line()),
             "does not make a whole network with the others: " + of_the_network(error.reason()));
     }
-    // Save Config writes the network the reset makes as this text, and
-    // refuses to write what would not read back as it is.
-    const std::string& written = writer.text();
-    const std::string again = network_file_text(network);
-    if (again != written) {
-        const auto differ =
-            std::mismatch(written.begin(), written.end(), again.begin(), again.end());
-        const std::size_t at = static_cast<std::size_t>(differ.first - written.begin());
-        // The line the difference stands in, as the reader numbers lines.
-        const auto before = platform::split_lines(written.substr(0, at) + "x");
-        const auto lines = platform::split_lines(written);
-        const std::size_t line = before.size();
-        const std::string shown = line <= lines.size() ? std::string(lines[line - 1]) : "";
-        return fault_in(text.origin_of(static_cast<int>(line)),
-                        "would make Save Config refuse the network: the line " + quoted(shown) +
-                            " would be read back otherwise");
-    }
+    if (auto fault = read_back_fault(writer.text(), network, text)) return fault;
 
     // Every device has its interfaces: records in the routing view, and a
     // router its row in int_device_def and its rows in int_det_def.

@@ -238,6 +238,55 @@ bool database_held_by_another(const std::string& path) {
 
 namespace vexlab::db {
 
+// One opening of the file: false when another program's lock was in the
+// way (nothing is left open then); throws DbError for any other failure.
+bool DatabaseSession::open_once(const std::string& path) {
+    sqlite3* handle = nullptr;
+    // One thread uses the session: the engine's own locks around every
+    // call would only cost time.
+    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        sqlite3_close(handle);
+        throw DbError({}, "cannot open database file " + path + ": " + message, fault_of(rc), path);
+    }
+    db_ = handle;
+    path_ = path;
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        close();
+        throw DbError({}, "cannot open database file " + path +
+                              ": the file is read-only (the program folder must be writable)");
+    }
+    try {
+        // The program is the file's only user for as long as it runs:
+        // the lock mode is set before the file is first read, and the
+        // file is taken for writing at once, so that no other program
+        // reads past it (a file already in write-ahead mode is then held
+        // whole, not shared through an index file) and no two programs
+        // both hold it for reading and then wait for each other to write.
+        execute_script("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+        // Touch the schema so that a file that is not a database is
+        // refused here and not at the first command.
+        scalar("SELECT count(*) FROM " + quote_identifier("sqlite_master"));
+        // Holding the lock spares every statement its lock calls.  Every
+        // command commits; a write-ahead log keeps that from syncing the
+        // whole file each time, and NORMAL keeps the file whole across
+        // crashes.  The scratch tables a statement sorts in live in
+        // memory, not in files.
+        execute_script(
+            "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+            "PRAGMA temp_store = MEMORY");
+    } catch (const DbError& error) {
+        const bool in_use = locked_by_another(db_);
+        close();
+        if (in_use) return false;
+        throw DbError({}, "cannot open database file " + path + ": " + error.engine_message(),
+                      error.fault(), path);
+    }
+    return true;
+}
+
 // The session keeps the file to itself until it is closed: DatabaseInUse
 // when another session keeps it, one that opens it at the same moment and
 // holds it first included.
@@ -253,57 +302,6 @@ void DatabaseSession::open(const std::string& path) {
         if (auto why = platform::not_a_file(status.st_mode))
             throw DbError({}, "cannot open database file " + path + ": " + *why);
 
-    // One opening of the file: false when another program's lock was in
-    // the way (nothing is left open then); throws DbError for any other
-    // failure.
-    const auto attempt = [&]() -> bool {
-        sqlite3* handle = nullptr;
-        // One thread uses the session: the engine's own locks around every
-        // call would only cost time.
-        int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
-        if (rc != SQLITE_OK) {
-            std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
-            sqlite3_close(handle);
-            throw DbError({}, "cannot open database file " + path + ": " + message, fault_of(rc),
-                          path);
-        }
-        db_ = handle;
-        path_ = path;
-        if (sqlite3_db_readonly(db_, "main") == 1) {
-            close();
-            throw DbError({}, "cannot open database file " + path +
-                                  ": the file is read-only (the program folder must be writable)");
-        }
-        try {
-            // The program is the file's only user for as long as it runs:
-            // the lock mode is set before the file is first read, and the
-            // file is taken for writing at once, so that no other program
-            // reads past it (a file already in write-ahead mode is then held
-            // whole, not shared through an index file) and no two programs
-            // both hold it for reading and then wait for each other to write.
-            execute_script("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
-            // Touch the schema so that a file that is not a database is
-            // refused here and not at the first command.
-            scalar("SELECT count(*) FROM " + quote_identifier("sqlite_master"));
-            // Holding the lock spares every statement its lock calls.  Every
-            // command commits; a write-ahead log keeps that from syncing the
-            // whole file each time, and NORMAL keeps the file whole across
-            // crashes.  The scratch tables a statement sorts in live in
-            // memory, not in files.
-            execute_script(
-                "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
-                "PRAGMA temp_store = MEMORY");
-        } catch (const DbError& error) {
-            const bool in_use = locked_by_another(db_);
-            close();
-            if (in_use) return false;
-            throw DbError({}, "cannot open database file " + path + ": " + error.engine_message(),
-                          error.fault(), path);
-        }
-        return true;
-    };
-
     // Two programs that open the file at one moment meet each other's
     // locks; the one that holds the file first keeps it, and the other finds
     // it held.  One whose way another opening only crossed for a moment
@@ -313,7 +311,7 @@ void DatabaseSession::open(const std::string& path) {
     std::minstd_rand pause(
         static_cast<unsigned>(::getpid()) ^
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    while (!attempt()) {
+    while (!open_once(path)) {
         if (platform::database_held_by_another(path)) throw DatabaseInUse(path);
         if (std::chrono::steady_clock::now() > give_up)
             throw DbError({}, "cannot open database file " + path + ": another program keeps it",

@@ -191,6 +191,8 @@ public:
     std::optional<std::string> damage();
 
 private:
+    bool open_once(const std::string& path);
+
     // A prepared statement kept for the next call with the same text, and
     // the description of its columns as of its last preparation by the engine.
     struct CachedStatement {

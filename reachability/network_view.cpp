@@ -51,6 +51,36 @@ std::vector<int> read_vlans(db::DatabaseSession& session) {
     return {numbers.begin(), numbers.end()};
 }
 
+std::vector<NatPool> read_nat_pools(db::DatabaseSession& session) {
+    std::vector<NatPool> pools;
+    db::Recordset set = session.open_recordset("SELECT * FROM " + db::quote_identifier("nat_pool") +
+                                               " ORDER BY rowid");
+    for (; !set.eof(); set.move_next())
+        pools.push_back({set.text("pool_name"), set.text("beg_in_global"),
+                         set.text("end_in_global"), set.text("subnet_mask"),
+                         set.field("accesslist_num"), set.text("glob_port"), set.field("dev_ref")});
+    return pools;
+}
+
+std::vector<AccessListEntry> read_access_lists(db::DatabaseSession& session) {
+    std::vector<AccessListEntry> entries;
+    db::Recordset set = session.open_recordset(
+        "SELECT * FROM " + db::quote_identifier("access_list") + " ORDER BY rowid");
+    for (; !set.eof(); set.move_next())
+        entries.push_back({set.field("accesslist_num"), set.text("ip"), set.text("wildcard_mask"),
+                           set.field("deny"), set.field("ref_devce")});
+    return entries;
+}
+
+std::vector<LanPair> read_lan_pairs(db::DatabaseSession& session) {
+    std::vector<LanPair> pairs;
+    db::Recordset set = session.open_recordset(
+        "SELECT * FROM " + db::quote_identifier("eth_iplist") + " ORDER BY rowid");
+    for (; !set.eof(); set.move_next())
+        pairs.push_back({set.text("master_ip"), set.text("sub_ip")});
+    return pairs;
+}
+
 std::string number_key(const db::Value& value) {
     return value.is_null() ? std::string() : value.to_text();
 }
@@ -213,104 +243,88 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.eigrp_ip = read_interfaces(session, tables.eigrp_ip_table, false);
     view.route = JoinedView(view.rout_dev, view.route_ip);
     view.ospf = JoinedView(view.ospf_dev, view.ospf_ip);
+    view.read_device_details(session);
+    view.states = read_states(session, tables, view, view.kinds_);
+    view.route_up_.reserve(view.route.rows().size());
+    for (const auto& row : view.route.rows())
+        view.route_up_.push_back(view.states.carries_traffic(row.dev_name(), row.iface->int_name));
+    view.read_nat(session, tables);
+    view.nat_pool = read_nat_pools(session);
+    view.access_list = read_access_lists(session);
+    view.eth_iplist = read_lan_pairs(session);
+    view.vlans = read_vlans(session);
+    view.read_settings(session, tables.routervariables_table);
+    return view;
+}
+
+void NetworkView::read_device_details(db::DatabaseSession& session) {
     {
         db::Recordset set =
             session.open_recordset("SELECT \"index\", Device_Name FROM " +
                                    db::quote_identifier("device") + " ORDER BY rowid");
         for (; !set.eof(); set.move_next())
             if (!set.field(0).is_null())
-                view.kinds_.emplace(set.text(1), static_cast<int>(set.field(0).to_int()));
+                kinds_.emplace(set.text(1), static_cast<int>(set.field(0).to_int()));
     }
-    {
-        db::Recordset set = session.open_recordset(
-            "SELECT int_device.dev_name, int_det.int_name, int_det.encap_short, int_det.bandwidth "
-            "FROM " +
-            db::quote_identifier("int_device") + " AS int_device INNER JOIN " +
-            db::quote_identifier("int_det") +
-            " AS int_det ON int_device.\"index\" = int_det.ref "
-            "ORDER BY int_det.rowid, int_device.rowid");
-        for (; !set.eof(); set.move_next()) {
-            const std::string key = set.text(0) + '\n' + set.text(1);
-            view.encapsulations_.emplace(key, set.text(2));
-            view.bandwidths_.emplace(key, set.text(3));
-        }
+    db::Recordset set = session.open_recordset(
+        "SELECT int_device.dev_name, int_det.int_name, int_det.encap_short, int_det.bandwidth "
+        "FROM " +
+        db::quote_identifier("int_device") + " AS int_device INNER JOIN " +
+        db::quote_identifier("int_det") +
+        " AS int_det ON int_device.\"index\" = int_det.ref "
+        "ORDER BY int_det.rowid, int_device.rowid");
+    for (; !set.eof(); set.move_next()) {
+        const std::string key = set.text(0) + '\n' + set.text(1);
+        encapsulations_.emplace(key, set.text(2));
+        bandwidths_.emplace(key, set.text(3));
     }
-    view.states = read_states(session, tables, view, view.kinds_);
-    view.route_up_.reserve(view.route.rows().size());
-    for (const auto& row : view.route.rows())
-        view.route_up_.push_back(view.states.carries_traffic(row.dev_name(), row.iface->int_name));
+}
 
+void NetworkView::read_nat(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
     {
         db::Recordset set = session.open_recordset(
             "SELECT * FROM " + db::quote_identifier(tables.nat_dev_table) + " ORDER BY rowid");
         for (; !set.eof(); set.move_next())
-            view.nat_dev.push_back(
-                {set.field("dev_no"), set.text("dev_name"), set.field("nat_status")});
+            nat_dev.push_back({set.field("dev_no"), set.text("dev_name"), set.field("nat_status")});
     }
     {
         db::Recordset set = session.open_recordset(
             "SELECT * FROM " + db::quote_identifier(tables.nat_inout_table) + " ORDER BY rowid");
         for (; !set.eof(); set.move_next())
-            view.nat_inout.push_back({set.field("inside_local"), set.field("inside_global"),
-                                      set.field("outside_local"), set.field("outside_global"),
-                                      set.text("in_gl_rprot"), set.field("ref")});
+            nat_inout.push_back({set.field("inside_local"), set.field("inside_global"),
+                                 set.field("outside_local"), set.field("outside_global"),
+                                 set.text("in_gl_rprot"), set.field("ref")});
     }
-    for (const auto& device : view.nat_dev) view.nat_by_name_.emplace(device.dev_name, &device);
-    for (const auto& entry : view.nat_inout)
-        for (const auto& owner : view.nat_dev)
+    for (const auto& device : nat_dev) nat_by_name_.emplace(device.dev_name, &device);
+    for (const auto& entry : nat_inout)
+        for (const auto& owner : nat_dev)
             if (!owner.dev_no.is_null() && !entry.ref.is_null() &&
                 owner.dev_no.to_text() == entry.ref.to_text())
-                view.nat_entries_[owner.dev_name].push_back({&owner, &entry});
-    {
-        db::Recordset set = session.open_recordset(
-            "SELECT * FROM " + db::quote_identifier("nat_pool") + " ORDER BY rowid");
-        for (; !set.eof(); set.move_next())
-            view.nat_pool.push_back({set.text("pool_name"), set.text("beg_in_global"),
-                                     set.text("end_in_global"), set.text("subnet_mask"),
-                                     set.field("accesslist_num"), set.text("glob_port"),
-                                     set.field("dev_ref")});
-    }
-    {
-        db::Recordset set = session.open_recordset(
-            "SELECT * FROM " + db::quote_identifier("access_list") + " ORDER BY rowid");
-        for (; !set.eof(); set.move_next())
-            view.access_list.push_back({set.field("accesslist_num"), set.text("ip"),
-                                        set.text("wildcard_mask"), set.field("deny"),
-                                        set.field("ref_devce")});
-    }
-    {
-        db::Recordset set = session.open_recordset(
-            "SELECT * FROM " + db::quote_identifier("eth_iplist") + " ORDER BY rowid");
-        for (; !set.eof(); set.move_next())
-            view.eth_iplist.push_back({set.text("master_ip"), set.text("sub_ip")});
-    }
-    view.vlans = read_vlans(session);
-    {
-        std::vector<db::Value> params = settings_keys();
-        std::string keys = "?";
-        for (std::size_t i = 1; i < params.size(); ++i) keys += ", ?";
-        db::Recordset set = session.open_recordset(
-            "SELECT * FROM " + db::quote_identifier(tables.routervariables_table) +
-                " WHERE Config_Variable IN (" + keys + ") ORDER BY rowid",
-            params);
-        for (int i = 0; i < set.field_count(); ++i)
-            view.settings_columns.push_back(set.field_name(i));
-        // The first column of each name, and the first device column, found
-        // once rather than by a scan at every lookup.
-        for (std::size_t i = 1; i < view.settings_columns.size(); ++i)
-            view.column_of_.try_emplace(view.settings_columns[i], i);
-        for (std::size_t i : view.device_positions())
-            view.device_column_of_.try_emplace(view.settings_columns[i], i);
-        for (; !set.eof(); set.move_next()) {
-            SettingsRow row;
-            for (int i = 0; i < set.field_count(); ++i) {
-                row.values.push_back(set.text(i));
-                row.null.push_back(set.field(i).is_null());
-            }
-            view.settings_.emplace(set.text(0), std::move(row));
+                nat_entries_[owner.dev_name].push_back({&owner, &entry});
+}
+
+void NetworkView::read_settings(db::DatabaseSession& session, const std::string& table) {
+    std::vector<db::Value> params = settings_keys();
+    std::string keys = "?";
+    for (std::size_t i = 1; i < params.size(); ++i) keys += ", ?";
+    db::Recordset set =
+        session.open_recordset("SELECT * FROM " + db::quote_identifier(table) +
+                                   " WHERE Config_Variable IN (" + keys + ") ORDER BY rowid",
+                               params);
+    for (int i = 0; i < set.field_count(); ++i) settings_columns.push_back(set.field_name(i));
+    // The first column of each name, and the first device column, found
+    // once rather than by a scan at every lookup.
+    for (std::size_t i = 1; i < settings_columns.size(); ++i)
+        column_of_.try_emplace(settings_columns[i], i);
+    for (std::size_t i : device_positions()) device_column_of_.try_emplace(settings_columns[i], i);
+    for (; !set.eof(); set.move_next()) {
+        SettingsRow row;
+        for (int i = 0; i < set.field_count(); ++i) {
+            row.values.push_back(set.text(i));
+            row.null.push_back(set.field(i).is_null());
         }
+        settings_.emplace(set.text(0), std::move(row));
     }
-    return view;
 }
 
 std::vector<std::size_t> NetworkView::device_positions() const {

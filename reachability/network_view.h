@@ -251,6 +251,11 @@ public:
     const std::vector<NatEntryOf>& nat_entries(std::string_view device) const;
 
 private:
+    // The parts of load that fill the private lookups.
+    void read_device_details(db::DatabaseSession& session);
+    void read_nat(db::DatabaseSession& session, const state::NetworkTableSet& tables);
+    void read_settings(db::DatabaseSession& session, const std::string& table);
+
     std::vector<bool> route_up_;  // carries_traffic of each row of `route`, in order
     FoldedMap<int> kinds_;
     FoldedMap<std::string> encapsulations_;

@@ -31,15 +31,6 @@ std::string typed_target(const std::string& command_line) {
     return words.size() > 1 ? words[1] : std::string();
 }
 
-const std::string* settings_cell(const NetworkView& view, std::string_view key,
-                                 std::string_view column) {
-    const SettingsRow* row = view.settings(key);
-    if (!row) return nullptr;
-    for (std::size_t i = 0; i < view.settings_columns.size(); ++i)
-        if (view.settings_columns[i] == column) return &row->values[i];
-    return nullptr;
-}
-
 // An address must be four numbers 0 to 255; a word without "." names a host,
 // whose switch management address or interface addresses are probed.
 Target resolve_target(const NetworkView& view, const std::string& command_line) {
@@ -51,7 +42,7 @@ Target resolve_target(const NetworkView& view, const std::string& command_line) 
     const std::string device = get_device_by_hostname(view, target.typed);
     if (device.empty()) return target;
     if (view.device_kind(device) == state::kind_number(state::DeviceKind::Switch)) {
-        const std::string* address = settings_cell(view, "FastEthernet1_ip_address", device);
+        const auto address = view.setting("FastEthernet1_ip_address", device);
         if (address && !address->empty() && *address != state::marker::kUnassigned)
             target.addresses.push_back(*address);
         return target;
@@ -201,9 +192,9 @@ TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkT
 
         TelnetSession landed;
         landed.device = device;
-        const std::string* host = settings_cell(view, "hostname", device);
+        const auto host = view.setting("hostname", device);
         landed.host_name = host && !host->empty() ? *host : target.typed;
-        const std::string* password = settings_cell(view, "linevty_pass", device);
+        const auto password = view.setting("linevty_pass", device);
         landed.vty_password =
             password && !password->empty() ? *password : std::string(state::marker::kNill);
         landed.device_kind = console.kind;

@@ -78,97 +78,66 @@ private:
     std::vector<int> parent_;
 };
 
-}  // namespace
-
-Segments Segments::find(const NetworkView& view) {
-    const auto& rows = view.route.rows();
-    const int switch_kind = state::kind_number(state::DeviceKind::Switch);
-    const int router_kind = state::kind_number(state::DeviceKind::Router);
-    const auto kind_of = [&](std::string_view device) { return view.device_kind(device); };
-
-    // The switches, numbered in the order the route view first names them.
-    std::vector<std::string> switches;
-    std::map<std::string, std::size_t> switch_number;  // lower-case name
-    const auto switch_of = [&](std::string_view device) -> std::optional<std::size_t> {
-        if (kind_of(device) != switch_kind) return std::nullopt;
-        const auto [at, added] = switch_number.try_emplace(text::lower(device), switches.size());
-        if (added) switches.emplace_back(device);
+// The switches, numbered in the order the route view first names them.
+class SwitchNumbers {
+public:
+    explicit SwitchNumbers(const NetworkView& view) : view_(view) {}
+    std::optional<std::size_t> of(std::string_view device) {
+        if (view_.device_kind(device) != state::kind_number(state::DeviceKind::Switch))
+            return std::nullopt;
+        const auto [at, added] = number_.try_emplace(text::lower(device), count_);
+        if (added) ++count_;
         return at->second;
-    };
-
-    struct Attached {
-        int node;
-        int vlan;
-        std::size_t order;  // where the member stands among the route view's rows
-        SegmentMember member;
-    };
-    std::vector<Attached> attached;
-    Joins joins;
-    std::set<std::string> members;  // "device\ninterface", lower case
-
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string& device = rows[i].dev_name();
-        const InterfaceRow& port = *rows[i].iface;
-        const auto own = switch_of(device);
-        if (!own) continue;
-        const auto state = view.states.of(device, port.int_name);
-        if (!state || !state->protocol_up) continue;
-        if (!names_far_end(port.next_hop_devname) || !names_far_end(port.next_hop_intname))
-            continue;
-        const PortMode mode = port_mode(view, device, port.int_name);
-        const std::string& far_device = port.next_hop_devname;
-        const std::string& far_interface = port.next_hop_intname;
-        if (const auto far = switch_of(far_device)) {
-            // A link between two switches, looked at from both ends: joined
-            // once from each, which is the same join.
-            const auto far_state = view.states.of(far_device, far_interface);
-            if (!far_state || !far_state->protocol_up) continue;
-            const PortMode far_mode = port_mode(view, far_device, far_interface);
-            if (mode.trunk && far_mode.trunk) {
-                for (const int vlan : view.vlans)
-                    joins.join(joins.node(*own, vlan), joins.node(*far, vlan));
-                continue;
-            }
-            // An access port sends its VLAN untagged, which a trunk takes as
-            // its native VLAN.
-            const std::optional<int> near_vlan = mode.trunk ? kNativeVlan : mode.vlan;
-            const std::optional<int> far_vlan = far_mode.trunk ? kNativeVlan : far_mode.vlan;
-            if (near_vlan && far_vlan && *near_vlan == *far_vlan)
-                joins.join(joins.node(*own, *near_vlan), joins.node(*far, *far_vlan));
-            continue;
-        }
-        // A router's or workstation's interface on the port: in the port's
-        // VLAN, or in the native VLAN behind a trunk.
-        const auto far_kind = kind_of(far_device);
-        if (!far_kind) continue;
-        if (*far_kind == router_kind && !is_ethernet(interface_kind(far_interface))) continue;
-        const std::optional<int> vlan = mode.trunk ? std::optional<int>(kNativeVlan) : mode.vlan;
-        if (!vlan) continue;
-        const JoinedView::Row* member = nullptr;
-        std::size_t order = 0;
-        for (const JoinedView::Row* each : view.route.of_device(far_device))
-            if (text::iequals(each->iface->int_name, far_interface)) {
-                member = each;
-                order = static_cast<std::size_t>(each - rows.data());
-                break;
-            }
-        if (!member ||
-            !members.insert(text::lower(member->dev_name() + '\n' + member->iface->int_name))
-                 .second)
-            continue;
-        attached.push_back({joins.node(*own, *vlan),
-                            *vlan,
-                            order,
-                            {member->dev_name(), member->iface->int_name, member->iface->ip,
-                             member->iface->mask}});
     }
 
-    // Every switch's management interface, in its management VLAN, placed
-    // where the switch's own rows begin.
-    std::vector<bool> managed(switches.size(), false);
+private:
+    const NetworkView& view_;
+    std::map<std::string, std::size_t> number_;  // lower-case name
+    std::size_t count_ = 0;
+};
+
+struct Attached {
+    int node;
+    int vlan;
+    std::size_t order;  // where the member stands among the route view's rows
+    SegmentMember member;
+};
+
+// A link between two switches, looked at from both ends: joined once from
+// each, which is the same join.
+void join_switches(const NetworkView& view, Joins& joins, std::size_t own, const PortMode& mode,
+                   std::size_t far, const PortMode& far_mode) {
+    if (mode.trunk && far_mode.trunk) {
+        for (const int vlan : view.vlans) joins.join(joins.node(own, vlan), joins.node(far, vlan));
+        return;
+    }
+    // An access port sends its VLAN untagged, which a trunk takes as its
+    // native VLAN.
+    const std::optional<int> near_vlan = mode.trunk ? kNativeVlan : mode.vlan;
+    const std::optional<int> far_vlan = far_mode.trunk ? kNativeVlan : far_mode.vlan;
+    if (near_vlan && far_vlan && *near_vlan == *far_vlan)
+        joins.join(joins.node(own, *near_vlan), joins.node(far, *far_vlan));
+}
+
+// The route view's row of a device's interface, and where it stands.
+std::pair<const JoinedView::Row*, std::size_t> route_row(const NetworkView& view,
+                                                         std::string_view device,
+                                                         std::string_view interface) {
+    for (const JoinedView::Row* each : view.route.of_device(device))
+        if (text::iequals(each->iface->int_name, interface))
+            return {each, static_cast<std::size_t>(each - view.route.rows().data())};
+    return {nullptr, 0};
+}
+
+// Every switch's management interface, in its management VLAN, placed
+// where the switch's own rows begin.
+void attach_management(const NetworkView& view, SwitchNumbers& switches, Joins& joins,
+                       std::vector<Attached>& attached) {
+    const auto& rows = view.route.rows();
+    std::vector<bool> managed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string& device = rows[i].dev_name();
-        const auto own = switch_of(device);
+        const auto own = switches.of(device);
         if (!own) continue;
         if (*own >= managed.size()) managed.resize(*own + 1, false);
         if (managed[*own]) continue;
@@ -182,6 +151,56 @@ Segments Segments::find(const NetworkView& view) {
                              view.setting("FastEthernet1_dec_mask", device)
                                  .value_or(std::string(state::marker::kUnassigned))}});
     }
+}
+
+}  // namespace
+
+Segments Segments::find(const NetworkView& view) {
+    const auto& rows = view.route.rows();
+    const int router_kind = state::kind_number(state::DeviceKind::Router);
+    SwitchNumbers switches(view);
+    std::vector<Attached> attached;
+    Joins joins;
+    std::set<std::string> members;  // "device\ninterface", lower case
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& device = rows[i].dev_name();
+        const InterfaceRow& port = *rows[i].iface;
+        const auto own = switches.of(device);
+        if (!own) continue;
+        const auto state = view.states.of(device, port.int_name);
+        if (!state || !state->protocol_up) continue;
+        if (!names_far_end(port.next_hop_devname) || !names_far_end(port.next_hop_intname))
+            continue;
+        const PortMode mode = port_mode(view, device, port.int_name);
+        const std::string& far_device = port.next_hop_devname;
+        const std::string& far_interface = port.next_hop_intname;
+        if (const auto far = switches.of(far_device)) {
+            const auto far_state = view.states.of(far_device, far_interface);
+            if (far_state && far_state->protocol_up)
+                join_switches(view, joins, *own, mode, *far,
+                              port_mode(view, far_device, far_interface));
+            continue;
+        }
+        // A router's or workstation's interface on the port: in the port's
+        // VLAN, or in the native VLAN behind a trunk.
+        const auto far_kind = view.device_kind(far_device);
+        if (!far_kind) continue;
+        if (*far_kind == router_kind && !is_ethernet(interface_kind(far_interface))) continue;
+        const std::optional<int> vlan = mode.trunk ? std::optional<int>(kNativeVlan) : mode.vlan;
+        if (!vlan) continue;
+        const auto [member, order] = route_row(view, far_device, far_interface);
+        if (!member ||
+            !members.insert(text::lower(member->dev_name() + '\n' + member->iface->int_name))
+                 .second)
+            continue;
+        attached.push_back({joins.node(*own, *vlan),
+                            *vlan,
+                            order,
+                            {member->dev_name(), member->iface->int_name, member->iface->ip,
+                             member->iface->mask}});
+    }
+    attach_management(view, switches, joins, attached);
 
     std::stable_sort(attached.begin(), attached.end(),
                      [](const Attached& a, const Attached& b) { return a.order < b.order; });

@@ -125,4 +125,30 @@ void show_text_control(QPlainTextEdit& box, TextControl& control) {
     box.ensureCursorVisible();
 }
 
+std::optional<KeyEvent> editing_key(int qt_key) {
+    switch (qt_key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return keys::enter;
+        case Qt::Key_Backspace:
+            return keys::backspace;
+        case Qt::Key_Up:
+            return keys::up;
+        case Qt::Key_Down:
+            return keys::down;
+        case Qt::Key_Left:
+            return keys::left;
+        case Qt::Key_Right:
+            return keys::right;
+        case Qt::Key_End:
+            return keys::end;
+        case Qt::Key_Home:
+            return keys::home;
+        case Qt::Key_Delete:
+            return keys::del;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace vexlab::console

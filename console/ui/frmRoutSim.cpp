@@ -32,37 +32,9 @@ namespace vexlab::console {
 bool console_key(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text,
                  std::vector<KeyEvent>& out) {
     const bool ctrl = modifiers & Qt::ControlModifier;
-    switch (qt_key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            out.push_back(keys::enter);
-            return true;
-        case Qt::Key_Backspace:
-            out.push_back(keys::backspace);
-            return true;
-        case Qt::Key_Up:
-            out.push_back(keys::up);
-            return true;
-        case Qt::Key_Down:
-            out.push_back(keys::down);
-            return true;
-        case Qt::Key_Left:
-            out.push_back(keys::left);
-            return true;
-        case Qt::Key_Right:
-            out.push_back(keys::right);
-            return true;
-        case Qt::Key_End:
-            out.push_back(keys::end);
-            return true;
-        case Qt::Key_Home:
-            out.push_back(keys::home);
-            return true;
-        case Qt::Key_Delete:
-            out.push_back(keys::del);
-            return true;
-        default:
-            break;
+    if (const auto key = editing_key(qt_key)) {
+        out.push_back(*key);
+        return true;
     }
     if (ctrl && qt_key == Qt::Key_Z) {
         out.push_back(keys::ctrl_z);
@@ -87,6 +59,18 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
     // Each opening places the console at the screen's top-left (Form_Load).
     keep_own_place();
     auto* layout = new QVBoxLayout(this);
+    build_header(*layout);
+    build_console_box(*layout);
+    build_buttons(*layout);
+    build_popup_menu();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmRoutSim::Timer1_Timer);
+}
+
+// The caption line above the console box.
+void frmRoutSim::build_header(QVBoxLayout& layout) {
     auto* top = new QHBoxLayout;
     Label1 = new QLabel("Console", this);
     Label1->setObjectName("Label1");
@@ -98,8 +82,11 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
     top->addStretch();
     top->addWidget(Label2);
     top->addWidget(Picture1);
-    layout->addLayout(top);
+    layout.addLayout(top);
+}
 
+// The box the device's answers are written into and the learner types in.
+void frmRoutSim::build_console_box(QVBoxLayout& layout) {
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName("Text1");
     Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -110,8 +97,12 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
     Text1->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
     keep_caret_in_view(*Text1);
-    layout->addWidget(Text1, 1);
+    layout.addWidget(Text1, 1);
+}
 
+// The row of buttons, disabled until the network simulator enables them,
+// and the progress bar below it.
+void frmRoutSim::build_buttons(QVBoxLayout& layout) {
     auto button = [this](QPushButton*& b, const char* name, const QString& caption,
                          const char* tip) {
         b = new QPushButton(caption, this);
@@ -132,7 +123,7 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
         button(Command1, "Command1", "Supported &Commands", "List Of Supported Commands."));
     buttons->addWidget(button(Command6, "Command6", QString(), "View Existing Labs."));
     buttons->addWidget(button(Command4, "Command4", "E&xit", "Go TO Main Screen."));
-    layout->addLayout(buttons);
+    layout.addLayout(buttons);
     Command6->setIcon(platform::icon_from_file(app_.program_file("labs.ico")));
     // The picture button has no caption to underline a key in.
     Command6->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
@@ -147,7 +138,7 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
-    layout->addWidget(ProgressBar1);
+    layout.addWidget(ProgressBar1);
     connect(cmdOpenExp, &QPushButton::clicked, this, &frmRoutSim::cmdOpenExp_Click);
     connect(Command2, &QPushButton::clicked, this, &frmRoutSim::Command2_Click);
     connect(Command5, &QPushButton::clicked, this, &frmRoutSim::Command5_Click);
@@ -155,7 +146,10 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
     connect(Command3, &QPushButton::clicked, this, &frmRoutSim::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &frmRoutSim::Command4_Click);
     connect(Command6, &QPushButton::clicked, this, &frmRoutSim::Command6_Click);
+}
 
+// The console box's own pop-up menu, every item disabled.
+void frmRoutSim::build_popup_menu() {
     mnutext1pop = new QMenu("text1pop", this);
     mnutext1pop->setObjectName("mnutext1pop");
     for (const char* item :
@@ -165,10 +159,6 @@ frmRoutSim::frmRoutSim(state::AppState& app, platform::UserDialogs& dialogs)
         else
             mnutext1pop->addAction(item)->setEnabled(false);
     }
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &frmRoutSim::Timer1_Timer);
 }
 
 frmRoutSim::~frmRoutSim() = default;

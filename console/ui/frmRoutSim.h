@@ -15,6 +15,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 class QTimer;
 class QMenu;
 
@@ -79,6 +80,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void build_header(QVBoxLayout& layout);
+    void build_console_box(QVBoxLayout& layout);
+    void build_buttons(QVBoxLayout& layout);
+    void build_popup_menu();
     void refresh();
     bool Text1_Key(QKeyEvent* event);
 

@@ -54,6 +54,13 @@ QCursor cursor_from(const std::string& path, Qt::CursorShape fallback) {
     return QCursor(picture, picture.width() / 2, picture.height() / 2);
 }
 
+// The pane captions, palette and description are in small Arial.
+QFont small_arial() {
+    QFont arial("Arial");
+    arial.setPointSize(8);
+    return arial;
+}
+
 }  // namespace
 
 frmdesmain::frmdesmain(db::DatabaseSession& session, platform::UserDialogs& dialogs,
@@ -71,8 +78,29 @@ frmdesmain::frmdesmain(db::DatabaseSession& session, platform::UserDialogs& dial
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    build_heading(*layout);
+    auto* panes = new QHBoxLayout;
+    panes->setSpacing(0);
+    build_palette(*panes);
+    build_drawing_area(*panes);
+    layout->addLayout(panes, 1);
+    model_->text_size = [](const std::string& text) { return canvas_text_size(text); };
+    resize(minimumSizeHint());
+
+    connect_canvas();
+    build_menus();
+    host_->popup = mnupopup;
+    model_->render_picture = [this](const CanvasImage& image,
+                                    const std::vector<ConnectionLine>& lines) {
+        return picture_bytes(image, lines);
+    };
+}
+
+// The menu bar, the line under it and the caption of the two panes.
+void frmdesmain::build_heading(QVBoxLayout& layout) {
+    const QFont arial = small_arial();
     menu_bar = new QMenuBar(this);
-    layout->setMenuBar(menu_bar);
+    layout.setMenuBar(menu_bar);
     Line2 = new QFrame(this);
     Line2->setObjectName("Line2");
     Line2->setFixedHeight(1);
@@ -80,18 +108,18 @@ frmdesmain::frmdesmain(db::DatabaseSession& session, platform::UserDialogs& dial
     QPalette highlight = Line2->palette();
     highlight.setColor(QPalette::Window, highlight.color(QPalette::Highlight));
     Line2->setPalette(highlight);
-    layout->addWidget(Line2);
+    layout.addWidget(Line2);
 
-    QFont arial("Arial");
-    arial.setPointSize(8);
     Label1 = new QLabel("Devices And Connectors:              Network Design Area:", this);
     Label1->setObjectName("Label1");
     Label1->setFont(arial);
     Label1->setFixedHeight(twips(255));
-    layout->addWidget(Label1);
+    layout.addWidget(Label1);
+}
 
-    auto* panes = new QHBoxLayout;
-    panes->setSpacing(0);
+// The palette of devices and connectors over the network's description.
+void frmdesmain::build_palette(QHBoxLayout& panes) {
+    const QFont arial = small_arial();
     auto* left = new QVBoxLayout;
     left->setSpacing(0);
     treDevices = new QTreeWidget(this);
@@ -118,8 +146,10 @@ frmdesmain::frmdesmain(db::DatabaseSession& session, platform::UserDialogs& dial
     Text1->setMinimumHeight(twips(2895));
     Text1->viewport()->installEventFilter(this);
     left->addWidget(Text1, 1);
-    panes->addLayout(left);
+    panes.addLayout(left);
+}
 
+void frmdesmain::build_drawing_area(QHBoxLayout& panes) {
     // The canvas covers the whole area shown, and grows beyond it (with
     // scroll bars) only where the drawing reaches further, as after the
     // window was made smaller.
@@ -133,11 +163,11 @@ frmdesmain::frmdesmain(db::DatabaseSession& session, platform::UserDialogs& dial
     for (QScrollBar* bar :
          {drawing_area_->horizontalScrollBar(), drawing_area_->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, &frmdesmain::tell_drawing_area);
-    panes->addWidget(drawing_area_, 1);
-    layout->addLayout(panes, 1);
-    model_->text_size = [](const std::string& text) { return canvas_text_size(text); };
-    resize(minimumSizeHint());
+    panes.addWidget(drawing_area_, 1);
+}
 
+// The description box and the canvas tell the model what the user does.
+void frmdesmain::connect_canvas() {
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
         if (!updating_text_) model_->Text1_Change(model_text(Text1->toPlainText()));
     });
@@ -168,12 +198,6 @@ frmdesmain::frmdesmain(db::DatabaseSession& session, platform::UserDialogs& dial
         if (row >= 0 && row < static_cast<int>(devices.size()))
             if (auto group = model_group(devices[row].model)) picture = icons_->icon(*group);
         start_drag({DropSource::Kind::Device, {}, row}, picture);
-    };
-    build_menus();
-    host_->popup = mnupopup;
-    model_->render_picture = [this](const CanvasImage& image,
-                                    const std::vector<ConnectionLine>& lines) {
-        return picture_bytes(image, lines);
     };
 }
 

@@ -15,6 +15,7 @@
 class QAction;
 class QDrag;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -22,6 +23,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 
 namespace vexlab::db {
 class DatabaseSession;
@@ -99,6 +101,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void build_heading(QVBoxLayout& layout);
+    void build_palette(QHBoxLayout& panes);
+    void build_drawing_area(QHBoxLayout& panes);
+    void connect_canvas();
     void build_menus();
     void build_palette();
     // The canvas as large as the area shown and whatever the drawing

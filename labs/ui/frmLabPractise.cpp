@@ -56,6 +56,25 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
     : app_(app), dialogs_(dialogs, this), practice_(app, dialogs_, std::move(clock)) {
     setObjectName("frmLabPractise");
     resize(900, 680);
+    create_texts();
+    create_buttons();
+    lay_out();
+    build_popup_menu();
+
+    Timer1 = new QTimer(this);
+    connect(Timer1, &QTimer::timeout, this, &frmLabPractise::Timer1_Timer);
+    // The countdown's time-up message is a modal box: the timer stops first,
+    // so no second box can follow it.
+    practice_.on_countdown_stopped = [this] { Timer1->stop(); };
+
+    connect(cmdShowNetDgm, &QPushButton::clicked, this, &frmLabPractise::cmdShowNetDgm_Click);
+    connect(cmdShowAns, &QPushButton::clicked, this, &frmLabPractise::cmdShowAns_Click);
+    connect(cmdShowFlsah, &QPushButton::clicked, this, &frmLabPractise::cmdShowFlsah_Click);
+    connect(cmdScore, &QPushButton::clicked, this, &frmLabPractise::cmdScore_Click);
+}
+
+// The labels and boxes of the lab's text, and the console box.
+void frmLabPractise::create_texts() {
     const char* steps_tip =
         "Given below are the step by step instruction for completion of this lab.";
 
@@ -84,7 +103,9 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
     txtRC->installEventFilter(this);
     txtRC->viewport()->installEventFilter(this);
     console::keep_caret_in_view(*txtRC);
+}
 
+void frmLabPractise::create_buttons() {
     auto button = [this](const char* name, const char* caption, const char* tip) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -96,7 +117,9 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
     cmdShowAns = button("cmdShowAns", "Show &Answer", "View lab answers.");
     cmdShowFlsah = button("cmdShowFlsah", "&Flash Card", "View lab answers.");
     cmdScore = button("cmdScore", "Score &Exit", "View lab answers.");
+}
 
+void frmLabPractise::lay_out() {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     top->addWidget(Label5, 0, 0);
@@ -118,8 +141,10 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
     for (QPushButton* b : {cmdShowNetDgm, cmdShowAns, cmdShowFlsah, cmdScore})
         buttons->addWidget(b);
     layout->addLayout(buttons);
+}
 
-    // The console's pop-up menu offers the usual items, none of which acts.
+// The console's pop-up menu offers the usual items, none of which acts.
+void frmLabPractise::build_popup_menu() {
     mnutext1pop = new QMenu("text1pop", this);
     mnutext1pop->setObjectName("mnutext1pop");
     for (const char* item :
@@ -129,17 +154,6 @@ frmLabPractise::frmLabPractise(state::AppState& app, platform::UserDialogs& dial
         else
             mnutext1pop->addAction(item);
     }
-
-    Timer1 = new QTimer(this);
-    connect(Timer1, &QTimer::timeout, this, &frmLabPractise::Timer1_Timer);
-    // The countdown's time-up message is a modal box: the timer stops first,
-    // so no second box can follow it.
-    practice_.on_countdown_stopped = [this] { Timer1->stop(); };
-
-    connect(cmdShowNetDgm, &QPushButton::clicked, this, &frmLabPractise::cmdShowNetDgm_Click);
-    connect(cmdShowAns, &QPushButton::clicked, this, &frmLabPractise::cmdShowAns_Click);
-    connect(cmdShowFlsah, &QPushButton::clicked, this, &frmLabPractise::cmdShowFlsah_Click);
-    connect(cmdScore, &QPushButton::clicked, this, &frmLabPractise::cmdScore_Click);
 }
 
 frmLabPractise::~frmLabPractise() = default;
@@ -246,47 +260,16 @@ void frmLabPractise::form_unload() {
 }
 
 bool frmLabPractise::txtRC_Key(QKeyEvent* event) {
-    namespace keys = console::keys;
-    switch (event->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return false;  // the focus moves on
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            practice_.press(keys::enter);
-            break;
-        case Qt::Key_Backspace:
-            practice_.press(keys::backspace);
-            break;
-        case Qt::Key_Up:
-            practice_.press(keys::up);
-            break;
-        case Qt::Key_Down:
-            practice_.press(keys::down);
-            break;
-        case Qt::Key_Left:
-            practice_.press(keys::left);
-            break;
-        case Qt::Key_Right:
-            practice_.press(keys::right);
-            break;
-        case Qt::Key_End:
-            practice_.press(keys::end);
-            break;
-        case Qt::Key_Home:
-            practice_.press(keys::home);
-            break;
-        case Qt::Key_Delete:
-            practice_.press(keys::del);
-            break;
-        default: {
-            // The console knows no shortcuts; typed characters go in one by one.
-            if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return true;
-            const QString typed = event->text();
-            if (typed.isEmpty() || !typed.at(0).isPrint()) return true;
-            practice_.type(typed.toStdString());
-            break;
-        }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        return false;  // the focus moves on
+    if (const auto key = console::editing_key(event->key())) {
+        practice_.press(*key);
+    } else {
+        // The console knows no shortcuts; typed characters go in one by one.
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return true;
+        const QString typed = event->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint()) return true;
+        practice_.type(typed.toStdString());
     }
     refresh();
     return true;

@@ -76,6 +76,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void create_texts();
+    void create_buttons();
+    void lay_out();
+    void build_popup_menu();
     bool txtRC_Key(QKeyEvent* event);
     void apply_console_changes();
     void child_closed();

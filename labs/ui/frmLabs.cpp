@@ -27,8 +27,19 @@ frmLabs::frmLabs(state::AppState& app, platform::UserDialogs& dialogs)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    build_menu(*layout);
+    build_panes(*layout);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setVisible(false);
+    layout->addWidget(ProgressBar1);
+
+    connect_controls();
+}
+
+void frmLabs::build_menu(QVBoxLayout& layout) {
     menuBar = new QMenuBar(this);
-    layout->setMenuBar(menuBar);
+    layout.setMenuBar(menuBar);
     mnuFile = menuBar->addMenu("&File");
     mnuFile->setObjectName("mnuFile");
     auto item = [this](QAction*& a, const char* name, const char* caption) {
@@ -46,7 +57,10 @@ frmLabs::frmLabs(state::AppState& app, platform::UserDialogs& dialogs)
     mnupart2 = mnuFile->addSeparator();
     mnupart2->setObjectName("mnupart2");
     item(mnuExit, "mnuExit", "E&xit");
+}
 
+// The tree of sections and labs beside the page of the chosen node.
+void frmLabs::build_panes(QVBoxLayout& layout) {
     auto* panes = new QHBoxLayout;
     panes->setSpacing(0);
     TreeView1 = new QTreeWidget(this);
@@ -76,13 +90,10 @@ frmLabs::frmLabs(state::AppState& app, platform::UserDialogs& dialogs)
     page->addWidget(WebBrowser1, 1);
     panes->addWidget(TreeView1);
     panes->addLayout(page, 1);
-    layout->addLayout(panes, 1);
+    layout.addLayout(panes, 1);
+}
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setVisible(false);
-    layout->addWidget(ProgressBar1);
-
+void frmLabs::connect_controls() {
     // The page follows the chosen node however it is chosen: a click, the
     // arrow keys, or Return or Space on the node the keys stand on.
     connect(TreeView1, &QTreeWidget::itemClicked, this,

@@ -22,6 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 
 namespace vexlab::console {
 class frmRoutSim;
@@ -89,6 +90,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void build_menu(QVBoxLayout& layout);
+    void build_panes(QVBoxLayout& layout);
+    void connect_controls();
     void show_page(const std::string& path);
     void set_editing_menus(bool available);
     void apply_on_top();

@@ -84,6 +84,85 @@ std::vector<ExampleInterface> model_interfaces(std::string_view model) {
     return list;
 }
 
+namespace {
+
+// One line of an example network's description: a verb and its words.
+void read_example_line(ExampleNetwork& network, const std::string& trimmed,
+                       const std::string& where) {
+    std::istringstream words(trimmed);
+    std::string verb;
+    words >> verb;
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+    auto need = [&](std::size_t count) {
+        if (args.size() != count)
+            throw ExampleError(where + ": " + verb + " takes " + std::to_string(count) + " words");
+    };
+    if (verb == "builtin") {
+        need(0);
+        network.built_in = true;
+    } else if (verb == "description") {
+        network.description.push_back(text::trim(trimmed.substr(verb.size())));
+    } else if (verb == "device") {
+        need(4);
+        if (model_interfaces(args[1]).empty())
+            throw ExampleError(where + ": unknown model " + args[1]);
+        for (const auto& other : network.devices)
+            if (text::iequals(other.name, args[0]))
+                throw ExampleError(where + ": " + args[0] + " is named twice");
+        network.devices.push_back({args[0],
+                                   args[1],
+                                   whole_number(args[2], where),
+                                   whole_number(args[3], where),
+                                   model_interfaces(args[1]),
+                                   {},
+                                   {}});
+    } else if (verb == "interface") {
+        need(2);
+        device_named(network, args[0], where)
+            .interfaces.push_back({args[1], "", "", false, "", ""});
+    } else if (verb == "card") {
+        need(3);
+        whole_number(args[1], where);
+        device_named(network, args[0], where)
+            .interfaces.push_back({"WAN Slot " + args[1] + "/" + args[2], "", "", false, "", ""});
+    } else if (verb == "address") {
+        need(4);
+        auto& interface = interface_named(device_named(network, args[0], where), args[1], where);
+        interface.address = args[2];
+        interface.mask = args[3];
+    } else if (verb == "link") {
+        need(4);
+        auto& a = interface_named(device_named(network, args[0], where), args[1], where);
+        auto& b = interface_named(device_named(network, args[2], where), args[3], where);
+        if (a.management || b.management)
+            throw ExampleError(where + ": a switch's own interface takes no cable");
+        a.far_device = args[2];
+        a.far_interface = b.name;
+        b.far_device = args[0];
+        b.far_interface = a.name;
+    } else if (verb == "subinterface") {
+        need(6);
+        auto& a = device_named(network, args[0], where);
+        auto& b = device_named(network, args[3], where);
+        interface_named(a, args[1], where);
+        interface_named(b, args[4], where);
+        const int n = whole_number(args[2], where), m = whole_number(args[5], where);
+        a.subinterfaces.push_back({args[1], n, args[3], args[4], m});
+        b.subinterfaces.push_back({args[4], m, args[0], args[1], n});
+    } else if (verb == "setting") {
+        const auto eq = trimmed.find(" = ");
+        if (args.size() < 3 || eq == std::string::npos)
+            throw ExampleError(where + ": setting <device> <key> = <value>");
+        device_named(network, args[0], where)
+            .settings.emplace_back(args[1], trimmed.substr(eq + 3));
+    } else {
+        throw ExampleError(where + ": unknown line " + verb);
+    }
+}
+
+}  // namespace
+
 ExampleNetwork parse_example(std::string_view text, std::string_view source) {
     ExampleNetwork network;
     int number = 0;
@@ -92,79 +171,7 @@ ExampleNetwork parse_example(std::string_view text, std::string_view source) {
         const std::string where = std::string(source) + ":" + std::to_string(number);
         const std::string trimmed = text::trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
-        std::istringstream words(trimmed);
-        std::string verb;
-        words >> verb;
-        std::vector<std::string> args;
-        for (std::string word; words >> word;) args.push_back(word);
-        auto need = [&](std::size_t count) {
-            if (args.size() != count)
-                throw ExampleError(where + ": " + verb + " takes " + std::to_string(count) +
-                                   " words");
-        };
-        if (verb == "builtin") {
-            need(0);
-            network.built_in = true;
-        } else if (verb == "description") {
-            network.description.push_back(text::trim(trimmed.substr(verb.size())));
-        } else if (verb == "device") {
-            need(4);
-            if (model_interfaces(args[1]).empty())
-                throw ExampleError(where + ": unknown model " + args[1]);
-            for (const auto& other : network.devices)
-                if (text::iequals(other.name, args[0]))
-                    throw ExampleError(where + ": " + args[0] + " is named twice");
-            network.devices.push_back({args[0],
-                                       args[1],
-                                       whole_number(args[2], where),
-                                       whole_number(args[3], where),
-                                       model_interfaces(args[1]),
-                                       {},
-                                       {}});
-        } else if (verb == "interface") {
-            need(2);
-            device_named(network, args[0], where)
-                .interfaces.push_back({args[1], "", "", false, "", ""});
-        } else if (verb == "card") {
-            need(3);
-            whole_number(args[1], where);
-            device_named(network, args[0], where)
-                .interfaces.push_back(
-                    {"WAN Slot " + args[1] + "/" + args[2], "", "", false, "", ""});
-        } else if (verb == "address") {
-            need(4);
-            auto& interface =
-                interface_named(device_named(network, args[0], where), args[1], where);
-            interface.address = args[2];
-            interface.mask = args[3];
-        } else if (verb == "link") {
-            need(4);
-            auto& a = interface_named(device_named(network, args[0], where), args[1], where);
-            auto& b = interface_named(device_named(network, args[2], where), args[3], where);
-            if (a.management || b.management)
-                throw ExampleError(where + ": a switch's own interface takes no cable");
-            a.far_device = args[2];
-            a.far_interface = b.name;
-            b.far_device = args[0];
-            b.far_interface = a.name;
-        } else if (verb == "subinterface") {
-            need(6);
-            auto& a = device_named(network, args[0], where);
-            auto& b = device_named(network, args[3], where);
-            interface_named(a, args[1], where);
-            interface_named(b, args[4], where);
-            const int n = whole_number(args[2], where), m = whole_number(args[5], where);
-            a.subinterfaces.push_back({args[1], n, args[3], args[4], m});
-            b.subinterfaces.push_back({args[4], m, args[0], args[1], n});
-        } else if (verb == "setting") {
-            const auto eq = trimmed.find(" = ");
-            if (args.size() < 3 || eq == std::string::npos)
-                throw ExampleError(where + ": setting <device> <key> = <value>");
-            device_named(network, args[0], where)
-                .settings.emplace_back(args[1], trimmed.substr(eq + 3));
-        } else {
-            throw ExampleError(where + ": unknown line " + verb);
-        }
+        read_example_line(network, trimmed, where);
     }
     if (network.built_in) {
         if (!network.devices.empty() || !network.description.empty())
