@@ -288,6 +288,20 @@ void settle(QWidget* window) {
                 : "not stacked");
 }
 
+// Whether `window` stands centred over `opener`, asked until the deadline:
+// a box may take its final size, and the window manager its place, a moment
+// after the window is shown.
+::testing::AssertionResult centred_in_time(QWidget* window, QWidget* opener) {
+    ::testing::AssertionResult last = centred_over(window, opener);
+    QTest::qWaitFor(
+        [&] {
+            last = centred_over(window, opener);
+            return static_cast<bool>(last);
+        },
+        kDeadlineMs);
+    return last;
+}
+
 // Types `keys` (xdotool's names, "alt+Down") into the window that has the
 // keys, as a user types them.
 void type_keys(const std::string& keys) {
@@ -337,7 +351,7 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     ASSERT_NE(answer, nullptr);
     settle(answer);
     EXPECT_EQ(transient_for(answer), run->winId());
-    EXPECT_TRUE(centred_over(answer, run));
+    EXPECT_TRUE(centred_in_time(answer, run));
     const auto hints = motif_hints(answer);
     ASSERT_GE(hints.size(), 3u);
     // Functions: minimise 0x8, maximise 0x10, close 0x20; decorations:
@@ -369,7 +383,7 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     ASSERT_NE(score, nullptr);
     settle(score);
     EXPECT_EQ(transient_for(score), main->winId());
-    EXPECT_TRUE(centred_over(score, main));
+    EXPECT_TRUE(centred_in_time(score, main));
     ASSERT_TRUE(click_uncovered(main, {score}));
     EXPECT_TRUE(stands_above(score, main));
     run->score()->close();
@@ -384,7 +398,7 @@ TEST_F(XWindowTest, EveryWindowOpenedFromAnotherStaysOverItsOpener) {
         ASSERT_NE(window, nullptr);
         settle(window);
         EXPECT_EQ(transient_for(window), opener->winId());
-        EXPECT_TRUE(centred_over(window, opener));
+        EXPECT_TRUE(centred_in_time(window, opener));
         ASSERT_TRUE(click_uncovered(opener, {window}));
         EXPECT_TRUE(stands_above(window, opener));
         window->close();
@@ -462,7 +476,7 @@ TEST_F(XWindowTest, TheDesignersDialogsStayOverTheDesigner) {
         SCOPED_TRACE(dialog.objectName().toStdString());
         settle(&dialog);
         EXPECT_EQ(transient_for(&dialog), designer->winId());
-        EXPECT_TRUE(centred_over(&dialog, designer));
+        EXPECT_TRUE(centred_in_time(&dialog, designer));
         ASSERT_TRUE(click_uncovered(designer, {&dialog}));
         EXPECT_TRUE(stands_above(&dialog, designer));
     };
@@ -541,7 +555,7 @@ protected:
             SCOPED_TRACE(box.windowTitle().toStdString());
             settle(&box);
             EXPECT_EQ(transient_for(&box), owner->winId());
-            EXPECT_TRUE(centred_over(&box, owner));
+            EXPECT_TRUE(centred_in_time(&box, owner));
             ASSERT_TRUE(click_uncovered(owner, {&box}));
             EXPECT_TRUE(stands_above(&box, owner));
         };
@@ -688,7 +702,7 @@ TEST_F(XWindowTest, TheLabsDiagramOpensCentredOnTheCurrentDevice) {
         auto* diagram = static_cast<vexlab::labs::frmLabNetDgm*>(run->diagram());
         ASSERT_NE(diagram, nullptr);
         settle(diagram);
-        EXPECT_TRUE(centred_over(diagram, run));
+        EXPECT_TRUE(centred_in_time(diagram, run));
         EXPECT_EQ(diagram->Combo1->currentText(), "*R1");
         diagram->close();
     }
