@@ -72,15 +72,6 @@ std::vector<AccessListEntry> read_access_lists(db::DatabaseSession& session) {
     return entries;
 }
 
-std::vector<LanPair> read_lan_pairs(db::DatabaseSession& session) {
-    std::vector<LanPair> pairs;
-    db::Recordset set = session.open_recordset(
-        "SELECT * FROM " + db::quote_identifier("eth_iplist") + " ORDER BY rowid");
-    for (; !set.eof(); set.move_next())
-        pairs.push_back({set.text("master_ip"), set.text("sub_ip")});
-    return pairs;
-}
-
 std::string number_key(const db::Value& value) {
     return value.is_null() ? std::string() : value.to_text();
 }
@@ -251,7 +242,6 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.read_nat(session, tables);
     view.nat_pool = read_nat_pools(session);
     view.access_list = read_access_lists(session);
-    view.eth_iplist = read_lan_pairs(session);
     view.vlans = read_vlans(session);
     view.read_settings(session, tables.routervariables_table);
     return view;

@@ -155,10 +155,6 @@ struct AccessListEntry {
     db::Value ref_devce;
 };
 
-struct LanPair {
-    std::string master_ip, sub_ip;
-};
-
 // A static route a router holds, as `ip route <network> <mask> <next hop>`
 // gave it.
 struct StaticRoute {
@@ -199,7 +195,6 @@ public:
     std::vector<NatEntry> nat_inout;
     std::vector<NatPool> nat_pool;
     std::vector<AccessListEntry> access_list;
-    std::vector<LanPair> eth_iplist;
     // The line and line protocol state of every interface.
     InterfaceStates states;
     // The VLANs that exist, in ascending order: VLAN 1 and every VLAN of the
