@@ -43,15 +43,6 @@ std::vector<std::string> described(const Segments& segments) {
     return list;
 }
 
-Segments segments_of(const TestNetwork& network) {
-    TempDir dir;
-    db::DatabaseSession session;
-    write_network(session, dir.file("net.mdb"), network);
-    const auto view =
-        reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
-    return Segments::find(view);
-}
-
 void set(TestNetwork& net, const std::string& device, const std::string& key,
          const std::string& value) {
     net.device(device).settings.emplace_back(key, value);

@@ -35,15 +35,6 @@ std::vector<std::string> described(const Segments& segments, bool with_vlan_10) 
     return list;
 }
 
-Segments segments_of(const TestNetwork& network) {
-    TempDir dir;
-    db::DatabaseSession session;
-    write_network(session, dir.file("net.mdb"), network);
-    const auto view =
-        reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
-    return Segments::find(view);
-}
-
 // The VLAN setting of the switch port an interface is cabled to; empty
 // when it leads to no switch port or the port keeps none.
 std::string port_vlan(const TestNetwork& network, const std::string& device,

@@ -4,7 +4,10 @@
 #include <stdexcept>
 
 #include "reachability/lan_tables.h"
+#include "reachability/network_view.h"
+#include "reachability/segments.h"
 #include "state/static_routes.h"
+#include "state/table_set.h"
 #include "support/test_database.h"
 
 namespace vexlab::test {
@@ -245,6 +248,15 @@ void write_network(db::DatabaseSession& session, const std::string& path,
     session.close();
     session.open(path);
     network.write(session);
+}
+
+reachability::Segments segments_of(const TestNetwork& network) {
+    TempDir dir;
+    db::DatabaseSession session;
+    write_network(session, dir.file("net.mdb"), network);
+    const auto view =
+        reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
+    return reachability::Segments::find(view);
 }
 
 }  // namespace vexlab::test

@@ -13,6 +13,10 @@
 #include "platform/db_session.h"
 #include "state/table_set.h"
 
+namespace vexlab::reachability {
+class Segments;
+}
+
 namespace vexlab::test {
 
 struct TestInterface {
@@ -106,5 +110,9 @@ public:
 // An empty database in `path` with the network written into its working set.
 void write_network(db::DatabaseSession& session, const std::string& path,
                    const TestNetwork& network);
+
+// The segments the program finds in the network, written into a database of
+// its own.
+reachability::Segments segments_of(const TestNetwork& network);
 
 }  // namespace vexlab::test
