@@ -257,27 +257,58 @@ Rule choice_rule(std::initializer_list<const char*> choices, bool any_case) {
     };
 }
 
+// A rule for a word judged by itself: a word that passes is kept.
+Rule word_rule(bool (*test)(const std::string&)) {
+    return [test](Check& check, const std::string& w) { return test(w) && capture(check, w); };
+}
+
+bool is_address(const std::string& w) {
+    return platform::parse_ipv4(w).has_value();
+}
+
+bool is_seconds(const std::string& w) {
+    double v;
+    return read_number(w, v) && v < 3600;
+}
+
+bool is_minutes(const std::string& w) {
+    double v;
+    return read_number(w, v) && v < 60;
+}
+
+bool is_speed(const std::string& w) {
+    double v;
+    return (read_number(w, v) && (v == 10 || v == 100)) || iequals(w, "auto");
+}
+
+bool is_spid(const std::string& w) {
+    return w.size() < 10;
+}
+
+bool is_phone_number(const std::string& w) {
+    return !w.empty() && w.size() <= 10 &&
+           std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "interface loopback N" names the loopback it enters, kept for the mode change.
+bool check_loopback(Check& check, const std::string& w) {
+    int number = 0;
+    if (!is_whole_in_range(w, 0, 9, number)) return false;
+    check.interface.current_interface = "loopback";
+    check.interface.loopback_number = number;
+    return true;
+}
+
 const std::unordered_map<std::string, Rule>& rules() {
     static const std::unordered_map<std::string, Rule> table = {
-        {"<A.B.C.D>",
-         [](Check& check, const std::string& w) {
-             return platform::parse_ipv4(w) && capture(check, w);
-         }},
+        {"<A.B.C.D>", word_rule(is_address)},
         {"<WORD>", [](Check& check,
                       const std::string& w) { return check_word(check, w) && capture(check, w); }},
         {"<LINE>", [](Check& check, const std::string&) { return check_line(check); }},
         {"<BANNER>", [](Check& check, const std::string&) { return check_banner(check); }},
         {"<NUMBER>", number_rule(1200, 1200, true)},
-        {"<SECONDS>",
-         [](Check& check, const std::string& w) {
-             double v;
-             return read_number(w, v) && v < 3600 && capture(check, w);
-         }},
-        {"<MINUTES>",
-         [](Check& check, const std::string& w) {
-             double v;
-             return read_number(w, v) && v < 60 && capture(check, w);
-         }},
+        {"<SECONDS>", word_rule(is_seconds)},
+        {"<MINUTES>", word_rule(is_minutes)},
         {"<PPP/HDLC>", choice_rule({"PPP", "hdlc"}, true)},
         {"<ANUM>", number_rule(1, 99, true)},
         {"<AGROUP>", number_rule(1, 99, true)},
@@ -286,25 +317,17 @@ const std::unordered_map<std::string, Rule>& rules() {
         {"<TELNET_ID>", check_telnet_id},
         {"<Dist_Metric>", number_rule(1, 255, false)},
         {"<VLAN_NUM>", number_rule(1, 1005, true)},
-        {"<SPEED>",
-         [](Check& check, const std::string& w) {
-             double v;
-             bool ok = (read_number(w, v) && (v == 10 || v == 100)) || iequals(w, "auto");
-             return ok && capture(check, w);
-         }},
+        {"<SPEED>", word_rule(is_speed)},
         {"<PNUM>", check_pnum},
         {"<DUPLEX_TYPE>", choice_rule({"auto", "full", "half"}, true)},
-        {"<HH:MM:SS>",
-         [](Check& check, const std::string& w) { return check_time(w) && capture(check, w); }},
+        {"<HH:MM:SS>", word_rule(check_time)},
         {"<DAY>", number_rule(1, 31, true)},
         {"<MONTH>", number_rule(1, 12, true)},
         {"<YEAR>", number_rule(2004, 2050, true)},
-        {"<MAC_ADDR>",
-         [](Check& check, const std::string& w) { return check_mac(w) && capture(check, w); }},
+        {"<MAC_ADDR>", word_rule(check_mac)},
         {"<VIOLAT_MODE>", choice_rule({"shutdown", "restrict", "protect"}, true)},
         {"<MAX_MACADD>", number_rule(1, 132, true)},
-        {"<AREA_ID>",
-         [](Check& check, const std::string& w) { return is_area_id(w) && capture(check, w); }},
+        {"<AREA_ID>", word_rule(is_area_id)},
         {"<PROC_ID>", number_rule(1, 1, true)},
         {"<CLOCK_RATE>", number_rule(300, 8000000, true)},
         {"<BANDWIDTH>", number_rule(0, 44736, true)},
@@ -317,27 +340,13 @@ const std::unordered_map<std::string, Rule>& rules() {
         {"<SLOT_NUMBER>/<PORT_NUMBER>.<SUBINT_NUM>", check_slot_port_subint},
         {"<SWITCH_TYPE>",
          choice_rule({"basic-5ess", "basic-dms100", "basic-ni1", "basic-ni2", "pri-net5"}, false)},
-        {"<SPID_NUM>",
-         [](Check& check, const std::string& w) { return w.size() < 10 && capture(check, w); }},
-        {"<DEST_PHONE>",
-         [](Check& check, const std::string& w) {
-             bool digits =
-                 !w.empty() && w.size() <= 10 &&
-                 std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
-             return digits && capture(check, w);
-         }},
+        {"<SPID_NUM>", word_rule(is_spid)},
+        {"<DEST_PHONE>", word_rule(is_phone_number)},
         {"<BROADCAST>", choice_rule({"broadcast"}, false)},
         {"<D_LIST_NUM>", open_rule(0, 100)},
         {"<PERMIT_DENY>", choice_rule({"permit", "deny"}, false)},
         {"<D_GROUP_NUM>", open_rule(0, 100)},
-        {"<LOOPBACK_NUM>",
-         [](Check& check, const std::string& w) {
-             int number = 0;
-             if (!is_whole_in_range(w, 0, 9, number)) return false;
-             check.interface.current_interface = "loopback";
-             check.interface.loopback_number = number;
-             return true;
-         }},
+        {"<LOOPBACK_NUM>", check_loopback},
     };
     return table;
 }

@@ -169,6 +169,72 @@ std::string sql_type(ColumnType type) {
     return "TEXT COLLATE NOCASE";
 }
 
+namespace {
+
+[[noreturn]] void fail_at(int number, const std::string& why) {
+    throw SchemaError("schema line " + std::to_string(number) + ": " + why);
+}
+
+// The options after "table <name>"; answers whether the table has a twin.
+bool read_table_options(const std::vector<std::string>& words, TableDef& table, int number) {
+    bool twin = false;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        if (words[i] == "twin" && !twin)
+            twin = true;
+        else if (words[i] == "filled" && !table.filled)
+            table.filled = true;
+        else if (words[i] == "shipped" && !table.shipped)
+            table.shipped = true;
+        else
+            fail_at(number, "unknown table option " + words[i]);
+    }
+    return twin;
+}
+
+// "lookup <column> ...": an index for the lookups the program runs on the table.
+std::vector<std::string> read_lookup(const std::vector<std::string>& words, const TableDef& table,
+                                     int number) {
+    if (words.size() < 2) fail_at(number, "expected: lookup <column> [<column> ...]");
+    std::vector<std::string> columns;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        std::string column = unmark(words[i]);
+        if (table.position(column) < 0) fail_at(number, "lookup names no column " + column);
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+// "key <column>": the rows' numbering, which renumbering must never give two
+// rows alike.
+std::string read_key(const std::vector<std::string>& words, const TableDef& table, int number) {
+    if (words.size() != 2) fail_at(number, "expected: key <column>");
+    std::string column = unmark(words[1]);
+    if (table.position(column) < 0) fail_at(number, "key names no column " + column);
+    return column;
+}
+
+// "<column> <type> [default <v>]".
+ColumnDef read_column(const std::vector<std::string>& words, const TableDef& table, int number) {
+    if (words.size() != 2 && words.size() != 4)
+        fail_at(number, "expected: <column> <type> [default <v>]");
+    ColumnDef column;
+    column.name = unmark(words[0]);
+    auto type = parse_type(words[1]);
+    if (!type) fail_at(number, "unknown type " + words[1]);
+    column.type = *type;
+    if (words.size() == 4) {
+        if (words[2] != "default") fail_at(number, "expected 'default'");
+        column.default_value = unmark(words[3]);
+        if ((column.type == ColumnType::Integer || column.type == ColumnType::Number) &&
+            !is_number(*column.default_value))
+            fail_at(number, "default of a number column must be a number");
+    }
+    if (table.position(column.name) >= 0) fail_at(number, "column " + column.name + " twice");
+    return column;
+}
+
+}  // namespace
+
 SchemaRegistry SchemaRegistry::parse(std::string_view text) {
     SchemaRegistry registry;
     std::vector<std::size_t> twins;  // tables that also exist with "_def"
@@ -176,69 +242,28 @@ SchemaRegistry SchemaRegistry::parse(std::string_view text) {
     std::string line;
     int number = 0;
     TableDef* current = nullptr;
-    auto fail = [&](const std::string& why) {
-        throw SchemaError("schema line " + std::to_string(number) + ": " + why);
-    };
     while (std::getline(in, line)) {
         ++number;
         auto words = split_words(line, number);
         if (words.empty()) continue;
         if (words[0] == "table") {
-            if (words.size() < 2) fail("expected: table <name> [twin] [filled] [shipped]");
+            if (words.size() < 2)
+                fail_at(number, "expected: table <name> [twin] [filled] [shipped]");
             std::string name = unmark(words[1]);
-            if (registry.find(name)) fail("table " + name + " defined twice");
+            if (registry.find(name)) fail_at(number, "table " + name + " defined twice");
             registry.tables_.push_back({name, {}, {}, {}, false});
             current = &registry.tables_.back();
-            bool twin = false;
-            for (std::size_t i = 2; i < words.size(); ++i) {
-                if (words[i] == "twin" && !twin)
-                    twin = true;
-                else if (words[i] == "filled" && !current->filled)
-                    current->filled = true;
-                else if (words[i] == "shipped" && !current->shipped)
-                    current->shipped = true;
-                else
-                    fail("unknown table option " + words[i]);
-            }
-            if (twin) twins.push_back(registry.tables_.size() - 1);
-            continue;
+            if (read_table_options(words, *current, number))
+                twins.push_back(registry.tables_.size() - 1);
+        } else if (!current) {
+            fail_at(number, "column outside a table");
+        } else if (words[0] == "lookup") {
+            current->lookups.push_back(read_lookup(words, *current, number));
+        } else if (words[0] == "key") {
+            current->keys.push_back(read_key(words, *current, number));
+        } else {
+            current->columns.push_back(read_column(words, *current, number));
         }
-        if (!current) fail("column outside a table");
-        if (words[0] == "lookup") {
-            // An index for the lookups the program runs on the table.
-            if (words.size() < 2) fail("expected: lookup <column> [<column> ...]");
-            std::vector<std::string> columns;
-            for (std::size_t i = 1; i < words.size(); ++i) {
-                std::string column = unmark(words[i]);
-                if (current->position(column) < 0) fail("lookup names no column " + column);
-                columns.push_back(column);
-            }
-            current->lookups.push_back(std::move(columns));
-            continue;
-        }
-        if (words[0] == "key") {
-            // The rows' numbering: renumbering must never give two rows one number.
-            if (words.size() != 2) fail("expected: key <column>");
-            std::string column = unmark(words[1]);
-            if (current->position(column) < 0) fail("key names no column " + column);
-            current->keys.push_back(std::move(column));
-            continue;
-        }
-        if (words.size() != 2 && words.size() != 4) fail("expected: <column> <type> [default <v>]");
-        ColumnDef column;
-        column.name = unmark(words[0]);
-        auto type = parse_type(words[1]);
-        if (!type) fail("unknown type " + words[1]);
-        column.type = *type;
-        if (words.size() == 4) {
-            if (words[2] != "default") fail("expected 'default'");
-            column.default_value = unmark(words[3]);
-            if ((column.type == ColumnType::Integer || column.type == ColumnType::Number) &&
-                !is_number(*column.default_value))
-                fail("default of a number column must be a number");
-        }
-        if (current->position(column.name) >= 0) fail("column " + column.name + " twice");
-        current->columns.push_back(std::move(column));
     }
     for (const auto& table : registry.tables_)
         if (table.columns.empty())

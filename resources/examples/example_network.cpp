@@ -240,19 +240,10 @@ std::string built_in_export_text(db::DatabaseSession& session) {
     return writer.take();
 }
 
-}  // namespace
-
-std::string export_text(db::DatabaseSession& scratch, const ExampleNetwork& network) {
-    if (network.built_in) return built_in_export_text(scratch);
-    db::DatabaseSession::Transaction transaction(scratch);
-    for (const char* table :
-         {"rout_dev", "route_ip", "ospf_dev", "ospf_ip", "eigrp_dev", "eigrp_ip"})
-        scratch.execute("DELETE FROM " + db::quote_identifier(table));
-
-    networkfiles::NetworkFileWriter writer;
-
-    // Device blocks: every template key with its default, the host name, and
-    // the address keys of every interface that can take an address.
+// Device blocks: every template key with its default, the host name, and the
+// address keys of every interface that can take an address.
+void write_device_blocks(db::DatabaseSession& scratch, const ExampleNetwork& network,
+                         networkfiles::NetworkFileWriter& writer) {
     db::Recordset keys =
         scratch.open_recordset("SELECT Config_Variable, default_value FROM " +
                                db::quote_identifier("config_template") + " ORDER BY rowid");
@@ -276,9 +267,11 @@ std::string export_text(db::DatabaseSession& scratch, const ExampleNetwork& netw
             writer.line(key + ":" + value);
         }
     }
+}
 
-    // The routing views as scratch rows: every interface but a switch's own,
-    // then one row per subinterface facing its far end.
+// The routing views as scratch rows: every interface but a switch's own, then
+// one row per subinterface facing its far end.
+void fill_routing_views(db::DatabaseSession& scratch, const ExampleNetwork& network) {
     int number = 0, index = 0;
     for (const auto& device : network.devices) {
         ++number;
@@ -321,6 +314,20 @@ std::string export_text(db::DatabaseSession& scratch, const ExampleNetwork& netw
                 {Value(sub.interface + "." + std::to_string(sub.number)), Value(sub.far_device),
                  Value(sub.far_interface + "." + std::to_string(sub.far_number)), Value(number)});
     }
+}
+
+}  // namespace
+
+std::string export_text(db::DatabaseSession& scratch, const ExampleNetwork& network) {
+    if (network.built_in) return built_in_export_text(scratch);
+    db::DatabaseSession::Transaction transaction(scratch);
+    for (const char* table :
+         {"rout_dev", "route_ip", "ospf_dev", "ospf_ip", "eigrp_dev", "eigrp_ip"})
+        scratch.execute("DELETE FROM " + db::quote_identifier(table));
+
+    networkfiles::NetworkFileWriter writer;
+    write_device_blocks(scratch, network, writer);
+    fill_routing_views(scratch, network);
 
     writer.routing_view(scratch, networkfiles::RoutingView::Routing, "rout_dev", "route_ip");
     writer.routing_view(scratch, networkfiles::RoutingView::Ospf, "ospf_dev", "ospf_ip");
