@@ -48,9 +48,9 @@ SimulatorMode simulator_mode(const state::OpenModeFlags& flags);
 // The reset restores every table of the default set from its shipped copy
 // (the settings' working columns from their pristine columns), empties the
 // shared state tables and refills device, int_device and int_det from their
-// seeds, then rebuilds the derived LAN tables.  It runs in one transaction:
-// when a statement fails, nothing in the database or the console changes and
-// the error reaches the caller.
+// seeds, then works out the network statements from the routing views.  It
+// runs in one transaction: when a statement fails, nothing in the database or
+// the console changes and the error reaches the caller.
 DefaultStart set_default(state::AppState& app);
 
 }  // namespace vexlab::console

@@ -15,7 +15,6 @@
 #include "platform/db_session.h"
 #include "platform/line_file.h"
 #include "platform/text.h"
-#include "reachability/lan_tables.h"
 #include "state/app_state.h"
 #include "state/database_builder.h"
 #include "state/table_set.h"
@@ -25,7 +24,9 @@ namespace vexlab::networkfiles {
 
 namespace {
 
-// Commands fill these; a fresh start has none of it.
+// Commands fill these; a fresh start has none of it.  Nothing writes or reads
+// eth_iplist and sw_riplist: they are emptied so that rows a database of an
+// earlier version holds do not linger.
 constexpr const char* kEmptySharedTables[] = {
     "device",     "vlan_info",  "mac_addr",    "port_security", "int_device",        "int_det",
     "eth_iplist", "sw_riplist", "access_list", "nat_pool",      "network_statement",
@@ -70,19 +71,6 @@ void restore_settings(db::DatabaseSession& session, const std::string& table) {
         session.execute("UPDATE " + db::quote_identifier(table) + " SET " + assignments);
 }
 
-bool has_addressed_router_ethernet(state::AppState& app) {
-    const auto& t = app.table_set;
-    return app.session
-               .scalar("SELECT count(*) FROM " + db::quote_identifier(t.rout_dev_table) +
-                       " AS d INNER JOIN " + db::quote_identifier(t.route_ip_table) +
-                       " AS r ON d.dev_no = r.ref WHERE r.int_name LIKE '%ethernet%' "
-                       "AND r.ip NOT IN ('UA', 'NA') AND EXISTS (SELECT 1 FROM " +
-                       db::quote_identifier("device") +
-                       " AS k "
-                       "WHERE k.Device_Name = d.dev_name AND k.\"index\" = 1)")
-               .to_int() > 0;
-}
-
 }  // namespace
 
 void reset_default_tables(state::AppState& app) {
@@ -95,12 +83,6 @@ void reset_default_tables(state::AppState& app) {
         session.execute("INSERT INTO " + db::quote_identifier(copy.table) + " (" + copy.columns +
                         ") SELECT " + copy.columns + " FROM " + db::quote_identifier(copy.seed) +
                         " ORDER BY rowid");
-
-    // add_lan_members examines the whole network whatever interface prompted
-    // it, so one run stands for the run per addressed router Ethernet
-    // interface; a shipped network without addresses needs none.
-    if (has_addressed_router_ethernet(app)) reachability::add_lan_members(session, app.table_set);
-    reachability::build_sw_riplist(session, app.table_set);
     commands::derive_network_statements(session, app.table_set);
 }
 

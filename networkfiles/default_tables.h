@@ -2,7 +2,7 @@
 // The built-in default network put back as shipped: every table of the
 // default set from its shipped copy, the settings' working columns from
 // their pristine columns, the shared device tables from their seeds, then the
-// derived LAN tables built again.
+// network statements worked out from the routing views.
 
 #include <optional>
 #include <stdexcept>

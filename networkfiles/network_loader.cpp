@@ -12,7 +12,6 @@
 #include "platform/db_session.h"
 #include "platform/line_file.h"
 #include "platform/text.h"
-#include "reachability/lan_tables.h"
 #include "state/app_state.h"
 #include "state/devices.h"
 #include "state/schema_registry.h"
@@ -120,7 +119,9 @@ private:
         if (progress_) progress_(done);
     }
 
-    // The fixed-name tables that both networks share.
+    // The fixed-name tables that both networks share.  Nothing writes or
+    // reads eth_iplist and sw_riplist: they are emptied so that rows a
+    // database of an earlier version holds do not linger.
     void empty_shared_tables() {
         for (const char* table : {"device", "vlan_info", "mac_addr", "port_security"})
             session_.execute("DELETE FROM " + quote_identifier(table));
@@ -299,9 +300,10 @@ private:
         step(7);
         remove_switch_and_pc_interfaces();
         step(8);
-        add_lan_members();
+        // Nothing is left to write (who shares a LAN is worked out from the
+        // cabling when asked: reachability/segments.h); the bar counts the
+        // load's last steps all the same.
         step(9);
-        reachability::build_sw_riplist(session_, tables_);
         step(10);
     }
 
@@ -351,9 +353,10 @@ private:
         session_.execute("DELETE FROM " + quote_identifier("int_det"));
         for (std::size_t d = 4; d < kDumpCount; ++d) restore_dump(d);
         step(12);
-        add_lan_members();
+        // Nothing is left to write (who shares a LAN is worked out from the
+        // cabling when asked: reachability/segments.h); the bar counts the
+        // load's last steps all the same.
         step(13);
-        reachability::build_sw_riplist(session_, tables_);
         step(14);
     }
 
@@ -444,19 +447,6 @@ private:
                 "DELETE FROM " + quote_identifier(tables_.frame_ip_table) + " WHERE ref = ?",
                 {number});
         }
-    }
-
-    // The LAN members are derived from the whole network at once, so one
-    // run stands for the run per router Ethernet interface; a network
-    // without one needs none.
-    void add_lan_members() {
-        const Value routers_with_ethernet =
-            session_.scalar("SELECT count(*) FROM " + quote_identifier(tables_.rout_dev_table) +
-                            " AS d INNER JOIN " + quote_identifier(tables_.route_ip_table) +
-                            " AS r ON d.dev_no = r.ref INNER JOIN " + quote_identifier("device") +
-                            " AS k ON k.Device_Name = d.dev_name "
-                            "WHERE k.\"index\" = 1 AND r.int_name LIKE '%ethernet%'");
-        if (routers_with_ethernet.to_int() > 0) reachability::add_lan_members(session_, tables_);
     }
 
     db::DatabaseSession& session_;

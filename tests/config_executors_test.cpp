@@ -13,7 +13,6 @@
 
 #include "commands/config/interface_addressing.h"
 #include "commands/config/static_routes.h"
-#include "reachability/lan_tables.h"
 #include "state/app_state.h"
 #include "state/static_routes.h"
 #include "support/test_database.h"
@@ -38,8 +37,6 @@ protected:
         app.session.open(dir.file("commandsbackup.mdb"));
         app.table_set = vexlab::state::NetworkTableSet::default_set();
         vexlab::test::seed_device_tables(app.session);
-        // The LAN tables as the console's reset leaves them.
-        vexlab::reachability::rebuild_lan_tables(app.session, app.table_set);
         attach("R1", kRouter, "(config)#");
     }
 
@@ -511,10 +508,6 @@ TEST_F(ConfigCommands, RemovingPortSecurityResetsThePortAndItsAddresses) {
 }
 
 TEST_F(ConfigCommands, TheVlan1InterfaceUsesTheManagementKeys) {
-    // R1's Ethernet0 already serves 10.0.0.0/8.
-    app.session.execute(
-        "UPDATE route_ip_def SET ip = '10.0.0.1', mask = '255.0.0.0' WHERE ref = 1 AND "
-        "int_name = 'Ethernet0'");
     attach("2950", kSwitch, "(config-if)#", "vlan1");
     set_vars("shutdown", {"shutdown"}, {"shutdown", "line", "prot"});
     for (std::string key : {"shutdown", "line", "prot"})
@@ -528,9 +521,6 @@ TEST_F(ConfigCommands, TheVlan1InterfaceUsesTheManagementKeys) {
              {"FastEthernet1_ip_address", "FastEthernet1_dec_mask"});
     EXPECT_EQ(setting("2950", "FastEthernet1_ip_address"), "10.0.0.5");
     EXPECT_EQ(setting("2950", "FastEthernet1_dec_mask"), "255.0.0.0");
-    EXPECT_EQ(count("SELECT count(*) FROM eth_iplist WHERE master_ip = '10.0.0.1' AND sub_ip = "
-                    "'10.0.0.5'"),
-              1);
     // A switch's ports carry no address: the routing views stay as they were.
     EXPECT_EQ(count("SELECT count(*) FROM route_ip_def WHERE ref = 5 AND ip <> 'NA'"), 0);
 
@@ -538,15 +528,11 @@ TEST_F(ConfigCommands, TheVlan1InterfaceUsesTheManagementKeys) {
              {"FastEthernet1_ip_address", "FastEthernet1_dec_mask"});
     EXPECT_EQ(setting("2950", "FastEthernet1_ip_address"), "unassigned");
     EXPECT_EQ(setting("2950", "FastEthernet1_dec_mask"), "unassigned");
-    EXPECT_EQ(count("SELECT count(*) FROM eth_iplist WHERE sub_ip = '10.0.0.5'"), 0);
 }
 
 // ------------------------------------------------------------ PC
 
 TEST_F(ConfigCommands, AWorkstationAddressGoesToItsEthernetKeysAndInterface) {
-    app.session.execute(
-        "UPDATE route_ip_def SET ip = '10.0.0.1', mask = '255.0.0.0' WHERE ref = 1 AND "
-        "int_name = 'Ethernet0'");
     attach("PC", kPc, ":");
     set_vars("ip address 10.0.0.9 255.0.0.0", {"ip", "address", "", ""},
              {"ip_address", "dec_mask"});
@@ -558,9 +544,6 @@ TEST_F(ConfigCommands, AWorkstationAddressGoesToItsEthernetKeysAndInterface) {
         EXPECT_EQ(view(table, 4, "Ethernet0", "ip"), "10.0.0.9") << table;
     // The switch port at the other end of the cable sees the address.
     EXPECT_EQ(view("route_ip_def", 5, "FastEthernet0/2", "next_hopip"), "10.0.0.9");
-    EXPECT_EQ(count("SELECT count(*) FROM eth_iplist WHERE master_ip = '10.0.0.1' AND sub_ip = "
-                    "'10.0.0.9'"),
-              1);
 }
 
 TEST_F(ConfigCommands, AnAddressHeldElsewhereIsRefusedWithNothingWritten) {
@@ -596,7 +579,6 @@ TEST_F(ConfigCommands, AnAddressHeldElsewhereIsRefusedWithNothingWritten) {
         set_vars("ip address " + c.address + " 255.0.0.0", {"ip", "address", "", ""}, c.params);
         EXPECT_EQ(response(), kAddressInUse);
         EXPECT_EQ(setting(c.device, c.key), before);
-        EXPECT_EQ(count("SELECT count(*) FROM eth_iplist"), 0);
         EXPECT_EQ(view("route_ip_def", 4, "Ethernet0", "ip"), "UA");
     }
     // A switch may be given its present management address again.
@@ -668,8 +650,6 @@ TEST_F(InterfaceCommands, AnAddressReachesTheInterfaceTheViewsAndThePeer) {
         EXPECT_EQ(view(table, 2, "Serial0", "next_hopip"), "10.1.1.1");
         EXPECT_EQ(view(table, 2, "Serial0", "next_hopmask"), "255.255.255.0");
     }
-    // A serial interface has no LAN.
-    EXPECT_EQ(count("SELECT count(*) FROM eth_iplist"), 0);
 }
 
 // An address of 127.0.0.0/8 is refused on a router's interface; the
@@ -713,19 +693,10 @@ TEST_F(InterfaceCommands, DuplicateAddressesAreRefused) {
     EXPECT_EQ(response(), "nill");
 }
 
-TEST_F(InterfaceCommands, EthernetAddressesMaintainTheLanTables) {
-    put_setting("2950", "FastEthernet1_ip_address", "10.0.0.5");
-    put_setting("2950", "FastEthernet1_dec_mask", "255.0.0.0");
-    app.session.execute(
-        "INSERT INTO sw_riplist (sub_dev, mast_ip, mast_int, mast_dev) VALUES "
-        "('2950', 'UA', 'Ethernet0', 'R1')");
+TEST_F(InterfaceCommands, AnEthernetAddressReachesTheSwitchPortAndGoesWithNoIpAddress) {
     on("ethernet0");
     config_if("ip address 10.0.0.1 255.0.0.0", {"ip", "address", "", ""},
               {"ip_address", "mask_address"});
-    EXPECT_EQ(count("SELECT count(*) FROM eth_iplist WHERE master_ip = '10.0.0.1' AND sub_ip = "
-                    "'10.0.0.5'"),
-              1);
-    EXPECT_EQ(text("SELECT mast_ip FROM sw_riplist", {}), "10.0.0.1");
     EXPECT_EQ(view("route_ip_def", 5, "FastEthernet0/1", "next_hopip"), "10.0.0.1");
 
     config_if("no ip address", {"no", "ip", "address"}, {"ip_address", "mask_address"});
@@ -738,8 +709,6 @@ TEST_F(InterfaceCommands, EthernetAddressesMaintainTheLanTables) {
         // The cable stays.
         EXPECT_EQ(view(table, 5, "FastEthernet0/1", "next_hop_devname"), "R1");
     }
-    EXPECT_EQ(count("SELECT count(*) FROM eth_iplist"), 0);
-    EXPECT_EQ(text("SELECT mast_ip FROM sw_riplist", {}), "UA");
 }
 
 TEST_F(InterfaceCommands, ShutdownSwitchesTheInterfaceAndItsViews) {

@@ -19,7 +19,6 @@
 #include "example_network.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
-#include "reachability/lan_tables.h"
 #include "reachability/network_view.h"
 #include "reachability/router_id.h"
 #include "state/schema_registry.h"
@@ -58,8 +57,6 @@ protected:
         vexlab::test::fresh_database(dir.file("net.mdb"));
         session.open(dir.file("net.mdb"));
         vexlab::test::seed_device_tables(session);
-        // As the console's reset leaves it.
-        vexlab::reachability::rebuild_lan_tables(session, tables);
     }
 
     DeviceScope on(const std::string& device) { return DeviceScope{session, tables, device}; }
@@ -131,7 +128,7 @@ TEST_F(DefaultNetworkServices, AnAddressReachesTheViewsAndThePeersNextHop) {
                      .response);
 
     // Clearing keeps the cabling, and forgets the next hop.
-    ASSERT_TRUE(clear_int_ip(on("R1"), vexlab::state::DeviceKind::Router, "Serial0"));
+    ASSERT_TRUE(clear_int_ip(on("R1"), "Serial0"));
     EXPECT_EQ(in_all_views(1, "Serial0", "ip"), std::vector<std::string>(3, "UA"));
     EXPECT_EQ(in_all_views(2, "Serial0", "next_hopip"), std::vector<std::string>(3, "UA"));
     EXPECT_EQ(view("route_ip_def", 2, "Serial0", "next_hop_devname"), "R1");
@@ -145,28 +142,18 @@ TEST_F(DefaultNetworkServices, ADeviceOrInterfaceWithoutItsRowsIsRefusedUnwritte
                                       "10.1.1.1", "255.0.0.0")
                     .refused);
     EXPECT_EQ(text("SELECT device_id FROM ospf_dev_def WHERE dev_name = 'R1'"), "UA");
-    EXPECT_FALSE(clear_int_ip(on("R9"), vexlab::state::DeviceKind::Router, "Serial0"));
+    EXPECT_FALSE(clear_int_ip(on("R9"), "Serial0"));
 }
 
-TEST_F(DefaultNetworkServices, TheLanFollowsR1Ethernet0AndThePc) {
+TEST_F(DefaultNetworkServices, AddressesOnR1Ethernet0ThePcAndTheSwitch) {
     address("R1", "Ethernet0", "10.0.0.1", "255.0.0.0");
     ASSERT_FALSE(set_interface_address(on("PC"), vexlab::state::DeviceKind::Pc, "Ethernet0",
                                        "10.0.0.2", "255.0.0.0")
                      .response);
-    ASSERT_FALSE(
-        set_management_address(on("2950"), "Unassigned", "10.0.0.3", "255.0.0.0").response);
+    ASSERT_FALSE(set_management_address(on("2950"), "10.0.0.3").response);
     // The switch's own settings are the caller's to write.
     put_setting("2950", "FastEthernet1_ip_address", "10.0.0.3");
     put_setting("2950", "FastEthernet1_dec_mask", "255.0.0.0");
-    auto pairs = [&] {
-        std::vector<std::string> out;
-        for (auto set = session.open_recordset("SELECT master_ip || '>' || sub_ip FROM eth_iplist "
-                                               "ORDER BY rowid");
-             !set.eof(); set.move_next())
-            out.push_back(set.text(0));
-        return out;
-    };
-    EXPECT_EQ(pairs(), (std::vector<std::string>{"10.0.0.1>10.0.0.2", "10.0.0.1>10.0.0.3"}));
     // The switch's management address is taken.
     EXPECT_EQ(set_interface_address(on("R2"), vexlab::state::DeviceKind::Router, "Ethernet0",
                                     "10.0.0.3", "255.0.0.0")
@@ -174,9 +161,7 @@ TEST_F(DefaultNetworkServices, TheLanFollowsR1Ethernet0AndThePc) {
               kAddressInUse);
 
     address("R1", "Ethernet0", "10.0.0.9", "255.0.0.0");
-    EXPECT_EQ(pairs(), (std::vector<std::string>{"10.0.0.9>10.0.0.2", "10.0.0.9>10.0.0.3"}));
-    ASSERT_TRUE(clear_int_ip(on("PC"), vexlab::state::DeviceKind::Pc, "Ethernet0"));
-    EXPECT_EQ(pairs(), (std::vector<std::string>{"10.0.0.9>10.0.0.3"}));
+    ASSERT_TRUE(clear_int_ip(on("PC"), "Ethernet0"));
 }
 
 // ------------------------------------------------------------ interface names
@@ -452,7 +437,7 @@ TEST_F(DefaultNetworkServices, StatementsAreKeptAsTypedAndMatchedWheneverEitherS
     address("R1", "Ethernet0", "192.168.1.1", "255.255.255.0");
     EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nw_protocol"), "r");
     EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nwnum"), "192.168.1.0");
-    ASSERT_TRUE(clear_int_ip(on("R1"), vexlab::state::DeviceKind::Router, "Ethernet0"));
+    ASSERT_TRUE(clear_int_ip(on("R1"), "Ethernet0"));
     EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nw_protocol"), "d");
     EXPECT_EQ(view("route_ip_def", 1, "Ethernet0", "nwnum"), "UA");
     address("R1", "Ethernet0", "172.16.1.1", "255.255.255.0");
@@ -878,7 +863,7 @@ namespace {
 // Typed at the console on a network of modular routers whose serial ports
 // sit on slot cards: the interface words a learner types reach the names the
 // designer stored ("WAN Slot 0/Serial0", "Ethernet0/0"), and so do the
-// subinterfaces, the Frame Relay rows, the next hops and the LAN tables.
+// subinterfaces, the Frame Relay rows and the next hops.
 // R1 (2610) and R2 (2620) joined by serial cards in their slots, R2 with an
 // ISDN card too; R1's Ethernet reaches PC1 through S1 (1912).
 void write_modular_network(vexlab::test::DefaultNetwork& net) {
@@ -910,7 +895,6 @@ TEST(ModularRouters, TypedInterfaceWordsReachTheStoredNamesAtTheConsole) {
 @expect SELECT ref, int_name, ip, mask, next_hopip, next_hopmask, l2_frame FROM route_ip WHERE ip NOT IN ('UA', 'NA') OR next_hopip <> 'UA' ORDER BY rowid => 1|Ethernet0/0|10.0.0.1|255.0.0.0|NA|NA|0 ; 1|WAN Slot 0/Serial0|20.0.0.1|255.0.0.0|UA|UA|1 ; 2|FastEthernet0/0|30.0.0.1|255.0.0.0|UA|UA|0 ; 2|WAN Slot 1/Serial0|UA|UA|20.0.0.1|255.0.0.0|0 ; 3|Ethernet0/1|NA|NA|10.0.0.1|255.0.0.0|0 ; 3|Ethernet0/2|NA|NA|10.0.0.9|255.0.0.0|0 ; 4|Ethernet0|10.0.0.9|255.0.0.0|NA|NA|0 ; 2|WAN Slot 1/Serial0.1|20.0.0.2|255.0.0.0|UA|UA|1
 @expect SELECT d.dev_name, i.int_name, i.ip_address, i.encap_short FROM int_device AS d JOIN int_det AS i ON d."index" = i.ref ORDER BY i.rowid => R1|Ethernet0/0|10.0.0.1|Not Set ; R1|WAN Slot 0/Serial0|20.0.0.1|framerelay ; R2|FastEthernet0/0|30.0.0.1|Not Set ; R2|WAN Slot 1/Serial0|UA|Not Set ; R2|WAN Slot 0/IsdnBri0|UA|Not Set
 @expect SELECT f.int_name, m.subint_num, m.subint_ip, m.dest_ipadd, m.dlci_num, m.frame_type FROM frame_ip AS f JOIN frame_map AS m ON f."index" = m.ref ORDER BY m.rowid => WAN Slot 0/Serial0|NA|NA|20.0.0.2|102|NA ; WAN Slot 1/Serial0|1|20.0.0.2|UA|201|ietf
-@expect SELECT master_ip, sub_ip FROM eth_iplist ORDER BY rowid => 10.0.0.1|10.0.0.9
 R1>enable
 R1#conf t
 Enter configuration commands, one per line.  End with CNTL/Z.

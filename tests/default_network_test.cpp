@@ -1,7 +1,6 @@
 // The console's start on the default network: the start device, caption and
 // buttons of each simulator mode; the reset that brings every table of the
-// default network back to a fresh start, entirely or not at all; and the
-// uplink table sw_riplist built from the cabling of small networks.
+// default network back to a fresh start, entirely or not at all.
 
 #include "console/default_network.h"
 
@@ -15,7 +14,6 @@
 
 #include "networkfiles/default_tables.h"
 #include "platform/db_session.h"
-#include "reachability/lan_tables.h"
 #include "state/app_state.h"
 #include "state/database_builder.h"
 #include "state/shipped_tables.h"
@@ -118,16 +116,6 @@ protected:
 
     std::string text(const std::string& sql, std::initializer_list<Value> params = {}) {
         return app.session.scalar(sql, params).to_text();
-    }
-
-    using Rows = std::vector<std::vector<std::string>>;
-    Rows rows(const std::string& sql) {
-        Rows out;
-        for (auto set = app.session.open_recordset(sql); !set.eof(); set.move_next()) {
-            out.emplace_back();
-            for (int i = 0; i < set.field_count(); ++i) out.back().push_back(set.text(i));
-        }
-        return out;
     }
 
     // A fresh start: the shipped database as the console's load resets it.
@@ -262,7 +250,6 @@ TEST_F(DefaultNetwork, AConfiguredNetworkComesBackAsAtAFreshStart) {
          {"10.0.0.0"}},
         {"INSERT INTO nat_pool (pool_name, accesslist_num, dev_ref) VALUES ('pool', 10, 1)", {}},
         {"INSERT INTO eth_iplist (master_ip, sub_ip) VALUES (?, ?)", {"10.0.0.1", "10.0.0.2"}},
-        {"DELETE FROM sw_riplist", {}},
         {"INSERT INTO sw_riplist (sub_dev, mast_ip, mast_int, mast_dev) VALUES "
          "('PC', ?, 'Ethernet0', 'R1')",
          {"10.0.0.1"}},
@@ -327,30 +314,13 @@ TEST_F(DefaultNetwork, EveryCellOfTheNetworkCommandsChangeIsRestored) {
     expect_same(dump(app.session), expected);
 }
 
-TEST_F(DefaultNetwork, TheSwitchAndThePcHangOffR1Ethernet0AfterAReset) {
+TEST_F(DefaultNetwork, AResetLeavesNoRowsInTheLanPairTables) {
     mode(false, true);
     app.session.execute("INSERT INTO sw_riplist (sub_dev) VALUES ('left over')");
+    app.session.execute("INSERT INTO eth_iplist (master_ip, sub_ip) VALUES ('1.1.1.1', '2.2.2.2')");
     set_default(app);
-    EXPECT_EQ(rows("SELECT * FROM sw_riplist ORDER BY rowid"),
-              (Rows{{"2950", "UA", "Ethernet0", "R1"}, {"PC", "UA", "Ethernet0", "R1"}}));
+    EXPECT_EQ(text("SELECT count(*) FROM sw_riplist"), "0");
     EXPECT_EQ(text("SELECT count(*) FROM eth_iplist"), "0");
-}
-
-TEST_F(DefaultNetwork, AShippedAddressGivesItsLanPairsAndUplinkAddress) {
-    // A default network that ships R1's Ethernet0 and the PC addressed.
-    app.session.execute(
-        "UPDATE route_ip_seed SET ip = '10.0.0.1', mask = '255.0.0.0' WHERE ref = 1 AND "
-        "int_name = 'Ethernet0'");
-    app.session.execute(
-        "UPDATE route_ip_seed SET next_hopip = '10.0.0.1', next_hopmask = '255.0.0.0' WHERE "
-        "ref = 5 AND int_name = 'FastEthernet0/1'");
-    app.session.execute(
-        "UPDATE route_ip_seed SET ip = '10.0.0.2', mask = '255.0.0.0' WHERE ref = 4");
-    set_default(app);
-    EXPECT_EQ(rows("SELECT * FROM eth_iplist ORDER BY rowid"), (Rows{{"10.0.0.1", "10.0.0.2"}}));
-    EXPECT_EQ(
-        rows("SELECT * FROM sw_riplist ORDER BY rowid"),
-        (Rows{{"2950", "10.0.0.1", "Ethernet0", "R1"}, {"PC", "10.0.0.1", "Ethernet0", "R1"}}));
 }
 
 TEST_F(DefaultNetwork, AFailedResetChangesNothingAndReachesTheCaller) {
@@ -361,7 +331,7 @@ TEST_F(DefaultNetwork, AFailedResetChangesNothingAndReachesTheCaller) {
     } cases[] = {
         {"a seed of the shared tables is missing", {"DROP TABLE int_det_def"}, true},
         {"a shipped copy is missing", {"DROP TABLE frame_map_seed"}, false},
-        // Found last of all, after the LAN tables were rebuilt.
+        // Found last of all, after every table was reset.
         {"the settings name no device",
          {"DROP TABLE routervariables_def",
           "CREATE TABLE routervariables_def (Config_Variable TEXT)"},
@@ -561,151 +531,6 @@ TEST_F(DefaultNetworkCheck, AFlipOfAnyValueTheProgramNeverWritesIsRefused) {
     EXPECT_GT(cells, 1000);
     session.execute("UPDATE routervariables_def SET R1 = 'changed', \"2950\" = NULL");
     EXPECT_EQ(vexlab::state::shipped_table_fault(session), std::nullopt);
-}
-
-// ------------------------------------------------------------ sw_riplist
-
-// Small networks in the working tables: devices, and the two ends of each cable.
-class SwRiplist : public ::testing::Test {
-protected:
-    void SetUp() override { start("net.mdb"); }
-
-    void start(const std::string& file) {
-        session.close();
-        vexlab::test::empty_database(session, dir.file(file));
-        devices_ = 0;
-    }
-
-    void device(const std::string& name, int kind) {
-        const int number = ++devices_;
-        session.execute("INSERT INTO device (\"index\", Dev_cat, Device_Name) VALUES (?, 'x', ?)",
-                        {kind, name});
-        session.execute("INSERT INTO rout_dev (dev_no, dev_name) VALUES (?, ?)", {number, name});
-    }
-    struct End {
-        std::string device, interface, ip = "UA";
-    };
-    void interface(const End& end, const std::string& far_device = "UA",
-                   const std::string& far_interface = "UA") {
-        session.execute(
-            "INSERT INTO route_ip (ref, int_name, ip, next_hop_devname, next_hop_intname) "
-            "SELECT dev_no, ?, ?, ?, ? FROM rout_dev WHERE dev_name = ?",
-            {end.interface, end.ip, far_device, far_interface, end.device});
-    }
-    void cable(const End& a, const End& b) {
-        interface(a, b.device, b.interface);
-        interface(b, a.device, a.interface);
-    }
-    using Rows = std::vector<std::vector<std::string>>;
-    Rows uplinks() {
-        Rows out;
-        auto set = session.open_recordset("SELECT * FROM sw_riplist ORDER BY rowid");
-        for (; !set.eof(); set.move_next())
-            out.push_back({set.text(0), set.text(1), set.text(2), set.text(3)});
-        return out;
-    }
-
-    vexlab::test::TempDir dir;
-    DatabaseSession session;
-    const NetworkTableSet tables = NetworkTableSet::working_set();
-    int devices_ = 0;
-};
-
-TEST_F(SwRiplist, RecordsWhatEachRouterInterfaceReachesOverSwitchesAndPcs) {
-    struct Device {
-        std::string name;
-        int kind;
-    };
-    struct Cable {
-        End a, b;
-    };
-    struct Case {
-        std::string what;
-        std::vector<Device> devices;
-        std::vector<Cable> cables;
-        Rows expected;
-    } cases[] = {
-        {"a link to a router or to nothing records nothing",
-         {{"R1", 1}, {"R2", 1}},
-         {{{"R1", "Serial0", "10.9.0.1"}, {"R2", "Serial0", "10.9.0.2"}}},
-         {}},
-        {"a PC on a router's Ethernet, its name holding a quote",
-         {{"R", 1}, {"Kim's PC", 3}},
-         {{{"R", "Ethernet0", "10.0.0.1"}, {"Kim's PC", "Ethernet0"}}},
-         {{"Kim's PC", "10.0.0.1", "Ethernet0", "R"}}},
-        {"a chain of switches, each recorded in the order found",
-         {{"R", 1}, {"S1", 2}, {"S2", 2}, {"H", 3}},
-         {{{"R", "Ethernet0"}, {"S1", "Fa0/1"}},
-          {{"S1", "Fa0/2"}, {"S2", "Fa0/1"}},
-          {{"S2", "Fa0/2"}, {"H", "Ethernet0"}}},
-         {{"S1", "UA", "Ethernet0", "R"},
-          {"S2", "UA", "Ethernet0", "R"},
-          {"H", "UA", "Ethernet0", "R"}}},
-        {"a switch between two routers, neither router a member",
-         {{"R1", 1}, {"S", 2}, {"R2", 1}},
-         {{{"R1", "Ethernet0", "10.0.0.1"}, {"S", "Fa0/1"}},
-          {{"S", "Fa0/2"}, {"R2", "Ethernet0", "10.0.0.2"}}},
-         {{"S", "10.0.0.1", "Ethernet0", "R1"}, {"S", "10.0.0.2", "Ethernet0", "R2"}}},
-        {"a switch on two interfaces of one router",
-         {{"R", 1}, {"S", 2}},
-         {{{"R", "Ethernet0"}, {"S", "Fa0/1"}}, {{"R", "Ethernet1"}, {"S", "Fa0/2"}}},
-         {{"S", "UA", "Ethernet0", "R"}, {"S", "UA", "Ethernet1", "R"}}},
-        {"a loop of switches behind the first one, each recorded once",
-         {{"R", 1}, {"S1", 2}, {"S2", 2}, {"S3", 2}, {"S4", 2}},
-         {{{"R", "Ethernet0"}, {"S1", "Fa0/1"}},
-          {{"S1", "Fa0/2"}, {"S2", "Fa0/1"}},
-          {{"S2", "Fa0/2"}, {"S3", "Fa0/1"}},
-          {{"S3", "Fa0/2"}, {"S4", "Fa0/1"}},
-          {{"S4", "Fa0/2"}, {"S2", "Fa0/3"}}},
-         {{"S1", "UA", "Ethernet0", "R"},
-          {"S2", "UA", "Ethernet0", "R"},
-          {"S3", "UA", "Ethernet0", "R"},
-          {"S4", "UA", "Ethernet0", "R"}}},
-        {"two links from the first switch count twice, further away once",
-         {{"R", 1}, {"S1", 2}, {"S2", 2}, {"S3", 2}},
-         {{{"R", "Ethernet0"}, {"S1", "Fa0/1"}},
-          {{"S1", "Fa0/2"}, {"S2", "Fa0/1"}},
-          {{"S1", "Fa0/3"}, {"S2", "Fa0/2"}},
-          {{"S2", "Fa0/3"}, {"S3", "Fa0/1"}},
-          {{"S2", "Fa0/4"}, {"S3", "Fa0/2"}}},
-         {{"S1", "UA", "Ethernet0", "R"},
-          {"S2", "UA", "Ethernet0", "R"},
-          {"S2", "UA", "Ethernet0", "R"},
-          {"S3", "UA", "Ethernet0", "R"}}},
-    };
-    int round = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        start("case" + std::to_string(++round) + ".mdb");
-        for (const auto& d : c.devices) device(d.name, d.kind);
-        for (const auto& cable_ : c.cables) cable(cable_.a, cable_.b);
-        if (c.devices.front().name == "R1") interface({"R1", "Ethernet0"});  // cabled to nothing
-        vexlab::reachability::build_sw_riplist(session, tables);
-        EXPECT_EQ(uplinks(), c.expected);
-    }
-}
-
-TEST_F(SwRiplist, AFailingInsertIsSkippedAndTheBuildStillEnds) {
-    device("R", 1);
-    device("S1", 2);
-    device("S2", 2);
-    device("S3", 2);
-    cable({"R", "Ethernet0"}, {"S1", "Fa0/1"});
-    cable({"S1", "Fa0/2"}, {"S2", "Fa0/1"});
-    cable({"S2", "Fa0/2"}, {"S3", "Fa0/1"});
-    // S2's row can never be written, so the table never shows it recorded.
-    session.execute(
-        "CREATE TRIGGER refuse_s2 BEFORE INSERT ON sw_riplist WHEN NEW.sub_dev = 'S2' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_NO_THROW(vexlab::reachability::build_sw_riplist(session, tables));
-    EXPECT_EQ(uplinks(), (Rows{{"S1", "UA", "Ethernet0", "R"}, {"S3", "UA", "Ethernet0", "R"}}));
-
-    session.execute("DELETE FROM sw_riplist");
-    session.execute("DROP TABLE device");
-    EXPECT_NO_THROW(vexlab::reachability::build_sw_riplist(session, tables));
-    EXPECT_TRUE(uplinks().empty());
-    session.execute("DROP TABLE sw_riplist");
-    EXPECT_NO_THROW(vexlab::reachability::build_sw_riplist(session, tables));
 }
 
 }  // namespace

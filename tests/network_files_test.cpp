@@ -1007,9 +1007,26 @@ TEST_F(NetworkFiles, OpenExportedFileBuildsTheNetworkAroundItsFirstDevice) {
     // Switches and PCs keep no interface details.
     EXPECT_EQ(rows(app.session, "SELECT dev_name FROM int_device"), "R1;R2;");
     EXPECT_EQ(rows(app.session, "SELECT DISTINCT ref FROM int_det"), "1;2;");
-    // The derived LAN tables are rebuilt.
-    EXPECT_NE(rows(app.session, "SELECT count(*) FROM eth_iplist"), "0;");
-    EXPECT_NE(rows(app.session, "SELECT count(*) FROM sw_riplist"), "0;");
+}
+
+// Nothing fills eth_iplist and sw_riplist; rows a database of an earlier
+// version holds are gone after either load.
+TEST_F(NetworkFiles, ALoadLeavesNoRowsInTheLanPairTables) {
+    const std::pair<NetworkLoad, std::string> loads[] = {
+        {NetworkLoad::ExportedFile, exported("pairs.exp", example_file("two-lans"))},
+        {NetworkLoad::ConfigurationFile, saved("pairs.con")},
+    };
+    for (const auto& [how, path] : loads) {
+        SCOPED_TRACE(path);
+        app.session.execute("INSERT INTO eth_iplist (master_ip, sub_ip) VALUES (?, ?)",
+                            {"10.0.0.1", "10.0.0.2"});
+        app.session.execute(
+            "INSERT INTO sw_riplist (sub_dev, mast_ip, mast_int, mast_dev) VALUES (?, ?, ?, ?)",
+            {"PC", "10.0.0.1", "Ethernet0", "R1"});
+        nf::load_network(app, path, how);
+        EXPECT_EQ(rows(app.session, "SELECT count(*) FROM eth_iplist"), "0;");
+        EXPECT_EQ(rows(app.session, "SELECT count(*) FROM sw_riplist"), "0;");
+    }
 }
 
 TEST_F(NetworkFiles, SubinterfacesAreStoredUnderTheirInterfaceWithoutBlanks) {
@@ -1370,8 +1387,11 @@ TEST_F(NetworkFiles, MalformedFilesAreRefusedWithTheNetworkLeftAsItWas) {
 
 TEST_F(NetworkFiles, ALoadThatFailsInTheDatabaseChangesNothing) {
     const std::string path = saved("db.con");
-    // A table the load fills is gone: the statement fails part way.
-    app.session.execute("DROP TABLE eth_iplist");
+    // A table the load fills refuses its rows: the load fails part way, after
+    // the settings table, the devices and the routing views are written.
+    app.session.execute(
+        "CREATE TRIGGER refuse_int_det BEFORE INSERT ON int_det "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const std::string without = database_state(app.session);
     EXPECT_THROW(nf::load_network(app, path, NetworkLoad::ConfigurationFile), nf::LoadError);
     EXPECT_EQ(database_state(app.session), without);

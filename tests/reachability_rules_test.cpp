@@ -14,7 +14,6 @@
 #include "reachability/forwarding.h"
 #include "reachability/interface_state.h"
 #include "reachability/ipv4.h"
-#include "reachability/lan_tables.h"
 #include "reachability/link_metrics.h"
 #include "reachability/nat.h"
 #include "reachability/network_view.h"

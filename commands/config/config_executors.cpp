@@ -181,14 +181,6 @@ bool write_command_value(CommandContext& ctx, const DeviceSettings& settings,
                                         "no snmp-server enable traps vtp"})) {
         write_all(settings, keys, "disable");
     } else if (is_one_of(command_text, {"no banner motd", "no ip route", "no ip address"})) {
-        if (iequals(command_text, "no ip address") &&
-            app.console.device.device_kind != DeviceKind::Router) {
-            // The management address goes, and with it its LAN rows.
-            if (auto old = settings.read("FastEthernet1_ip_address"))
-                app.session.execute(
-                    "DELETE FROM " + db::quote_identifier("eth_iplist") + " WHERE sub_ip = ?",
-                    {*old});
-        }
         write_all(settings, keys, "unassigned");
     } else if (iequals(command_text, "switchport mode trunk")) {
         write_all(settings, keys, "trunk");
@@ -246,8 +238,7 @@ CommandOutcome set_config_variables(CommandContext& ctx) {
                       find_interface(app.session, app.table_set, device, "ethernet", "0")
                           .value_or(console.mode.config_prefix),
                       address, mask)
-                : set_management_address(
-                      scope, settings.read("FastEthernet1_ip_address").value_or(""), address, mask);
+                : set_management_address(scope, address);
         if (checked.refused || checked.response) return checked;
     }
 
@@ -384,7 +375,7 @@ CommandOutcome configure_interface(CommandContext& ctx, const std::vector<std::s
     const bool negation = w[0] == "no";
     const bool address_removal = negation && w[1] == "ip" && w[2] == "address";
     if (address_removal && kind != DeviceKind::Switch) {
-        if (!clear_int_ip({app.session, app.table_set, device}, kind, interface))
+        if (!clear_int_ip({app.session, app.table_set, device}, interface))
             return CommandOutcome::refuse();
     }
 

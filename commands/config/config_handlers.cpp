@@ -46,8 +46,7 @@ CommandOutcome clear_workstation_ip(CommandContext& ctx) {
     const std::string& device = ctx.console.device.current_device;
     const std::string interface =
         find_interface(ctx.session, ctx.tables, device, "ethernet", "0").value_or("ethernet0");
-    if (!clear_int_ip(scope_of(ctx), state::DeviceKind::Pc, interface))
-        return CommandOutcome::refuse();
+    if (!clear_int_ip(scope_of(ctx), interface)) return CommandOutcome::refuse();
     return CommandOutcome::done();
 }
 

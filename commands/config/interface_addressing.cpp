@@ -3,11 +3,9 @@
 #include <cstdint>
 
 #include "commands/config/address_rules.h"
-#include "commands/config/interface_names.h"
 #include "commands/config/routing.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
-#include "reachability/lan_tables.h"
 #include "state/device_settings.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -116,12 +114,9 @@ bool assign_interface_ip(const DeviceScope& scope, const std::string& address,
     return true;
 }
 
-bool clear_int_ip(const DeviceScope& scope, state::DeviceKind kind, const std::string& interface) {
+bool clear_int_ip(const DeviceScope& scope, const std::string& interface) {
     auto number = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
     if (!number) return false;
-    const std::string old_address =
-        interface_address(scope, interface).value_or(InterfaceAddress{}).ip;
-
     const std::string unassigned(state::marker::kUnassigned);
     set_view_address(scope, interface, *number, unassigned, unassigned);
     scope.session.execute(
@@ -130,11 +125,6 @@ bool clear_int_ip(const DeviceScope& scope, state::DeviceKind kind, const std::s
         {unassigned, unassigned, interface, *number});
     set_peer_next_hop(scope, interface, *number, unassigned, unassigned);
     enrol_networks(scope);
-
-    if (kind == state::DeviceKind::Router)
-        reachability::router_address_removed(scope.session, scope.device, interface, old_address);
-    else
-        reachability::host_address_removed(scope.session, old_address);
     return true;
 }
 
@@ -145,27 +135,13 @@ state::CommandOutcome set_interface_address(const DeviceScope& scope, state::Dev
         return state::CommandOutcome::say(not_a_host_address(address));
     if (is_address_in_use(scope, address, interface))
         return state::CommandOutcome::say(kAddressInUse);
-    const std::optional<InterfaceAddress> previous = interface_address(scope, interface);
-    if (!previous) return state::CommandOutcome::refuse();
-
+    if (!interface_address(scope, interface)) return state::CommandOutcome::refuse();
     assign_interface_ip(scope, address, mask, interface);
-    if (kind == state::DeviceKind::Router) {
-        if (is_ethernet_interface(interface))
-            reachability::router_address_changed(scope.session, scope.tables, scope.device,
-                                                 interface, previous->ip, previous->mask);
-    } else {
-        reachability::host_address_changed(scope.session, scope.tables, scope.device, previous->ip,
-                                           address, mask);
-    }
     return state::CommandOutcome::done();
 }
 
-state::CommandOutcome set_management_address(const DeviceScope& scope,
-                                             const std::string& previous_address,
-                                             const std::string& address, const std::string& mask) {
+state::CommandOutcome set_management_address(const DeviceScope& scope, const std::string& address) {
     if (is_address_in_use(scope, address, "")) return state::CommandOutcome::say(kAddressInUse);
-    reachability::host_address_changed(scope.session, scope.tables, scope.device, previous_address,
-                                       address, mask);
     return state::CommandOutcome::done();
 }
 

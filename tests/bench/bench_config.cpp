@@ -1,9 +1,9 @@
 // "ip address" on R1's Ethernet0 typed at the console, on default networks
-// grown to 20 and 200 devices on the switch behind that interface: the cost
-// of keeping the LAN tables current grows no more than linearly with the
-// LAN.  Two cases: a new address in the same subnet (the LAN's rows change
-// their address), and a move between two subnets that each hold half of the
-// hosts (the LAN's rows are worked out anew).
+// grown to 20 and 200 devices on the switch behind that interface: what the
+// command costs as the LAN grows (the duplicate test, the routing views, the
+// switch port's next hop and the routing processes' enrolment).  Two cases: a
+// new address in the same subnet, and a move between two subnets that each
+// hold half of the hosts.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,6 @@
 
 #include "console/console_engine.h"
 #include "platform/user_dialogs.h"
-#include "reachability/lan_tables.h"
 #include "state/app_state.h"
 #include "support/test_database.h"
 
@@ -52,7 +51,6 @@ void grow_lan(vexlab::state::AppState& app, int devices) {
                     {"10.0.0.250", "FastEthernet1_ip_address"});
     session.execute("UPDATE routervariables_def SET \"2950\" = ? WHERE Config_Variable = ?",
                     {"255.0.0.0", "FastEthernet1_dec_mask"});
-    vexlab::reachability::rebuild_lan_tables(session, app.table_set);
     transaction.commit();
 }
 
@@ -82,13 +80,6 @@ void run(benchmark::State& state, const char* first, const char* second) {
         state.ResumeTiming();
         engine.press(keys::enter);
     }
-    state.counters["lan_rows"] = static_cast<double>(
-        app.session
-            .scalar("SELECT count(*) FROM eth_iplist WHERE master_ip = ?", {[&] {
-                        std::string last = n % 2 ? first : second;
-                        return last.substr(11, last.find(' ', 11) - 11);
-                    }()})
-            .to_int());
 }
 
 void BM_AddressInTheSameSubnet(benchmark::State& state) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "reachability/lan_tables.h"
 #include "reachability/network_view.h"
 #include "reachability/segments.h"
 #include "state/static_routes.h"
@@ -93,7 +92,6 @@ TestNetwork::NatPool& TestNetwork::nat_pool(const std::string& device, const std
 }
 
 void TestNetwork::write(db::DatabaseSession& session) const {
-    const auto tables = state::NetworkTableSet::working_set();
     db::DatabaseSession::Transaction transaction(session);
     auto number_of = [&](const std::string& name) {
         for (std::size_t i = 0; i < devices.size(); ++i)
@@ -236,8 +234,6 @@ void TestNetwork::write(db::DatabaseSession& session) const {
             "INSERT INTO nat_pool (pool_name, beg_in_global, end_in_global, subnet_mask, "
             "accesslist_num, glob_port, dev_ref) VALUES (?, ?, ?, ?, ?, ?, ?)",
             {p.name, p.first, p.last, p.mask, p.acl, p.protocol, number_of(p.device)});
-    reachability::add_lan_members(session, tables);
-    reachability::build_sw_riplist(session, tables);
     transaction.commit();
 }
 

@@ -96,7 +96,7 @@ public:
     NatPool& nat_pool(const std::string& device, const std::string& name);
 
     // Writes the network into an empty database (every table of the schema,
-    // no rows) and builds the LAN tables.
+    // no rows).
     void write(db::DatabaseSession& session) const;
 
     std::deque<Device> devices;
