@@ -64,21 +64,12 @@ void CanvasImage::icon(DeviceGroup group, double x, double y) {
 }
 
 void CanvasImage::print(double x, double y, std::string text) {
-    CanvasStroke stroke;
-    stroke.kind = CanvasStroke::Kind::Text;
-    stroke.x = x;
-    stroke.y = y;
-    stroke.text = std::move(text);
-    strokes_.push_back(std::move(stroke));
+    strokes_.push_back({.kind = CanvasStroke::Kind::Text, .x = x, .y = y, .text = std::move(text)});
 }
 
 void CanvasImage::erase_text(double x, double y, std::string text) {
-    CanvasStroke stroke;
-    stroke.kind = CanvasStroke::Kind::EraseText;
-    stroke.x = x;
-    stroke.y = y;
-    stroke.text = std::move(text);
-    strokes_.push_back(std::move(stroke));
+    strokes_.push_back(
+        {.kind = CanvasStroke::Kind::EraseText, .x = x, .y = y, .text = std::move(text)});
 }
 
 void CanvasImage::pen_line(double x1, double y1, double x2, double y2) {

@@ -16,6 +16,15 @@ db::Value or_nill(const std::string& text) {
     return text.empty() ? db::Value(labs::kNoText) : db::Value(text);
 }
 
+// Writes an expected command of step `instruction` at `index`.
+void insert_command(db::DatabaseSession& session, int index, const CommandTexts& t,
+                    int instruction) {
+    session.execute("INSERT INTO " + kComrestble +
+                        " (\"index\", command, response, comprompt, resprompt, ref1) "
+                        "VALUES (?, ?, ?, ?, ?, ?)",
+                    {index, t.command, or_nill(t.response), t.comprompt, t.resprompt, instruction});
+}
+
 // A change that cannot be made; nothing has been written.
 struct Refused {
     std::string why;
@@ -206,11 +215,7 @@ Change LabContentStore::delete_instruction(int index) {
 Change LabContentStore::add_command(const CommandTexts& t, int instruction) {
     return write([&](Change& change) {
         change.index = next_index("comrestble");
-        session_.execute(
-            "INSERT INTO " + kComrestble +
-                " (\"index\", command, response, comprompt, resprompt, ref1) "
-                "VALUES (?, ?, ?, ?, ?, ?)",
-            {change.index, t.command, or_nill(t.response), t.comprompt, t.resprompt, instruction});
+        insert_command(session_, change.index, t, instruction);
         change.rows = 1;
     });
 }
@@ -220,11 +225,7 @@ Change LabContentStore::insert_command_after(int index, const CommandTexts& t, i
         if (index + 1 > kMaxIndex) throw Refused{"no index above 32767 is left in comrestble"};
         move_up_after("comrestble", index, false);
         change.index = index + 1;
-        session_.execute(
-            "INSERT INTO " + kComrestble +
-                " (\"index\", command, response, comprompt, resprompt, ref1) "
-                "VALUES (?, ?, ?, ?, ?, ?)",
-            {change.index, t.command, or_nill(t.response), t.comprompt, t.resprompt, instruction});
+        insert_command(session_, change.index, t, instruction);
         change.rows = 1;
     });
 }

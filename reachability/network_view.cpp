@@ -385,13 +385,18 @@ const SettingsRow* NetworkView::settings(std::string_view key) const {
     return it == settings_.end() ? nullptr : &it->second;
 }
 
+std::optional<std::size_t> NetworkView::settings_column(std::string_view device) const {
+    auto it = column_of_.find(device);
+    if (it == column_of_.end()) return std::nullopt;
+    return it->second;
+}
+
 std::optional<std::string> NetworkView::setting(std::string_view key,
                                                 std::string_view device) const {
     const SettingsRow* row = settings(key);
-    if (!row) return std::nullopt;
-    auto it = column_of_.find(device);
-    if (it == column_of_.end() || it->second >= row->values.size()) return std::nullopt;
-    return row->values[it->second];
+    const auto column = settings_column(device);
+    if (!row || !column || *column >= row->values.size()) return std::nullopt;
+    return row->values[*column];
 }
 
 const NatDevice* NetworkView::nat_device(std::string_view device) const {

@@ -226,6 +226,9 @@ public:
     std::string bandwidth(std::string_view device, std::string_view interface) const;
     // The first row of a settings key, or nothing.
     const SettingsRow* settings(std::string_view key) const;
+    // The position in settings_columns of the first column named after the
+    // device, in any letter case (never the key column); nothing without one.
+    std::optional<std::size_t> settings_column(std::string_view device) const;
     // A device's cell of a settings key read when the network was read (the
     // first column named after the device, in any letter case); nothing
     // without the key's row or the device's column.  Besides the probes'

@@ -16,8 +16,6 @@ namespace vexlab::reachability {
 
 namespace {
 
-using text::iequals;
-
 constexpr const char* kCrLf = "\r\n";
 
 // The typed target and the addresses it stands for.
@@ -59,14 +57,6 @@ std::string unreachable_text(const std::string& typed) {
 
 // ------------------------------------------------------------ telnet
 
-int column_position(const NetworkView& view, std::string_view device, bool ignore_case) {
-    for (std::size_t i = 1; i < view.settings_columns.size(); ++i)
-        if (ignore_case ? iequals(view.settings_columns[i], device)
-                        : view.settings_columns[i] == device)
-            return static_cast<int>(i);
-    return -1;
-}
-
 // The device a telnet target names: the device that answered the typed
 // address (the inside host of a static translation answers for its inside
 // global address), or the device whose host name was typed.
@@ -82,18 +72,18 @@ void record_session(db::DatabaseSession& session, const state::NetworkTableSet& 
                     int& count) {
     const std::string table = db::quote_identifier(tables.routervariables_table);
     if (const SettingsRow* ids = view.settings("telnetsession_id")) {
-        const int column = column_position(view, device, true);
-        if (column >= 0 && ids->values[static_cast<std::size_t>(column)] == state::marker::kNill) {
+        const auto column = view.settings_column(device);
+        if (column && ids->values[*column] == state::marker::kNill) {
             ++count;
             session.execute("UPDATE " + table + " SET " +
-                                db::quote_identifier(view.settings_columns[column]) +
+                                db::quote_identifier(view.settings_columns[*column]) +
                                 " = ? WHERE Config_Variable = 'telnetsession_id'",
                             {std::to_string(count)});
         }
     }
-    const int column = column_position(view, origin, true);
-    if (column < 0) return;
-    const auto at = static_cast<std::size_t>(column);
+    const auto column = view.settings_column(origin);
+    if (!column) return;
+    const std::size_t at = *column;
     db::Recordset rows = session.open_recordset(
         "SELECT Config_Variable, " + db::quote_identifier(view.settings_columns[at]) + " FROM " +
         table +

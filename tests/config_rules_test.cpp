@@ -11,6 +11,7 @@
 #include "commands/config/interface_names.h"
 #include "commands/config/network_rows.h"
 #include "commands/config/switching.h"
+#include "reachability/ipv4.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ TEST(SubnetRule, TheInterfacesOwnSubnetMustBeTyped) {
     for (const auto& c : cases)
         EXPECT_EQ(subnet_rule_matches(c.address, c.mask, c.network), c.matches)
             << c.address << " " << c.mask << " " << c.network;
-    EXPECT_EQ(subnet_text("192.168.10.77", "255.255.255.0"), "192.168.10.0");
-    EXPECT_EQ(subnet_text("10.0.0.1", "UA"), std::nullopt);
+    EXPECT_EQ(vexlab::reachability::network_text("192.168.10.77", "255.255.255.0"), "192.168.10.0");
+    EXPECT_EQ(vexlab::reachability::network_text("10.0.0.1", "UA"), std::nullopt);
 }
 
 TEST(WildcardRule, ZeroPartsCompareAsWrittenOtherPartsAreFree) {

@@ -12,6 +12,7 @@
 #include "labs/ui/frmLabs.h"
 #include "platform/db_session.h"
 #include "platform/ui/key_injection.h"
+#include "platform/ui/menu_items.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/window_navigator.h"
 
@@ -51,25 +52,20 @@ frmMain::~frmMain() = default;
 
 void frmMain::build_menus() {
     QMenuBar* bar = menuBar();
-    auto action = [](QMenu* menu, const char* name, const char* caption) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(name);
-        return a;
-    };
 
     mnuRsim = bar->addMenu("&Simulator");
     mnuRsim->setObjectName("mnuRsim");
-    mnuRoutSim = action(mnuRsim, "mnuRoutSim", "&Router Simulator");
-    mnuSwitSim = action(mnuRsim, "mnuSwitSim", "&Switch Simulator");
-    mnuNetSim = action(mnuRsim, "mnuNetSim", "&Network Simulator");
-    mnuExLabs = action(mnuRsim, "mnuExLabs", "&Example Labs");
+    mnuRoutSim = platform::add_named_item(mnuRsim, "mnuRoutSim", "&Router Simulator");
+    mnuSwitSim = platform::add_named_item(mnuRsim, "mnuSwitSim", "&Switch Simulator");
+    mnuNetSim = platform::add_named_item(mnuRsim, "mnuNetSim", "&Network Simulator");
+    mnuExLabs = platform::add_named_item(mnuRsim, "mnuExLabs", "&Example Labs");
     mnuEx = mnuRsim->addSeparator();
     mnuEx->setObjectName("mnuEx");
-    mnuexit = action(mnuRsim, "mnuexit", "E&xit");
+    mnuexit = platform::add_named_item(mnuRsim, "mnuexit", "E&xit");
 
     mnunwdes = bar->addMenu("&Network Designer");
     mnunwdes->setObjectName("mnunwdes");
-    mnuload = action(mnunwdes, "mnuload", "Open Network Designer");
+    mnuload = platform::add_named_item(mnunwdes, "mnuload", "Open Network Designer");
 
     mnulabex = bar->addMenu("&Lab Exercises");
     mnulabex->setObjectName("mnulabex");
@@ -88,10 +84,10 @@ void frmMain::build_menus() {
 
     mnuhelp = bar->addMenu("&Help");
     mnuhelp->setObjectName("mnuhelp");
-    mnucont = action(mnuhelp, "mnucont", "&Contents");
-    mnudisc = action(mnuhelp, "mnudisc", "&Disclaimer");
-    mnuadmin = action(mnuhelp, "mnuadmin", "Ad&ministrator");
-    mnuabout = action(mnuhelp, "mnuabout", "&About");
+    mnucont = platform::add_named_item(mnuhelp, "mnucont", "&Contents");
+    mnudisc = platform::add_named_item(mnuhelp, "mnudisc", "&Disclaimer");
+    mnuadmin = platform::add_named_item(mnuhelp, "mnuadmin", "Ad&ministrator");
+    mnuabout = platform::add_named_item(mnuhelp, "mnuabout", "&About");
 
     // The windows these open are not part of the program yet.
 

@@ -25,21 +25,9 @@ std::optional<std::array<std::uint32_t, 4>> address_parts(std::string_view text)
     return platform::dotted_parts(*address);
 }
 
-std::optional<std::string> subnet_text(std::string_view address, std::string_view mask) {
-    auto a = address_parts(address);
-    auto m = address_parts(mask);
-    if (!a || !m) return std::nullopt;
-    std::string subnet;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (i) subnet += '.';
-        subnet += std::to_string((*a)[i] & (*m)[i]);
-    }
-    return subnet;
-}
-
 bool subnet_rule_matches(std::string_view address, std::string_view mask,
                          std::string_view network) {
-    auto subnet = subnet_text(address, mask);
+    auto subnet = reachability::network_text(address, mask);
     return subnet && *subnet == network;
 }
 

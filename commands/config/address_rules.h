@@ -16,12 +16,8 @@ namespace vexlab::commands {
 // program's one reader takes them (platform/dotted_address.h).
 std::optional<std::array<std::uint32_t, 4>> address_parts(std::string_view text);
 
-// The subnet of an address under a mask: each part ANDed with the mask's part,
-// written in decimal and joined with dots.  Nothing when either is no dotted
-// address (platform/dotted_address.h).
-std::optional<std::string> subnet_text(std::string_view address, std::string_view mask);
-
-// The interface's subnet is the typed network, as text.
+// The interface's subnet is the typed network, as text (the subnet as
+// reachability::network_text writes it).
 bool subnet_rule_matches(std::string_view address, std::string_view mask, std::string_view network);
 
 // OSPF: every part whose wildcard part is 0 must equal the network's part as

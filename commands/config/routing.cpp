@@ -7,6 +7,7 @@
 #include "commands/config/address_rules.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/ipv4.h"
 #include "reachability/network_view.h"
 #include "reachability/router_id.h"
 #include "state/table_set.h"
@@ -150,7 +151,7 @@ std::optional<NetworkStatement> implied_statement(RoutingProtocol protocol, cons
     if (protocol != RoutingProtocol::Ospf) {
         if (address_parts(nwnum)) {
             statement.network = nwnum;
-        } else if (auto subnet = subnet_text(ip, mask)) {
+        } else if (auto subnet = reachability::network_text(ip, mask)) {
             statement.network = *subnet;
         } else {
             return std::nullopt;
@@ -166,7 +167,7 @@ std::optional<NetworkStatement> implied_statement(RoutingProtocol protocol, cons
         statement.wildcard = words[1];
         return statement;
     }
-    const auto subnet = subnet_text(ip, mask);
+    const auto subnet = reachability::network_text(ip, mask);
     const auto wildcard = wildcard_of(mask);
     if (!subnet || !wildcard) return std::nullopt;
     statement.network = *subnet;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/config/address_rules.h"
+#include "reachability/ipv4.h"
 #include "state/device_settings.h"
 #include "state/static_routes.h"
 
@@ -25,8 +26,8 @@ bool same_address(std::string_view a, std::string_view b) {
 bool same_destination(const ConfiguredRoute& route, std::string_view network,
                       std::string_view mask) {
     if (!same_address(route.mask, mask)) return false;
-    const auto own = subnet_text(route.network, route.mask);
-    return own && own == subnet_text(network, mask);
+    const auto own = reachability::network_text(route.network, route.mask);
+    return own && own == reachability::network_text(network, mask);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "designer/ui/designer_canvas.h"
 #include "designer/ui/designer_windows.h"
 #include "platform/db_session.h"
+#include "platform/ui/menu_items.h"
 #include "platform/ui/shown_files.h"
 #include "platform/user_dialogs.h"
 
@@ -235,29 +236,24 @@ frmdesmain::~frmdesmain() {
 }
 
 void frmdesmain::build_menus() {
-    auto action = [](QMenu* menu, const char* name, const char* caption) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(name);
-        return a;
-    };
     mnuFile = menu_bar->addMenu("&File");
     mnuFile->setObjectName("mnuFile");
-    mnufileopen = action(mnuFile, "mnufileopen", "&Open Config File");
-    mnufilesave = action(mnuFile, "mnufilesave", "&Save Configuaration");
-    mnuExpCon = action(mnuFile, "mnuExpCon", "&Export Configuration");
+    mnufileopen = platform::add_named_item(mnuFile, "mnufileopen", "&Open Config File");
+    mnufilesave = platform::add_named_item(mnuFile, "mnufilesave", "&Save Configuaration");
+    mnuExpCon = platform::add_named_item(mnuFile, "mnuExpCon", "&Export Configuration");
     mnuEx = mnuFile->addSeparator();
     mnuEx->setObjectName("mnuEx");
-    mnuExit = action(mnuFile, "mnuExit", "E&xit");
+    mnuExit = platform::add_named_item(mnuFile, "mnuExit", "E&xit");
     mnutools = menu_bar->addMenu("&Tools");
     mnutools->setObjectName("mnutools");
-    mndDrLine = action(mnutools, "mndDrLine", "Draw &Line");
+    mndDrLine = platform::add_named_item(mnutools, "mndDrLine", "Draw &Line");
     mnutools->menuAction()->setVisible(false);
     mnupopup = menu_bar->addMenu("popupmenu");
     mnupopup->setObjectName("mnupopup");
-    mnucondev = action(mnupopup, "mnucondev", "&Configure Device");
-    mnudevprop = action(mnupopup, "mnudevprop", "Device &Properties");
-    mnuremcon = action(mnupopup, "mnuremcon", "Remove C&onnection");
-    mnuremdev = action(mnupopup, "mnuremdev", "Remove &Device");
+    mnucondev = platform::add_named_item(mnupopup, "mnucondev", "&Configure Device");
+    mnudevprop = platform::add_named_item(mnupopup, "mnudevprop", "Device &Properties");
+    mnuremcon = platform::add_named_item(mnupopup, "mnuremcon", "Remove C&onnection");
+    mnuremdev = platform::add_named_item(mnupopup, "mnuremdev", "Remove &Device");
     mnupopup->menuAction()->setVisible(false);
 
     connect(mnufileopen, &QAction::triggered, this, &frmdesmain::mnufileopen_Click);

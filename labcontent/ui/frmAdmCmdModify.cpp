@@ -11,13 +11,8 @@
 namespace vexlab::labcontent {
 
 frmAdmCmdModify::frmAdmCmdModify(AdminArea& area)
-    : AdminWindow(area, "frmAdmCmdModify", "Add Command  Index Screen") {
+    : SublabIndexWindow(area, "frmAdmCmdModify", "Add Command  Index Screen", "Next", "Back") {
     resize(760, 520);
-    Combo1 = make_combo(this, "Combo1", "sublabs", true);
-    MSFlexGrid1 = make_grid(this);
-    Text1 = make_line_edit(this, "Text1");
-    Command1 = make_button(this, "Command1", "Next");
-    Command2 = back_button("Command2", "Back");
     Label7 = make_label(this, "Label7");
     Label1 = make_label(this, "Label1");
     Label3 = make_label(this, "Label3");
@@ -31,16 +26,10 @@ frmAdmCmdModify::frmAdmCmdModify(AdminArea& area)
     auto* enter = new QLabel("Enter the index of the ", this);
     add_row(layout, {enter, Label3}, {Label9, new QLabel("Index", this), Text1});
     add_ruled_buttons(layout, {Command1, Command2});
-
-    connect(Combo1, &QComboBox::activated, this, &frmAdmCmdModify::Combo1_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmAdmCmdModify::Command1_Click);
 }
 
 void frmAdmCmdModify::Form_Load() {
-    show_sublabs(Combo1);
-    empty_grid(MSFlexGrid1);
-    listed_sublab_.clear();
-    Text1->clear();
+    clear_choice();
     if (area_.edit().add_command_mode) {
         Label7->setText("Command");
         Label1->setText("Instructions");
@@ -48,10 +37,6 @@ void frmAdmCmdModify::Form_Load() {
         Label9->setText("Instruction");
     }
     show_logo();
-}
-
-void frmAdmCmdModify::Back() {
-    area_.show(AdminForm::Home);
 }
 
 void frmAdmCmdModify::Combo1_Click() {
@@ -63,12 +48,8 @@ void frmAdmCmdModify::Combo1_Click() {
 }
 
 void frmAdmCmdModify::Command1_Click() {
-    const auto index = listed_index(Text1, MSFlexGrid1);
+    const auto index = chosen_index();
     if (!index) return;
-    if (Combo1->currentText().toStdString() != listed_sublab_) {
-        message("Please select the Sublab", platform::Icon::None);
-        return;
-    }
     area_.edit().chosen_instruction_index = *index;
     area_.show(AdminForm::CommandsEnter);
     leave();

@@ -11,13 +11,9 @@
 namespace vexlab::labcontent {
 
 frmAdminInsModify::frmAdminInsModify(AdminArea& area)
-    : AdminWindow(area, "frmAdminInsModify", "sublab command/instruction modification screen") {
+    : SublabIndexWindow(area, "frmAdminInsModify", "sublab command/instruction modification screen",
+                        "&Next", "&Back") {
     resize(820, 540);
-    Combo1 = make_combo(this, "Combo1", "sublabs", true);
-    MSFlexGrid1 = make_grid(this);
-    Text1 = make_line_edit(this, "Text1");
-    Command1 = make_button(this, "Command1", "&Next");
-    Command2 = back_button("Command2", "&Back");
     Label1 = make_label(this, "Label1", "Commands");
     Label3 = make_label(this, "Label3", "command");
     Label4 = make_label(this, "Label4", "Command Index");
@@ -30,16 +26,10 @@ frmAdminInsModify::frmAdminInsModify(AdminArea& area)
     layout->addWidget(MSFlexGrid1, 1);
     add_row(layout, {new QLabel("Enter the index of the ", this), Label3}, {Label4, Text1});
     add_ruled_buttons(layout, {Command1, Command2});
-
-    connect(Combo1, &QComboBox::activated, this, &frmAdminInsModify::Combo1_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmAdminInsModify::Command1_Click);
 }
 
 void frmAdminInsModify::Form_Load() {
-    show_sublabs(Combo1);
-    empty_grid(MSFlexGrid1);
-    listed_sublab_.clear();
-    Text1->clear();
+    clear_choice();
     const AdminEditState& edit = area_.edit();
     if (edit.command_selection_mode) {
         Label7->setText("Command");
@@ -61,10 +51,6 @@ void frmAdminInsModify::Form_Load() {
     show_logo();
 }
 
-void frmAdminInsModify::Back() {
-    area_.show(AdminForm::Home);
-}
-
 void frmAdminInsModify::Combo1_Click() {
     const std::string name = Combo1->currentText().toStdString();
     const auto sublab = area_.store().sublab_named(name);
@@ -80,12 +66,8 @@ void frmAdminInsModify::Combo1_Click() {
 }
 
 void frmAdminInsModify::Command1_Click() {
-    const auto index = listed_index(Text1, MSFlexGrid1);
+    const auto index = chosen_index();
     if (!index) return;
-    if (Combo1->currentText().toStdString() != listed_sublab_) {
-        message("Please select the Sublab", platform::Icon::None);
-        return;
-    }
     AdminEditState& edit = area_.edit();
     if (edit.instruction_selection_mode) {
         edit.chosen_instruction_index = *index;

@@ -11,13 +11,9 @@
 namespace vexlab::labcontent {
 
 frmInserinsIndex::frmInserinsIndex(AdminArea& area)
-    : AdminWindow(area, "frmInserinsIndex", "Insert instruction index screen") {
+    : SublabIndexWindow(area, "frmInserinsIndex", "Insert instruction index screen", "Next",
+                        "Back") {
     resize(760, 520);
-    Combo1 = make_combo(this, "Combo1", "sublabs", true);
-    MSFlexGrid1 = make_grid(this);
-    Text1 = make_line_edit(this, "Text1");
-    Command1 = make_button(this, "Command1", "Next");
-    Command2 = back_button("Command2", "Back");
 
     auto* layout = new QVBoxLayout(this);
     add_row(layout, {new QLabel("Select the Sublab of the Instruction", this), Combo1}, {Picture1});
@@ -27,22 +23,12 @@ frmInserinsIndex::frmInserinsIndex(AdminArea& area)
     auto* enter = new QLabel("Enter the index of the  Instruction and click on Next Button", this);
     add_row(layout, {enter}, {new QLabel("Index", this), Text1});
     add_ruled_buttons(layout, {Command1, Command2});
-
-    connect(Combo1, &QComboBox::activated, this, &frmInserinsIndex::Combo1_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmInserinsIndex::Command1_Click);
 }
 
 void frmInserinsIndex::Form_Load() {
-    show_sublabs(Combo1);
-    empty_grid(MSFlexGrid1);
-    listed_sublab_.clear();
+    clear_choice();
     listed_sublab_index_ = 0;
-    Text1->clear();
     show_logo();
-}
-
-void frmInserinsIndex::Back() {
-    area_.show(AdminForm::Home);
 }
 
 void frmInserinsIndex::Combo1_Click() {
@@ -54,13 +40,9 @@ void frmInserinsIndex::Combo1_Click() {
 }
 
 void frmInserinsIndex::Command1_Click() {
-    const auto index = listed_index(Text1, MSFlexGrid1);
-    if (!index) return;
     // The new instruction goes to the sublab listed now, which the box must still show.
-    if (Combo1->currentText().toStdString() != listed_sublab_ || listed_sublab_index_ == 0) {
-        message("Please select the Sublab", platform::Icon::None);
-        return;
-    }
+    const auto index = chosen_index(listed_sublab_index_ != 0);
+    if (!index) return;
     area_.edit().chosen_sublab_index = listed_sublab_index_;
     area_.edit().chosen_instruction_index = *index;
     area_.show(AdminForm::InsertInstruction);

@@ -12,6 +12,7 @@
 #include "console/ui/frmRoutSim.h"
 #include "labs/example_lab_load.h"
 #include "labs/ui/example_lab_tree.h"
+#include "platform/ui/menu_items.h"
 #include "platform/ui/window_keys.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
@@ -42,21 +43,17 @@ void frmLabs::build_menu(QVBoxLayout& layout) {
     layout.setMenuBar(menuBar);
     mnuFile = menuBar->addMenu("&File");
     mnuFile->setObjectName("mnuFile");
-    auto item = [this](QAction*& a, const char* name, const char* caption) {
-        a = mnuFile->addAction(caption);
-        a->setObjectName(name);
-    };
-    item(mnuAddSec, "mnuAddSec", "Add Section");
-    item(mnuAddLab, "mnuAddLab", "Add Lab");
-    item(mnuEdit, "mnuEdit", "Edit");
-    item(mnuRem, "mnuRem", "Remove");
+    mnuAddSec = platform::add_named_item(mnuFile, "mnuAddSec", "Add Section");
+    mnuAddLab = platform::add_named_item(mnuFile, "mnuAddLab", "Add Lab");
+    mnuEdit = platform::add_named_item(mnuFile, "mnuEdit", "Edit");
+    mnuRem = platform::add_named_item(mnuFile, "mnuRem", "Remove");
     mnupart = mnuFile->addSeparator();
     mnupart->setObjectName("mnupart");
-    item(mnuOnTop, "mnuOnTop", "Always On Top");
+    mnuOnTop = platform::add_named_item(mnuFile, "mnuOnTop", "Always On Top");
     mnuOnTop->setCheckable(true);
     mnupart2 = mnuFile->addSeparator();
     mnupart2->setObjectName("mnupart2");
-    item(mnuExit, "mnuExit", "E&xit");
+    mnuExit = platform::add_named_item(mnuFile, "mnuExit", "E&xit");
 }
 
 // The tree of sections and labs beside the page of the chosen node.

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "platform/ui/app_filter.h"
+
 namespace vexlab::platform {
 
 namespace {
@@ -25,7 +27,7 @@ void on_key(QWidget* window, Qt::Key key, const std::function<void()>& action) {
 class OpenListKeepsItsReturn : public QObject {
 public:
     static constexpr const char* kName = "vexlab_open_list_keeps_its_return";
-    explicit OpenListKeepsItsReturn(QObject* parent) : QObject(parent) { setObjectName(kName); }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -38,10 +40,7 @@ protected:
 };
 
 void keep_return_in_open_lists() {
-    if (!qApp ||
-        qApp->findChild<QObject*>(OpenListKeepsItsReturn::kName, Qt::FindDirectChildrenOnly))
-        return;
-    qApp->installEventFilter(new OpenListKeepsItsReturn(qApp));
+    install_app_filter_once<OpenListKeepsItsReturn>();
 }
 
 }  // namespace

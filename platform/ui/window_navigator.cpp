@@ -9,6 +9,7 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/ui/app_filter.h"
 #include "platform/ui/room_to_show.h"
 
 namespace vexlab::platform {
@@ -46,8 +47,7 @@ constexpr const char* kActivated = "vexlabActivated";
 class KeysToTheWindowAbove : public QObject {
 public:
     static constexpr const char* kName = "vexlab_keys_to_the_window_above";
-
-    explicit KeysToTheWindowAbove(QObject* parent) : QObject(parent) { setObjectName(kName); }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -87,9 +87,7 @@ private:
 };
 
 void pass_keys_to_the_window_above() {
-    if (!qApp || qApp->findChild<QObject*>(KeysToTheWindowAbove::kName, Qt::FindDirectChildrenOnly))
-        return;
-    qApp->installEventFilter(new KeysToTheWindowAbove(qApp));
+    install_app_filter_once<KeysToTheWindowAbove>();
 }
 
 }  // namespace
