@@ -59,11 +59,22 @@ QPoint centred_place(QWidget* window, QWidget* opener) {
     return place.topLeft();
 }
 
+namespace {
+
+std::string text_of(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+}  // namespace
+
 ::testing::AssertionResult centred_over(QWidget* window, QWidget* opener) {
     const QPoint off = window->frameGeometry().topLeft() - centred_place(window, opener);
     if (off.manhattanLength() <= 40) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << window->objectName().toStdString() << " off by " << off.x() << "," << off.y();
+           << window->objectName().toStdString() << " off by " << off.x() << "," << off.y()
+           << " (frame " << text_of(window->frameGeometry()) << " over "
+           << text_of(opener->frameGeometry()) << ")";
 }
 
 }  // namespace vexlab::test
