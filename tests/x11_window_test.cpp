@@ -67,6 +67,7 @@
 namespace {
 
 using vexlab::test::centred_over;
+using vexlab::test::outer_frame;
 
 // Why the tests cannot run here; empty when they can.
 std::string g_cannot_run;
@@ -252,7 +253,7 @@ public:
         for (int x = client.right() - 4; x > client.left(); x -= 8) {
             const QPoint at(x, y);
             if (std::any_of(covering.begin(), covering.end(),
-                            [&](QWidget* w) { return w->frameGeometry().contains(at); }))
+                            [&](QWidget* w) { return outer_frame(w).contains(at); }))
                 continue;
             PressWatch watch;
             const std::string command = "xdotool mousemove " + std::to_string(x) + " " +

@@ -50,15 +50,6 @@ std::vector<std::pair<QPushButton*, std::function<QWidget*()>>> run_children(
     };
 }
 
-QPoint centred_place(QWidget* window, QWidget* opener) {
-    const QRect room = opener->screen()->availableGeometry();
-    QRect place = window->frameGeometry();
-    place.moveCenter(opener->frameGeometry().center());
-    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
-    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
-    return place.topLeft();
-}
-
 namespace {
 
 std::string text_of(const QRect& r) {
@@ -68,13 +59,27 @@ std::string text_of(const QRect& r) {
 
 }  // namespace
 
+QRect outer_frame(QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    return frame.contains(window->geometry()) ? frame : window->geometry();
+}
+
+QPoint centred_place(QWidget* window, QWidget* opener) {
+    const QRect room = opener->screen()->availableGeometry();
+    QRect place = outer_frame(window);
+    place.moveCenter(outer_frame(opener).center());
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
+    return place.topLeft();
+}
+
 ::testing::AssertionResult centred_over(QWidget* window, QWidget* opener) {
-    const QPoint off = window->frameGeometry().topLeft() - centred_place(window, opener);
+    const QPoint off = outer_frame(window).topLeft() - centred_place(window, opener);
     if (off.manhattanLength() <= 40) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << window->objectName().toStdString() << " off by " << off.x() << "," << off.y()
-           << " (frame " << text_of(window->frameGeometry()) << " over "
-           << text_of(opener->frameGeometry()) << ")";
+           << " (frame " << text_of(outer_frame(window)) << " over " << text_of(outer_frame(opener))
+           << ")";
 }
 
 }  // namespace vexlab::test

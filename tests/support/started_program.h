@@ -46,6 +46,12 @@ protected:
     app::frmMain* main = nullptr;
 };
 
+// The frame Qt reports, or the window's own rectangle where that frame
+// cannot be right: Qt keeps the frame margins it read while the window
+// manager was still making the frame, which can leave the frame it reports
+// smaller than the window inside it (1x1 on a busy machine).
+QRect outer_frame(QWidget* window);
+
 // Where the frame of `window` stands centred over `opener`'s frame, as near
 // as the free area of the opener's screen lets it be.
 QPoint centred_place(QWidget* window, QWidget* opener);
