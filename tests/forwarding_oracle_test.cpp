@@ -133,14 +133,15 @@ TEST(Forwarding, TakesTheRouteOfLongestMaskAndMeetsInboundLists) {
     EXPECT_FALSE(both.program_reached);
 }
 
-TEST(Forwarding, StaticNatPublishesAnInsideHostAndInboundListsMeetAnswers) {
-    // R1 translates PC1 192.168.1.10 to 200.1.1.10 (Ethernet0 inside,
-    // Serial0 outside); R2, on 200.1.1.0/24, knows no inside network.
+// R1 translates PC1 192.168.1.10 to 200.1.1.10 (Ethernet0 inside, Serial0
+// outside); R2, on 200.1.1.0/24, routes the inside network itself to R1
+// where `r2_routes_inside`, else knows no inside network.
+TestNetwork published_host(bool r2_routes_inside = true) {
     TestNetwork net;
     net.router("R1").nat = true;
-    net.router("R2");
-    auto& inside = net.iface("R1", "Ethernet0", "192.168.1.1", "255.255.255.0");
-    inside.nat_inside = 1;
+    auto& r2 = net.router("R2");
+    if (r2_routes_inside) r2.routes = {{"192.168.1.0", "255.255.255.0", "200.1.1.1"}};
+    net.iface("R1", "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
     net.iface("R1", "Serial0", "200.1.1.1", "255.255.255.0").nat_outside = 1;
     net.iface("R2", "Serial0", "200.1.1.2", "255.255.255.0");
     net.pc("PC1").default_gateway = "192.168.1.1";
@@ -150,6 +151,11 @@ TEST(Forwarding, StaticNatPublishesAnInsideHostAndInboundListsMeetAnswers) {
     auto& entry = net.nat_entry("R1");
     entry.inside_local = "192.168.1.10";
     entry.inside_global = "200.1.1.10";
+    return net;
+}
+
+TEST(Forwarding, StaticNatPublishesAnInsideHostAndInboundListsMeetAnswers) {
+    TestNetwork net = published_host(false);
     Both both = probe_both(net, "R2", "200.1.1.10");
     EXPECT_TRUE(both.oracle_reached);
     EXPECT_TRUE(both.program_reached);
@@ -166,25 +172,6 @@ TEST(Forwarding, StaticNatPublishesAnInsideHostAndInboundListsMeetAnswers) {
         EXPECT_FALSE(both.oracle_reached) << console << " -> " << target;
         EXPECT_FALSE(both.program_reached) << console << " -> " << target;
     }
-}
-
-// R1 translates PC1 192.168.1.10 to 200.1.1.10 (Ethernet0 inside, Serial0
-// outside); R2 routes the inside network itself to R1.
-TestNetwork published_host() {
-    TestNetwork net;
-    net.router("R1").nat = true;
-    net.router("R2").routes = {{"192.168.1.0", "255.255.255.0", "200.1.1.1"}};
-    net.iface("R1", "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
-    net.iface("R1", "Serial0", "200.1.1.1", "255.255.255.0").nat_outside = 1;
-    net.iface("R2", "Serial0", "200.1.1.2", "255.255.255.0");
-    net.pc("PC1").default_gateway = "192.168.1.1";
-    net.iface("PC1", "Ethernet0", "192.168.1.10", "255.255.255.0");
-    net.link("R1", "Ethernet0", "PC1", "Ethernet0");
-    net.link("R1", "Serial0", "R2", "Serial0");
-    auto& entry = net.nat_entry("R1");
-    entry.inside_local = "192.168.1.10";
-    entry.inside_global = "200.1.1.10";
-    return net;
 }
 
 TEST(Forwarding, TranslatedAnswersAndListsOnTheRoutersOwnLan) {

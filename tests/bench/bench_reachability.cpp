@@ -112,6 +112,12 @@ void run(benchmark::State& state, Console& console, const std::string& command) 
     }
 }
 
+// The sizes of the networks that grow to a thousand routers.
+void up_to_a_thousand(benchmark::internal::Benchmark* b) {
+    for (int size : {10, 20, 50, 100, 500, 1000}) b->Arg(size);
+    b->Unit(benchmark::kMillisecond);
+}
+
 void BM_PingChain(benchmark::State& state) {
     run(state, chain(static_cast<int>(state.range(0))), "ping");
 }
@@ -120,14 +126,7 @@ BENCHMARK(BM_PingChain)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kM
 void BM_PingGrid(benchmark::State& state) {
     run(state, grid(static_cast<int>(state.range(0))), "ping");
 }
-BENCHMARK(BM_PingGrid)
-    ->Arg(10)
-    ->Arg(20)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PingGrid)->Apply(up_to_a_thousand);
 
 void BM_TracerouteStages(benchmark::State& state) {
     run(state, stages(static_cast<int>(state.range(0))), "traceroute");
@@ -137,13 +136,6 @@ BENCHMARK(BM_TracerouteStages)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchm
 void BM_PingSwitched(benchmark::State& state) {
     run(state, switched(static_cast<int>(state.range(0))), "ping");
 }
-BENCHMARK(BM_PingSwitched)
-    ->Arg(10)
-    ->Arg(20)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PingSwitched)->Apply(up_to_a_thousand);
 
 }  // namespace
