@@ -14,6 +14,7 @@
 #include "state/app_state.h"
 #include "state/host_name_rule.h"
 #include "state/settings.h"
+#include "state/static_routes.h"
 
 namespace vexlab::interpreter {
 
@@ -315,7 +316,10 @@ const std::unordered_map<std::string, Rule>& rules() {
         {"<PERMIT/DENY>", choice_rule({"permit", "deny"}, true)},
         {"<AGNUM>", check_agnum},
         {"<TELNET_ID>", check_telnet_id},
-        {"<Dist_Metric>", number_rule(1, 255, false)},
+        // The route keeps the distance by the stored rule, so the console
+        // takes only what that rule reads.
+        {"<Dist_Metric>",
+         [](Check&, const std::string& w) { return state::route_distance(w).has_value(); }},
         {"<VLAN_NUM>", number_rule(1, 1005, true)},
         {"<SPEED>", word_rule(is_speed)},
         {"<PNUM>", check_pnum},
