@@ -493,18 +493,22 @@ TEST_F(ConfigCommands, RemovingPortSecurityResetsThePortAndItsAddresses) {
     EXPECT_EQ(setting("2950", "FastEthernet0/1_security"), "enable");
     put_setting("2950", "FastEthernet0/1_sec_max", "5");
     put_setting("2950", "FastEthernet0/1_sec_violat_mode", "restrict");
-    app.session.execute(
-        "INSERT INTO port_security (port, mac_addr) VALUES ('0/1', 'aaaa.bbbb.cccc')");
-    app.session.execute(
-        "INSERT INTO port_security (port, mac_addr) VALUES ('0/2', 'aaaa.bbbb.dddd')");
+    for (const char* row : {"'0/1', 'aaaa.bbbb.cccc', '2950'", "'0/2', 'aaaa.bbbb.dddd', '2950'",
+                            "'0/1', 'aaaa.bbbb.eeee', '1912'"})
+        app.session.execute("INSERT INTO port_security (port, mac_addr, device) VALUES (" +
+                            std::string(row) + ")");
 
     set_vars("no switchport port-security", {"no", "switchport", "port-security"},
              {"security", "sec_max", "sec_violat_mode"});
     EXPECT_EQ(setting("2950", "FastEthernet0/1_security"), "disable");
     EXPECT_EQ(setting("2950", "FastEthernet0/1_sec_max"), "1");
     EXPECT_EQ(setting("2950", "FastEthernet0/1_sec_violat_mode"), "shutdown");
-    EXPECT_EQ(count("SELECT count(*) FROM port_security WHERE port = '0/1'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM port_security WHERE port = '0/1' AND device = '2950'"),
+              0);
     EXPECT_EQ(count("SELECT count(*) FROM port_security WHERE port = '0/2'"), 1);
+    // Another switch keeps its addresses of the same port.
+    EXPECT_EQ(count("SELECT count(*) FROM port_security WHERE port = '0/1' AND device = '1912'"),
+              1);
 }
 
 TEST_F(ConfigCommands, TheVlan1InterfaceUsesTheManagementKeys) {

@@ -762,19 +762,25 @@ TEST_F(DefaultNetworkServices, VlanChangesMoveEverySwitchsRevision) {
     EXPECT_EQ(revisions(), "2 2 0");
 }
 
-TEST_F(DefaultNetworkServices, StaticAndStickyMacEntriesAccumulate) {
+// A switch keeps each entry once however often its line is typed; the same
+// line on another switch is that switch's own entry.
+TEST_F(DefaultNetworkServices, StaticAndStickyMacEntriesAreKeptOncePerSwitch) {
     const auto words =
         line("mac-address-table static 0000.1111.2222 vlan 1 interface FastEthernet 0/1",
              {"mac-address-table", "static", "", "vlan", "", "interface", "FastEthernet", ""});
     add_static_mac(on("2950"), words);
     add_static_mac(on("2950"), words);
-    EXPECT_EQ(count("SELECT count(*) FROM mac_addr WHERE vla_num = 1 AND mac_addr = "
-                    "'0000.1111.2222' AND type = 'static' AND ports = '0/1'"),
-              2);
-    add_secure_mac(on("2950"), "0/3",
-                   line("switchport port-security mac-address sticky 0000.0c12.3fab",
-                        {"switchport", "port-security", "mac-address", "sticky", ""}));
-    EXPECT_EQ(text("SELECT port || ' ' || mac_addr FROM port_security"), "0/3 0000.0c12.3fab");
+    add_static_mac(on("1912"), words);
+    EXPECT_EQ(text("SELECT group_concat(device, ' ') FROM mac_addr WHERE vla_num = 1 AND "
+                   "mac_addr = '0000.1111.2222' AND type = 'static' AND ports = '0/1'"),
+              "2950 1912");
+    const auto sticky = line("switchport port-security mac-address sticky 0000.0c12.3fab",
+                             {"switchport", "port-security", "mac-address", "sticky", ""});
+    add_secure_mac(on("2950"), "0/3", sticky);
+    add_secure_mac(on("2950"), "0/3", sticky);
+    EXPECT_EQ(text("SELECT group_concat(port || ' ' || mac_addr || ' ' || device, ';') "
+                   "FROM port_security"),
+              "0/3 0000.0c12.3fab 2950");
 }
 
 }  // namespace

@@ -20,12 +20,16 @@ protected:
     std::string show(const std::string& key) {
         return build_show_output(key, context("2950")).text;
     }
-    void static_entry(int vlan, const std::string& address, const std::string& port) {
-        sql("INSERT INTO mac_addr (vla_num, mac_addr, type, ports) VALUES (?, ?, 'static', ?)",
-            {vlan, address, port});
+    void static_entry(int vlan, const std::string& address, const std::string& port,
+                      const std::string& device = "2950") {
+        sql("INSERT INTO mac_addr (vla_num, mac_addr, type, ports, device) "
+            "VALUES (?, ?, 'static', ?, ?)",
+            {vlan, address, port, device});
     }
-    void sticky(const std::string& port, const std::string& address) {
-        sql("INSERT INTO port_security (port, mac_addr) VALUES (?, ?)", {port, address});
+    void sticky(const std::string& port, const std::string& address,
+                const std::string& device = "2950") {
+        sql("INSERT INTO port_security (port, mac_addr, device) VALUES (?, ?, ?)",
+            {port, address, device});
     }
 };
 
@@ -34,16 +38,16 @@ const std::string kFixedRows = crlf_lines(
      " All    0100.0ccc.cccd    STATIC      CPU", " All    0100.0cdd.dddd    STATIC      CPU"});
 
 // Static entries first, then secure addresses, each in the order it was
-// added and once however often it was typed; a secure address is in its
-// port's VLAN.
-TEST_F(SwitchAddresses, MacTableListsEachAddressOnceAfterTheFixedRows) {
+// added; a secure address is in its port's VLAN.  Another switch's
+// addresses are not listed.
+TEST_F(SwitchAddresses, MacTableListsTheSwitchsAddressesAfterTheFixedRows) {
     const std::string before = show("show Switch mac-address-table");
     ASSERT_TRUE(before.ends_with(kFixedRows));
     static_entry(1, "0000.3333.4444", "0/3");
     static_entry(20, "0000.5555.6666", "0/11");
-    static_entry(1, "0000.3333.4444", "0/3");
+    static_entry(1, "0000.3333.4444", "0/4", "1912");
     sticky("0/5", "0000.1111.2222");
-    sticky("0/5", "0000.1111.2222");
+    sticky("0/5", "0000.1111.3333", "1912");
     sticky("0/12", "0000.7777.8888");
     set("2950", "FastEthernet0/5_vlan", "20");
     EXPECT_EQ(show("show Switch mac-address-table"),
@@ -58,8 +62,9 @@ TEST_F(SwitchAddresses, MacTableListsEachAddressOnceAfterTheFixedRows) {
 TEST_F(SwitchAddresses, RunningConfigurationKeepsEachLineInItsPlace) {
     const std::string before = show("show Switch running-config");
     static_entry(1, "0000.3333.4444", "0/3");
-    static_entry(1, "0000.3333.4444", "0/3");
+    static_entry(1, "0000.5555.6666", "0/3", "1912");
     sticky("0/5", "0000.1111.2222");
+    sticky("0/5", "0000.1111.3333", "1912");
     sticky("0/12", "0000.7777.8888");
     sticky("0/5", "0000.9999.aaaa");
     const std::string after = show("show Switch running-config");

@@ -121,9 +121,10 @@ void disable_port_security(AppState& app, const DeviceSettings& settings,
         else if (setting == "secviolatmode")
             settings.write(key, "shutdown");
     }
-    // The table keeps no device: the port's rows go for every switch.
-    app.session.execute("DELETE FROM " + db::quote_identifier("port_security") + " WHERE port = ?",
-                        {app.console.mode.switch_port});
+    // Only this switch's addresses of the port go.
+    app.session.execute(
+        "DELETE FROM " + db::quote_identifier("port_security") + " WHERE port = ? AND device = ?",
+        {app.console.mode.switch_port, app.console.device.current_device});
 }
 
 // A device has at most one loopback interface; the first "interface

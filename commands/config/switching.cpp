@@ -47,6 +47,15 @@ void next_vtp_revision(const DeviceScope& scope) {
     }
 }
 
+// Whether the table already holds a row meeting the condition.
+bool holds_row(const DeviceScope& scope, const std::string& table, const char* condition,
+               const std::vector<db::Value>& values) {
+    return !scope.session
+                .open_recordset("SELECT 1 FROM " + table + " WHERE " + condition + " LIMIT 1",
+                                values)
+                .eof();
+}
+
 }  // namespace
 
 SwitchPortNames switch_port_names(std::string_view model) {
@@ -115,21 +124,31 @@ state::CommandOutcome set_vtp_mode(const DeviceScope& scope, const std::string& 
     return state::CommandOutcome::done();
 }
 
+// Each switch keeps its own entries, each once: a line typed again adds
+// nothing.
 state::CommandOutcome add_static_mac(const DeviceScope& scope, const state::CommandLine& line) {
     const auto vlan = whole_number(line.typed(4));
     if (line.typed_words.size() < 8 || !vlan) return state::CommandOutcome::refuse();
-    scope.session.execute("INSERT INTO " + db::quote_identifier("mac_addr") +
-                              " (vla_num, mac_addr, type, ports) VALUES (?, ?, 'static', ?)",
-                          {*vlan, line.typed(2), line.typed(7)});
+    const std::string table = db::quote_identifier("mac_addr");
+    const std::vector<db::Value> row{*vlan, line.typed(2), line.typed(7), scope.device};
+    if (!holds_row(scope, table,
+                   "vla_num = ? AND mac_addr = ? AND type = 'static' AND ports = ? AND device = ?",
+                   row))
+        scope.session.execute("INSERT INTO " + table +
+                                  " (vla_num, mac_addr, type, ports, device)"
+                                  " VALUES (?, ?, 'static', ?, ?)",
+                              row);
     return state::CommandOutcome::done();
 }
 
 state::CommandOutcome add_secure_mac(const DeviceScope& scope, const std::string& port,
                                      const state::CommandLine& line) {
     if (line.typed_words.size() != 5) return state::CommandOutcome::done();
-    scope.session.execute(
-        "INSERT INTO " + db::quote_identifier("port_security") + " (port, mac_addr) VALUES (?, ?)",
-        {port, line.typed(4)});
+    const std::string table = db::quote_identifier("port_security");
+    const std::vector<db::Value> row{port, line.typed(4), scope.device};
+    if (!holds_row(scope, table, "port = ? AND mac_addr = ? AND device = ?", row))
+        scope.session.execute("INSERT INTO " + table + " (port, mac_addr, device) VALUES (?, ?, ?)",
+                              row);
     return state::CommandOutcome::done();
 }
 

@@ -83,13 +83,13 @@ struct StaticEntry {
     std::string vlan, address, port;
 };
 
-// The static entries of the MAC table in the order they were added, each
-// once however often it was typed.
-std::vector<StaticEntry> static_entries(db::DatabaseSession& session) {
+// The switch's static entries of the MAC table in the order they were added.
+std::vector<StaticEntry> static_entries(const ShowContext& context) {
     std::vector<StaticEntry> entries;
-    for (db::Recordset rows = session.open_recordset(
+    for (db::Recordset rows = context.session.open_recordset(
              "SELECT vla_num, mac_addr, ports FROM " + db::quote_identifier("mac_addr") +
-             " WHERE type = 'static' GROUP BY vla_num, mac_addr, ports ORDER BY min(rowid)");
+                 " WHERE type = 'static' AND device = ? ORDER BY rowid",
+             {context.device});
          !rows.eof(); rows.move_next())
         entries.push_back({rows.text(0), rows.text(1), rows.text(2)});
     return entries;
@@ -99,12 +99,13 @@ struct SecureAddress {
     std::string port, address;
 };
 
-// The secure addresses of the ports in the order they were added, each once.
-std::vector<SecureAddress> secure_addresses(db::DatabaseSession& session) {
+// The secure addresses of the switch's ports in the order they were added.
+std::vector<SecureAddress> secure_addresses(const ShowContext& context) {
     std::vector<SecureAddress> addresses;
-    for (db::Recordset rows = session.open_recordset(
+    for (db::Recordset rows = context.session.open_recordset(
              "SELECT port, mac_addr FROM " + db::quote_identifier("port_security") +
-             " GROUP BY port, mac_addr ORDER BY min(rowid)");
+                 " WHERE device = ? ORDER BY rowid",
+             {context.device});
          !rows.eof(); rows.move_next())
         addresses.push_back({rows.text(0), rows.text(1)});
     return addresses;
@@ -183,11 +184,11 @@ std::string build_trunk_output(const ShowContext& context) {
 std::string mac_table_rows(const ShowContext& context) {
     const SwitchPortNames names = port_names(context);
     std::string rows;
-    for (const auto& entry : static_entries(context.session))
+    for (const auto& entry : static_entries(context))
         rows +=
             mac_table_row(entry.vlan, entry.address, brief_port_name(names, entry.port)) + kCrLf;
     const SettingsColumn settings(context.session, context.tables, context.device);
-    for (const auto& secure : secure_addresses(context.session)) {
+    for (const auto& secure : secure_addresses(context)) {
         // A secure address is in the VLAN of its port; a switch that keeps no
         // VLAN for the port has it in the default VLAN.
         std::string vlan = text::trim(settings.text(kStoredPortWord + secure.port + "_vlan"));
@@ -198,8 +199,8 @@ std::string mac_table_rows(const ShowContext& context) {
 }
 
 std::string with_switch_addresses(const ShowContext& context, const std::string& written) {
-    const std::vector<StaticEntry> entries = static_entries(context.session);
-    const std::vector<SecureAddress> secure = secure_addresses(context.session);
+    const std::vector<StaticEntry> entries = static_entries(context);
+    const std::vector<SecureAddress> secure = secure_addresses(context);
     if (entries.empty() && secure.empty()) return written;
     const std::string keyword = port_names(context).keyword;
     std::vector<std::string> lines = text_lines(written);

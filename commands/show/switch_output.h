@@ -34,8 +34,7 @@ std::string build_trunk_output(const ShowContext& context);
 // The addresses a switch keeps besides its own fixed entries: the static
 // entries of the MAC table ("mac-address-table static ...") and the secure
 // addresses of its ports ("switchport port-security mac-address sticky
-// ...").  Neither table has a device column: every switch of the network
-// holds them all.
+// ...").  Each row names the switch that holds it.
 inline constexpr const char* kMacTableKey = "show Switch mac-address-table";
 inline constexpr const char* kSwitchRunningConfigKey = "show Switch running-config";
 

@@ -63,9 +63,9 @@ void configure_default_network(state::AppState& app) {
     s.execute("INSERT INTO frame_map_def (subint_num, dlci_num, ref) VALUES ('1', 102, 2)");
     s.execute("INSERT INTO vlan_info VALUES (10, 'sales'), (20, 'virtual link')");
     s.execute(
-        "INSERT INTO mac_addr (vla_num, mac_addr, ports) "
-        "VALUES (10, '0000.1111.2222', 'FastEthernet0/3')");
-    s.execute("INSERT INTO port_security VALUES ('FastEthernet0/4', '0000.aaaa.bbbb')");
+        "INSERT INTO mac_addr (vla_num, mac_addr, ports, device) "
+        "VALUES (10, '0000.1111.2222', 'FastEthernet0/3', '2950')");
+    s.execute("INSERT INTO port_security VALUES ('FastEthernet0/4', '0000.aaaa.bbbb', '2950')");
     s.execute(
         "UPDATE int_det SET description = 'EOR is a word', shutdown = 'up' "
         "WHERE ref = 1 AND int_name = 'Serial0'");
