@@ -49,6 +49,11 @@ public:
         return lines_[pos_];
     }
     std::string_view next() { return lines_[pos_++]; }
+    // The line `n` lines past the next one, if there is one.
+    std::optional<std::string_view> ahead(std::size_t n) const {
+        if (pos_ + n >= lines_.size()) return std::nullopt;
+        return lines_[pos_ + n];
+    }
     // The number of the line read last (1 for the file's first line).
     int number() const { return static_cast<int>(pos_); }
     // The number of the line next() would read.
@@ -368,7 +373,7 @@ private:
                 // A record is as long as its table is wide, so a value that
                 // reads like a header or "EOR" is still taken as a value.
                 const int record_line = lines_.next_number();
-                rows.push_back(values(shape, {}, record_line));
+                rows.push_back(record(d, shape, record_line));
                 file_.dump_lines[d].push_back(record_line);
                 if (lines_.at_end())
                     refuse(lines_.number(), "the record of line " + std::to_string(record_line) +
@@ -383,6 +388,26 @@ private:
                                                 quoted(header) + ", found " + quoted(eor));
             }
         }
+    }
+
+    // A record of the dump `d`.  The MAC and port-security records of files
+    // of earlier versions end one value short, without the switch that holds
+    // the row: the row is read with no switch, which every switch lists.
+    std::vector<db::Value> record(std::size_t d, const TableShape& shape, int record_line) {
+        const std::string_view table = kDumpSections[d].table;
+        const auto ends_record = [&](std::size_t n) {
+            const auto line = lines_.ahead(n);
+            return line && line->substr(0, kEndOfRecord.size()) == kEndOfRecord;
+        };
+        if ((table == "mac_addr" || table == "port_security") && !shape.empty() &&
+            shape.back().name == "device" && !ends_record(shape.size()) &&
+            ends_record(shape.size() - 1)) {
+            TableShape earlier(shape.begin(), shape.end() - 1);
+            auto row = values(earlier, {}, record_line);
+            row.emplace_back(std::string());
+            return row;
+        }
+        return values(shape, {}, record_line);
     }
 
     // A network statement as the console takes a typed "network" line: a

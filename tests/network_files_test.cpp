@@ -565,6 +565,26 @@ TEST_F(NetworkFiles, AFileOfAnEarlierVersionLoadsUnchangedWithItsStatementsWorke
               "1,r,192.168.1.0,,;1,r,10.0.0.0,,;1,o,192.168.1.0,0.0.0.255,1;");
 }
 
+// The MAC and port-security records of an earlier version's file end one
+// value short, without the switch: they load with no switch, and every
+// switch lists them, as that version did.
+TEST_F(NetworkFiles, EarlierMacRecordsWithoutTheirSwitchLoad) {
+    app.session.execute(
+        "INSERT INTO mac_addr (vla_num, mac_addr, type, ports, device) "
+        "VALUES (1, '0001.0002.0003', 'static', 'FastEthernet0/1', 'SW1')");
+    app.session.execute(
+        "INSERT INTO port_security (port, mac_addr, device) "
+        "VALUES ('FastEthernet0/2', '0004.0005.0006', 'SW1')");
+    std::string text = read_file(saved("this-version.con"));
+    replace(text, "FastEthernet0/1\r\nSW1\r\nEOR", "FastEthernet0/1\r\nEOR");
+    replace(text, "0004.0005.0006\r\nSW1\r\nEOR", "0004.0005.0006\r\nEOR");
+    nf::load_network(app, net.write_file("earlier.con", text), NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(rows(app.session, "SELECT mac_addr, coalesce(device, '') FROM mac_addr"),
+              "0001.0002.0003,;");
+    EXPECT_EQ(rows(app.session, "SELECT mac_addr, coalesce(device, '') FROM port_security"),
+              "0004.0005.0006,;");
+}
+
 // The network statements are the file's last section, and a line ends it:
 // a file cut anywhere in it, at a record's end or right after its header
 // included, is refused naming the line where it ends, and the network

@@ -121,10 +121,11 @@ void disable_port_security(AppState& app, const DeviceSettings& settings,
         else if (setting == "secviolatmode")
             settings.write(key, "shutdown");
     }
-    // Only this switch's addresses of the port go.
-    app.session.execute(
-        "DELETE FROM " + db::quote_identifier("port_security") + " WHERE port = ? AND device = ?",
-        {app.console.mode.switch_port, app.console.device.current_device});
+    // This switch's addresses of the port go, and those of an earlier
+    // version's file, which name no switch.
+    app.session.execute("DELETE FROM " + db::quote_identifier("port_security") +
+                            " WHERE port = ? AND (device = ? OR coalesce(device, '') = '')",
+                        {app.console.mode.switch_port, app.console.device.current_device});
 }
 
 // A device has at most one loopback interface; the first "interface

@@ -88,7 +88,8 @@ std::vector<StaticEntry> static_entries(const ShowContext& context) {
     std::vector<StaticEntry> entries;
     for (db::Recordset rows = context.session.open_recordset(
              "SELECT vla_num, mac_addr, ports FROM " + db::quote_identifier("mac_addr") +
-                 " WHERE type = 'static' AND device = ? ORDER BY rowid",
+                 " WHERE type = 'static' AND (device = ? OR coalesce(device, '') = '')"
+                 " ORDER BY rowid",
              {context.device});
          !rows.eof(); rows.move_next())
         entries.push_back({rows.text(0), rows.text(1), rows.text(2)});
@@ -104,7 +105,7 @@ std::vector<SecureAddress> secure_addresses(const ShowContext& context) {
     std::vector<SecureAddress> addresses;
     for (db::Recordset rows = context.session.open_recordset(
              "SELECT port, mac_addr FROM " + db::quote_identifier("port_security") +
-                 " WHERE device = ? ORDER BY rowid",
+                 " WHERE device = ? OR coalesce(device, '') = '' ORDER BY rowid",
              {context.device});
          !rows.eof(); rows.move_next())
         addresses.push_back({rows.text(0), rows.text(1)});
