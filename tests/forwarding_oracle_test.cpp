@@ -206,11 +206,6 @@ TEST(Forwarding, TranslatedAnswersAndListsOnTheRoutersOwnLan) {
 TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
     Probed counts;
     for (unsigned seed = 1; seed <= 100; ++seed) {
-        // A network whose routing tables still part from the oracle's (its R5
-        // learns no route to 10.7.0.0/16 or 172.16.4.0 that the oracle gives
-        // it): a known gap of the routing, left out here and named in the
-        // routing-table test's list of known gaps.
-        if (seed == 79) continue;
         vexlab::test::RandomNetwork generator(seed, seed % 2 == 1);
         const TestNetwork network = generator.make();
         for (const auto& d : network.devices)

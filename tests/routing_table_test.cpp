@@ -1144,14 +1144,9 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
 // network must agree.  routed 32, 118, 141, 163: an OSPF route's cost or
 // area differs from its next hop's way (a border router's route through
 // another area); routed 184: a static route whose next hop the oracle
-// resolves and the program does not; random 101, 305, 309: a backbone whose
-// rows are typed stub or totally stubby, which the area rule keeps
-// summaries out of and the oracle does not.  Seed 79 of the forwarding
-// test's random networks parts likewise (R5's routes to 10.7.0.0/16 and
-// 172.16.4.0).
-const std::set<std::string> kKnownGaps = {"routed seed 32",  "routed seed 118", "routed seed 141",
-                                          "routed seed 163", "routed seed 184", "random seed 101",
-                                          "random seed 305", "random seed 309"};
+// resolves and the program does not.
+const std::set<std::string> kKnownGaps = {"routed seed 32", "routed seed 118", "routed seed 141",
+                                          "routed seed 163", "routed seed 184"};
 
 TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     Counts counts;
