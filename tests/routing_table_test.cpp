@@ -838,6 +838,7 @@ TestNetwork routed_network(unsigned seed) {
     }
     // Static routes: to a network of the network or the default route, by
     // a neighbour's address or by an address nothing holds.
+    std::mt19937 distances(seed * 2 + 1);
     std::vector<const TestInterface*> addressed;
     for (const auto& i : net.interfaces)
         if (reachability::parse_ipv4(i.ip) && net.device(i.device).kind == 1)
@@ -854,10 +855,13 @@ TestNetwork routed_network(unsigned seed) {
                 pick(random, 0, static_cast<int>(addressed.size()) - 1))];
             const std::string next_hop = next_hops[static_cast<std::size_t>(
                 pick(random, 0, static_cast<int>(next_hops.size()) - 1))];
+            // One route in eight is a floating route, at distance 200; drawn
+            // apart so that the rest of each seed's network stays.
+            const int distance = chance(distances, 12) ? 200 : 1;
             if (chance(random, 20))
-                device.routes.push_back({"0.0.0.0", "0.0.0.0", next_hop});
+                device.routes.push_back({"0.0.0.0", "0.0.0.0", next_hop, distance});
             else
-                device.routes.push_back({target->ip, "255.255.255.0", next_hop});
+                device.routes.push_back({target->ip, "255.255.255.0", next_hop, distance});
         }
     }
     mark_backbone_areas(net);
@@ -1124,7 +1128,10 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
             const auto first = reachability::parse_ipv4(route.network).value_or(0) >> 24;
             if (reachability::is_default_route(route)) {
                 if (expected_default.empty() && route.source == RouteSource::Static)
-                    expected_default = "S*        0.0.0.0       [1/0] via " + route.next_hop;
+                    expected_default =
+                        "S*        0.0.0.0       [" +
+                        std::to_string(reachability::administrative_distance(route)) + "/0] via " +
+                        route.next_hop;
                 else if (expected_default.empty())
                     expected_default = "O*IA      0.0.0.0       [110/" +
                                        std::to_string(route.metric) + "] via " + route.next_hop +

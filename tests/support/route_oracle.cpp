@@ -169,9 +169,16 @@ void RouteOracle::read(db::DatabaseSession& session) {
     for (const auto& [device, kind_number] : kinds_) {
         if (kind_number != 1) continue;
         std::vector<std::string> lines;
-        const std::string first = setting("ip_route_network", device) + " " +
-                                  setting("ip_route_mask", device) + " " +
-                                  setting("ip_route_nexthop", device);
+        std::string first = setting("ip_route_network", device) + " " +
+                            setting("ip_route_mask", device) + " " +
+                            setting("ip_route_nexthop", device);
+        // The first route's distance has a key of its own: a number, or
+        // "nill" (or nothing) for the distance of 1.
+        const std::string first_distance = setting("ip_route_distance", device);
+        if (!first_distance.empty() &&
+            std::all_of(first_distance.begin(), first_distance.end(),
+                        [](unsigned char c) { return std::isdigit(c) != 0; }))
+            first += " " + first_distance;
         lines.push_back(first);
         std::string more = setting("ip_route_more", device);
         for (char& c : more)
