@@ -1183,16 +1183,16 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     // leaves most routers without routes, or learns none across a switched
     // LAN, cannot pass unseen.
     const auto of = [&](RouteSource source) { return counts.by_source[static_cast<int>(source)]; };
-    EXPECT_GE(counts.learned, 6000);
-    EXPECT_GE(of(RouteSource::Eigrp), 2250);
-    EXPECT_GE(of(RouteSource::Ospf), 1050);
-    EXPECT_GE(of(RouteSource::Rip), 2200);
-    EXPECT_GE(counts.across_lan, 250);
-    EXPECT_GE(counts.statics, 380);
-    EXPECT_GE(counts.defaults, 100);
-    EXPECT_GE(counts.stub_defaults, 40);
-    EXPECT_GE(counts.checked_vectors, 3000);
-    EXPECT_GE(counts.checked_ospf, 520);
+    EXPECT_GE(counts.learned, 6540);
+    EXPECT_GE(of(RouteSource::Eigrp), 2475);
+    EXPECT_GE(of(RouteSource::Ospf), 1380);
+    EXPECT_GE(of(RouteSource::Rip), 2680);
+    EXPECT_GE(counts.across_lan, 285);
+    EXPECT_GE(counts.statics, 405);
+    EXPECT_GE(counts.defaults, 106);
+    EXPECT_GE(counts.stub_defaults, 43);
+    EXPECT_GE(counts.checked_vectors, 5160);
+    EXPECT_GE(counts.checked_ospf, 685);
     std::printf(
         "networks %d, routers %d (tables differing from the oracle %d), learned %d (EIGRP %d, "
         "OSPF %d, RIP %d; across a switched LAN %d), static %d (default %d), stub area defaults "
