@@ -738,8 +738,9 @@ TEST(RoutingTable, TheOracleKeepsEqualWaysAndResolvesStaticNextHopsThroughTheTab
 // Relay, with and without their link), an ISDN line, LANs with a PC, two
 // routers on one switch, loopbacks, configured bandwidths; each link runs
 // one protocol at both ends (now and then a second, or one end none), OSPF
-// in three areas with stub and totally stubby ones and virtual links, and a
-// static route (or a default route) on some routers.
+// in three areas with stub and totally stubby ones (no virtual links), and a
+// static route (or a default route, now and then a floating one at distance
+// 200) on some routers.
 TestNetwork routed_network(unsigned seed) {
     std::mt19937 random(seed);
     TestNetwork net;
@@ -755,8 +756,8 @@ TestNetwork routed_network(unsigned seed) {
     const std::string area_type[] = {"N", types[pick(random, 0, 2)], types[pick(random, 0, 2)]};
     const bool joined[] = {true, chance(random, 70), chance(random, 70)};
     for (int r = 1; r <= routers; ++r) {
-        // Drawn but not kept, so that the rest of each seed's network stays:
-        // a virtual link takes both its routers' commands.
+        // A draw left from when routers could take virtual links, thrown
+        // away so that the rest of each seed's network stays as it was.
         static_cast<void>(chance(random, 15));
         net.router("R" + std::to_string(r));
     }
