@@ -1040,15 +1040,10 @@ void check_consistency(const std::string& where, RouteOracle& rows,
                 // the next hop's table: that may list the network by a source
                 // of lower distance, or not at all where a subnet of its own
                 // holds it.  Only then is the next hop's OSPF cost unread.
-                const bool within_own_subnet = [&] {
-                    const auto network = oracle_address(route.network);
-                    const auto mask = oracle_address(route.mask);
-                    for (const auto& i : rows.interfaces())
-                        if (i.device == next->device && i.addressed() && network && mask &&
-                            (*network & *i.mask) == i.subnet() && (*mask & *i.mask) == *i.mask)
-                            return true;
-                    return false;
-                }();
+                const auto network = oracle_address(route.network);
+                const auto mask = oracle_address(route.mask);
+                const bool within_own_subnet =
+                    network && mask && rows.within_own(next->device, {*network & *mask, *mask});
                 const bool unread =
                     !own && (further ? further->source != RouteSource::Ospf : within_own_subnet);
                 if (!own && !unread && !further)

@@ -7,12 +7,8 @@ namespace vexlab::test {
 
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 bool same(const std::string& a, const std::string& b) {
-    return lower(a) == lower(b);
+    return oracle_lower(a) == oracle_lower(b);
 }
 
 }  // namespace
@@ -83,7 +79,7 @@ bool ForwardingOracle::permits(const std::string& router, int list, std::uint32_
     for (const auto& a : routes_.acls()) {
         if (a.number != list || !same(a.device, router)) continue;
         any = true;
-        if (lower(a.ip) == "any") return !a.deny;
+        if (oracle_lower(a.ip) == "any") return !a.deny;
         const auto ip = oracle_address(a.ip), wildcard = oracle_address(a.wildcard);
         if (!ip || !wildcard) continue;
         if ((*ip & ~*wildcard) == (source & ~*wildcard)) return !a.deny;
