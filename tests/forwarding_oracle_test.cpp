@@ -131,6 +131,20 @@ TEST(Forwarding, TakesTheRouteOfLongestMaskAndMeetsInboundLists) {
     both = probe_both(denied, "R1", "10.2.3.3");
     EXPECT_FALSE(both.oracle_reached);
     EXPECT_FALSE(both.program_reached);
+    // R1's route to the LAN names R3's far address, which R1 reaches by a
+    // second static route through R2: the probe goes by R2.
+    TestNetwork chain = static_triangle();
+    chain.device("R1").routes = {{"172.16.3.0", "255.255.255.0", "10.2.3.3"},
+                                 {"10.2.3.0", "255.255.255.0", "10.1.2.2"}};
+    chain.device("R2").routes = {{"172.16.3.0", "255.255.255.0", "10.2.3.3"}};
+    chain.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.3.2"}};
+    const std::vector<std::string> by_r2{"10.1.2.1", "10.1.2.2",   "10.2.3.2",
+                                         "10.2.3.3", "172.16.3.1", "172.16.3.9"};
+    both = probe_both(chain, "R1", "172.16.3.9");
+    EXPECT_TRUE(both.oracle_reached);
+    EXPECT_EQ(both.oracle_hops, by_r2);
+    EXPECT_TRUE(both.program_reached);
+    EXPECT_EQ(both.program_hops, by_r2);
 }
 
 // R1 translates PC1 192.168.1.10 to 200.1.1.10 (Ethernet0 inside, Serial0
@@ -206,11 +220,6 @@ TEST(Forwarding, TranslatedAnswersAndListsOnTheRoutersOwnLan) {
 TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
     Probed counts;
     for (unsigned seed = 1; seed <= 100; ++seed) {
-        // A network whose routing tables still part from the oracle's (its R5
-        // learns no route to 10.7.0.0/16 or 172.16.4.0 that the oracle gives
-        // it): a known gap of the routing, left out here and named in the
-        // routing-table test's list of known gaps.
-        if (seed == 79) continue;
         vexlab::test::RandomNetwork generator(seed, seed % 2 == 1);
         const TestNetwork network = generator.make();
         for (const auto& d : network.devices)

@@ -738,8 +738,9 @@ TEST(RoutingTable, TheOracleKeepsEqualWaysAndResolvesStaticNextHopsThroughTheTab
 // Relay, with and without their link), an ISDN line, LANs with a PC, two
 // routers on one switch, loopbacks, configured bandwidths; each link runs
 // one protocol at both ends (now and then a second, or one end none), OSPF
-// in three areas with stub and totally stubby ones and virtual links, and a
-// static route (or a default route) on some routers.
+// in three areas with stub and totally stubby ones (no virtual links), and a
+// static route (or a default route, now and then a floating one at distance
+// 200) on some routers.
 TestNetwork routed_network(unsigned seed) {
     std::mt19937 random(seed);
     TestNetwork net;
@@ -755,8 +756,8 @@ TestNetwork routed_network(unsigned seed) {
     const std::string area_type[] = {"N", types[pick(random, 0, 2)], types[pick(random, 0, 2)]};
     const bool joined[] = {true, chance(random, 70), chance(random, 70)};
     for (int r = 1; r <= routers; ++r) {
-        // Drawn but not kept, so that the rest of each seed's network stays:
-        // a virtual link takes both its routers' commands.
+        // A draw left from when routers could take virtual links, thrown
+        // away so that the rest of each seed's network stays as it was.
         static_cast<void>(chance(random, 15));
         net.router("R" + std::to_string(r));
     }
@@ -838,6 +839,7 @@ TestNetwork routed_network(unsigned seed) {
     }
     // Static routes: to a network of the network or the default route, by
     // a neighbour's address or by an address nothing holds.
+    std::mt19937 distances(seed * 2 + 1);
     std::vector<const TestInterface*> addressed;
     for (const auto& i : net.interfaces)
         if (reachability::parse_ipv4(i.ip) && net.device(i.device).kind == 1)
@@ -854,10 +856,13 @@ TestNetwork routed_network(unsigned seed) {
                 pick(random, 0, static_cast<int>(addressed.size()) - 1))];
             const std::string next_hop = next_hops[static_cast<std::size_t>(
                 pick(random, 0, static_cast<int>(next_hops.size()) - 1))];
+            // One route in eight is a floating route, at distance 200; drawn
+            // apart so that the rest of each seed's network stays.
+            const int distance = chance(distances, 12) ? 200 : 1;
             if (chance(random, 20))
-                device.routes.push_back({"0.0.0.0", "0.0.0.0", next_hop});
+                device.routes.push_back({"0.0.0.0", "0.0.0.0", next_hop, distance});
             else
-                device.routes.push_back({target->ip, "255.255.255.0", next_hop});
+                device.routes.push_back({target->ip, "255.255.255.0", next_hop, distance});
         }
     }
     mark_backbone_areas(net);
@@ -1027,20 +1032,18 @@ void check_consistency(const std::string& where, RouteOracle& rows,
                 // The network's area is the area of the exit interface: its
                 // next hop holds the network there or routes to it there.
                 const OracleInterface* own = holder(next->device, route, 'O');
+                // A next hop holding the network in another area is a transit
+                // router: the route rests on its table, not on its interface.
+                if (own && own->area != exit->area) own = nullptr;
                 const Route* further = own ? nullptr : route_of(next->device, route);
                 // A link-state route rests on the area's link states, not on
                 // the next hop's table: that may list the network by a source
                 // of lower distance, or not at all where a subnet of its own
                 // holds it.  Only then is the next hop's OSPF cost unread.
-                const bool within_own_subnet = [&] {
-                    const auto network = oracle_address(route.network);
-                    const auto mask = oracle_address(route.mask);
-                    for (const auto& i : rows.interfaces())
-                        if (i.device == next->device && i.addressed() && network && mask &&
-                            (*network & *i.mask) == i.subnet() && (*mask & *i.mask) == *i.mask)
-                            return true;
-                    return false;
-                }();
+                const auto network = oracle_address(route.network);
+                const auto mask = oracle_address(route.mask);
+                const bool within_own_subnet =
+                    network && mask && rows.within_own(next->device, {*network & *mask, *mask});
                 const bool unread =
                     !own && (further ? further->source != RouteSource::Ospf : within_own_subnet);
                 if (!own && !unread && !further)
@@ -1048,8 +1051,10 @@ void check_consistency(const std::string& where, RouteOracle& rows,
                 if (unread || (!own && !further)) {
                     // Not read from the next hop; the neighbours' offers below.
                 } else if (own) {
-                    EXPECT_EQ(own->area, exit->area) << at;
-                    EXPECT_EQ(route.metric,
+                    // At most the way through the next hop: where the link
+                    // holding the network has a cheaper endpoint the route
+                    // goes there.
+                    EXPECT_LE(route.metric,
                               RouteOracle::ospf_cost(*exit) + RouteOracle::ospf_cost(*own))
                         << at;
                 } else {
@@ -1119,7 +1124,10 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
             const auto first = reachability::parse_ipv4(route.network).value_or(0) >> 24;
             if (reachability::is_default_route(route)) {
                 if (expected_default.empty() && route.source == RouteSource::Static)
-                    expected_default = "S*        0.0.0.0       [1/0] via " + route.next_hop;
+                    expected_default =
+                        "S*        0.0.0.0       [" +
+                        std::to_string(reachability::administrative_distance(route)) + "/0] via " +
+                        route.next_hop;
                 else if (expected_default.empty())
                     expected_default = "O*IA      0.0.0.0       [110/" +
                                        std::to_string(route.metric) + "] via " + route.next_hop +
@@ -1139,19 +1147,14 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
     }
 }
 
-// Networks where the program and the oracle still part, each for a reason
-// not yet settled; they are left out of the comparison, and any other
-// network must agree.  routed 32, 118, 141, 163: an OSPF route's cost or
-// area differs from its next hop's way (a border router's route through
-// another area); routed 184: a static route whose next hop the oracle
-// resolves and the program does not; random 101, 305, 309: a backbone whose
-// rows are typed stub or totally stubby, which the area rule keeps
-// summaries out of and the oracle does not.  Seed 79 of the forwarding
-// test's random networks parts likewise (R5's routes to 10.7.0.0/16 and
-// 172.16.4.0).
-const std::set<std::string> kKnownGaps = {"routed seed 32",  "routed seed 118", "routed seed 141",
-                                          "routed seed 163", "routed seed 184", "random seed 101",
-                                          "random seed 305", "random seed 309"};
+// Networks where the program is at fault and the oracle right; they are left
+// out of the comparison, and any other network must agree.
+//   routed 32: R7's route to 10.11.0.0/24 costs 1754 by the border router R2
+//     where R4's summary gives 1037: the program does not take R4's summary of
+//     a route that R4 learned inter-area from the backbone.
+//   routed 184: R1's `ip route 172.16.2.0/24 10.1.0.1`, whose next hop lies in
+//     R1's connected 10.1.0.0/16: a router installs it, the program drops it.
+const std::set<std::string> kKnownGaps = {"routed seed 32", "routed seed 184"};
 
 TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     Counts counts;
@@ -1176,16 +1179,16 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     // leaves most routers without routes, or learns none across a switched
     // LAN, cannot pass unseen.
     const auto of = [&](RouteSource source) { return counts.by_source[static_cast<int>(source)]; };
-    EXPECT_GE(counts.learned, 6000);
-    EXPECT_GE(of(RouteSource::Eigrp), 2250);
-    EXPECT_GE(of(RouteSource::Ospf), 1050);
-    EXPECT_GE(of(RouteSource::Rip), 2200);
-    EXPECT_GE(counts.across_lan, 250);
-    EXPECT_GE(counts.statics, 380);
-    EXPECT_GE(counts.defaults, 100);
-    EXPECT_GE(counts.stub_defaults, 40);
-    EXPECT_GE(counts.checked_vectors, 3000);
-    EXPECT_GE(counts.checked_ospf, 520);
+    EXPECT_GE(counts.learned, 6540);
+    EXPECT_GE(of(RouteSource::Eigrp), 2475);
+    EXPECT_GE(of(RouteSource::Ospf), 1380);
+    EXPECT_GE(of(RouteSource::Rip), 2680);
+    EXPECT_GE(counts.across_lan, 285);
+    EXPECT_GE(counts.statics, 405);
+    EXPECT_GE(counts.defaults, 106);
+    EXPECT_GE(counts.stub_defaults, 43);
+    EXPECT_GE(counts.checked_vectors, 5160);
+    EXPECT_GE(counts.checked_ospf, 685);
     std::printf(
         "networks %d, routers %d (tables differing from the oracle %d), learned %d (EIGRP %d, "
         "OSPF %d, RIP %d; across a switched LAN %d), static %d (default %d), stub area defaults "

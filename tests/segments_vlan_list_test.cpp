@@ -72,8 +72,8 @@ TEST(SegmentsVlanList, DeletedVlanTakesAwayItsSegmentsOnly) {
     }
     // Floors a little below the counts measured, so that the seeds keep
     // deleting a VLAN that carries something.
-    EXPECT_GE(networks, 20);
-    EXPECT_GE(vlan_10_segments, 15);
+    EXPECT_GE(networks, 42);
+    EXPECT_GE(vlan_10_segments, 34);
     std::printf("networks %d, VLAN 10 segments %d\n", networks, vlan_10_segments);
 }
 

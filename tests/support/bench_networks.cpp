@@ -34,9 +34,7 @@ void add_link(TestNetwork& net, int& subnet, const std::string& a, const std::st
     const std::string ib = "Serial" + std::to_string(count(b));
     // A link's metric is its OSPF cost, set by the bandwidth at both ends.
     const std::string bandwidth = std::to_string(100000 / metric_a);
-    auto& left = in_ospf(net.iface(a, ia, base + "1", "255.255.255.0"));
-    left.metric = metric_a;
-    left.bandwidth = bandwidth;
+    in_ospf(net.iface(a, ia, base + "1", "255.255.255.0")).bandwidth = bandwidth;
     in_ospf(net.iface(b, ib, base + "2", "255.255.255.0")).bandwidth = bandwidth;
     net.link(a, ia, b, ib);
 }

@@ -7,12 +7,8 @@ namespace vexlab::test {
 
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 bool same(const std::string& a, const std::string& b) {
-    return lower(a) == lower(b);
+    return oracle_lower(a) == oracle_lower(b);
 }
 
 }  // namespace
@@ -83,7 +79,7 @@ bool ForwardingOracle::permits(const std::string& router, int list, std::uint32_
     for (const auto& a : routes_.acls()) {
         if (a.number != list || !same(a.device, router)) continue;
         any = true;
-        if (lower(a.ip) == "any") return !a.deny;
+        if (oracle_lower(a.ip) == "any") return !a.deny;
         const auto ip = oracle_address(a.ip), wildcard = oracle_address(a.wildcard);
         if (!ip || !wildcard) continue;
         if ((*ip & ~*wildcard) == (source & ~*wildcard)) return !a.deny;
@@ -145,7 +141,20 @@ std::optional<ForwardingOracle::Arrival> ForwardingOracle::route(std::string at,
         }
         if (arrival && !permits(at, leaving->out_acl, packet.source)) return std::nullopt;
         const bool connected = route->code == 'C';
-        const std::uint32_t wanted = connected ? packet.destination : way.next_hop;
+        std::uint32_t wanted = connected ? packet.destination : way.next_hop;
+        // A next hop off the exit's link is looked up again in the same
+        // table, as often as it takes, as a router forwards by a recursive
+        // static route.
+        const auto on_link = [&](std::uint32_t address) {
+            const auto ends = reached(*exit);
+            return std::any_of(ends.begin(), ends.end(),
+                               [&](const End& e) { return e.ip == address; });
+        };
+        for (int depth = 0; !connected && depth < 8 && !on_link(wanted); ++depth) {
+            const OracleRoute* further = RouteOracle::lookup(routes_.table(at), wanted);
+            if (!further || further->ways.empty() || further->code == 'C') break;
+            wanted = further->ways.front().next_hop;
+        }
         std::optional<End> next;
         for (const auto& e : reached(*exit))
             if (!next && e.ip == wanted) next = e;

@@ -240,6 +240,9 @@ void RandomNetwork::add_router_interface(TestNetwork& net, int router, const std
     i.area = chance(60) ? 0 : areas[pick(1, 2)];
     const char* types[] = {"N", "S", "T"};
     i.area_type = types[pick(0, 2)];
+    // The backbone is never a stub area; the draw above still happens so every seed keeps its
+    // other values.
+    if (i.area == 0) i.area_type = "N";
     i.to_backbone = chance(60);
 }
 

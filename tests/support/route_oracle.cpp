@@ -13,18 +13,14 @@ namespace {
 
 using Key = std::pair<std::uint32_t, std::uint32_t>;
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 bool starts(const std::string& name, const char* prefix) {
-    return lower(name).rfind(prefix, 0) == 0;
+    return oracle_lower(name).rfind(prefix, 0) == 0;
 }
 bool is_loopback(const std::string& name) {
     return starts(name, "loopback");
 }
 bool is_bri(const std::string& name) {
-    return starts(name, "isdnbri") || lower(name) == "bri";
+    return starts(name, "isdnbri") || oracle_lower(name) == "bri";
 }
 bool is_ethernet(const std::string& name) {
     return starts(name, "ethernet") || starts(name, "fastethernet");
@@ -58,6 +54,11 @@ void add_way(std::vector<OracleWay>& ways, const OracleWay& way) {
 }
 
 }  // namespace
+
+std::string oracle_lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::optional<std::uint32_t> oracle_address(const std::string& text) {
     std::uint32_t value = 0;
@@ -97,7 +98,7 @@ void RouteOracle::read(db::DatabaseSession& session) {
     for (auto rows =
              session.open_recordset("SELECT \"index\", Device_Name FROM device ORDER BY rowid");
          !rows.eof(); rows.move_next())
-        kinds_[lower(rows.text(1))] = static_cast<int>(rows.field(0).to_int());
+        kinds_[oracle_lower(rows.text(1))] = static_cast<int>(rows.field(0).to_int());
     for (auto rows = session.open_recordset("SELECT \"index\", dev_name FROM int_device");
          !rows.eof(); rows.move_next())
         by_number[rows.field(0).to_int()] = rows.text(1);
@@ -106,7 +107,8 @@ void RouteOracle::read(db::DatabaseSession& session) {
         for (; !rows.eof(); rows.move_next())
             for (int c = 1; c < rows.field_count(); ++c)
                 if (!rows.field(c).is_null())
-                    settings_[rows.text(0)].try_emplace(lower(rows.field_name(c)), rows.text(c));
+                    settings_[rows.text(0)].try_emplace(oracle_lower(rows.field_name(c)),
+                                                        rows.text(c));
     }
     vlans_ = {1};
     for (auto rows = session.open_recordset("SELECT vlan_num FROM vlan_info"); !rows.eof();
@@ -143,14 +145,16 @@ void RouteOracle::read(db::DatabaseSession& session) {
              "AS i ON d.dev_no = i.ref");
          !rows.eof(); rows.move_next())
         for (auto& i : interfaces_)
-            if (lower(i.device) == lower(rows.text(0)) && lower(i.name) == lower(rows.text(1)))
+            if (oracle_lower(i.device) == oracle_lower(rows.text(0)) &&
+                oracle_lower(i.name) == oracle_lower(rows.text(1)))
                 i.eigrp = rows.text(2) == "e";
     for (auto rows = session.open_recordset(
              "SELECT d.dev_name, i.int_name, i.nw_protocol, i.int_area_num, i.int_area_type "
              "FROM rout_dev AS d INNER JOIN ospf_ip AS i ON d.dev_no = i.ref");
          !rows.eof(); rows.move_next())
         for (auto& i : interfaces_)
-            if (lower(i.device) == lower(rows.text(0)) && lower(i.name) == lower(rows.text(1))) {
+            if (oracle_lower(i.device) == oracle_lower(rows.text(0)) &&
+                oracle_lower(i.name) == oracle_lower(rows.text(1))) {
                 i.ospf = rows.text(2) == "o";
                 i.area = rows.field(3).is_null() ? -1 : static_cast<int>(rows.field(3).to_int());
                 i.area_type = rows.text(4);
@@ -160,7 +164,8 @@ void RouteOracle::read(db::DatabaseSession& session) {
              "INNER JOIN int_det AS i ON d.\"index\" = i.ref");
          !rows.eof(); rows.move_next())
         for (auto& i : interfaces_)
-            if (lower(i.device) == lower(rows.text(0)) && lower(i.name) == lower(rows.text(1))) {
+            if (oracle_lower(i.device) == oracle_lower(rows.text(0)) &&
+                oracle_lower(i.name) == oracle_lower(rows.text(1))) {
                 i.encapsulation = rows.text(2);
                 i.bandwidth = rows.text(3);
             }
@@ -169,9 +174,16 @@ void RouteOracle::read(db::DatabaseSession& session) {
     for (const auto& [device, kind_number] : kinds_) {
         if (kind_number != 1) continue;
         std::vector<std::string> lines;
-        const std::string first = setting("ip_route_network", device) + " " +
-                                  setting("ip_route_mask", device) + " " +
-                                  setting("ip_route_nexthop", device);
+        std::string first = setting("ip_route_network", device) + " " +
+                            setting("ip_route_mask", device) + " " +
+                            setting("ip_route_nexthop", device);
+        // The first route's distance has a key of its own: a number, or
+        // "nill" (or nothing) for the distance of 1.
+        const std::string first_distance = setting("ip_route_distance", device);
+        if (!first_distance.empty() &&
+            std::all_of(first_distance.begin(), first_distance.end(),
+                        [](unsigned char c) { return std::isdigit(c) != 0; }))
+            first += " " + first_distance;
         lines.push_back(first);
         std::string more = setting("ip_route_more", device);
         for (char& c : more)
@@ -223,20 +235,22 @@ void RouteOracle::read(db::DatabaseSession& session) {
 }
 
 int RouteOracle::kind(const std::string& device) const {
-    const auto at = kinds_.find(lower(device));
+    const auto at = kinds_.find(oracle_lower(device));
     return at == kinds_.end() ? 0 : at->second;
 }
 
 std::string RouteOracle::setting(const std::string& key, const std::string& device) const {
     const auto row = settings_.find(key);
     if (row == settings_.end()) return {};
-    const auto cell = row->second.find(lower(device));
+    const auto cell = row->second.find(oracle_lower(device));
     return cell == row->second.end() ? std::string() : cell->second;
 }
 
 const OracleInterface* RouteOracle::find(const std::string& device, const std::string& name) const {
     for (const auto& i : interfaces_)
-        if (lower(i.device) == lower(device) && lower(i.name) == lower(name)) return &i;
+        if (oracle_lower(i.device) == oracle_lower(device) &&
+            oracle_lower(i.name) == oracle_lower(name))
+            return &i;
     return nullptr;
 }
 
@@ -255,7 +269,7 @@ void RouteOracle::work_out_states() {
         if (!far || !admin(*far)) continue;
         if (i.device_kind != 2 && is_bri(i.name) && !i.l2_isdn) continue;
         if (i.device_kind != 2 && starts(i.name, "serial") &&
-            lower(i.encapsulation) == "framerelay" && !i.l2_frame)
+            oracle_lower(i.encapsulation) == "framerelay" && !i.l2_frame)
             continue;
         i.carries = true;
     }
@@ -303,8 +317,8 @@ void RouteOracle::work_out_segments() {
     for (std::size_t k = 0; k < interfaces_.size(); ++k) {
         const OracleInterface& port = interfaces_[k];
         if (port.device_kind != 2) continue;
-        if (switches_seen.insert(lower(port.device)).second)
-            attached.push_back({{lower(port.device), 1},
+        if (switches_seen.insert(oracle_lower(port.device)).second)
+            attached.push_back({{oracle_lower(port.device), 1},
                                 k,
                                 {port.device, "", setting("FastEthernet1_ip_address", port.device),
                                  setting("FastEthernet1_dec_mask", port.device)}});
@@ -317,19 +331,19 @@ void RouteOracle::work_out_segments() {
             const Mode far_mode = mode(*far);
             if (near_mode.trunk && far_mode.trunk) {
                 for (int vlan : vlans_)
-                    join({lower(port.device), vlan}, {lower(far->device), vlan});
+                    join({oracle_lower(port.device), vlan}, {oracle_lower(far->device), vlan});
                 continue;
             }
             const int a = near_mode.trunk ? 1 : near_mode.vlan;
             const int b = far_mode.trunk ? 1 : far_mode.vlan;
-            if (a && a == b) join({lower(port.device), a}, {lower(far->device), b});
+            if (a && a == b) join({oracle_lower(port.device), a}, {oracle_lower(far->device), b});
             continue;
         }
         if (far->device_kind == 1 && !is_ethernet(far->name)) continue;
         const int vlan = near_mode.trunk ? 1 : near_mode.vlan;
         if (!vlan) continue;
         const auto order = static_cast<std::size_t>(far - interfaces_.data());
-        attached.push_back({{lower(port.device), vlan},
+        attached.push_back({{oracle_lower(port.device), vlan},
                             order,
                             {far->device, far->name, far->ip_text, far->mask_text}});
     }
@@ -347,7 +361,8 @@ void RouteOracle::work_out_segments() {
 int RouteOracle::segment_of(const std::string& device, const std::string& name) const {
     for (std::size_t s = 0; s < segments_.size(); ++s)
         for (const auto& m : segments_[s].members)
-            if (lower(m.device) == lower(device) && lower(m.interface) == lower(name))
+            if (oracle_lower(m.device) == oracle_lower(device) &&
+                oracle_lower(m.interface) == oracle_lower(name))
                 return static_cast<int>(s);
     return -1;
 }
@@ -367,7 +382,7 @@ std::int64_t RouteOracle::eigrp_delay(const OracleInterface& i) {
 
 bool RouteOracle::within_own(const std::string& router, const Key& key) const {
     for (const auto& i : interfaces_)
-        if (lower(i.device) == lower(router) && i.addressed() &&
+        if (oracle_lower(i.device) == oracle_lower(router) && i.addressed() &&
             (key.first & *i.mask) == i.subnet() && (key.second & *i.mask) == *i.mask)
             return true;
     return false;
@@ -397,7 +412,8 @@ std::vector<std::size_t> RouteOracle::neighbours(char protocol, std::size_t from
         return i.area_type == "S" || i.area_type == "T";
     };
     for (const auto* far : reached) {
-        if (lower(far->device) == lower(own.device) || !runs(protocol, *far)) continue;
+        if (oracle_lower(far->device) == oracle_lower(own.device) || !runs(protocol, *far))
+            continue;
         if (far->subnet() != own.subnet()) continue;
         if (protocol == 'O') {
             if (far->area != own.area || stub(*far) != stub(own)) continue;
@@ -427,7 +443,7 @@ std::map<Key, OracleRoute> RouteOracle::distance_vector(char protocol, const std
                 std::set<std::string> blocked;
                 for (const auto& i : interfaces_)
                     if (i.device_kind == 1 && within_own(i.device, key))
-                        blocked.insert(lower(i.device));
+                        blocked.insert(oracle_lower(i.device));
                 std::map<std::string, Vector> candidate;
                 for (const std::size_t k : holders) {
                     const auto& i = interfaces_[k];
@@ -435,7 +451,7 @@ std::map<Key, OracleRoute> RouteOracle::distance_vector(char protocol, const std
                              eigrp_bandwidth(i),
                              eigrp_delay(i),
                              {}};
-                    auto [at, added] = candidate.try_emplace(lower(i.device), v);
+                    auto [at, added] = candidate.try_emplace(oracle_lower(i.device), v);
                     if (!added && v.metric < at->second.metric) at->second = v;
                 }
                 // A router holding the network offers its own interface's
@@ -457,18 +473,19 @@ std::map<Key, OracleRoute> RouteOracle::distance_vector(char protocol, const std
                     // The routers that hear this one.
                     for (std::size_t x = 0; x < interfaces_.size(); ++x) {
                         const auto& own = interfaces_[x];
-                        if (done.count(lower(own.device)) || blocked.count(lower(own.device)) ||
-                            holding.count(lower(own.device)))
+                        if (done.count(oracle_lower(own.device)) ||
+                            blocked.count(oracle_lower(own.device)) ||
+                            holding.count(oracle_lower(own.device)))
                             continue;
                         for (const std::size_t y : neighbours(p, x)) {
-                            if (lower(interfaces_[y].device) != settled) continue;
+                            if (oracle_lower(interfaces_[y].device) != settled) continue;
                             Vector v;
                             v.bandwidth = std::min(chosen.bandwidth, eigrp_bandwidth(own));
                             v.delay = chosen.delay + eigrp_delay(own);
                             v.metric =
                                 p == 'R' ? chosen.metric + 1 : composite(v.bandwidth, v.delay);
                             v.ways = {{*interfaces_[y].ip, own.name}};
-                            auto [at, added] = candidate.try_emplace(lower(own.device), v);
+                            auto [at, added] = candidate.try_emplace(oracle_lower(own.device), v);
                             if (added) continue;
                             if (v.metric < at->second.metric) {
                                 at->second = v;
@@ -493,7 +510,7 @@ std::map<Key, OracleRoute> RouteOracle::distance_vector(char protocol, const std
     }
     std::map<Key, OracleRoute> routes;
     for (const auto& [key, by_router] : vectors_[protocol]) {
-        const auto at = by_router.find(lower(router));
+        const auto at = by_router.find(oracle_lower(router));
         if (at == by_router.end()) continue;
         routes[key] = {
             protocol, key.first,      key.second, at->second.metric, protocol == 'R' ? 120 : 90,
@@ -514,7 +531,7 @@ void RouteOracle::work_out_ospf() {
     for (const auto& i : interfaces_)
         if (runs('O', i)) {
             areas.insert(i.area);
-            routers.insert(lower(i.device));
+            routers.insert(oracle_lower(i.device));
         }
     // dist[area][from][to]
     std::map<int, std::map<std::string, std::map<std::string, Reach>>> dist;
@@ -524,7 +541,8 @@ void RouteOracle::work_out_ospf() {
             std::map<std::string, Reach> candidate;
             bool member = false;
             for (const auto& i : interfaces_)
-                member = member || (runs('O', i) && i.area == area && lower(i.device) == from);
+                member =
+                    member || (runs('O', i) && i.area == area && oracle_lower(i.device) == from);
             if (!member) continue;
             candidate[from] = {0, {}};
             while (!candidate.empty()) {
@@ -537,9 +555,9 @@ void RouteOracle::work_out_ospf() {
                 done[settled] = reach;
                 for (std::size_t x = 0; x < interfaces_.size(); ++x) {
                     const auto& own = interfaces_[x];
-                    if (lower(own.device) != settled || own.area != area) continue;
+                    if (oracle_lower(own.device) != settled || own.area != area) continue;
                     for (const std::size_t y : neighbours('O', x)) {
-                        const std::string next = lower(interfaces_[y].device);
+                        const std::string next = oracle_lower(interfaces_[y].device);
                         if (done.count(next)) continue;
                         Reach r{reach.cost + ospf_cost(own),
                                 settled == from
@@ -571,10 +589,10 @@ void RouteOracle::work_out_ospf() {
             auto& table = intra[from][area];
             for (const auto& i : interfaces_) {
                 if (!runs('O', i) || i.area != area) continue;
-                const auto reach = at->second.find(lower(i.device));
+                const auto reach = at->second.find(oracle_lower(i.device));
                 if (reach == at->second.end()) continue;
                 const Key key{i.subnet(), *i.mask};
-                const bool own = lower(i.device) == from;
+                const bool own = oracle_lower(i.device) == from;
                 Best b{reach->second.cost + ospf_cost(i), reach->second.ways, area, own};
                 auto [entry, added] = table.try_emplace(key, b);
                 if (added) continue;
@@ -595,7 +613,7 @@ void RouteOracle::work_out_ospf() {
     };
     const auto type_in = [&](const std::string& r, int area) {
         for (const auto& i : interfaces_)
-            if (runs('O', i) && lower(i.device) == r && i.area == area) return i.area_type;
+            if (runs('O', i) && oracle_lower(i.device) == r && i.area == area) return i.area_type;
         return std::string("N");
     };
     std::set<std::string> borders;
@@ -687,7 +705,7 @@ void RouteOracle::work_out_ospf() {
 
 std::map<Key, OracleRoute> RouteOracle::ospf(const std::string& router) {
     if (!ospf_done_) work_out_ospf();
-    const auto at = ospf_.find(lower(router));
+    const auto at = ospf_.find(oracle_lower(router));
     return at == ospf_.end() ? std::map<Key, OracleRoute>{} : at->second;
 }
 
@@ -700,10 +718,11 @@ const OracleRoute* RouteOracle::lookup(const std::vector<OracleRoute>& table,
 }
 
 const std::vector<OracleRoute>& RouteOracle::table(const std::string& router) {
-    if (const auto at = tables_.find(lower(router)); at != tables_.end()) return at->second;
+    if (const auto at = tables_.find(oracle_lower(router)); at != tables_.end()) return at->second;
     std::map<Key, OracleRoute> table;
     for (const auto& i : interfaces_) {
-        if (lower(i.device) != lower(router) || !i.carries || !i.addressed()) continue;
+        if (oracle_lower(i.device) != oracle_lower(router) || !i.carries || !i.addressed())
+            continue;
         auto& route = table[{i.subnet(), *i.mask}];
         route.code = 'C';
         route.network = i.subnet();
@@ -725,7 +744,7 @@ const std::vector<OracleRoute>& RouteOracle::table(const std::string& router) {
         std::map<Key, OracleRoute> next = base;
         std::vector<OracleRoute> current;
         for (const auto& [key, route] : table) current.push_back(route);
-        for (const auto& [network, mask, hop, distance] : statics_[lower(router)]) {
+        for (const auto& [network, mask, hop, distance] : statics_[oracle_lower(router)]) {
             const std::uint32_t m = *oracle_address(mask);
             const Key key{*oracle_address(network) & m, m};
             std::vector<OracleRoute> others;
@@ -767,7 +786,7 @@ const std::vector<OracleRoute>& RouteOracle::table(const std::string& router) {
     }
     std::vector<OracleRoute> list;
     for (auto& [key, route] : table) list.push_back(route);
-    return tables_[lower(router)] = list;
+    return tables_[oracle_lower(router)] = list;
 }
 
 }  // namespace vexlab::test

@@ -107,6 +107,8 @@ struct OraclePool {
 
 std::optional<std::uint32_t> oracle_address(const std::string& text);
 std::string oracle_text(std::uint32_t address);
+// Device and interface names, and the rows' words, compare without case.
+std::string oracle_lower(std::string text);
 
 class RouteOracle {
 public:
@@ -138,6 +140,10 @@ public:
     // A protocol's neighbours of an interface (protocol 'R', 'D' or 'O'):
     // indexes into interfaces().
     std::vector<std::size_t> neighbours(char protocol, std::size_t from) const;
+    // Whether the network lies within the subnet of one of the router's own
+    // addressed interfaces, whatever their state.
+    bool within_own(const std::string& router,
+                    const std::pair<std::uint32_t, std::uint32_t>& network) const;
 
 private:
     void read(db::DatabaseSession& session);
@@ -148,10 +154,6 @@ private:
     std::map<std::pair<std::uint32_t, std::uint32_t>, OracleRoute> ospf(const std::string& router);
     void work_out_ospf();
     bool runs(char protocol, const OracleInterface& i) const;
-    // Whether the network lies within the subnet of one of the router's own
-    // addressed interfaces, whatever their state.
-    bool within_own(const std::string& router,
-                    const std::pair<std::uint32_t, std::uint32_t>& network) const;
 
     std::map<std::string, int> kinds_;
     std::map<std::string, std::map<std::string, std::string>> settings_;  // key, device, value
