@@ -309,11 +309,17 @@ bool DesignerModel::treDevices_MouseDown(const std::optional<std::string>& item,
 void DesignerModel::treDevices_KeyPlace(const std::string& item) {
     if (!model_group(item) || connector_kind(item)) return;
     palette_selection_ = item;
-    const Point at = next_free_spot();
-    picNetwork_DragDrop({DropSource::Kind::Palette, item, -1}, at.x, at.y);
+    if (const auto at = next_free_spot()) {
+        picNetwork_DragDrop({DropSource::Kind::Palette, item, -1}, at->x, at->y);
+        return;
+    }
+    // With no free spot left in the part shown the key places nothing, as
+    // a drop too close to a device does.
+    reset_interaction();
+    pointer_ = Pointer::Default;
 }
 
-Point DesignerModel::next_free_spot() const {
+std::optional<Point> DesignerModel::next_free_spot() const {
     // A spot keeps an icon and its name clear of the devices around it.
     constexpr double kStep = 2 * kOverlapSize;
     constexpr double kMargin = 20;
@@ -327,15 +333,15 @@ Point DesignerModel::next_free_spot() const {
             return std::abs(device.x - at.x) < kStep && std::abs(device.y - at.y) < kStep;
         });
     };
-    for (double y = top + kMargin;; y += kStep) {
-        // Past the part shown the rows go on down, where the canvas grows.
-        for (double x = left + kMargin; x + kIconSize <= left + width || x == left + kMargin;
-             x += kStep) {
-            const Point at =
-                y + kIconSize <= top + height ? fit_device(x, y, std::string()) : Point{x, y};
+    // Spots run in rows across the part shown, each where a drop there
+    // would put the device, so the drop keeps it where it was found free.
+    for (double y = top + kMargin; y + kIconSize <= top + height; y += kStep) {
+        for (double x = left + kMargin; x + kIconSize <= left + width; x += kStep) {
+            const Point at = fit_device(x, y, std::string());
             if (free(at)) return at;
         }
     }
+    return std::nullopt;
 }
 
 bool DesignerModel::connector_selected() const {

@@ -114,12 +114,13 @@ public:
     void drag_abandoned();
     // A device item of the palette chosen with the keyboard (Return or
     // Space): the device is placed at the next free spot of the part of the
-    // canvas shown, as a drop there places it.  A group or a connector
-    // places nothing.
+    // canvas shown, as a drop there places it; with none free, or on a
+    // group or a connector, the keys place nothing.
     void treDevices_KeyPlace(const std::string& item);
     // The first spot, row by row over the part of the canvas shown, where a
-    // new device keeps a device's width clear of every other device.
-    Point next_free_spot() const;
+    // new device keeps a device's width clear of every other device; none
+    // when the part shown has no such spot left.
+    std::optional<Point> next_free_spot() const;
 
     // ---- what the window shows
     const CanvasImage& canvas() const { return canvas_; }

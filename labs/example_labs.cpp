@@ -152,6 +152,11 @@ std::optional<std::size_t> page_line(const Lines& lines, std::size_t lab_line) {
     return std::nullopt;
 }
 
+// The page line of a lab the reader took: it takes no lab without one.
+std::size_t taken_page_line(std::size_t lab_line) {
+    return lab_line + 1;
+}
+
 // Whether the reader can read the line: an empty or blank line, a header,
 // or an entry.  Entries of other keys are carried along and passed over.
 bool readable(std::string_view line) {
@@ -301,8 +306,7 @@ Lines with_lab_added(const Lines& in, const Block& block, std::string_view lab_n
                      std::string_view page) {
     std::size_t after = block.name_line;
     if (block.count_line) after = *block.count_line;
-    if (!block.shown_labs.empty())
-        after = page_line(in, block.shown_labs.back()).value_or(block.shown_labs.back());
+    if (!block.shown_labs.empty()) after = taken_page_line(block.shown_labs.back());
     const bool at_end = after >= last_filled(in, block);
     Lines out(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(block.name_line) + 1);
     out.push_back(entry_line(kLabCount, std::to_string(block.count + 1)));
@@ -338,7 +342,7 @@ Lines with_section_removed(const Lines& in, const std::vector<Block>& blocks, co
 
 Lines with_lab_removed(const Lines& in, const Block& block, std::size_t lab) {
     Lines out = in;
-    const std::size_t last = page_line(in, lab).value_or(lab);
+    const std::size_t last = taken_page_line(lab);
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(lab),
               out.begin() + static_cast<std::ptrdiff_t>(last) + 1);
     // A shown lab has its count line, which stands before it.
@@ -354,11 +358,7 @@ Lines with_lab_removed(const Lines& in, const Block& block, std::size_t lab) {
 Lines with_lab_replaced(Lines lines, std::size_t lab, std::string_view new_lab_name,
                         std::string_view page) {
     lines[lab] = entry_line(kLabName, new_lab_name);
-    if (const auto path = page_line(lines, lab))
-        lines[*path] = entry_line(kLabPath, page);
-    else
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lab) + 1,
-                     entry_line(kLabPath, page));
+    lines[taken_page_line(lab)] = entry_line(kLabPath, page);
     return lines;
 }
 
@@ -440,9 +440,8 @@ bool ExampleLabsFile::lab_exists_in_section(const SectionRef& section,
 std::optional<std::string> ExampleLabsFile::lab_page(const LabRef& lab) const {
     const auto list = accepted_list(path_);
     const auto line = list ? lab_line(*list, lab) : std::nullopt;
-    const auto page = line ? page_line(list->lines, *line) : std::nullopt;
-    if (!page) return std::nullopt;
-    return cut(list->lines[*page]).value;
+    if (!line) return std::nullopt;
+    return cut(list->lines[taken_page_line(*line)]).value;
 }
 
 // ------------------------------------------------------------------ writers

@@ -123,7 +123,8 @@ public:
     bool holds(const LabRef& lab) const;
     // Whether the section's block lists a lab of that name.
     bool lab_exists_in_section(const SectionRef& section, std::string_view lab_name) const;
-    // The stored page of the lab, if its name line is followed by one.
+    // The stored page of the lab; none when the list no longer holds the lab
+    // at its place or the reader refuses the list.
     std::optional<std::string> lab_page(const LabRef& lab) const;
 
     // --- Writers.  Names and paths are written exactly as passed; one the

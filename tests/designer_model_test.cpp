@@ -742,6 +742,48 @@ TEST_F(Designer, DevicesNearAnEdgeLieWholeInThePartShown) {
     EXPECT_DOUBLE_EQ(model->lines()[0].y1, before.y1 + 238);
 }
 
+// Return or Space on a palette device fills the part shown spot by spot,
+// each device whole and clear of the others; once no spot is left the keys
+// place nothing and ask for no name, scrolled or not.
+TEST_F(Designer, KeyPlacingFillsThePartShownAndThenPlacesNothing) {
+    model->text_size = [](const std::string& text) {
+        return Point{6.0 * static_cast<double>(text.size()), 12};
+    };
+    const DrawingArea areas[] = {{0, 0, 200, 200}, {500, 400, 170, 130}};
+    for (const DrawingArea& area : areas) {
+        SCOPED_TRACE(area.left);
+        model->form_load();
+        model->set_drawing_area(area);
+        // Press until a press asks for no name: the area is full.
+        bool full = false;
+        for (int pressed = 1; pressed <= 12 && !full; ++pressed) {
+            dialogs.clear();
+            dialogs.next_text("K" + std::to_string(static_cast<int>(area.left)) + "x" +
+                              std::to_string(pressed));
+            const std::size_t before = model->devices().size();
+            model->treDevices_KeyPlace("2501");
+            full = dialogs.shown().empty();
+            EXPECT_EQ(model->devices().size(), before + (full ? 0 : 1));
+        }
+        ASSERT_TRUE(full);
+        dialogs.input("", "", "");  // takes the name no box asked for
+        const auto& devices = model->devices();
+        EXPECT_GE(devices.size(), 2u);
+        for (std::size_t row = 0; row < devices.size(); ++row) {
+            const CanvasDevice& d = devices[row];
+            EXPECT_GE(d.x, area.left) << d.host;
+            EXPECT_GE(d.y, area.top) << d.host;
+            EXPECT_LE(d.x + 30, area.left + area.width) << d.host;
+            EXPECT_LE(d.y + 30 + 12, area.top + area.height) << d.host;
+            for (std::size_t other = 0; other < row; ++other)
+                EXPECT_TRUE(std::abs(devices[other].x - d.x) >= 60 ||
+                            std::abs(devices[other].y - d.y) >= 60)
+                    << devices[other].host << " at " << devices[other].x << "," << devices[other].y
+                    << " and " << d.host << " at " << d.x << "," << d.y;
+        }
+    }
+}
+
 // ------------------------------------------------------------------ moves
 
 TEST_F(Designer, MovingADeviceCarriesItsLineEndsAndPlacesTheLabelsAgain) {

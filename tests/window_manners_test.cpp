@@ -346,13 +346,17 @@ TEST_F(WindowManners, TheDiagramKeepsTheNetworksOrderAfterARename) {
         return hosts.join(",").toStdString();
     };
     const std::string before = listed();
-    for (const char* line : {"enable", "configure terminal", "hostname HQ-1", "end"}) {
+    // A name that sorts after every other: a list sorted by name would move it.
+    const QString own = QString::fromStdString(program->state().console.device.host_name);
+    QStringList expected = QString::fromStdString(before).split(',');
+    ASSERT_EQ(expected.count(own), 1) << own.toStdString() << " in " << before;
+    ASSERT_NE(expected.back(), own);
+    expected[expected.indexOf(own)] = "ZZ9";
+    for (const char* line : {"enable", "configure terminal", "hostname ZZ9", "end"}) {
         QTest::keyClicks(console->Text1, line);
         QTest::keyClick(console->Text1, Qt::Key_Return);
     }
-    std::string expected = before;
-    expected.replace(0, 2, "HQ-1");
-    EXPECT_EQ(listed(), expected) << "before: " << before;
+    EXPECT_EQ(listed(), expected.join(',').toStdString()) << "before: " << before;
     console->close();
 }
 

@@ -19,9 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QFileDialog>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -377,6 +375,7 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     ASSERT_TRUE(click_uncovered(main, {answer, run}));
     EXPECT_TRUE(stands_above(run, main));
     EXPECT_TRUE(stands_above(answer, run));
+    EXPECT_TRUE(takes_the_keys(answer));
 
     answer->close();
     run->cmdScore->click();
@@ -613,12 +612,30 @@ TEST_F(XBoxesTest, TheDesignersBoxesAndFileDialogsStandOverTheDesigner) {
 TEST_F(XBoxesTest, TheRunsMessagesStandOverTheWindowThatAsks) {
     vexlab::platform::QtUserDialogs shared;
     auto now = std::chrono::steady_clock::time_point{};
-    program->state().selected_sublab = "Router modes and host name";
+    program->state().selected_sublab = "Serial link between two routers";
     vexlab::labs::frmLabPractise run(program->state(), shared, [&] { return now; });
     run.Form_Load();
     vexlab::platform::show_child(main, &run);
     settle(&run);
     Boxes boxes;
+    // A device other than the step's own is refused, the diagram staying.
+    run.cmdShowNetDgm->click();
+    vexlab::labs::frmLabNetDgm* diagram = run.diagram();
+    ASSERT_NE(diagram, nullptr);
+    settle(diagram);
+    int other = -1;
+    for (int i = 0; i < diagram->Combo1->count() && other < 0; ++i)
+        if (!diagram->Combo1->itemText(i).startsWith('*')) other = i;
+    ASSERT_GE(other, 0);
+    diagram->Combo1->setCurrentIndex(other);
+    boxes.check = stands_over(diagram);
+    diagram->Command1->click();
+    EXPECT_EQ(boxes.seen.join(", ").toStdString(), "Select Device");
+    EXPECT_TRUE(diagram->isVisible());
+    boxes.check = nullptr;
+    diagram->close();
+
+    boxes.seen.clear();
     boxes.check = stands_over(&run);
     now += std::chrono::seconds(1201);
     run.Timer1_Timer();

@@ -82,7 +82,7 @@ frmdesmain::frmdesmain(db::DatabaseSession& session, platform::UserDialogs& dial
     build_heading(*layout);
     auto* panes = new QHBoxLayout;
     panes->setSpacing(0);
-    build_palette(*panes);
+    build_left_pane(*panes);
     build_drawing_area(*panes);
     layout->addLayout(panes, 1);
     model_->text_size = [](const std::string& text) { return canvas_text_size(text); };
@@ -119,7 +119,7 @@ void frmdesmain::build_heading(QVBoxLayout& layout) {
 }
 
 // The palette of devices and connectors over the network's description.
-void frmdesmain::build_palette(QHBoxLayout& panes) {
+void frmdesmain::build_left_pane(QHBoxLayout& panes) {
     const QFont arial = small_arial();
     auto* left = new QVBoxLayout;
     left->setSpacing(0);

@@ -102,10 +102,11 @@ protected:
 
 private:
     void build_heading(QVBoxLayout& layout);
-    void build_palette(QHBoxLayout& panes);
+    void build_left_pane(QHBoxLayout& panes);
     void build_drawing_area(QHBoxLayout& panes);
     void connect_canvas();
     void build_menus();
+    // Fills the palette with its groups of devices and connectors.
     void build_palette();
     // The canvas as large as the area shown and whatever the drawing
     // reaches beyond it; the model told which part is shown.

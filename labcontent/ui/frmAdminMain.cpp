@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "labcontent/ui/admin_area.h"
+#include "platform/ui/menu_items.h"
 #include "state/app_state.h"
 
 namespace vexlab::labcontent {
@@ -54,8 +55,7 @@ frmAdminMain::frmAdminMain(AdminArea& area) : AdminWindow(area, "frmAdminMain", 
     mnuexam->menuAction()->setEnabled(false);
 
     mnuSim = menu(nullptr, menu_bar, "mnuSim", "&simulator");
-    mnuSimLabs = mnuSim->addAction("&Load Simulator Labs");
-    mnuSimLabs->setObjectName("mnuSimLabs");
+    mnuSimLabs = platform::add_named_item(mnuSim, "mnuSimLabs", "&Load Simulator Labs");
     connect(mnuSimLabs, &QAction::triggered, this, &frmAdminMain::mnuSimLabs_Click);
 
     Command1 = back_button("Command1", "&Back");
@@ -67,8 +67,7 @@ frmAdminMain::frmAdminMain(AdminArea& area) : AdminWindow(area, "frmAdminMain", 
 
 QAction* frmAdminMain::task(QMenu* menu, const char* name, const char* caption, AdminForm form,
                             std::initializer_list<bool AdminEditState::*> flags) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(name);
+    QAction* item = platform::add_named_item(menu, name, caption);
     std::vector<bool AdminEditState::*> set(flags);
     connect(item, &QAction::triggered, this, [this, form, set] {
         for (auto flag : set) area_.edit().*flag = true;

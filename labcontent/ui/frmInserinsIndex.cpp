@@ -40,8 +40,9 @@ void frmInserinsIndex::Combo1_Click() {
 }
 
 void frmInserinsIndex::Command1_Click() {
-    // The new instruction goes to the sublab listed now, which the box must still show.
-    const auto index = chosen_index(listed_sublab_index_ != 0);
+    // The new instruction goes to the sublab listed now, which the box must
+    // still show; a sublab not found lists no index to choose.
+    const auto index = chosen_index();
     if (!index) return;
     area_.edit().chosen_sublab_index = listed_sublab_index_;
     area_.edit().chosen_instruction_index = *index;

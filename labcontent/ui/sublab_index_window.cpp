@@ -31,10 +31,10 @@ void SublabIndexWindow::clear_choice() {
     Text1->clear();
 }
 
-std::optional<int> SublabIndexWindow::chosen_index(bool sublab_found) {
+std::optional<int> SublabIndexWindow::chosen_index() {
     const auto index = listed_index(Text1, MSFlexGrid1);
     if (!index) return std::nullopt;
-    if (Combo1->currentText().toStdString() != listed_sublab_ || !sublab_found) {
+    if (Combo1->currentText().toStdString() != listed_sublab_) {
         message("Please select the Sublab", platform::Icon::None);
         return std::nullopt;
     }

@@ -38,9 +38,9 @@ protected:
     // no index typed.
     void clear_choice();
     // The index typed, when the grid lists it and the box still shows the
-    // sublab the grid lists (`sublab_found`: that sublab exists).  Otherwise
-    // says what is missing and gives nothing.
-    std::optional<int> chosen_index(bool sublab_found = true);
+    // sublab the grid lists.  Otherwise says what is missing and gives
+    // nothing.
+    std::optional<int> chosen_index();
 
     std::string listed_sublab_;  // the sublab whose rows the grid lists
 };

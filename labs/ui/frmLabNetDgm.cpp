@@ -67,9 +67,7 @@ frmLabNetDgm::frmLabNetDgm(frmLabPractise& practice_window)
 void frmLabNetDgm::Form_Load() {
     // The list opens on the current step's device, the entry it marks with
     // "*"; without one it shows "devices" until a device is chosen.
-    Combo1->clear();
-    for (const std::string& entry : chooser_.entries())
-        Combo1->addItem(QString::fromStdString(entry));
+    list_devices();
     Combo1->setCurrentIndex(Combo1->findText("*", Qt::MatchStartsWith));
     Combo1->setFocus();
     state::AppState& app = practice_window_.practice().app();
@@ -88,10 +86,14 @@ void frmLabNetDgm::Form_Load() {
 
 void frmLabNetDgm::Combo1_DropDown() {
     const QString chosen = Combo1->currentText();
+    list_devices();
+    Combo1->setCurrentIndex(Combo1->findText(chosen));
+}
+
+void frmLabNetDgm::list_devices() {
     Combo1->clear();
     for (const std::string& entry : chooser_.entries())
         Combo1->addItem(QString::fromStdString(entry));
-    Combo1->setCurrentIndex(Combo1->findText(chosen));
 }
 
 void frmLabNetDgm::Combo1_Click() {
@@ -102,7 +104,7 @@ void frmLabNetDgm::Combo1_Click() {
 void frmLabNetDgm::Command1_Click() {
     practice_window_.setEnabled(true);
     // The entry the box shows is the one taken, also the one it opened on.
-    if (Combo1->currentIndex() >= 0) chooser_.choose(Combo1->currentText().toStdString());
+    chooser_.choose(Combo1->currentText().toStdString());
     const auto outcome = chooser_.select_and_exit(Combo1->currentText().toStdString());
     practice_window_.refresh();
     if (outcome == LabDeviceChooser::Outcome::Close) close();

@@ -37,6 +37,9 @@ protected:
     void form_unload() override;
 
 private:
+    // Fills the list with the lab's devices, the step's own marked "*".
+    void list_devices();
+
     frmLabPractise& practice_window_;
     platform::WindowDialogs dialogs_;
     LabDeviceChooser chooser_;
