@@ -292,7 +292,8 @@ void settle(QWidget* window) {
 // after the window is shown.
 ::testing::AssertionResult centred_in_time(QWidget* window, QWidget* opener) {
     ::testing::AssertionResult last = centred_over(window, opener);
-    QTest::qWaitFor(
+    // The last answer says where the window stood when the wait ended.
+    (void)QTest::qWaitFor(
         [&] {
             last = centred_over(window, opener);
             return static_cast<bool>(last);
