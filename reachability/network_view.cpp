@@ -302,10 +302,8 @@ void NetworkView::read_settings(db::DatabaseSession& session, const std::string&
                                    " WHERE Config_Variable IN (" + keys + ") ORDER BY rowid",
                                params);
     for (int i = 0; i < set.field_count(); ++i) settings_columns.push_back(set.field_name(i));
-    // The first column of each name, and the first device column, found
-    // once rather than by a scan at every lookup.
-    for (std::size_t i = 1; i < settings_columns.size(); ++i)
-        column_of_.try_emplace(settings_columns[i], i);
+    // The first device column of each name, found once rather than by a
+    // scan at every lookup.
     for (std::size_t i : device_positions()) device_column_of_.try_emplace(settings_columns[i], i);
     for (; !set.eof(); set.move_next()) {
         SettingsRow row;
@@ -360,11 +358,7 @@ std::string NetworkView::bandwidth(std::string_view device, std::string_view int
 
 std::vector<StaticRoute> NetworkView::static_routes(std::string_view router) const {
     std::vector<StaticRoute> routes;
-    const auto position = [&]() -> std::optional<std::size_t> {
-        auto it = device_column_of_.find(router);
-        if (it == device_column_of_.end()) return std::nullopt;
-        return it->second;
-    }();
+    const auto position = settings_column(router);
     if (!position) return routes;
     const auto value = [&](std::string_view key) -> std::string_view {
         const SettingsRow* row = settings(key);
@@ -386,8 +380,8 @@ const SettingsRow* NetworkView::settings(std::string_view key) const {
 }
 
 std::optional<std::size_t> NetworkView::settings_column(std::string_view device) const {
-    auto it = column_of_.find(device);
-    if (it == column_of_.end()) return std::nullopt;
+    auto it = device_column_of_.find(device);
+    if (it == device_column_of_.end()) return std::nullopt;
     return it->second;
 }
 

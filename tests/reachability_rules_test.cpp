@@ -1120,4 +1120,29 @@ TEST(HostNames, OnlyTheWorkingColumnsOfTheDefaultNetworkCount) {
     EXPECT_EQ(r::get_device_by_hostname(view, "Nobody"), "");
 }
 
+// A device's settings are read from its working column only: a name that
+// matches a pristine copy's column finds nothing, in any letter case.
+TEST(DeviceSettings, APristineCopyIsNoDevicesColumn) {
+    vexlab::test::TempDir dir;
+    vexlab::db::DatabaseSession session;
+    vexlab::test::fresh_database(dir.file("db.mdb"));
+    session.open(dir.file("db.mdb"));
+    vexlab::test::seed_device_tables(session);
+    session.execute(
+        "UPDATE routervariables_def SET R2 = 'Branch', R2_pristine = 'Old' "
+        "WHERE Config_Variable = 'hostname'");
+    const auto view = r::NetworkView::load(session, vexlab::state::NetworkTableSet::default_set());
+    struct Case {
+        const char* device;
+        std::optional<std::string> hostname;
+    };
+    for (const Case& c : {Case{"R2", "Branch"}, Case{"r2", "Branch"}, Case{"R2_pristine", {}},
+                          Case{"r2_PRISTINE", {}}, Case{"Nobody", {}}}) {
+        EXPECT_EQ(view.setting("hostname", c.device), c.hostname) << c.device;
+        const auto column = view.settings_column(c.device);
+        EXPECT_EQ(column.has_value(), c.hostname.has_value()) << c.device;
+        if (column) EXPECT_EQ(view.settings_columns[*column], "R2") << c.device;
+    }
+}
+
 }  // namespace
