@@ -1140,8 +1140,10 @@ TEST(DeviceSettings, APristineCopyIsNoDevicesColumn) {
                           Case{"r2_PRISTINE", {}}, Case{"Nobody", {}}}) {
         EXPECT_EQ(view.setting("hostname", c.device), c.hostname) << c.device;
         const auto column = view.settings_column(c.device);
-        EXPECT_EQ(column.has_value(), c.hostname.has_value()) << c.device;
-        if (column) EXPECT_EQ(view.settings_columns[*column], "R2") << c.device;
+        ASSERT_EQ(column.has_value(), c.hostname.has_value()) << c.device;
+        if (column) {
+            EXPECT_EQ(view.settings_columns[*column], "R2") << c.device;
+        }
     }
 }
 
