@@ -71,9 +71,8 @@ struct InterfaceRow {
     db::Value out_acl_num;
     std::int64_t nat_inside_int = 0;  // 1 on a NAT inside interface
     std::int64_t nat_outside_int = 0;
-    // OSPF view only: the interface's own area and the area at the far end.
+    // OSPF view only: the interface's own area.
     Area area;
-    Area far_area;
 };
 
 struct DeviceRow {
@@ -271,8 +270,5 @@ inline bool is_no_value(const db::Value& value) {
     const std::string text = value.to_text();
     return text.empty() || text == "UA";
 }
-
-// Keys compare without regard to letter case, as the tables' text does.
-std::string lookup_key(std::string_view text);
 
 }  // namespace vexlab::reachability

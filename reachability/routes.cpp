@@ -220,6 +220,11 @@ int administrative_distance(const Route& route) {
     return route.distance >= 0 ? route.distance : administrative_distance(route.source);
 }
 
+namespace {
+
+// Whether an interface of a device gives a connected route: it has an
+// address, its line protocol is up (interface_state.h), and its link layer
+// carries packets.
 bool gives_connected_route(const NetworkView& view, const std::string& device,
                            const InterfaceRow& iface) {
     // Whether the interface carries traffic comes from the one rule every
@@ -229,6 +234,8 @@ bool gives_connected_route(const NetworkView& view, const std::string& device,
            view.states.carries_traffic(device, iface.int_name);
 }
 
+// The router's connected networks, in the order of its interface rows (two
+// interfaces in one subnet give two routes).
 std::vector<Route> connected_routes(const NetworkView& view, const std::string& router) {
     std::vector<Route> routes;
     for (const auto* row : view.route.of_device(router))
@@ -241,8 +248,6 @@ std::vector<Route> connected_routes(const NetworkView& view, const std::string& 
                               row->iface->int_name});
     return routes;
 }
-
-namespace {
 
 // The mask as a number and the number of its leading one bits; nothing for
 // text that is no mask.
@@ -343,8 +348,16 @@ std::optional<std::string> resolve_next_hop(const std::vector<StaticCandidate>& 
     }
 }
 
-}  // namespace
-
+// The static routes a router's table lists, in the order configured, given
+// its connected routes and the routes it learns.  A route's next hop is
+// resolved as a router resolves it: by the route the table sends the next
+// hop by, recursively through other static routes and learned ones, never
+// in a loop; the route leaves by the interface the resolution ends at, and
+// one whose next hop resolves to nothing is not listed.  A route is listed
+// by its distance (the one typed, 1 otherwise): not where a connected route
+// has its network or a learned route has it at a lower distance (a floating
+// route waits behind it), and of the static routes to one network only
+// those of the lowest distance, all of them (each next hop its own way).
 std::vector<Route> static_routes_of(const std::vector<StaticRoute>& configured,
                                     const std::vector<Route>& connected,
                                     const std::vector<Route>& learned) {
@@ -398,8 +411,6 @@ std::vector<Route> static_routes_of(const std::vector<StaticRoute>& configured,
         routes.push_back(candidate->route);
     return routes;
 }
-
-namespace {
 
 // Which of a network's routes the table keeps: a connected network keeps
 // its connected routes; otherwise the source of lowest distance wins (the

@@ -63,39 +63,15 @@ struct Route {
 // distance, otherwise its source's.
 int administrative_distance(const Route& route);
 
-// Whether an interface of a device gives a connected route: it has an
-// address, its line protocol is up (interface_state.h), and its link layer
-// carries packets.
-bool gives_connected_route(const NetworkView& view, const std::string& device,
-                           const InterfaceRow& iface);
-
-// The router's connected networks, in the order of its interface rows (two
-// interfaces in one subnet give two routes).
-std::vector<Route> connected_routes(const NetworkView& view, const std::string& router);
-
 // The router's whole table: its connected routes in interface order, then
-// its static routes in the order configured (static_routes_of), then the
-// learned ones.  A network (its number and mask) is listed by the source of
-// lowest distance only, but two interfaces in one subnet both list it, a
+// its static routes in the order configured, then the learned ones.  A
+// network (its number and mask) is listed by the source of lowest distance
+// only, but two interfaces in one subnet both list it, a
 // network learned over several ways of equal metric lists each, one after
 // another, and static routes of one distance to one network all list it.  A
 // static route to 0.0.0.0 0.0.0.0 is the default route; a static default
 // keeps out the learned one of a higher distance.
 std::vector<Route> routing_table(const NetworkView& view, const std::string& router);
-
-// The static routes a router's table lists, in the order configured, given
-// its connected routes and the routes it learns.  A route's next hop is
-// resolved as a router resolves it: by the route the table sends the next
-// hop by, recursively through other static routes and learned ones, never
-// in a loop; the route leaves by the interface the resolution ends at, and
-// one whose next hop resolves to nothing is not listed.  A route is listed
-// by its distance (the one typed, 1 otherwise): not where a connected route
-// has its network or a learned route has it at a lower distance (a floating
-// route waits behind it), and of the static routes to one network only
-// those of the lowest distance, all of them (each next hop its own way).
-std::vector<Route> static_routes_of(const std::vector<StaticRoute>& configured,
-                                    const std::vector<Route>& connected,
-                                    const std::vector<Route>& learned);
 
 // Whether a route is a default route: a static or learned route to network
 // and mask 0.0.0.0.
