@@ -134,12 +134,12 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, 
         std::optional<protocols::Learned> learned;
         if (near && (*near)[p]) {
             learned = (*near)[p]->at(key);
+        } else if (keep) {
+            learned = solution(p, key).at(router);
         } else if (auto it = graphs_->solved.find({p, key}); it != graphs_->solved.end()) {
             learned = it->second->at(router);
         } else {
-            auto fresh = graph.solve(key);
-            learned = fresh->at(router);
-            if (keep) graphs_->solved.emplace(std::pair{p, key}, std::move(fresh));
+            learned = graph.solve(key)->at(router);
         }
         if (learned) {
             const Member& owner = graph.member(owners->second.front());
@@ -151,12 +151,22 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, 
     return routes;
 }
 
+const protocols::Solution& RoutingTables::solution(std::size_t protocol, const NetworkKey& key) {
+    auto it = graphs_->solved.find({protocol, key});
+    if (it == graphs_->solved.end())
+        it = graphs_->solved
+                 .emplace(std::pair{protocol, key}, graphs_->protocols[protocol].solve(key))
+                 .first;
+    return *it->second;
+}
+
 std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std::string& router,
                                                                       const std::string& area) {
     std::vector<OspfSummary> list;
     auto index = graphs_->routers.find(router);
     if (index == graphs_->routers.end()) return list;
-    for (const auto& graph : graphs_->protocols) {
+    for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
+        const ProtocolGraph& graph = graphs_->protocols[p];
         if (graph.source() != RouteSource::Ospf) continue;
         std::vector<int> own;  // the router's members in the area
         for (int m : graph.of_router(index->second))
@@ -164,12 +174,12 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
         if (own.empty()) continue;
         const int area_id = graph.member(own.front()).area_id;
         for (const auto& [key, owners] : graph.owners()) {
-            const auto solution = graph.solve(key);
+            const protocols::Solution& solved = solution(p, key);
             bool heard = false;
-            for (int m : own) heard = heard || solution->heard(m);
+            for (int m : own) heard = heard || solved.heard(m);
             if (!heard) continue;
             std::vector<std::string> advertisers;
-            for (const auto& [border, into] : solution->summaries())
+            for (const auto& [border, into] : solved.summaries())
                 if (into == area_id)
                     advertisers.push_back(
                         graph.member(graph.of_router(border).front()).row->dev_name());

@@ -40,7 +40,8 @@ namespace vexlab::reachability {
 
 namespace protocols {
 class RouterSolution;
-}
+class Solution;
+}  // namespace protocols
 
 enum class RouteSource { Connected, Static, Eigrp, Ospf, Rip };
 
@@ -132,6 +133,11 @@ private:
     struct Graphs;
     const std::vector<Route>& connected_of(const std::string& router);
     const std::vector<Route>& statics_of(const std::string& router);
+    // The answer of the protocol graphs_->protocols[protocol] for one network
+    // (number, mask) for every router: worked out the first time it is asked
+    // for, then kept.
+    const protocols::Solution& solution(std::size_t protocol,
+                                        const std::pair<std::uint32_t, std::uint32_t>& key);
     // What the router learns of one network (number, mask); `keep` keeps
     // each protocol's answer for the other routers; `near` holds, per
     // protocol, an answer for all of the router's networks where there is one.
