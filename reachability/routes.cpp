@@ -64,7 +64,8 @@ struct RoutingTables::Graphs {
     std::map<std::pair<std::size_t, NetworkKey>, std::unique_ptr<protocols::Solution>> solved;
     // The routes a router sends a network by, as route_for finds them.
     std::map<std::pair<int, NetworkKey>, std::vector<Route>> looked_up;
-    FoldedMap<std::vector<Route>> connected, statics;
+    // Each router's connected, static and learned routes, once worked out.
+    FoldedMap<std::vector<Route>> connected, statics, learned;
 };
 
 RoutingTables::RoutingTables(const NetworkView& view)
@@ -112,7 +113,7 @@ std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::stri
     return list;
 }
 
-std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, bool keep,
+std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
                                              const RouterSolutions* near) {
     std::vector<Route> routes;
     if (key == NetworkKey{0, 0}) {
@@ -131,16 +132,8 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, 
         const ProtocolGraph& graph = graphs_->protocols[p];
         const auto owners = graph.owners().find(key);
         if (owners == graph.owners().end() || graph.own_subnet(router, key)) continue;
-        std::optional<protocols::Learned> learned;
-        if (near && (*near)[p]) {
-            learned = (*near)[p]->at(key);
-        } else if (keep) {
-            learned = solution(p, key).at(router);
-        } else if (auto it = graphs_->solved.find({p, key}); it != graphs_->solved.end()) {
-            learned = it->second->at(router);
-        } else {
-            learned = graph.solve(key)->at(router);
-        }
+        const std::optional<protocols::Learned> learned =
+            near && (*near)[p] ? (*near)[p]->at(key) : solution(p, key).at(router);
         if (learned) {
             const Member& owner = graph.member(owners->second.front());
             add_routes(graph, *learned, owner.network_text, owner.row->iface->mask, routes);
@@ -191,9 +184,10 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
     return list;
 }
 
-std::vector<Route> RoutingTables::learned(const std::string& router) {
+const std::vector<Route>& RoutingTables::learned(const std::string& router) {
+    if (auto it = graphs_->learned.find(router); it != graphs_->learned.end()) return it->second;
     auto index = graphs_->routers.find(router);
-    if (index == graphs_->routers.end()) return {};
+    if (index == graphs_->routers.end()) return graphs_->learned[router];
     std::vector<Route> list;
     std::set<NetworkKey> keys;
     for (const auto& [mask, numbers] : graphs_->by_mask)
@@ -205,9 +199,8 @@ std::vector<Route> RoutingTables::learned(const std::string& router) {
     for (const auto& graph : graphs_->protocols)
         near.push_back(protocols::solve_ospf_from(graph, index->second));
     for (const auto& key : keys)
-        for (auto& route : learned_of(index->second, key, false, &near))
-            list.push_back(std::move(route));
-    return list;
+        for (auto& route : learned_of(index->second, key, &near)) list.push_back(std::move(route));
+    return graphs_->learned.emplace(router, std::move(list)).first->second;
 }
 
 int administrative_distance(RouteSource source) {
@@ -465,7 +458,7 @@ const std::vector<Route>& RoutingTables::table(const std::string& router) {
             if (same_network(own, route)) return true;
         return false;
     };
-    std::vector<Route> learned = this->learned(router);
+    const std::vector<Route>& learned = this->learned(router);
     for (const auto& route : statics_of(router)) {
         if (connected(route)) continue;
         std::vector<Route> of_learned;
@@ -473,12 +466,12 @@ const std::vector<Route>& RoutingTables::table(const std::string& router) {
             if (same_network(other, route)) of_learned.push_back(other);
         if (lower_distance({route}, of_learned) == Keep::Static) table.push_back(route);
     }
-    for (auto& route : learned) {
+    for (const auto& route : learned) {
         if (connected(route)) continue;
         std::vector<Route> of_static;
         for (const auto& other : statics_of(router))
             if (same_network(other, route)) of_static.push_back(other);
-        if (lower_distance(of_static, {route}) == Keep::Learned) table.push_back(std::move(route));
+        if (lower_distance(of_static, {route}) == Keep::Learned) table.push_back(route);
     }
     return tables_.emplace(router, std::move(table)).first->second;
 }
@@ -511,7 +504,7 @@ const Route* RoutingTables::route_for(const std::string& router, std::uint32_t a
                 std::vector<Route> statics, learned;
                 for (const auto& route : statics_of(router))
                     if (network_key(route.network, route.mask) == key) statics.push_back(route);
-                if (number >= 0) learned = learned_of(number, key, true, nullptr);
+                if (number >= 0) learned = learned_of(number, key, nullptr);
                 it = graphs_->looked_up
                          .emplace(std::pair{number, key},
                                   lower_distance(statics, learned) == Keep::Static

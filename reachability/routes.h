@@ -100,8 +100,9 @@ public:
     const std::vector<Route>& table(const std::string& router);
     // The networks the router learns by the protocol of lowest distance
     // that gives each, in the order of their network numbers (then their
-    // masks), the ways of equal metric one after another.
-    std::vector<Route> learned(const std::string& router);
+    // masks), the ways of equal metric one after another; worked out once
+    // per router, with each network's answers kept for the other routers.
+    const std::vector<Route>& learned(const std::string& router);
     // The route the router's table sends an address by, as route_for over
     // table(router) answers, worked out for the networks that hold the
     // address only; the route lives as long as the tables.
@@ -138,12 +139,12 @@ private:
     // for, then kept.
     const protocols::Solution& solution(std::size_t protocol,
                                         const std::pair<std::uint32_t, std::uint32_t>& key);
-    // What the router learns of one network (number, mask); `keep` keeps
-    // each protocol's answer for the other routers; `near` holds, per
+    // What the router learns of one network (number, mask), each
+    // protocol's answer kept for the other routers; `near` holds, per
     // protocol, an answer for all of the router's networks where there is one.
     using RouterSolutions = std::vector<std::unique_ptr<protocols::RouterSolution>>;
     std::vector<Route> learned_of(int router, const std::pair<std::uint32_t, std::uint32_t>& key,
-                                  bool keep, const RouterSolutions* near);
+                                  const RouterSolutions* near);
 
     const NetworkView& view_;
     std::unique_ptr<Graphs> graphs_;
