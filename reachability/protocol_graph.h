@@ -108,8 +108,9 @@ public:
     // Every network the protocol gives, with the members whose network it is.
     const std::map<NetworkKey, std::vector<int>>& owners() const { return owners_; }
     // Whether the network lies within the subnet of one of the router's own
-    // interfaces, whatever their state: the router never learns it, and so
-    // never offers it on.
+    // interfaces, whatever their state: the router never learns it.  Under
+    // RIP and EIGRP it therefore never offers it on; under OSPF it still
+    // passes the network on to the routers beyond it.
     bool own_subnet(int router, const NetworkKey& key) const;
     bool virtual_link(int router) const { return virtual_link_[static_cast<std::size_t>(router)]; }
     std::size_t area_count() const { return area_count_; }

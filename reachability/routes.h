@@ -24,7 +24,9 @@
 // A network several sources give is listed by the one of lowest
 // administrative distance; a protocol never passes on what another gives.
 // No router learns a network that lies within the subnet of one of its own
-// interfaces, whatever that interface's state, and so none offers it on.
+// interfaces, whatever that interface's state.  Under RIP and EIGRP such a
+// router therefore never offers the network on; under OSPF it still passes
+// the network on to the routers beyond it.
 
 #include <cstdint>
 #include <memory>
