@@ -40,10 +40,4 @@ bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Directi
     return list_permits(view, interface.ref, number, packet_source_ip).value_or(true);
 }
 
-bool acl_permits(const NetworkView& view, std::string_view interface_ip, Direction direction,
-                 std::string_view packet_source_ip) {
-    const InterfaceRow* row = view.route_ip.by_ip(interface_ip);
-    return !row || acl_permits(view, *row, direction, packet_source_ip);
-}
-
 }  // namespace vexlab::reachability

@@ -24,11 +24,6 @@ enum class Direction { Inbound, Outbound };
 bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
                  std::string_view packet_source_ip);
 
-// The same for the first interface row holding the address; an address no
-// row holds lets everything through.
-bool acl_permits(const NetworkView& view, std::string_view interface_ip, Direction direction,
-                 std::string_view packet_source_ip);
-
 // List `number` of the router numbered `router` judged on a source: true or
 // false by its first entry that matches, false when every entry misses;
 // nothing when the router has no entry of that list.

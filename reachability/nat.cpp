@@ -67,9 +67,9 @@ std::optional<Translation> inside_global_for(const NetworkView& view, std::strin
                                              std::string_view local) {
     if (auto global =
             entry_maps(view, router, local, &NatEntry::inside_local, &NatEntry::inside_global))
-        return Translation{std::string(router), std::string(local), *global, false};
+        return Translation{std::string(router), std::string(local), *global};
     if (auto global = pool_address_for(view, router, local))
-        return Translation{std::string(router), std::string(local), *global, true};
+        return Translation{std::string(router), std::string(local), *global};
     return std::nullopt;
 }
 

@@ -29,7 +29,6 @@ struct Translation {
     std::string router;
     std::string local;   // the inside local address
     std::string global;  // the inside global address
-    bool from_pool = false;
 };
 
 // The inside global address a packet from `local` gets leaving `router` by

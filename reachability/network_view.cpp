@@ -83,10 +83,7 @@ InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& 
         "ref, int_name, ip, mask, next_hop_devname, next_hop_intname, next_hopip, next_hopmask, "
         "metric, int_status, nw_protocol, l2_frame, l2_isdn, in_acl_num, out_acl_num, "
         "nat_inside_int, nat_outside_int";
-    if (with_areas)
-        columns +=
-            ", int_area_num, int_area_type, con_to_backbone, nxt_int_area_num, "
-            "nxt_int_area_type, nxt_con_to_backbone";
+    if (with_areas) columns += ", int_area_num, int_area_type, con_to_backbone";
     result.rows.reserve(static_cast<std::size_t>(
         session.scalar("SELECT count(*) FROM " + db::quote_identifier(table)).to_int()));
     session.for_each_row(
@@ -112,7 +109,6 @@ InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& 
             row.nat_outside_int = set.field(16).to_int();
             if (with_areas) {
                 row.area = {true, set.text(17), set.text(18), set.field(19).to_bool()};
-                row.far_area = {true, set.text(20), set.text(21), set.field(22).to_bool()};
             }
         });
     result.index();
@@ -151,10 +147,6 @@ InterfaceStates read_states(db::DatabaseSession& session, const state::NetworkTa
 }
 
 }  // namespace
-
-std::string lookup_key(std::string_view text) {
-    return text::lower(text);
-}
 
 std::size_t FoldedHash::operator()(std::string_view key) const {
     std::size_t hash = 14695981039346656037ull;
@@ -302,10 +294,8 @@ void NetworkView::read_settings(db::DatabaseSession& session, const std::string&
                                    " WHERE Config_Variable IN (" + keys + ") ORDER BY rowid",
                                params);
     for (int i = 0; i < set.field_count(); ++i) settings_columns.push_back(set.field_name(i));
-    // The first column of each name, and the first device column, found
-    // once rather than by a scan at every lookup.
-    for (std::size_t i = 1; i < settings_columns.size(); ++i)
-        column_of_.try_emplace(settings_columns[i], i);
+    // The first device column of each name, found once rather than by a
+    // scan at every lookup.
     for (std::size_t i : device_positions()) device_column_of_.try_emplace(settings_columns[i], i);
     for (; !set.eof(); set.move_next()) {
         SettingsRow row;
@@ -360,11 +350,7 @@ std::string NetworkView::bandwidth(std::string_view device, std::string_view int
 
 std::vector<StaticRoute> NetworkView::static_routes(std::string_view router) const {
     std::vector<StaticRoute> routes;
-    const auto position = [&]() -> std::optional<std::size_t> {
-        auto it = device_column_of_.find(router);
-        if (it == device_column_of_.end()) return std::nullopt;
-        return it->second;
-    }();
+    const auto position = settings_column(router);
     if (!position) return routes;
     const auto value = [&](std::string_view key) -> std::string_view {
         const SettingsRow* row = settings(key);
@@ -386,8 +372,8 @@ const SettingsRow* NetworkView::settings(std::string_view key) const {
 }
 
 std::optional<std::size_t> NetworkView::settings_column(std::string_view device) const {
-    auto it = column_of_.find(device);
-    if (it == column_of_.end()) return std::nullopt;
+    auto it = device_column_of_.find(device);
+    if (it == device_column_of_.end()) return std::nullopt;
     return it->second;
 }
 

@@ -71,9 +71,8 @@ struct InterfaceRow {
     db::Value out_acl_num;
     std::int64_t nat_inside_int = 0;  // 1 on a NAT inside interface
     std::int64_t nat_outside_int = 0;
-    // OSPF view only: the interface's own area and the area at the far end.
+    // OSPF view only: the interface's own area.
     Area area;
-    Area far_area;
 };
 
 struct DeviceRow {
@@ -226,11 +225,12 @@ public:
     std::string bandwidth(std::string_view device, std::string_view interface) const;
     // The first row of a settings key, or nothing.
     const SettingsRow* settings(std::string_view key) const;
-    // The position in settings_columns of the first column named after the
-    // device, in any letter case (never the key column); nothing without one.
+    // The position in settings_columns of the first of device_positions()
+    // named after the device, in any letter case (never the key column nor a
+    // pristine copy); nothing without one.
     std::optional<std::size_t> settings_column(std::string_view device) const;
-    // A device's cell of a settings key read when the network was read (the
-    // first column named after the device, in any letter case); nothing
+    // A device's cell of a settings key read when the network was read (in
+    // the device's column, as settings_column finds it); nothing
     // without the key's row or the device's column.  Besides the probes'
     // keys the view reads the switches' management mask and the VLAN and
     // mode of each switch port ("FastEthernet0/k_vlan",
@@ -259,7 +259,6 @@ private:
     FoldedMap<std::string> encapsulations_;
     FoldedMap<std::string> bandwidths_;
     FoldedMap<SettingsRow> settings_;
-    FoldedMap<std::size_t> column_of_;         // the first settings column of a name
     FoldedMap<std::size_t> device_column_of_;  // the first of device_positions() of a name
     FoldedMap<const NatDevice*> nat_by_name_;
     FoldedMap<std::vector<NatEntryOf>> nat_entries_;
@@ -271,8 +270,5 @@ inline bool is_no_value(const db::Value& value) {
     const std::string text = value.to_text();
     return text.empty() || text == "UA";
 }
-
-// Keys compare without regard to letter case, as the tables' text does.
-std::string lookup_key(std::string_view text);
 
 }  // namespace vexlab::reachability

@@ -28,10 +28,6 @@ namespace {
 
 constexpr std::int64_t kNone = -1;
 
-bool backbone_member(const Member& member) {
-    return member.area.set && member.area.number == "0";
-}
-
 class OspfSolution : public Solution {
 public:
     OspfSolution(const ProtocolGraph& graph, std::vector<std::int64_t> cost,
@@ -54,7 +50,7 @@ public:
         // from the backbone only (or over a virtual link).
         bool in_backbone = false, elsewhere = false;
         for (int own : graph_.of_router(router)) {
-            const bool backbone = backbone_member(graph_.member(own));
+            const bool backbone = is_backbone(graph_.member(own).area);
             in_backbone = in_backbone || backbone;
             elsewhere = elsewhere || !backbone;
         }
@@ -65,7 +61,7 @@ public:
                 router, [&](const Member& own, int first) -> std::optional<std::int64_t> {
                     if (cost_[static_cast<std::size_t>(first)] == kNone ||
                         inter_[static_cast<std::size_t>(first)] != inter ||
-                        (inter && border && !backbone_member(own)))
+                        (inter && border && !is_backbone(own.area)))
                         return std::nullopt;
                     return cost_[static_cast<std::size_t>(first)] + own.cost;
                 });
@@ -185,13 +181,8 @@ private:
         if (!origin) return;
         // A router joined to no backbone is no border router: it announces
         // nothing (unless over a virtual link).
-        bool in_backbone = false;
-        for (int own : graph_.of_router(router))
-            in_backbone = in_backbone || backbone_member(graph_.member(own));
-        if (!in_backbone && !graph_.virtual_link(router)) return;
-        if (!intra && !(origin->area.set && origin->area.number == "0") &&
-            !graph_.virtual_link(router))
-            return;
+        if (!graph_.touches_backbone(router) && !graph_.virtual_link(router)) return;
+        if (!intra && !is_backbone(origin->area) && !graph_.virtual_link(router)) return;
         for (int own : graph_.of_router(router)) {
             const Member& into = graph_.member(own);
             if (into.area_id == from || (into.area.set && into.area.type == "T") ||

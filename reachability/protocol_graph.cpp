@@ -29,11 +29,15 @@ std::optional<NetworkKey> network_key(const std::string& address, const std::str
     return NetworkKey{*a & *m, *m};
 }
 
-namespace {
+bool is_backbone(const Area& area) {
+    return area.set && area.number == "0";
+}
 
-bool stub_flag(const Area& area) {
+bool is_stub_type(const Area& area) {
     return area.set && (area.type == "S" || area.type == "T");
 }
+
+namespace {
 
 // An Ethernet: OSPF routers on it agree on the subnet mask before they
 // become neighbours; on a point-to-point line the mask is not compared.
@@ -109,7 +113,7 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
                 network_text(end.ip, end.mask) != own_network)
                 continue;
             if (ospf && (!same_area_number(member.area, far.area) ||
-                         stub_flag(member.area) != stub_flag(far.area) ||
+                         is_stub_type(member.area) != is_stub_type(far.area) ||
                          (on_a_lan(own.int_name) && parse_ipv4(own.mask) != parse_ipv4(end.mask))))
                 continue;
             member.neighbours.push_back(it->second);
@@ -136,7 +140,7 @@ std::unique_ptr<Solution> ProtocolGraph::solve(const NetworkKey& key) const {
 
 bool ProtocolGraph::touches_backbone(int router) const {
     for (int index : of_router(router))
-        if (member(index).area.set && member(index).area.number == "0") return true;
+        if (is_backbone(member(index).area)) return true;
     return false;
 }
 
@@ -144,7 +148,7 @@ namespace {
 
 // An area other than the backbone that is a stub or totally stubby one.
 bool stub(const Area& area) {
-    return area.set && area.number != "0" && (area.type == "S" || area.type == "T");
+    return is_stub_type(area) && !is_backbone(area);
 }
 
 }  // namespace

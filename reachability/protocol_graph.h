@@ -39,6 +39,12 @@ constexpr std::size_t kMaxEqualWays = 4;
 
 // An interface that takes part in one protocol: it carries traffic and runs
 // the protocol.
+// OSPF: whether an area read from an interface row is the backbone, area 0.
+bool is_backbone(const Area& area);
+// OSPF: whether an area read from an interface row is marked a stub or a
+// totally stubby area (type S or T).
+bool is_stub_type(const Area& area);
+
 struct Member {
     const JoinedView::Row* row = nullptr;  // in the route view
     int router = 0;
@@ -108,8 +114,9 @@ public:
     // Every network the protocol gives, with the members whose network it is.
     const std::map<NetworkKey, std::vector<int>>& owners() const { return owners_; }
     // Whether the network lies within the subnet of one of the router's own
-    // interfaces, whatever their state: the router never learns it, and so
-    // never offers it on.
+    // interfaces, whatever their state: the router never learns it.  Under
+    // RIP and EIGRP it therefore never offers it on; under OSPF it still
+    // passes the network on to the routers beyond it.
     bool own_subnet(int router, const NetworkKey& key) const;
     bool virtual_link(int router) const { return virtual_link_[static_cast<std::size_t>(router)]; }
     std::size_t area_count() const { return area_count_; }
@@ -133,9 +140,10 @@ public:
     };
     std::optional<StubDefault> stub_default(int router) const;
 
-private:
+    // OSPF: whether one of the router's interfaces lies in the backbone.
     bool touches_backbone(int router) const;
 
+private:
     RouteSource source_;
     std::vector<Member> members_;
     std::vector<std::vector<int>> of_router_;

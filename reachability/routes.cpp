@@ -64,7 +64,8 @@ struct RoutingTables::Graphs {
     std::map<std::pair<std::size_t, NetworkKey>, std::unique_ptr<protocols::Solution>> solved;
     // The routes a router sends a network by, as route_for finds them.
     std::map<std::pair<int, NetworkKey>, std::vector<Route>> looked_up;
-    FoldedMap<std::vector<Route>> connected, statics;
+    // Each router's connected, static and learned routes, once worked out.
+    FoldedMap<std::vector<Route>> connected, statics, learned;
 };
 
 RoutingTables::RoutingTables(const NetworkView& view)
@@ -112,7 +113,7 @@ std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::stri
     return list;
 }
 
-std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, bool keep,
+std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
                                              const RouterSolutions* near) {
     std::vector<Route> routes;
     if (key == NetworkKey{0, 0}) {
@@ -131,16 +132,8 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, 
         const ProtocolGraph& graph = graphs_->protocols[p];
         const auto owners = graph.owners().find(key);
         if (owners == graph.owners().end() || graph.own_subnet(router, key)) continue;
-        std::optional<protocols::Learned> learned;
-        if (near && (*near)[p]) {
-            learned = (*near)[p]->at(key);
-        } else if (auto it = graphs_->solved.find({p, key}); it != graphs_->solved.end()) {
-            learned = it->second->at(router);
-        } else {
-            auto fresh = graph.solve(key);
-            learned = fresh->at(router);
-            if (keep) graphs_->solved.emplace(std::pair{p, key}, std::move(fresh));
-        }
+        const std::optional<protocols::Learned> learned =
+            near && (*near)[p] ? (*near)[p]->at(key) : solution(p, key).at(router);
         if (learned) {
             const Member& owner = graph.member(owners->second.front());
             add_routes(graph, *learned, owner.network_text, owner.row->iface->mask, routes);
@@ -151,12 +144,22 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key, 
     return routes;
 }
 
+const protocols::Solution& RoutingTables::solution(std::size_t protocol, const NetworkKey& key) {
+    auto it = graphs_->solved.find({protocol, key});
+    if (it == graphs_->solved.end())
+        it = graphs_->solved
+                 .emplace(std::pair{protocol, key}, graphs_->protocols[protocol].solve(key))
+                 .first;
+    return *it->second;
+}
+
 std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std::string& router,
                                                                       const std::string& area) {
     std::vector<OspfSummary> list;
     auto index = graphs_->routers.find(router);
     if (index == graphs_->routers.end()) return list;
-    for (const auto& graph : graphs_->protocols) {
+    for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
+        const ProtocolGraph& graph = graphs_->protocols[p];
         if (graph.source() != RouteSource::Ospf) continue;
         std::vector<int> own;  // the router's members in the area
         for (int m : graph.of_router(index->second))
@@ -164,12 +167,12 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
         if (own.empty()) continue;
         const int area_id = graph.member(own.front()).area_id;
         for (const auto& [key, owners] : graph.owners()) {
-            const auto solution = graph.solve(key);
+            const protocols::Solution& solved = solution(p, key);
             bool heard = false;
-            for (int m : own) heard = heard || solution->heard(m);
+            for (int m : own) heard = heard || solved.heard(m);
             if (!heard) continue;
             std::vector<std::string> advertisers;
-            for (const auto& [border, into] : solution->summaries())
+            for (const auto& [border, into] : solved.summaries())
                 if (into == area_id)
                     advertisers.push_back(
                         graph.member(graph.of_router(border).front()).row->dev_name());
@@ -181,9 +184,10 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
     return list;
 }
 
-std::vector<Route> RoutingTables::learned(const std::string& router) {
+const std::vector<Route>& RoutingTables::learned(const std::string& router) {
+    if (auto it = graphs_->learned.find(router); it != graphs_->learned.end()) return it->second;
     auto index = graphs_->routers.find(router);
-    if (index == graphs_->routers.end()) return {};
+    if (index == graphs_->routers.end()) return graphs_->learned[router];
     std::vector<Route> list;
     std::set<NetworkKey> keys;
     for (const auto& [mask, numbers] : graphs_->by_mask)
@@ -195,9 +199,8 @@ std::vector<Route> RoutingTables::learned(const std::string& router) {
     for (const auto& graph : graphs_->protocols)
         near.push_back(protocols::solve_ospf_from(graph, index->second));
     for (const auto& key : keys)
-        for (auto& route : learned_of(index->second, key, false, &near))
-            list.push_back(std::move(route));
-    return list;
+        for (auto& route : learned_of(index->second, key, &near)) list.push_back(std::move(route));
+    return graphs_->learned.emplace(router, std::move(list)).first->second;
 }
 
 int administrative_distance(RouteSource source) {
@@ -220,6 +223,11 @@ int administrative_distance(const Route& route) {
     return route.distance >= 0 ? route.distance : administrative_distance(route.source);
 }
 
+namespace {
+
+// Whether an interface of a device gives a connected route: it has an
+// address, its line protocol is up (interface_state.h), and its link layer
+// carries packets.
 bool gives_connected_route(const NetworkView& view, const std::string& device,
                            const InterfaceRow& iface) {
     // Whether the interface carries traffic comes from the one rule every
@@ -229,6 +237,8 @@ bool gives_connected_route(const NetworkView& view, const std::string& device,
            view.states.carries_traffic(device, iface.int_name);
 }
 
+// The router's connected networks, in the order of its interface rows (two
+// interfaces in one subnet give two routes).
 std::vector<Route> connected_routes(const NetworkView& view, const std::string& router) {
     std::vector<Route> routes;
     for (const auto* row : view.route.of_device(router))
@@ -241,8 +251,6 @@ std::vector<Route> connected_routes(const NetworkView& view, const std::string& 
                               row->iface->int_name});
     return routes;
 }
-
-namespace {
 
 // The mask as a number and the number of its leading one bits; nothing for
 // text that is no mask.
@@ -343,8 +351,16 @@ std::optional<std::string> resolve_next_hop(const std::vector<StaticCandidate>& 
     }
 }
 
-}  // namespace
-
+// The static routes a router's table lists, in the order configured, given
+// its connected routes and the routes it learns.  A route's next hop is
+// resolved as a router resolves it: by the route the table sends the next
+// hop by, recursively through other static routes and learned ones, never
+// in a loop; the route leaves by the interface the resolution ends at, and
+// one whose next hop resolves to nothing is not listed.  A route is listed
+// by its distance (the one typed, 1 otherwise): not where a connected route
+// has its network or a learned route has it at a lower distance (a floating
+// route waits behind it), and of the static routes to one network only
+// those of the lowest distance, all of them (each next hop its own way).
 std::vector<Route> static_routes_of(const std::vector<StaticRoute>& configured,
                                     const std::vector<Route>& connected,
                                     const std::vector<Route>& learned) {
@@ -399,8 +415,6 @@ std::vector<Route> static_routes_of(const std::vector<StaticRoute>& configured,
     return routes;
 }
 
-namespace {
-
 // Which of a network's routes the table keeps: a connected network keeps
 // its connected routes; otherwise the source of lowest distance wins (the
 // static route where the distances are equal).
@@ -444,7 +458,7 @@ const std::vector<Route>& RoutingTables::table(const std::string& router) {
             if (same_network(own, route)) return true;
         return false;
     };
-    std::vector<Route> learned = this->learned(router);
+    const std::vector<Route>& learned = this->learned(router);
     for (const auto& route : statics_of(router)) {
         if (connected(route)) continue;
         std::vector<Route> of_learned;
@@ -452,12 +466,12 @@ const std::vector<Route>& RoutingTables::table(const std::string& router) {
             if (same_network(other, route)) of_learned.push_back(other);
         if (lower_distance({route}, of_learned) == Keep::Static) table.push_back(route);
     }
-    for (auto& route : learned) {
+    for (const auto& route : learned) {
         if (connected(route)) continue;
         std::vector<Route> of_static;
         for (const auto& other : statics_of(router))
             if (same_network(other, route)) of_static.push_back(other);
-        if (lower_distance(of_static, {route}) == Keep::Learned) table.push_back(std::move(route));
+        if (lower_distance(of_static, {route}) == Keep::Learned) table.push_back(route);
     }
     return tables_.emplace(router, std::move(table)).first->second;
 }
@@ -490,7 +504,7 @@ const Route* RoutingTables::route_for(const std::string& router, std::uint32_t a
                 std::vector<Route> statics, learned;
                 for (const auto& route : statics_of(router))
                     if (network_key(route.network, route.mask) == key) statics.push_back(route);
-                if (number >= 0) learned = learned_of(number, key, true, nullptr);
+                if (number >= 0) learned = learned_of(number, key, nullptr);
                 it = graphs_->looked_up
                          .emplace(std::pair{number, key},
                                   lower_distance(statics, learned) == Keep::Static

@@ -24,7 +24,9 @@
 // A network several sources give is listed by the one of lowest
 // administrative distance; a protocol never passes on what another gives.
 // No router learns a network that lies within the subnet of one of its own
-// interfaces, whatever that interface's state, and so none offers it on.
+// interfaces, whatever that interface's state.  Under RIP and EIGRP such a
+// router therefore never offers the network on; under OSPF it still passes
+// the network on to the routers beyond it.
 
 #include <cstdint>
 #include <memory>
@@ -40,7 +42,8 @@ namespace vexlab::reachability {
 
 namespace protocols {
 class RouterSolution;
-}
+class Solution;
+}  // namespace protocols
 
 enum class RouteSource { Connected, Static, Eigrp, Ospf, Rip };
 
@@ -63,39 +66,15 @@ struct Route {
 // distance, otherwise its source's.
 int administrative_distance(const Route& route);
 
-// Whether an interface of a device gives a connected route: it has an
-// address, its line protocol is up (interface_state.h), and its link layer
-// carries packets.
-bool gives_connected_route(const NetworkView& view, const std::string& device,
-                           const InterfaceRow& iface);
-
-// The router's connected networks, in the order of its interface rows (two
-// interfaces in one subnet give two routes).
-std::vector<Route> connected_routes(const NetworkView& view, const std::string& router);
-
 // The router's whole table: its connected routes in interface order, then
-// its static routes in the order configured (static_routes_of), then the
-// learned ones.  A network (its number and mask) is listed by the source of
-// lowest distance only, but two interfaces in one subnet both list it, a
+// its static routes in the order configured, then the learned ones.  A
+// network (its number and mask) is listed by the source of lowest distance
+// only, but two interfaces in one subnet both list it, a
 // network learned over several ways of equal metric lists each, one after
 // another, and static routes of one distance to one network all list it.  A
 // static route to 0.0.0.0 0.0.0.0 is the default route; a static default
 // keeps out the learned one of a higher distance.
 std::vector<Route> routing_table(const NetworkView& view, const std::string& router);
-
-// The static routes a router's table lists, in the order configured, given
-// its connected routes and the routes it learns.  A route's next hop is
-// resolved as a router resolves it: by the route the table sends the next
-// hop by, recursively through other static routes and learned ones, never
-// in a loop; the route leaves by the interface the resolution ends at, and
-// one whose next hop resolves to nothing is not listed.  A route is listed
-// by its distance (the one typed, 1 otherwise): not where a connected route
-// has its network or a learned route has it at a lower distance (a floating
-// route waits behind it), and of the static routes to one network only
-// those of the lowest distance, all of them (each next hop its own way).
-std::vector<Route> static_routes_of(const std::vector<StaticRoute>& configured,
-                                    const std::vector<Route>& connected,
-                                    const std::vector<Route>& learned);
 
 // Whether a route is a default route: a static or learned route to network
 // and mask 0.0.0.0.
@@ -123,8 +102,9 @@ public:
     const std::vector<Route>& table(const std::string& router);
     // The networks the router learns by the protocol of lowest distance
     // that gives each, in the order of their network numbers (then their
-    // masks), the ways of equal metric one after another.
-    std::vector<Route> learned(const std::string& router);
+    // masks), the ways of equal metric one after another; worked out once
+    // per router, with each network's answers kept for the other routers.
+    const std::vector<Route>& learned(const std::string& router);
     // The route the router's table sends an address by, as route_for over
     // table(router) answers, worked out for the networks that hold the
     // address only; the route lives as long as the tables.
@@ -156,12 +136,17 @@ private:
     struct Graphs;
     const std::vector<Route>& connected_of(const std::string& router);
     const std::vector<Route>& statics_of(const std::string& router);
-    // What the router learns of one network (number, mask); `keep` keeps
-    // each protocol's answer for the other routers; `near` holds, per
+    // The answer of the protocol graphs_->protocols[protocol] for one network
+    // (number, mask) for every router: worked out the first time it is asked
+    // for, then kept.
+    const protocols::Solution& solution(std::size_t protocol,
+                                        const std::pair<std::uint32_t, std::uint32_t>& key);
+    // What the router learns of one network (number, mask), each
+    // protocol's answer kept for the other routers; `near` holds, per
     // protocol, an answer for all of the router's networks where there is one.
     using RouterSolutions = std::vector<std::unique_ptr<protocols::RouterSolution>>;
     std::vector<Route> learned_of(int router, const std::pair<std::uint32_t, std::uint32_t>& key,
-                                  bool keep, const RouterSolutions* near);
+                                  const RouterSolutions* near);
 
     const NetworkView& view_;
     std::unique_ptr<Graphs> graphs_;

@@ -304,6 +304,16 @@ protected:
         if (!forwarded.reached) return std::nullopt;
         return forwarded.hops;
     }
+    // Whether the list applied to the interface row holding the address
+    // lets a packet from the source through.
+    bool permits(const std::string& ip, r::Direction direction, const std::string& source) {
+        const r::InterfaceRow* row = view->route_ip.by_ip(ip);
+        if (!row) {
+            ADD_FAILURE() << "no interface holds " << ip;
+            return false;
+        }
+        return r::acl_permits(*view, *row, direction, source);
+    }
     std::string command(const std::string& typed, const std::string& device = "R1", int kind = 1) {
         const r::ConsoleAt console{device, *vexlab::state::device_kind(kind)};
         if (typed.rfind("ping", 0) == 0) return r::ping_command(session, tables, console, typed);
@@ -376,13 +386,12 @@ TEST_F(NetworkTest, TheFirstMatchingEntryOfTheOwningRoutersListDecides) {
     net.acl(5, "R2", "10.1.2.0", "0.0.0.255", true);
     write();
     using r::Direction;
-    EXPECT_FALSE(r::acl_permits(*view, "10.0.0.1", Direction::Inbound, "10.1.1.5"));
-    EXPECT_TRUE(r::acl_permits(*view, "10.0.0.1", Direction::Inbound, "10.1.2.5"));
-    EXPECT_TRUE(r::acl_permits(*view, "10.0.0.1", Direction::Outbound, "10.1.1.5"));
-    EXPECT_TRUE(r::acl_permits(*view, "10.0.1.1", Direction::Outbound, "10.1.1.5"));
-    EXPECT_TRUE(r::acl_permits(*view, "10.0.2.1", Direction::Inbound, "10.9.9.9"));
-    EXPECT_TRUE(r::acl_permits(*view, "10.0.3.1", Direction::Inbound, "10.1.1.5"));
-    EXPECT_TRUE(r::acl_permits(*view, "10.55.0.1", Direction::Inbound, "10.1.1.5"));
+    EXPECT_FALSE(permits("10.0.0.1", Direction::Inbound, "10.1.1.5"));
+    EXPECT_TRUE(permits("10.0.0.1", Direction::Inbound, "10.1.2.5"));
+    EXPECT_TRUE(permits("10.0.0.1", Direction::Outbound, "10.1.1.5"));
+    EXPECT_TRUE(permits("10.0.1.1", Direction::Outbound, "10.1.1.5"));
+    EXPECT_TRUE(permits("10.0.2.1", Direction::Inbound, "10.9.9.9"));
+    EXPECT_TRUE(permits("10.0.3.1", Direction::Inbound, "10.1.1.5"));
 }
 
 TEST_F(NetworkTest, AListWhoseEntriesAllMissDenies) {
@@ -390,8 +399,8 @@ TEST_F(NetworkTest, AListWhoseEntriesAllMissDenies) {
     net.iface("R1", "Serial0", "10.0.0.1", "255.255.255.0").in_acl = 3;
     net.acl(3, "R1", "192.168.1.0", "0.0.0.255", false);
     write();
-    EXPECT_FALSE(r::acl_permits(*view, "10.0.0.1", r::Direction::Inbound, "10.1.1.1"));
-    EXPECT_TRUE(r::acl_permits(*view, "10.0.0.1", r::Direction::Inbound, "192.168.1.77"));
+    EXPECT_FALSE(permits("10.0.0.1", r::Direction::Inbound, "10.1.1.1"));
+    EXPECT_TRUE(permits("10.0.0.1", r::Direction::Inbound, "192.168.1.77"));
 }
 
 // ---------------------------------------------------------------- hop by hop
@@ -701,12 +710,11 @@ TEST_F(NetworkTest, NatTranslatesByStaticEntryOrByThePoolItsListPermits) {
     struct Case {
         const char* local;
         const char* global;  // empty: goes out as it is
-        bool from_pool;
     } cases[] = {
-        {"10.0.0.5", "200.1.1.5", false},   // the static entry, though the pool permits it too
-        {"10.0.0.7", "200.1.1.250", true},  // the pool's first address
-        {"10.0.0.6", "", false},            // denied by the list's first entry
-        {"10.0.1.7", "", false},            // missed by every entry
+        {"10.0.0.5", "200.1.1.5"},    // the static entry, though the pool permits it too
+        {"10.0.0.7", "200.1.1.250"},  // the pool's first address
+        {"10.0.0.6", ""},             // denied by the list's first entry
+        {"10.0.1.7", ""},             // missed by every entry
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.local);
@@ -715,7 +723,6 @@ TEST_F(NetworkTest, NatTranslatesByStaticEntryOrByThePoolItsListPermits) {
         if (!got) continue;
         EXPECT_EQ(got->global, c.global);
         EXPECT_EQ(got->local, c.local);
-        EXPECT_EQ(got->from_pool, c.from_pool);
     }
     EXPECT_FALSE(r::inside_global_for(*view, "R2", "10.0.0.5"));
     EXPECT_EQ(r::static_inside_local(*view, "R1", "200.1.1.5"), "10.0.0.5");
@@ -1118,6 +1125,33 @@ TEST(HostNames, OnlyTheWorkingColumnsOfTheDefaultNetworkCount) {
     EXPECT_EQ(r::get_device_by_hostname(view, "Old"), "");
     EXPECT_EQ(r::get_device_by_hostname(view, "R1"), "R1");
     EXPECT_EQ(r::get_device_by_hostname(view, "Nobody"), "");
+}
+
+// A device's settings are read from its working column only: a name that
+// matches a pristine copy's column finds nothing, in any letter case.
+TEST(DeviceSettings, APristineCopyIsNoDevicesColumn) {
+    vexlab::test::TempDir dir;
+    vexlab::db::DatabaseSession session;
+    vexlab::test::fresh_database(dir.file("db.mdb"));
+    session.open(dir.file("db.mdb"));
+    vexlab::test::seed_device_tables(session);
+    session.execute(
+        "UPDATE routervariables_def SET R2 = 'Branch', R2_pristine = 'Old' "
+        "WHERE Config_Variable = 'hostname'");
+    const auto view = r::NetworkView::load(session, vexlab::state::NetworkTableSet::default_set());
+    struct Case {
+        const char* device;
+        std::optional<std::string> hostname;
+    };
+    for (const Case& c : {Case{"R2", "Branch"}, Case{"r2", "Branch"}, Case{"R2_pristine", {}},
+                          Case{"r2_PRISTINE", {}}, Case{"Nobody", {}}}) {
+        EXPECT_EQ(view.setting("hostname", c.device), c.hostname) << c.device;
+        const auto column = view.settings_column(c.device);
+        ASSERT_EQ(column.has_value(), c.hostname.has_value()) << c.device;
+        if (column) {
+            EXPECT_EQ(view.settings_columns[*column], "R2") << c.device;
+        }
+    }
 }
 
 }  // namespace
