@@ -407,14 +407,12 @@ state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingP
     scope.session.execute("DELETE FROM " + kStatements + " WHERE dev_ref = ? AND protocol = ?",
                           {*device, protocol_letter(protocol)});
     const std::string view = view_of(t, protocol);
-    if (!view.empty())
-        scope.session.execute(
-            "UPDATE " + q(view) + " SET nw_protocol = 'd', nwnum = ? WHERE ref = ?",
-            {std::string(state::marker::kUnassigned), *device});
     // Without its OSPF process the router is in no area.
-    if (protocol == RoutingProtocol::Ospf)
-        scope.session.execute("UPDATE " + q(view) + " SET int_area_num = -1 WHERE ref = ?",
-                              {*device});
+    if (!view.empty())
+        scope.session.execute("UPDATE " + q(view) + " SET nw_protocol = 'd', nwnum = ?" +
+                                  (protocol == RoutingProtocol::Ospf ? ", int_area_num = -1" : "") +
+                                  " WHERE ref = ?",
+                              {std::string(state::marker::kUnassigned), *device});
     scope.session.execute("UPDATE " + q(t.nat_inout_table) +
                               " SET in_gl_rprot = 'd', out_gl_rprot = 'd' WHERE ref = ?",
                           {*device});
