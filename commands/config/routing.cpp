@@ -350,7 +350,7 @@ state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol p
     const std::string wildcard = ospf ? line.typed(2) : std::string();
     const std::string area = ospf ? line.typed(4) : std::string();
     const auto device = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
-    if (!device || (ospf && !whole_number(area))) return state::CommandOutcome::refuse();
+    if (!device || (ospf && !area_number(area))) return state::CommandOutcome::refuse();
 
     if (ospf)
         if (const auto previous = covering_statement(scope.session, *device, network, wildcard);
