@@ -323,16 +323,15 @@ void enrol_process(const DeviceScope& scope, std::int64_t device,
 std::optional<NetworkStatement> covering_statement(db::DatabaseSession& session,
                                                    std::int64_t router, const std::string& network,
                                                    const std::string& wildcard) {
-    const auto n = text::split(network, ".");
     const auto w = address_parts(wildcard);
-    if (n.size() != 4 || !w) return std::nullopt;
+    if (!w) return std::nullopt;
     for (const auto& kept : network_statements(session, router, RoutingProtocol::Ospf)) {
-        const auto kept_n = text::split(kept.network, ".");
+        if (!wildcard_rule_matches(network, kept.network, kept.wildcard)) continue;
+        // The rule has read the kept wildcard.
         const auto kept_w = address_parts(kept.wildcard);
-        if (kept_n.size() != 4 || !kept_w) continue;
         bool within = true;
-        for (std::size_t i = 0; i < 4 && within; ++i)
-            if ((*kept_w)[i] == 0) within = (*w)[i] == 0 && n[i] == kept_n[i];
+        for (std::size_t i = 0; i < 4; ++i)
+            if ((*kept_w)[i] == 0 && (*w)[i] != 0) within = false;
         if (within) return kept;
     }
     return std::nullopt;
