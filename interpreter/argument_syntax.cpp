@@ -30,6 +30,11 @@ bool in_range(const std::string& word, double low, double high) {
     return read_number(word, value) && value >= low && value <= high;
 }
 
+// The check of "<AREA_ID>": a number from 0 to 65535.
+bool is_area_id(const std::string& word) {
+    return in_range(word, 0, 65535);
+}
+
 bool above_below(const std::string& word, double above, double below) {
     double value = 0;
     return read_number(word, value) && value > above && value < below;
@@ -359,10 +364,6 @@ const std::unordered_map<std::string, Rule>& rules() {
 
 bool has_syntax_rule(std::string_view token) {
     return rules().count(std::string(token)) != 0;
-}
-
-bool is_area_id(const std::string& word) {
-    return in_range(word, 0, 65535);
 }
 
 bool read_number(const std::string& word, double& value) {

@@ -55,11 +55,6 @@ bool check_argument_syntax(ArgumentCheck& check, const std::string& token, const
 // True when the checks know how to test `token`.
 bool has_syntax_rule(std::string_view token);
 
-// The check of "<AREA_ID>" (a number from 0 to 65535), which reads nothing
-// but the word: the network files check the statements they read back by it,
-// as they check an "<A.B.C.D>" by platform::parse_ipv4, the console's reader.
-bool is_area_id(const std::string& word);
-
 // A whole word read as a decimal number ("010", "-5", "1.5"); false for
 // anything else, including an empty word.
 bool read_number(const std::string& word, double& value);

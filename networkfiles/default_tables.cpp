@@ -360,19 +360,11 @@ void write_device_blocks(db::DatabaseSession& session, const std::string& settin
 // refuses to write what would not read back as it is.
 std::optional<std::string> read_back_fault(const std::string& written, const NetworkFile& network,
                                            DefaultNetworkText& text) {
-    const std::string again = network_file_text(network);
-    if (again != written) {
-        const auto differ =
-            std::mismatch(written.begin(), written.end(), again.begin(), again.end());
-        const std::size_t at = static_cast<std::size_t>(differ.first - written.begin());
-        // The line the difference stands in, as the reader numbers lines.
-        const auto before = platform::split_lines(written.substr(0, at) + "x");
-        const auto lines = platform::split_lines(written);
-        const std::size_t line = before.size();
-        const std::string shown = line <= lines.size() ? std::string(lines[line - 1]) : "";
-        return fault_in(text.origin_of(static_cast<int>(line)),
-                        "would make Save Config refuse the network: the line " + quoted(shown) +
-                            " would be read back otherwise");
+    try {
+        check_reads_back(written, network);
+    } catch (const NetworkFileError& error) {
+        return fault_in(text.origin_of(error.line()),
+                        "would make Save Config refuse the network: " + error.reason());
     }
     return std::nullopt;
 }

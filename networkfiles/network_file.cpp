@@ -10,7 +10,6 @@
 
 #include "commands/config/network_rows.h"
 #include "commands/config/routing.h"
-#include "interpreter/argument_syntax.h"
 #include "platform/db_session.h"
 #include "platform/dotted_address.h"
 #include "platform/line_file.h"
@@ -449,7 +448,7 @@ private:
                                              quoted(row[wildcard].to_text()) +
                                              " is no mask \"A.B.C.D\" a router takes");
             const std::string number = row[area].to_text();
-            if (!interpreter::is_area_id(number) || !commands::whole_number(number))
+            if (!commands::area_number(number))
                 refuse(first + area, "the OSPF network statement's area " + quoted(number) +
                                          " is no area number from 0 to 65535");
         }

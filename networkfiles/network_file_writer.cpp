@@ -159,16 +159,22 @@ std::string network_file_text(const NetworkFile& file) {
     return writer.take();
 }
 
-void check_file_reads_back(std::string_view text, NetworkFileKind kind, const FileShapes& shapes) {
-    const std::string again = network_file_text(parse_network_file(text, kind, shapes));
+void check_reads_back(std::string_view text, const NetworkFile& network) {
+    const std::string again = network_file_text(network);
     if (again == text) return;
-    const auto written = platform::split_lines(text);
-    const auto read = platform::split_lines(again);
-    std::size_t line = 0;
-    while (line < written.size() && line < read.size() && written[line] == read[line]) ++line;
-    const std::string_view shown = line < written.size() ? written[line] : std::string_view();
-    throw NetworkFileError(static_cast<int>(line) + 1,
+    const auto differ = std::mismatch(text.begin(), text.end(), again.begin(), again.end());
+    const auto at = static_cast<std::size_t>(differ.first - text.begin());
+    // The line the first differing character stands in, as the reader
+    // numbers lines: a difference in a line's end alone is found too.
+    const std::size_t line = platform::split_lines(std::string(text.substr(0, at)) + "x").size();
+    const auto lines = platform::split_lines(text);
+    const std::string_view shown = line <= lines.size() ? lines[line - 1] : std::string_view();
+    throw NetworkFileError(static_cast<int>(line),
                            "the line " + text::quoted(shown) + " would be read back otherwise");
+}
+
+void check_file_reads_back(std::string_view text, NetworkFileKind kind, const FileShapes& shapes) {
+    check_reads_back(text, parse_network_file(text, kind, shapes));
 }
 
 }  // namespace vexlab::networkfiles

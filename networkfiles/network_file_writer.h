@@ -91,6 +91,11 @@ std::string network_file_text(const NetworkFile& file);
 // NetworkFileError naming the first line that would not.
 void check_file_reads_back(std::string_view text, NetworkFileKind kind, const FileShapes& shapes);
 
+// The same test of a text already read as `network`: it must be written
+// again as the same text.  Throws NetworkFileError naming the line of the
+// first character that differs.
+void check_reads_back(std::string_view text, const NetworkFile& network);
+
 // The device columns a configuration file writes: every column after the key
 // of a loaded network's settings table; the working columns at positions 2,
 // 4, 6 ... of the default network's, never their pristine copies.

@@ -29,13 +29,6 @@ std::string data_source_key(std::string_view name);
 std::optional<std::string> register_data_source(RegistryStore& store,
                                                 const std::string& program_folder);
 
-// Whether another session keeps the database file to itself (as the
-// session of a running program does, in this program or another), found
-// by a look that takes no lock and makes and changes no file.  False when
-// no file is there, or when it cannot be read for any other reason: the
-// opening says what that is.
-bool database_held_by_another(const std::string& path);
-
 // A workspace: the named context in which connections are opened.
 class Workspace {
 public:

@@ -15,7 +15,6 @@
 #include <random>
 #include <thread>
 
-#include "platform/data_source.h"
 #include "platform/line_file.h"
 #include "platform/text.h"
 

@@ -241,3 +241,14 @@ std::string begins_with(std::string_view column);
 std::string like_prefix(std::string_view word);
 
 }  // namespace vexlab::db
+
+namespace vexlab::platform {
+
+// Whether another session keeps the database file to itself (as the
+// session of a running program does, in this program or another), found
+// by a look that takes no lock and makes and changes no file.  False when
+// no file is there, or when it cannot be read for any other reason: the
+// opening says what that is.
+bool database_held_by_another(const std::string& path);
+
+}  // namespace vexlab::platform

@@ -142,6 +142,29 @@ TEST(WholeNumber, ThirtyTwoBitsDigitsOnly) {
     for (const auto& c : cases) EXPECT_EQ(whole_number(c.text), c.value) << c.text;
 }
 
+// The area of an OSPF network statement, typed or read from a file.
+TEST(AreaNumber, WholeFromZeroTo65535) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {
+        {"0", 0},
+        {"65535", 65535},
+        {"65536", std::nullopt},
+        {"-1", std::nullopt},
+        {"-0", 0},
+        {"+12", 12},
+        {"007", 7},
+        {"1.0", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+        {" 1", std::nullopt},
+        {"+-1", std::nullopt},
+        {"4294967296", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(area_number(c.text), c.value) << c.text;
+}
+
 TEST(VlanName, FourDigitsAfterTheWord) {
     EXPECT_EQ(default_vlan_name(5), "VLAN0005");
     EXPECT_EQ(default_vlan_name(100), "VLAN0100");

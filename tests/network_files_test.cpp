@@ -320,6 +320,46 @@ TEST_F(NetworkFiles, ANullSettingEndsItsLineAtTheColonAndAFalseFlagIsWritten) {
     EXPECT_EQ(lines[vlink + 4], "False");
 }
 
+// A text that would not be written again as it stands is refused at the
+// line of its first differing character, that line shown; a line that
+// differs in its end alone is found too, and text past the last line
+// names no line's text.
+TEST_F(NetworkFiles, AFileThatWouldNotReadBackNamesTheLineItFirstDiffersIn) {
+    const std::string text = read_file(saved("back.con"));
+    const nf::NetworkFile network = nf::parse_network_file(text, nf::NetworkFileKind::Configuration,
+                                                           nf::working_shapes(app.session));
+    EXPECT_NO_THROW(nf::check_reads_back(text, network));
+    const std::size_t third = text.find("hostname:R1");
+    ASSERT_EQ(third, text.find("\r\n", text.find("\r\n") + 2) + 2);
+    struct Case {
+        const char* what;
+        std::string changed;
+        int line;
+        std::string shown;
+    };
+    std::string renamed = text;
+    renamed[third + std::string("hostname:R").size()] = '9';
+    std::string bare_end = text;
+    bare_end.erase(third - 2, 1);  // the second line ends in LF alone
+    const std::vector<Case> cases = {
+        {"a character changed", renamed, 3, "hostname:R9"},
+        {"a line end changed", bare_end, 2, "[R1]"},
+        {"a line added", text + "more\r\n", static_cast<int>(lines_of(text).size()) + 1, "more"},
+        {"the last line cut", text.substr(0, text.size() - 2 - lines_of(text).back().size()),
+         static_cast<int>(lines_of(text).size()), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            nf::check_reads_back(c.changed, network);
+            ADD_FAILURE() << "read back";
+        } catch (const nf::NetworkFileError& error) {
+            EXPECT_EQ(error.line(), c.line);
+            EXPECT_EQ(error.reason(), "the line \"" + c.shown + "\" would be read back otherwise");
+        }
+    }
+}
+
 // ------------------------------------------------------------------ Load Config
 
 TEST_F(NetworkFiles, SaveLoadSaveGivesTheSameFile) {

@@ -56,4 +56,10 @@ std::optional<std::int32_t> whole_number(std::string_view text) {
     return value;
 }
 
+std::optional<int> area_number(std::string_view text) {
+    const auto number = whole_number(text);
+    if (!number || *number < 0 || *number > 65535) return std::nullopt;
+    return *number;
+}
+
 }  // namespace vexlab::commands

@@ -58,4 +58,8 @@ bool has_view_row(const DeviceScope& scope, std::int64_t device_number,
 // of range.
 std::optional<std::int32_t> whole_number(std::string_view text);
 
+// An OSPF area number as a network statement holds it: a whole number read
+// as whole_number reads it, from 0 to 65535.  Nothing for anything else.
+std::optional<int> area_number(std::string_view text);
+
 }  // namespace vexlab::commands

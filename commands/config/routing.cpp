@@ -323,16 +323,15 @@ void enrol_process(const DeviceScope& scope, std::int64_t device,
 std::optional<NetworkStatement> covering_statement(db::DatabaseSession& session,
                                                    std::int64_t router, const std::string& network,
                                                    const std::string& wildcard) {
-    const auto n = text::split(network, ".");
     const auto w = address_parts(wildcard);
-    if (n.size() != 4 || !w) return std::nullopt;
+    if (!w) return std::nullopt;
     for (const auto& kept : network_statements(session, router, RoutingProtocol::Ospf)) {
-        const auto kept_n = text::split(kept.network, ".");
+        if (!wildcard_rule_matches(network, kept.network, kept.wildcard)) continue;
+        // The rule has read the kept wildcard.
         const auto kept_w = address_parts(kept.wildcard);
-        if (kept_n.size() != 4 || !kept_w) continue;
         bool within = true;
-        for (std::size_t i = 0; i < 4 && within; ++i)
-            if ((*kept_w)[i] == 0) within = (*w)[i] == 0 && n[i] == kept_n[i];
+        for (std::size_t i = 0; i < 4; ++i)
+            if ((*kept_w)[i] == 0 && (*w)[i] != 0) within = false;
         if (within) return kept;
     }
     return std::nullopt;
@@ -350,7 +349,7 @@ state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol p
     const std::string wildcard = ospf ? line.typed(2) : std::string();
     const std::string area = ospf ? line.typed(4) : std::string();
     const auto device = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
-    if (!device || (ospf && !whole_number(area))) return state::CommandOutcome::refuse();
+    if (!device || (ospf && !area_number(area))) return state::CommandOutcome::refuse();
 
     if (ospf)
         if (const auto previous = covering_statement(scope.session, *device, network, wildcard);
@@ -407,14 +406,12 @@ state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingP
     scope.session.execute("DELETE FROM " + kStatements + " WHERE dev_ref = ? AND protocol = ?",
                           {*device, protocol_letter(protocol)});
     const std::string view = view_of(t, protocol);
-    if (!view.empty())
-        scope.session.execute(
-            "UPDATE " + q(view) + " SET nw_protocol = 'd', nwnum = ? WHERE ref = ?",
-            {std::string(state::marker::kUnassigned), *device});
     // Without its OSPF process the router is in no area.
-    if (protocol == RoutingProtocol::Ospf)
-        scope.session.execute("UPDATE " + q(view) + " SET int_area_num = -1 WHERE ref = ?",
-                              {*device});
+    if (!view.empty())
+        scope.session.execute("UPDATE " + q(view) + " SET nw_protocol = 'd', nwnum = ?" +
+                                  (protocol == RoutingProtocol::Ospf ? ", int_area_num = -1" : "") +
+                                  " WHERE ref = ?",
+                              {std::string(state::marker::kUnassigned), *device});
     scope.session.execute("UPDATE " + q(t.nat_inout_table) +
                               " SET in_gl_rprot = 'd', out_gl_rprot = 'd' WHERE ref = ?",
                           {*device});

@@ -12,6 +12,7 @@
 #include "labs/lab_tables.h"
 #include "networkfiles/default_tables.h"
 #include "platform/data_source.h"
+#include "platform/db_session.h"
 #include "platform/user_dialogs.h"
 #include "support/test_database.h"
 
