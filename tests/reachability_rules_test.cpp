@@ -1105,17 +1105,24 @@ TEST(TelnetSwitch, TheConsoleMovesAndAsksTheVtyPassword) {
 
 // ---------------------------------------------------------------- host names
 
-TEST(HostNames, OnlyTheWorkingColumnsOfTheDefaultNetworkCount) {
+// The default network's device tables, R2 named "Branch" in its working
+// column and "Old" in its pristine copy.
+class RenamedR2 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vexlab::test::fresh_database(dir.file("db.mdb"));
+        session.open(dir.file("db.mdb"));
+        vexlab::test::seed_device_tables(session);
+        session.execute(
+            "UPDATE routervariables_def SET R2 = 'Branch', R2_pristine = 'Old' "
+            "WHERE Config_Variable = 'hostname'");
+    }
     vexlab::test::TempDir dir;
     vexlab::db::DatabaseSession session;
-    vexlab::test::fresh_database(dir.file("db.mdb"));
-    session.open(dir.file("db.mdb"));
-    vexlab::test::seed_device_tables(session);
-    const auto tables = vexlab::state::NetworkTableSet::default_set();
-    // R2's pristine copy names it "Old"; its working column "Branch".
-    session.execute(
-        "UPDATE routervariables_def SET R2 = 'Branch', R2_pristine = 'Old' "
-        "WHERE Config_Variable = 'hostname'");
+    const vexlab::state::NetworkTableSet tables = vexlab::state::NetworkTableSet::default_set();
+};
+
+TEST_F(RenamedR2, OnlyTheWorkingColumnsOfTheDefaultNetworkCountAsHostNames) {
     session.execute(
         "UPDATE routervariables_def SET R3 = 'Branch' "
         "WHERE Config_Variable = 'hostname'");
@@ -1129,16 +1136,8 @@ TEST(HostNames, OnlyTheWorkingColumnsOfTheDefaultNetworkCount) {
 
 // A device's settings are read from its working column only: a name that
 // matches a pristine copy's column finds nothing, in any letter case.
-TEST(DeviceSettings, APristineCopyIsNoDevicesColumn) {
-    vexlab::test::TempDir dir;
-    vexlab::db::DatabaseSession session;
-    vexlab::test::fresh_database(dir.file("db.mdb"));
-    session.open(dir.file("db.mdb"));
-    vexlab::test::seed_device_tables(session);
-    session.execute(
-        "UPDATE routervariables_def SET R2 = 'Branch', R2_pristine = 'Old' "
-        "WHERE Config_Variable = 'hostname'");
-    const auto view = r::NetworkView::load(session, vexlab::state::NetworkTableSet::default_set());
+TEST_F(RenamedR2, APristineCopyIsNoDevicesSettingsColumn) {
+    const auto view = r::NetworkView::load(session, tables);
     struct Case {
         const char* device;
         std::optional<std::string> hostname;
