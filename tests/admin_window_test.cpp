@@ -44,6 +44,7 @@
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/db_session.h"
 #include "platform/user_dialogs.h"
+#include "support/started_program.h"
 #include "support/test_database.h"
 
 namespace {
@@ -269,7 +270,7 @@ TEST_F(AdminWindowTest, ANewSublabWithItsStepsAndCommandsCanBePractisedAfterTheN
     start_program();
     QAction* item = main->mnulab[0].at(stored->index);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), "Admin's own sublab");
+    EXPECT_EQ(vexlab::test::shown_caption(item->text()), "Admin's own sublab");
     item->trigger();
     auto* run = main->labpractise();
     ASSERT_NE(run, nullptr);
@@ -319,7 +320,8 @@ TEST_F(AdminWindowTest, ANameThatLooksLikeMarkupShowsAsTyped) {
     ASSERT_TRUE(stored);
     QAction* item = main->mnulab[static_cast<std::size_t>(stored->lab - 1)].at(stored->index);
     // Doubled, the "&" shows as itself and marks no access key.
-    EXPECT_EQ(item->text(), "<b>x</b> [*] && co");
+    EXPECT_EQ(vexlab::test::shown_caption(item->text()), name);
+    EXPECT_TRUE(item->text().contains("&& co")) << item->text().toStdString();
     item->trigger();
     auto* run = main->labpractise();
     ASSERT_NE(run, nullptr);
@@ -564,7 +566,7 @@ TEST_F(AdminWindowTest, TheLabMenusFollowTheAreasChanges) {
         QStringList texts;
         for (QMenu* group : main->mnuMainlab)
             for (QAction* item : group->actions())
-                if (item->isVisible()) texts << item->text();
+                if (item->isVisible()) texts << vexlab::test::shown_caption(item->text());
         return texts;
     };
     ASSERT_TRUE(items().contains("Static NAT"));
