@@ -285,6 +285,33 @@ TEST_F(AdminWindowTest, ANewSublabWithItsStepsAndCommandsCanBePractisedAfterTheN
     run->score()->close();
 }
 
+// Tab leaves a box of several lines, as Shift+Tab does, and neither is
+// typed into it: the sublab's flash card and the instruction's text.
+TEST_F(AdminWindowTest, TabAndShiftTabLeaveABoxOfSeveralLines) {
+    const auto tab_leaves = [](QWidget* window, QPlainTextEdit* box) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            box->setFocus();
+            ASSERT_TRUE(box->hasFocus());
+            QTest::keyClick(box, key);
+            EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
+            EXPECT_FALSE(box->toPlainText().contains('\t'));
+        }
+    };
+    frmAdminMain* home = log_in();
+    ASSERT_NE(home, nullptr);
+    home->mnulabadd->trigger();
+    auto* sublab = shown<frmAdminSublabEnter>(AdminForm::SublabEnter);
+    ASSERT_NE(sublab, nullptr);
+    tab_leaves(sublab, sublab->Text5);
+    sublab->Text1->setText("Tabbing");
+    pick(sublab->Combo1, "Basic Router Configuration");
+    sublab->Command1->click();
+    auto* steps = shown<frmAdmInsEnter>(AdminForm::InstructionEnter);
+    ASSERT_NE(steps, nullptr);
+    tab_leaves(steps, steps->Text1);
+}
+
 // A sublab's name shows as it was typed wherever it is shown: the markup,
 // the "&" and the "[*]" of "<b>x</b> [*] & co" are signs of the name, in the
 // administrator's windows, the Lab Exercises menu and the run's windows.

@@ -472,7 +472,15 @@ TEST_F(DesignerWindow, DialogsOpenOverTheDesignerAndAPickersFramedRowIsChosen) {
     dialogs.next_text("R1");
     script.then([&](QDialog& d) {
         centred(d);
-        dynamic_cast<frmIpassign&>(d).cmdClose->click();
+        auto& dialog = dynamic_cast<frmIpassign&>(d);
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(dialog.List1, &focus);
+        ASSERT_EQ(dialog.List1->currentRow(), 0);
+        EXPECT_TRUE(dialog.List1->currentItem()->isSelected());
+        EXPECT_EQ(dialog.Label4->text(), dialog.List1->item(0)->text());
+        QTest::keyClick(dialog.List1, Qt::Key_Down);
+        EXPECT_EQ(dialog.Label4->text(), dialog.List1->item(1)->text());
+        dialog.cmdClose->click();
     });
     drag_palette("2501", {60, 60});
     QString select;

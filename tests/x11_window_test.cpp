@@ -1,13 +1,15 @@
-// The windows of a lab run under a real X server with a window manager:
-// Xvfb and openbox, started by the test itself.  What the offscreen tests
-// cannot see is asked of the window system: whom each window stands over
-// (WM_TRANSIENT_FOR), its title bar buttons (_MOTIF_WM_HINTS), and the
-// window manager's stacking order (_NET_CLIENT_LIST_STACKING) after a click
-// on the disabled window that waits for it, and where the keys go then.
-// The tests skip, saying why, where Xvfb, openbox, xprop or xdotool is
-// missing (ctest reports them skipped), and fail instead where
-// VEXLAB_REQUIRE_X is set.  Nothing waits a fixed time: each wait asks the
-// window system until what it waits for has come, up to a deadline.
+// The program's windows under a real X server with a window manager: Xvfb
+// and openbox, started by the test itself.  What the offscreen tests cannot
+// see is asked of the window system: whom each window stands over
+// (WM_TRANSIENT_FOR), its title bar buttons (_MOTIF_WM_HINTS), where its
+// frame stands (xwininfo and _NET_FRAME_EXTENTS), and the window manager's
+// stacking order (_NET_CLIENT_LIST_STACKING) after a click on the disabled
+// window that waits for it, and where the keys go then; keys are typed as a
+// user types them.  The tests skip, saying why, where Xvfb, openbox, xprop,
+// xwininfo or xdotool is missing (ctest reports them skipped), and fail
+// instead where VEXLAB_REQUIRE_X is set.  Nothing waits a fixed time: each
+// wait asks the window system until what it waits for has come, up to a
+// deadline.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -120,7 +122,7 @@ class XSession {
 public:
     // Empty when the server and its window manager run; otherwise why not.
     std::string start() {
-        for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool"})
+        for (const char* tool : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool"})
             if (!on_path(tool))
                 return std::string(tool) +
                        " is not installed (./build.sh test installs it on Debian)";
@@ -964,9 +966,10 @@ TEST_F(XWindowTest, EscapeInADiagramsOpenListClosesOnlyTheList) {
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
                                     kDeadlineMs));
         type_keys("Escape");
+        // The window's own Escape would have closed it with the list.
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
                                     kDeadlineMs));
-        QTest::qWait(100);
+        QTest::qWait(0);
         EXPECT_TRUE(diagram->isVisible()) << "Escape in the list closed the window";
         EXPECT_EQ(list->currentText(), chosen);
         type_keys("Escape");
