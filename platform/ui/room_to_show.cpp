@@ -111,7 +111,10 @@ void centre_over(QWidget* window, const QWidget* opener) {
         place.moveTop(
             std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
     }
-    if (!window->isVisible()) return place_frame(window, place.topLeft());
+    if (!window->isVisible()) {
+        place_frame(window, place.topLeft());
+        return;
+    }
     // In its show event the window is about to go on the screen, where Qt
     // puts its client area at the place it has for it.
     window->setGeometry(QRect(place.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
