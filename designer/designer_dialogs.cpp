@@ -189,6 +189,13 @@ RemoveConnectionDialog::RemoveConnectionDialog(DesignerModel& model, std::string
         items_.push_back(model_.tables().router_name(host_, interface));
 }
 
+void RemoveConnectionDialog::choose(int row) {
+    if (row < 0 || row >= static_cast<int>(items_.size()))
+        selected_.reset();
+    else
+        selected_ = row;
+}
+
 void RemoveConnectionDialog::lstRemInt_Click(int row) {
     if (row < 0 || row >= static_cast<int>(items_.size())) return;
     selected_ = row;

@@ -163,6 +163,11 @@ public:
     const std::vector<std::string>& lstRemInt() const { return items_; }
     std::optional<int> selected() const { return selected_; }
 
+    // The row the list has chosen (framed), however it came to it; none
+    // (out of range) chooses nothing.
+    void choose(int row);
+    // A click on a row chooses it and opens the sub-interfaces of a Frame
+    // Relay interface.
     void lstRemInt_Click(int row);
     void cmdRemove_Click();
     void cmdClose_Click() { unload(); }

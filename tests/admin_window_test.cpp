@@ -44,6 +44,7 @@
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/db_session.h"
 #include "platform/user_dialogs.h"
+#include "support/started_program.h"
 #include "support/test_database.h"
 
 namespace {
@@ -269,7 +270,7 @@ TEST_F(AdminWindowTest, ANewSublabWithItsStepsAndCommandsCanBePractisedAfterTheN
     start_program();
     QAction* item = main->mnulab[0].at(stored->index);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), "Admin's own sublab");
+    EXPECT_EQ(vexlab::test::shown_caption(item->text()), "Admin's own sublab");
     item->trigger();
     auto* run = main->labpractise();
     ASSERT_NE(run, nullptr);
@@ -282,6 +283,33 @@ TEST_F(AdminWindowTest, ANewSublabWithItsStepsAndCommandsCanBePractisedAfterTheN
     run->cmdScore->click();
     EXPECT_EQ(run->score()->Label3->text(), "  10");
     run->score()->close();
+}
+
+// Tab leaves a box of several lines, as Shift+Tab does, and neither is
+// typed into it: the sublab's flash card and the instruction's text.
+TEST_F(AdminWindowTest, TabAndShiftTabLeaveABoxOfSeveralLines) {
+    const auto tab_leaves = [](QWidget* window, QPlainTextEdit* box) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            box->setFocus();
+            ASSERT_TRUE(box->hasFocus());
+            QTest::keyClick(box, key);
+            EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
+            EXPECT_FALSE(box->toPlainText().contains('\t'));
+        }
+    };
+    frmAdminMain* home = log_in();
+    ASSERT_NE(home, nullptr);
+    home->mnulabadd->trigger();
+    auto* sublab = shown<frmAdminSublabEnter>(AdminForm::SublabEnter);
+    ASSERT_NE(sublab, nullptr);
+    tab_leaves(sublab, sublab->Text5);
+    sublab->Text1->setText("Tabbing");
+    pick(sublab->Combo1, "Basic Router Configuration");
+    sublab->Command1->click();
+    auto* steps = shown<frmAdmInsEnter>(AdminForm::InstructionEnter);
+    ASSERT_NE(steps, nullptr);
+    tab_leaves(steps, steps->Text1);
 }
 
 // A sublab's name shows as it was typed wherever it is shown: the markup,
@@ -319,7 +347,8 @@ TEST_F(AdminWindowTest, ANameThatLooksLikeMarkupShowsAsTyped) {
     ASSERT_TRUE(stored);
     QAction* item = main->mnulab[static_cast<std::size_t>(stored->lab - 1)].at(stored->index);
     // Doubled, the "&" shows as itself and marks no access key.
-    EXPECT_EQ(item->text(), "<b>x</b> [*] && co");
+    EXPECT_EQ(vexlab::test::shown_caption(item->text()), name);
+    EXPECT_TRUE(item->text().contains("&& co")) << item->text().toStdString();
     item->trigger();
     auto* run = main->labpractise();
     ASSERT_NE(run, nullptr);
@@ -564,7 +593,7 @@ TEST_F(AdminWindowTest, TheLabMenusFollowTheAreasChanges) {
         QStringList texts;
         for (QMenu* group : main->mnuMainlab)
             for (QAction* item : group->actions())
-                if (item->isVisible()) texts << item->text();
+                if (item->isVisible()) texts << vexlab::test::shown_caption(item->text());
         return texts;
     };
     ASSERT_TRUE(items().contains("Static NAT"));

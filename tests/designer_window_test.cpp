@@ -472,12 +472,22 @@ TEST_F(DesignerWindow, DialogsOpenOverTheDesignerAndAPickersFramedRowIsChosen) {
     dialogs.next_text("R1");
     script.then([&](QDialog& d) {
         centred(d);
-        dynamic_cast<frmIpassign&>(d).cmdClose->click();
+        auto& dialog = dynamic_cast<frmIpassign&>(d);
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(dialog.List1, &focus);
+        ASSERT_EQ(dialog.List1->currentRow(), 0);
+        EXPECT_TRUE(dialog.List1->currentItem()->isSelected());
+        EXPECT_EQ(dialog.Label4->text(), dialog.List1->item(0)->text());
+        QTest::keyClick(dialog.List1, Qt::Key_Down);
+        EXPECT_EQ(dialog.Label4->text(), dialog.List1->item(1)->text());
+        dialog.cmdClose->click();
     });
     drag_palette("2501", {60, 60});
+    QString select;
     script.then([&](QDialog& d) {
         centred(d);
         auto& dialog = dynamic_cast<frminterfaces&>(d);
+        select = dialog.cmdSelect->text().remove('&');
         QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(dialog.lstFreeInterfaces, &focus);
         ASSERT_NE(dialog.lstFreeInterfaces->currentItem(), nullptr);
@@ -489,6 +499,71 @@ TEST_F(DesignerWindow, DialogsOpenOverTheDesignerAndAPickersFramedRowIsChosen) {
     EXPECT_TRUE(script.done());
     EXPECT_EQ(designer->model().interaction(), Interaction::Connecting);
     EXPECT_TRUE(dialogs.shown().empty());  // no "Please Select the interface"
+
+    // The help's steps name the button by its text.
+    QFile file(VEXLAB_SOURCE_DIR "/resources/help/windows.html");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString help = QString::fromUtf8(file.readAll()).simplified();
+    EXPECT_TRUE(help.contains("pick the port at this end and press <b>" + select + "</b>"))
+        << select.toStdString();
+}
+
+// Remove Connection removes the row its list frames, however the row came
+// to be framed: the first row when the keys reach the list, the next one
+// after Down.
+TEST_F(DesignerWindow, RemoveConnectionRemovesTheRowItsListFrames) {
+    const auto no_addresses = [](QDialog& d) { dynamic_cast<frmIpassign&>(d).cmdClose->click(); };
+    dialogs.next_text("R1");
+    script.then(no_addresses);
+    drag_palette("2501", {60, 60});
+    dialogs.next_text("R2");
+    script.then(no_addresses);
+    drag_palette("2501", {260, 160});
+    for (const char* port : {"Serial0", "Serial1"}) {
+        script.then(choose(port));
+        drag_palette("Serial", {70, 70});
+        script.then(choose(port));
+        click_canvas({270, 170});
+    }
+    ASSERT_EQ(designer->model().lines().size(), 2u);
+
+    menu_chooser.choices = {"Remove Connection"};
+    script.then([](QDialog& d) {
+        auto& dialog = dynamic_cast<frmRemcon&>(d);
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(dialog.lstRemInt, &focus);
+        ASSERT_NE(dialog.lstRemInt->currentItem(), nullptr);
+        EXPECT_EQ(dialog.lstRemInt->currentItem()->text(), "Serial0");
+        EXPECT_TRUE(dialog.lstRemInt->currentItem()->isSelected());
+        QTest::keyClick(dialog.lstRemInt, Qt::Key_Down);
+        ASSERT_EQ(dialog.lstRemInt->currentItem()->text(), "Serial1");
+        dialog.cmdRemove->click();
+        EXPECT_EQ(dialog.lstRemInt->count(), 1);
+        dialog.cmdClose->click();
+    });
+    dialogs.next_answer(Answer::Yes);
+    click_canvas({270, 170}, Qt::RightButton);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(dialogs.shown().back().text, "The Connection has been removed successfully");
+    const auto removed = designer->model().tables().interface_row("R2", "Serial1");
+    const auto kept = designer->model().tables().interface_row("R2", "Serial0");
+    ASSERT_TRUE(removed && kept);
+    EXPECT_EQ(removed->todevice, "UA");
+    EXPECT_EQ(kept->todevice, "R1");
+    EXPECT_EQ(designer->model().lines().size(), 1u);
+}
+
+// Tab leaves the description box, as Shift+Tab does; neither is typed.
+TEST_F(DesignerWindow, TabAndShiftTabLeaveTheDescriptionBox) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designer));
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        designer->Text1->setFocus();
+        ASSERT_TRUE(designer->Text1->hasFocus());
+        QTest::keyClick(designer->Text1, key);
+        EXPECT_FALSE(designer->Text1->hasFocus());
+        EXPECT_FALSE(designer->Text1->toPlainText().contains('\t'));
+    }
 }
 
 // The palette works from the keyboard: Return or Space on a device places

@@ -207,15 +207,16 @@ columns index | sublabnane | ref
     auto* main = program.main_window();
     QMenu* group = main->mnuMainlab[1];
     EXPECT_TRUE(group->menuAction()->isVisible());
-    EXPECT_EQ(group->title(), "Switching");
+    // Each with an access key of its own.
+    EXPECT_EQ(group->title(), "&Switching");
     QStringList visible;
     for (QAction* a : group->actions())
         if (a->isVisible()) visible << a->text();
-    EXPECT_EQ(visible, (QStringList{"Ports", "VLANs"}));
+    EXPECT_EQ(visible, (QStringList{"&Ports", "&VLANs"}));
     EXPECT_FALSE(main->mnulab[1].at(0)->isVisible());  // the template goes
     EXPECT_TRUE(main->mnulab[0].at(0)->isVisible());   // and stays in an empty group
     EXPECT_FALSE(main->mnuMainlab[0]->menuAction()->isVisible());
-    EXPECT_EQ(main->mnulab[1].at(8)->text(), "VLANs");
+    EXPECT_EQ(main->mnulab[1].at(8)->text(), "&VLANs");
     main->model().lab_item_chosen(2, 8);
     EXPECT_EQ(program.state().selected_sublab, "VLANs");
     main->close();

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/ui/qt_user_dialogs.h"
+#include "platform/ui/room_to_show.h"
 #include "platform/ui/window_dialogs.h"
 
 namespace {
@@ -39,6 +40,9 @@ public:
     }
     std::optional<QMessageBox::Icon> icon;
     std::optional<Qt::TextFormat> format;
+    // The box's width, and the width its title needs, as it is shown.
+    int width = 0;
+    int title_needs = 0;
 
 private:
     void read() {
@@ -49,6 +53,8 @@ private:
         }
         icon = box->icon();
         format = box->textFormat();
+        width = box->width();
+        title_needs = vexlab::platform::width_for_title(box);
         box->done(box->buttons().isEmpty() ? 0 : box->standardButton(box->buttons().front()));
     }
 };
@@ -78,6 +84,24 @@ TEST(QtDialogs, EachBoxShowsTheIconItAsksFor) {
             dialogs.ok_cancel("Title", "Text", icon);
             EXPECT_EQ(reader.icon, expected) << "ok_cancel " << static_cast<int>(icon);
         }
+    }
+}
+
+// A box is as wide as its title needs, however short its text: the
+// program's name over "your time up" shows whole.
+TEST(QtDialogs, ABoxIsAsWideAsItsTitleNeeds) {
+    const std::pair<const char*, const char*> boxes[] = {
+        {"Vexlab", "your time up"},
+        {"Connection Removal Success", "The Connection has been removed successfully"},
+        {"Confirm Remove Connection", "?"},
+    };
+    QtUserDialogs dialogs;
+    for (const auto& [title, text] : boxes) {
+        SCOPED_TRACE(title);
+        BoxReader reader;
+        dialogs.message(title, text, Icon::None);
+        ASSERT_GT(reader.title_needs, 0);
+        EXPECT_GE(reader.width, reader.title_needs);
     }
 }
 

@@ -49,6 +49,7 @@
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/ui/help_viewer.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/qt_user_dialogs.h"
 #include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
@@ -57,6 +58,7 @@
 namespace {
 
 using vexlab::test::centred_over;
+using vexlab::test::shown_caption;
 
 using vexlab::labs::frmLabPractise;
 
@@ -182,13 +184,12 @@ TEST_F(WindowManners, EscapeClosesAndTheLabDiagramTakesItsKeys) {
 
 // No two items of one menu bar or menu share an access key.
 void check_access_keys(const QList<QAction*>& actions, const std::string& where) {
-    std::set<QChar> keys;
+    std::set<int> keys;
     for (QAction* action : actions) {
-        const QString text = action->text();
-        const qsizetype amp = text.indexOf('&');
-        if (action->isSeparator() || amp < 0 || amp + 1 >= text.size()) continue;
-        EXPECT_TRUE(keys.insert(text.at(amp + 1).toLower()).second)
-            << where << ": " << text.toStdString() << " shares its access key";
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        if (action->isSeparator() || key.isEmpty()) continue;
+        EXPECT_TRUE(keys.insert(key[0].toCombined()).second)
+            << where << ": " << action->text().toStdString() << " shares its access key";
     }
 }
 
@@ -201,6 +202,60 @@ TEST_F(WindowManners, NoTwoItemsOfAMenuShareAnAccessKey) {
             check_access_keys(menu->actions(), bar_item->text().toStdString());
     vexlab::labs::frmLabs* labs = main->labs_window();
     EXPECT_TRUE(labs->mnuFile->title().contains('&'));
+}
+
+// Each lab of the Lab Exercises menu and each sublab of a lab has an access
+// key of its own in its menu, and shows its name as it stands.
+TEST_F(WindowManners, EachLabAndSublabOfTheLabExercisesMenuHasAnAccessKey) {
+    const auto& groups = main->model().lab_menus().groups;
+    QList<QAction*> labs;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (!groups[g].visible) continue;
+        SCOPED_TRACE(groups[g].caption);
+        QMenu* lab = main->mnuMainlab[g];
+        labs << lab->menuAction();
+        EXPECT_EQ(shown_caption(lab->title()).toStdString(), groups[g].caption);
+        EXPECT_FALSE(QKeySequence::mnemonic(lab->title()).isEmpty());
+        QList<QAction*> sublabs;
+        for (const auto& [index, name] : groups[g].items) {
+            QAction* sublab = main->mnulab[g].at(index);
+            sublabs << sublab;
+            EXPECT_EQ(shown_caption(sublab->text()).toStdString(), name);
+            EXPECT_FALSE(QKeySequence::mnemonic(sublab->text()).isEmpty()) << name;
+        }
+        check_access_keys(sublabs, groups[g].caption);
+    }
+    ASSERT_GE(labs.size(), 2);
+    check_access_keys(labs, "Lab Exercises");
+}
+
+// A name's access key is its first letter or digit no other item of the
+// menu has taken; an "&" of the name is shown, never taken as the key.
+TEST(MenuCaptions, ANameTakesTheFirstLetterOrDigitNotTaken) {
+    struct Case {
+        const char* name;
+        const char* taken;
+        const char* caption;
+        const char* taken_after;
+    };
+    const Case cases[] = {
+        {"VLANs", "", "&VLANs", "v"},
+        {"Ports", "v", "&Ports", "vp"},
+        {"Port security", "vp", "P&ort security", "vpo"},
+        {"R&D 2", "", "&R&&D 2", "r"},
+        {"R&D 2", "rd", "R&&D &2", "rd2"},
+        {"& 9", "", "&& &9", "9"},
+        // Every letter taken: the first is shared; no letter or digit: no key.
+        {"ab", "ab", "&ab", "ab"},
+        {"+ -", "", "+ -", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " with " + c.taken + " taken");
+        QString taken = c.taken;
+        EXPECT_EQ(vexlab::platform::menu_caption_with_key(c.name, taken).toStdString(), c.caption);
+        EXPECT_EQ(taken.toStdString(), c.taken_after);
+    }
 }
 
 // Every button of the lab's windows, the console's and the example labs

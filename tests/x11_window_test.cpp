@@ -1,13 +1,15 @@
-// The windows of a lab run under a real X server with a window manager:
-// Xvfb and openbox, started by the test itself.  What the offscreen tests
-// cannot see is asked of the window system: whom each window stands over
-// (WM_TRANSIENT_FOR), its title bar buttons (_MOTIF_WM_HINTS), and the
-// window manager's stacking order (_NET_CLIENT_LIST_STACKING) after a click
-// on the disabled window that waits for it, and where the keys go then.
-// The tests skip, saying why, where Xvfb, openbox, xprop or xdotool is
-// missing (ctest reports them skipped), and fail instead where
-// VEXLAB_REQUIRE_X is set.  Nothing waits a fixed time: each wait asks the
-// window system until what it waits for has come, up to a deadline.
+// The program's windows under a real X server with a window manager: Xvfb
+// and openbox, started by the test itself.  What the offscreen tests cannot
+// see is asked of the window system: whom each window stands over
+// (WM_TRANSIENT_FOR), its title bar buttons (_MOTIF_WM_HINTS), where its
+// frame stands (xwininfo and _NET_FRAME_EXTENTS), and the window manager's
+// stacking order (_NET_CLIENT_LIST_STACKING) after a click on the disabled
+// window that waits for it, and where the keys go then; keys are typed as a
+// user types them.  The tests skip, saying why, where Xvfb, openbox, xprop,
+// xwininfo or xdotool is missing (ctest reports them skipped), and fail
+// instead where VEXLAB_REQUIRE_X is set.  Nothing waits a fixed time: each
+// wait asks the window system until what it waits for has come, up to a
+// deadline.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -51,11 +54,14 @@
 #include "designer/ui/frmdesmain.h"
 #include "labcontent/ui/admin_area.h"
 #include "labcontent/ui/frmAdminLogin.h"
+#include "labcontent/ui/frmAdminMain.h"
+#include "labcontent/ui/frmAdminSublabEnter.h"
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
 #include "labs/ui/frmLabs.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
+#include "platform/ui/help_viewer.h"
 #include "platform/ui/qt_user_dialogs.h"
 #include "platform/ui/window_navigator.h"
 #include "platform/user_dialogs.h"
@@ -64,7 +70,6 @@
 
 namespace {
 
-using vexlab::test::centred_over;
 using vexlab::test::outer_frame;
 
 // Why the tests cannot run here; empty when they can.
@@ -117,7 +122,7 @@ class XSession {
 public:
     // Empty when the server and its window manager run; otherwise why not.
     std::string start() {
-        for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool"})
+        for (const char* tool : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool"})
             if (!on_path(tool))
                 return std::string(tool) +
                        " is not installed (./build.sh test installs it on Debian)";
@@ -215,6 +220,89 @@ std::vector<unsigned long> motif_hints(QWidget* window) {
     return values;
 }
 
+// The whole numbers of `line` after its "=", as xprop prints them.
+std::vector<long> numbers_after_equals(const std::string& line) {
+    std::vector<long> values;
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) return values;
+    std::stringstream numbers(line.substr(equals + 1));
+    for (std::string value; std::getline(numbers, value, ',');) {
+        try {
+            values.push_back(std::stol(value, nullptr, 0));
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    return values;
+}
+
+// The frame of `window` as the window system has it: where its client area
+// stands on the screen (xwininfo) grown by the frame the window manager put
+// around it (_NET_FRAME_EXTENTS: left, right, top, bottom).  Qt's own frame
+// can be wrong for a while: it keeps margins it read while the window
+// manager was still making the frame.  None while the window is not framed.
+std::optional<QRect> frame_on_screen(QWidget* window) {
+    const std::string info =
+        output_of("xwininfo -id " + std::to_string(window->winId()) + " 2>/dev/null");
+    const auto value = [&](const std::string& label) -> std::optional<int> {
+        const auto at = info.find(label);
+        if (at == std::string::npos) return std::nullopt;
+        try {
+            return std::stoi(info.substr(at + label.size()));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    const auto x = value("Absolute upper-left X:"), y = value("Absolute upper-left Y:");
+    const auto width = value("\n  Width:"), height = value("\n  Height:");
+    const auto extents = numbers_after_equals(property(window, "_NET_FRAME_EXTENTS"));
+    if (!x || !y || !width || !height || extents.size() != 4) return std::nullopt;
+    const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]);
+    const int top = static_cast<int>(extents[2]), bottom = static_cast<int>(extents[3]);
+    return QRect(*x - left, *y - top, *width + left + right, *height + top + bottom);
+}
+
+std::string text_of(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+// Whether the frame of `window` stands centred over `opener`'s frame on the
+// screen, as the window system has both, give or take 40 pixels (a window
+// opened for the first time is placed by a frame guessed at a few pixels).
+::testing::AssertionResult centred_on_screen(QWidget* window, QWidget* opener) {
+    const auto frame = frame_on_screen(window);
+    const auto over = frame_on_screen(opener);
+    if (!frame || !over) return ::testing::AssertionFailure() << "not framed yet";
+    const QPoint off = frame->topLeft() - vexlab::test::centred_place(
+                                              *frame, *over, opener->screen()->availableGeometry());
+    if (off.manhattanLength() <= 40) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << window->objectName().toStdString() << " off by " << off.x() << "," << off.y()
+           << " (frame " << text_of(*frame) << " over " << text_of(*over) << ")";
+}
+
+// The frame of `window` on the screen, or Qt's where the window system's
+// cannot be read.
+QRect frame_of(QWidget* window) {
+    return frame_on_screen(window).value_or(outer_frame(window));
+}
+
+// Places the frame of `window` at `at` and waits until the window system
+// has it there.
+::testing::AssertionResult move_frame(QWidget* window, QPoint at) {
+    vexlab::platform::place_frame(window, at);
+    if (QTest::qWaitFor(
+            [&] {
+                const auto frame = frame_on_screen(window);
+                return frame && frame->topLeft() == at;
+            },
+            kDeadlineMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << window->objectName().toStdString() << " not moved to " << at.x() << "," << at.y();
+}
+
 // Sees the button presses the window system hands the program.  The window
 // manager hands a click on a window on to it only once it has done what
 // the click does to the windows (given the keys, raised, kept transients
@@ -247,11 +335,13 @@ public:
 // waiting window, and waits until the window system has taken the click.
 ::testing::AssertionResult click_uncovered(QWidget* window, const std::vector<QWidget*>& covering) {
     const QRect client = window->geometry();
+    std::vector<QRect> covers;
+    for (QWidget* w : covering) covers.push_back(frame_of(w));
     for (int y = client.bottom() - 4; y > client.top(); y -= 8)
         for (int x = client.right() - 4; x > client.left(); x -= 8) {
             const QPoint at(x, y);
-            if (std::any_of(covering.begin(), covering.end(),
-                            [&](QWidget* w) { return outer_frame(w).contains(at); }))
+            if (std::any_of(covers.begin(), covers.end(),
+                            [&](const QRect& cover) { return cover.contains(at); }))
                 continue;
             PressWatch watch;
             const std::string command = "xdotool mousemove " + std::to_string(x) + " " +
@@ -287,15 +377,15 @@ void settle(QWidget* window) {
                 : "not stacked");
 }
 
-// Whether `window` stands centred over `opener`, asked until the deadline:
-// a box may take its final size, and the window manager its place, a moment
-// after the window is shown.
+// Whether `window` stands centred over `opener` on the screen, asked until
+// the deadline: a box may take its final size, and the window manager its
+// place, a moment after the window is shown.
 ::testing::AssertionResult centred_in_time(QWidget* window, QWidget* opener) {
-    ::testing::AssertionResult last = centred_over(window, opener);
+    ::testing::AssertionResult last = centred_on_screen(window, opener);
     // The last answer says where the window stood when the wait ended.
     (void)QTest::qWaitFor(
         [&] {
-            last = centred_over(window, opener);
+            last = centred_on_screen(window, opener);
             return static_cast<bool>(last);
         },
         kDeadlineMs);
@@ -363,16 +453,9 @@ TEST_F(XWindowTest, AClickOnAWaitingWindowNeverHidesTheWindowItWaitsFor) {
     EXPECT_TRUE(stands_above(answer, run));
     // The user moves the run and its answers off the main window, which
     // they cover, and clicks the main window.
-    const QPoint run_at(main->frameGeometry().right() + 40, 60);
-    const QPoint answer_at(main->frameGeometry().right() + 80, 100);
-    run->move(run_at);
-    answer->move(answer_at);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return run->frameGeometry().topLeft() == run_at &&
-                   answer->frameGeometry().topLeft() == answer_at;
-        },
-        kDeadlineMs));
+    const int beside = frame_of(main).right();
+    ASSERT_TRUE(move_frame(run, QPoint(beside + 40, 60)));
+    ASSERT_TRUE(move_frame(answer, QPoint(beside + 80, 100)));
     ASSERT_TRUE(click_uncovered(main, {answer, run}));
     EXPECT_TRUE(stands_above(run, main));
     EXPECT_TRUE(stands_above(answer, run));
@@ -468,9 +551,7 @@ TEST_F(XWindowTest, TheDesignersDialogsStayOverTheDesigner) {
     settle(designer);
     // Away from the screen's edges, so that a dialog wider than the designer
     // is centred over it whole.
-    designer->move(500, 300);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return designer->frameGeometry().topLeft() == QPoint(500, 300); }, kDeadlineMs));
+    ASSERT_TRUE(move_frame(designer, QPoint(500, 300)));
     QStringList answered;
     designer->dialog_host().driver = [&](QDialog& dialog) {
         answered << dialog.objectName();
@@ -572,9 +653,7 @@ TEST_F(XBoxesTest, TheDesignersBoxesAndFileDialogsStandOverTheDesigner) {
     ASSERT_NE(designer, nullptr);
     settle(designer);
     // Away from the screen's edges, so that a box is centred over it whole.
-    designer->move(500, 250);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return designer->frameGeometry().topLeft() == QPoint(500, 250); }, kDeadlineMs));
+    ASSERT_TRUE(move_frame(designer, QPoint(500, 250)));
     Boxes boxes;
     boxes.check = stands_over(designer);
 
@@ -727,6 +806,226 @@ TEST_F(XWindowTest, TheLabsDiagramOpensCentredOnTheCurrentDevice) {
     }
     run->close();
     if (run->score()) run->score()->close();
+}
+
+// How often each kind of window is opened: the window manager frames a
+// window at its own pace, and a window placed by a frame Qt read while the
+// frame was still being made opens off its place only now and then.
+constexpr int kOpenings = 8;
+
+// Every kind of window opens centred over its opener at every opening, not
+// only at its first: the designer, the administrator's windows (handing
+// over to one another too), a lab run with its answers, flash card,
+// diagram and score, and the example labs.
+TEST_F(XWindowTest, EveryKindOfWindowOpensCentredOverItsOpenerEveryTime) {
+    using vexlab::labcontent::AdminForm;
+    const auto opens_centred = [](QWidget* window, QWidget* opener) {
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(window->objectName().toStdString());
+        settle(window);
+        EXPECT_TRUE(centred_in_time(window, opener));
+    };
+    for (int opening = 1; opening <= kOpenings; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        main->mnuload->trigger();
+        opens_centred(main->designer(), main);
+        main->designer()->close();
+
+        main->mnuadmin->trigger();
+        vexlab::labcontent::AdminArea& area = *main->admin();
+        auto* login = area.window_as<vexlab::labcontent::frmAdminLogin>(AdminForm::Login);
+        opens_centred(login, main);
+        login->Text1->setText("tovek");
+        login->Text2->setText("tovek");
+        login->Command2->click();
+        auto* home = area.window_as<vexlab::labcontent::frmAdminMain>(AdminForm::Home);
+        opens_centred(home, main);
+        home->mnulabadd->trigger();
+        auto* sublab =
+            area.window_as<vexlab::labcontent::frmAdminSublabEnter>(AdminForm::SublabEnter);
+        opens_centred(sublab, main);
+        sublab->Command2->click();  // back to the home
+        opens_centred(home, main);
+        home->Command1->click();  // out of the area
+        ASSERT_TRUE(main->isEnabled());
+
+        vexlab::labs::frmLabPractise* run = start("Router modes and host name");
+        opens_centred(run, main);
+        for (const auto& [opens, opened] : vexlab::test::run_children(run)) {
+            opens->click();
+            opens_centred(opened(), run);
+            opened()->close();
+        }
+        run->cmdScore->click();
+        opens_centred(run->score(), main);
+        run->score()->close();
+
+        main->mnuExLabs->trigger();
+        opens_centred(main->labs_window(), main);
+        main->labs_window()->close();
+        ASSERT_TRUE(main->isEnabled());
+    }
+}
+
+// The help opens centred over the main window and stays above it: a click
+// on the main window leaves it on top.
+TEST_F(XWindowTest, TheHelpStandsCentredOverTheMainWindow) {
+    main->mnucont->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return vexlab::platform::HelpViewer::instance() != nullptr; },
+                                kDeadlineMs));
+    QPointer<QWidget> help = vexlab::platform::HelpViewer::instance();
+    settle(help);
+    EXPECT_EQ(transient_for(help), main->winId());
+    EXPECT_TRUE(centred_in_time(help, main));
+    ASSERT_TRUE(click_uncovered(main, {help}));
+    EXPECT_TRUE(stands_above(help, main));
+    EXPECT_TRUE(main->isEnabled());
+    help->close();
+}
+
+// Types `keys` once a menu or list has opened, from inside the loop that
+// runs it.
+class TypeWhenOpen : public QObject {
+public:
+    explicit TypeWhenOpen(std::string keys) : keys_(std::move(keys)) {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* open = QApplication::activePopupWidget();
+            if (!open || !open->isVisible()) return;
+            timer_.stop();
+            type_keys(keys_);
+        });
+        timer_.start(20);
+    }
+
+private:
+    std::string keys_;
+    QTimer timer_;
+};
+
+// In Remove Connection the row the list frames when it opens is the row
+// removed: right-click PCb, O, Alt+R and Yes remove its one connection.
+TEST_F(XWindowTest, RemoveConnectionRemovesTheFramedRowByKeys) {
+    using namespace vexlab::designer;
+    main->mnuload->trigger();
+    frmdesmain* designer = main->designer();
+    ASSERT_NE(designer, nullptr);
+    settle(designer);
+    auto& model = designer->model();
+    bool removed_by_keys = false;
+    designer->dialog_host().driver = [&](QDialog& dialog) {
+        settle(&dialog);
+        if (auto* pick = qobject_cast<frminterfaces*>(&dialog)) {
+            pick->lstFreeInterfaces->setCurrentRow(0);
+            pick->cmdSelect->click();
+            return;
+        }
+        // A new device's addresses are left unassigned.
+        auto* remove = qobject_cast<frmRemcon*>(&dialog);
+        if (!remove) return;
+        ASSERT_TRUE(takes_the_keys(remove));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return remove->lstRemInt->currentRow() == 0; }, kDeadlineMs))
+            << "the list frames no row";
+        dialogs.next_answer(vexlab::platform::Answer::Yes);
+        type_keys("alt+r");
+        removed_by_keys = QTest::qWaitFor([&] { return model.lines().empty(); }, kDeadlineMs);
+    };
+    for (const auto& [host, x] : {std::pair{"PCa", 40}, std::pair{"PCb", 240}}) {
+        dialogs.next_text(host);
+        model.treDevices_MouseDown(std::string("PC"), false, MouseButton::Left);
+        model.picNetwork_DragDrop({DropSource::Kind::Palette, "PC", -1}, x, 40);
+    }
+    ASSERT_EQ(model.devices().size(), 2u);
+    model.treDevices_MouseDown(std::string("Ethernet"), false, MouseButton::Left);
+    model.picNetwork_DragDrop({DropSource::Kind::Palette, "Ethernet", -1}, 55, 55);
+    model.picNetwork_MouseDown(MouseButton::Left, 255, 55);
+    model.picNetwork_MouseUp();
+    ASSERT_EQ(model.lines().size(), 1u);
+
+    {
+        TypeWhenOpen menu_key("o");
+        model.picNetwork_MouseDown(MouseButton::Right, 255, 55);
+    }
+    EXPECT_TRUE(removed_by_keys) << "the framed row was not removed";
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "The Connection has been removed successfully");
+    designer->dialog_host().driver = nullptr;
+    dialogs.next_answer(vexlab::platform::Answer::No);
+    designer->close();
+}
+
+// Escape in the open device list of the console's diagram and of the lab's
+// closes the list only; a second Escape closes the window.
+TEST_F(XWindowTest, EscapeInADiagramsOpenListClosesOnlyTheList) {
+    const auto escape_closes_the_list_only = [](QWidget* diagram, QComboBox* list) {
+        ASSERT_NE(diagram, nullptr);
+        settle(diagram);
+        ASSERT_TRUE(takes_the_keys(diagram));
+        const QString chosen = list->currentText();
+        type_keys("alt+Down");
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
+                                    kDeadlineMs));
+        type_keys("Escape");
+        // The window's own Escape would have closed it with the list.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
+                                    kDeadlineMs));
+        QTest::qWait(0);
+        EXPECT_TRUE(diagram->isVisible()) << "Escape in the list closed the window";
+        EXPECT_EQ(list->currentText(), chosen);
+        type_keys("Escape");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !diagram->isVisible(); }, kDeadlineMs));
+    };
+    main->mnuNetSim->trigger();
+    vexlab::console::frmRoutSim* console = main->routsim();
+    ASSERT_NE(console, nullptr);
+    settle(console);
+    console->Command3->click();
+    {
+        SCOPED_TRACE("the console's diagram");
+        escape_closes_the_list_only(console->netdgm(), console->netdgm()->Combo1);
+    }
+    console->close();
+
+    vexlab::labs::frmLabPractise* run = start("Router modes and host name");
+    ASSERT_NE(run, nullptr);
+    settle(run);
+    run->cmdShowNetDgm->click();
+    auto* diagram = static_cast<vexlab::labs::frmLabNetDgm*>(run->diagram());
+    {
+        SCOPED_TRACE("the lab's diagram");
+        escape_closes_the_list_only(diagram, diagram->Combo1);
+    }
+    run->close();
+    if (run->score()) run->score()->close();
+}
+
+// Return on Load the Lab, reached from the tree with Tab, loads the lab as
+// a click does.
+TEST_F(XWindowTest, ReturnOnAFocusedLoadTheLabLoadsTheLab) {
+    const std::filesystem::path shipped(VEXLAB_PROGRAM_DIR);
+    for (const char* list : {"labs-sim.txt", "load_labs.txt"})
+        std::filesystem::copy_file(shipped / list, folder.path() / list);
+    std::filesystem::copy(shipped / "labs", folder.path() / "labs",
+                          std::filesystem::copy_options::recursive);
+    main->mnuExLabs->trigger();
+    vexlab::labs::frmLabs* labs = main->labs_window();
+    ASSERT_NE(labs, nullptr);
+    settle(labs);
+    ASSERT_TRUE(takes_the_keys(labs));
+    QTreeWidgetItem* section = labs->TreeView1->topLevelItem(0);
+    ASSERT_TRUE(section && section->childCount() > 0);
+    labs->TreeView1->setFocus();
+    labs->TreeView1->setCurrentItem(section->child(0));
+    ASSERT_TRUE(labs->Command1->isVisible());
+    type_keys("Tab");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labs->Command1->hasFocus(); }, kDeadlineMs));
+    const std::size_t shown = dialogs.shown().size();
+    type_keys("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown().size() > shown; }, kDeadlineMs))
+        << "Return did not press Load the Lab";
+    EXPECT_EQ(dialogs.shown().back().title, "Load Lab Success") << dialogs.shown().back().text;
+    if (main->routsim()) main->routsim()->close();
+    labs->close();
 }
 
 }  // namespace

@@ -116,9 +116,11 @@ bool frmMain::Form_Load() {
 }
 
 // The menus show the lab tables as they are now: items of sublabs that are
-// gone go too.
+// gone go too.  Each lab and each sublab has an access key in its menu,
+// taken from its name.
 void frmMain::build_lab_menus() {
     const LabMenus& menus = model_.lab_menus();
+    QString group_keys;
     for (std::size_t g = 0; g < menus.groups.size(); ++g) {
         const LabMenuGroup& group = menus.groups[g];
         QMenu* menu = mnuMainlab[g];
@@ -131,16 +133,19 @@ void frmMain::build_lab_menus() {
             item->second->deleteLater();
             item = mnulab[g].erase(item);
         }
+        QString item_keys;
         for (const auto& [index, caption] : group.items) {
-            QAction* item =
-                menu->addAction(platform::menu_caption(QString::fromStdString(caption)));
+            QAction* item = menu->addAction(
+                platform::menu_caption_with_key(QString::fromStdString(caption), item_keys));
             item->setObjectName(QString("mnulab%1_%2").arg(g + 1).arg(index));
             const int group_number = static_cast<int>(g) + 1, item_index = index;
             connect(item, &QAction::triggered, this,
                     [this, group_number, item_index] { mnulab_Click(group_number, item_index); });
             mnulab[g][index] = item;
         }
-        menu->setTitle(platform::menu_caption(QString::fromStdString(group.caption)));
+        const QString title = QString::fromStdString(group.caption);
+        menu->setTitle(group.visible ? platform::menu_caption_with_key(title, group_keys)
+                                     : platform::menu_caption(title));
         menu->menuAction()->setVisible(group.visible);
         mnulab[g][0]->setVisible(group.template_visible);
     }

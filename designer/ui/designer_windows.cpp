@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "platform/ui/plain_text.h"
@@ -209,8 +210,10 @@ frmIpassign::frmIpassign(IpAssignDialog& model, FailureReport report, QWidget* p
     grid->addWidget(cmdIpAssign, 6, 1);
     grid->addWidget(cmdClose, 6, 2);
     for (QListWidget* list : {List1, List2, List3}) list->setEnabled(model_.lists_enabled());
-    connect(List1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { List1_Click(List1->row(item)); });
+    // The interface the list frames, by a click or by the keys, is the one
+    // addressed.
+    frame_is_choice(List1);
+    connect(List1, &QListWidget::currentRowChanged, this, &frmIpassign::List1_Click);
     connect(cmdIpAssign, &QPushButton::clicked, this, &frmIpassign::cmdIpAssign_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmIpassign::cmdClose_Click);
     sync();
@@ -334,6 +337,7 @@ frmRemcon::frmRemcon(RemoveConnectionDialog& model, FailureReport report, QWidge
               "lblInterface");
     layout->addWidget(lblInterface);
     lstRemInt = named(new QListWidget(this), "lstRemInt");
+    frame_is_choice(lstRemInt);
     layout->addWidget(lstRemInt);
     auto* buttons = new QHBoxLayout;
     cmdRemove = named(new QPushButton("&Remove", this), "cmdRemove");
@@ -341,6 +345,10 @@ frmRemcon::frmRemcon(RemoveConnectionDialog& model, FailureReport report, QWidge
     buttons->addWidget(cmdRemove);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
+    // The row the list frames, by a click or by the keys, is the row Remove
+    // takes; a click opens a Frame Relay interface's sub-interfaces too.
+    connect(lstRemInt, &QListWidget::currentRowChanged, this,
+            [this](int row) { model_.choose(row); });
     connect(lstRemInt, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstRemInt_Click(lstRemInt->row(item)); });
     connect(cmdRemove, &QPushButton::clicked, this, &frmRemcon::cmdRemove_Click);
@@ -348,7 +356,9 @@ frmRemcon::frmRemcon(RemoveConnectionDialog& model, FailureReport report, QWidge
     sync();
 }
 
+// The list is filled anew from the model, which keeps its choice.
 void frmRemcon::sync() {
+    const QSignalBlocker quiet(lstRemInt);
     fill(lstRemInt, model_.lstRemInt());
     if (auto selected = model_.selected()) lstRemInt->setCurrentRow(*selected);
 }
@@ -453,8 +463,11 @@ void frmSwdevicestats::cmdClose_Click() {
 
 // ------------------------------------------------------------- the host
 
+// Each dialog opens centred over the designer by the frames the window
+// manager draws, not by the title bar Qt would guess for it.
 void QtDialogHost::run(QDialog& dialog) {
     dialog.setModal(true);
+    if (parent_) platform::centre_over(&dialog, parent_);
     if (!driver) {
         dialog.exec();
         return;

@@ -145,6 +145,9 @@ void frmdesmain::build_left_pane(QHBoxLayout& panes) {
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setFixedWidth(twips(3135));
     Text1->setMinimumHeight(twips(2895));
+    // Tab leaves the box, as Shift+Tab does; the description is typed
+    // without tab characters.
+    Text1->setTabChangesFocus(true);
     Text1->viewport()->installEventFilter(this);
     left->addWidget(Text1, 1);
     panes.addLayout(left);

@@ -112,6 +112,9 @@ QLineEdit* make_line_edit(QWidget* parent, const char* name) {
 QPlainTextEdit* make_text_box(QWidget* parent, const char* name) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(name);
+    // Tab goes on to the next control, as Shift+Tab goes back; no text of
+    // the lab tables holds a tab character.
+    box->setTabChangesFocus(true);
     return box;
 }
 

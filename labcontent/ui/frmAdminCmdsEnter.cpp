@@ -31,7 +31,6 @@ frmAdminCmdsEnter::frmAdminCmdsEnter(AdminArea& area)
     add_command_fields(layout, Text1, Text2, Text3, Text4, "Response Prompt");
     add_ruled_buttons(layout, {Command1, Command2, Command3});
     setTabOrder(Text1, Text2);
-    Text2->setTabChangesFocus(true);
 
     connect(Command1, &QPushButton::clicked, this, &frmAdminCmdsEnter::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &frmAdminCmdsEnter::Command3_Click);

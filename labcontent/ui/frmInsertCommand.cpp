@@ -15,7 +15,6 @@ frmInsertCommand::frmInsertCommand(AdminArea& area)
     resize(600, 440);
     Text1 = make_line_edit(this, "Text1");
     Text2 = make_text_box(this, "Text2");
-    Text2->setTabChangesFocus(true);
     Text3 = make_line_edit(this, "Text3");
     Text4 = make_line_edit(this, "Text4");
     Command1 = make_button(this, "Command1", "&Insert");

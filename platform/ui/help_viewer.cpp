@@ -12,7 +12,7 @@ namespace vexlab::platform {
 
 QPointer<HelpViewer> HelpViewer::instance_;
 
-HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpViewer::HelpViewer(QWidget* parent) : FormWindow(parent) {
     setObjectName("frmHelp");
     setWindowTitle("Vexlab Help");
     resize(760, 560);
@@ -49,16 +49,14 @@ HelpViewer* HelpViewer::instance() {
     return instance_;
 }
 
-HelpViewer* HelpViewer::show_help(const QString& file) {
+HelpViewer* HelpViewer::show_help(const QString& file, QWidget* over) {
     if (!instance_) {
         instance_ = new HelpViewer;
         instance_->setAttribute(Qt::WA_DeleteOnClose);
     }
     instance_->home_file_ = file;
     instance_->browser_->show_file(file.toStdString());
-    instance_->show();
-    instance_->raise();
-    instance_->activateWindow();
+    show_above(over, instance_);
     return instance_;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The help window: shows the program's HTML help pages, with links between
 // them, back and forward; a page that cannot be read shows why; Close or
-// Escape puts it away.
+// Escape puts it away.  It stands over the window it is opened over.
 
 #include <QPointer>
 #include <QWidget>
+
+#include "platform/ui/window_navigator.h"
 
 class QTextBrowser;
 class QPushButton;
@@ -13,13 +15,15 @@ namespace vexlab::platform {
 
 class FileBrowser;
 
-class HelpViewer : public QWidget {
+class HelpViewer : public FormWindow {
     Q_OBJECT
 public:
     explicit HelpViewer(QWidget* parent = nullptr);
 
-    // Shows `file` in the one help window, creating it on first use.
-    static HelpViewer* show_help(const QString& file);
+    // Shows `file` in the one help window, creating it on first use; a
+    // window not on the screen yet opens centred over `over` (none: where
+    // the window system puts it) and stays above it.
+    static HelpViewer* show_help(const QString& file, QWidget* over = nullptr);
     static HelpViewer* instance();
 
     QTextBrowser* browser() const;

@@ -15,6 +15,22 @@ QString menu_caption(const QString& text) {
     return caption.replace('&', "&&");
 }
 
+QString menu_caption_with_key(const QString& text, QString& taken) {
+    qsizetype key = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isLetterOrNumber()) continue;
+        if (key < 0) key = i;
+        if (!taken.contains(c.toLower())) {
+            key = i;
+            break;
+        }
+    }
+    if (key < 0) return menu_caption(text);
+    if (!taken.contains(text.at(key).toLower())) taken += text.at(key).toLower();
+    return menu_caption(text.left(key)) + '&' + menu_caption(text.mid(key));
+}
+
 QString window_caption(const QString& text) {
     QString caption = text;
     return caption.replace("[*]", "[*][*]");

@@ -16,6 +16,14 @@ QLabel* plain(QLabel* label);
 // taken as the item's access key.
 QString menu_caption(const QString& text);
 
+// A menu caption that shows `text` as it stands with an access key: the
+// first letter or digit of `text` that `taken` (the keys of the menu's
+// other items, in lower case) does not hold, which joins `taken`; where
+// every one is taken, the first, shared with another item (the key then
+// moves between the items that share it).  A text without a letter or a
+// digit has no key.
+QString menu_caption_with_key(const QString& text, QString& taken);
+
 // A window title that shows `text` as it stands.
 QString window_caption(const QString& text);
 

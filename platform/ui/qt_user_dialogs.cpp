@@ -4,13 +4,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <algorithm>
 #include <utility>
 
 #include "platform/file_filter.h"
+#include "platform/ui/room_to_show.h"
 
 namespace vexlab::platform {
 
@@ -36,18 +39,48 @@ QMessageBox::Icon qt_icon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Qt centres a box over its parent by a title bar it guesses, a title
+// bar's height off on some window managers.  Once the box has its size (in
+// its show event, before it is on the screen) it is centred over its
+// parent's window by the frames the window manager draws.
+template <class Box>
+class Centred : public Box {
+public:
+    using Box::Box;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        Box::showEvent(event);
+        if (QWidget* parent = this->parentWidget()) centre_over(this, parent);
+    }
+};
+
+// A box sizes itself to its text and buttons each time it is shown, as
+// narrow as they let it be ("your time up" gives about 120 pixels), which
+// cuts its title short: a strut across its layout keeps it as wide as the
+// title needs.
+void keep_title_whole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins margins = grid->contentsMargins();
+    const int wanted = width_for_title(&box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // The box is built by hand because QMessageBox's static helpers each fix
 // their own icon.
 QMessageBox::StandardButton ask(QWidget* parent, Icon icon, const std::string& title,
                                 const std::string& text, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton default_button) {
-    QMessageBox box(qt_icon(icon), q(title), q(text), buttons, parent);
+    Centred<QMessageBox> box(qt_icon(icon), q(title), q(text), buttons, parent);
     // A message may quote a name or a file's line: it is shown as it stands.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(default_button);
     // Every button has an access key (Yes and No have theirs already).
     if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText("&Cancel");
     if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText("&OK");
+    keep_title_whole(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -60,9 +93,9 @@ constexpr const char* kQuotedFileName =
 // as "cfg"): such a name is refused before the dialog reads it, and the
 // dialog stays open for another.  A dialog of the window system has no such
 // box and answers what was typed.
-class SaveDialog : public QFileDialog {
+class SaveDialog : public Centred<QFileDialog> {
 public:
-    using QFileDialog::QFileDialog;
+    using Centred<QFileDialog>::Centred;
 
     void accept() override {
         const auto* typed = findChild<QLineEdit*>("fileNameEdit");
@@ -80,11 +113,11 @@ public:
 // without an extension, the file of the chosen kind's extension when that
 // is the one there; it lets any name be typed and says itself when no file
 // has it.
-class OpenDialog : public QFileDialog {
+class OpenDialog : public Centred<QFileDialog> {
 public:
     OpenDialog(QWidget* parent, const std::string& title, const std::string& folder,
                std::string filter)
-        : QFileDialog(parent, q(title), q(folder), q(qt_name_filters(filter))),
+        : Centred<QFileDialog>(parent, q(title), q(folder), q(qt_name_filters(filter))),
           filter_(std::move(filter)) {
         setAcceptMode(QFileDialog::AcceptOpen);
         // Any name may be typed; accept() finds its file.
@@ -155,11 +188,14 @@ Answer QtUserDialogs::ok_cancel(const std::string& title, const std::string& tex
 
 std::optional<std::string> QtUserDialogs::input(const std::string& title, const std::string& prompt,
                                                 const std::string& initial) {
-    bool ok = false;
-    QString text =
-        QInputDialog::getText(parent_, q(title), q(prompt), QLineEdit::Normal, q(initial), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    Centred<QInputDialog> box(parent_);
+    box.setWindowTitle(q(title));
+    box.setLabelText(q(prompt));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextEchoMode(QLineEdit::Normal);
+    box.setTextValue(q(initial));
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue().toStdString();
 }
 
 std::optional<std::string> QtUserDialogs::open_file_name(const std::string& title,

@@ -14,6 +14,7 @@
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/window_navigator.h"
 
@@ -34,12 +35,31 @@ namespace {
 // A frame as window managers commonly draw it, for a window not shown yet.
 constexpr QMargins kLikelyFrame(8, 32, 8, 8);
 
-QMargins frame_of(const QWidget* window) {
+// The frame the window manager has put around the top-level `window`, as Qt
+// knows it.  Qt keeps the margins it read while the window manager was
+// still making the frame (a frame of 1x1 pixels around a whole window, so
+// margins below zero) until the window next moves or changes size: a
+// window shown once before, or an opener, can carry such margins for good.
+// They, and the margins of a window never framed, are no frame to place
+// by.
+std::optional<QMargins> known_frame(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
     const QMargins known(client.left() - frame.left(), client.top() - frame.top(),
                          frame.right() - client.right(), frame.bottom() - client.bottom());
-    return known.isNull() ? kLikelyFrame : known;
+    const bool real = !known.isNull() && known.left() >= 0 && known.top() >= 0 &&
+                      known.right() >= 0 && known.bottom() >= 0;
+    if (!real) return std::nullopt;
+    return known;
+}
+
+QMargins frame_of(const QWidget* window) {
+    return known_frame(window).value_or(kLikelyFrame);
+}
+
+// The frame of the top-level `window` on the screen, title bar included.
+QRect outer_frame(const QWidget* window) {
+    return window->geometry() + frame_of(window);
 }
 
 }  // namespace
@@ -70,12 +90,19 @@ void keep_on_screen(QWidget* window) {
 
 void centre_over(QWidget* window, const QWidget* opener) {
     const QWidget* over = opener->window();
+    // The size the window shows at: its layout grows it to what its
+    // controls need when it is shown, and a window grown after it is placed
+    // keeps its top-left corner, off the centre.
+    window->ensurePolished();
+    if (window->layout()) window->layout()->activate();
     if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
-    const QMargins frame = frame_of(window);
+    // A window not framed yet is framed as its opener is, by the same
+    // window manager.
+    const QMargins frame = known_frame(window).value_or(known_frame(over).value_or(kLikelyFrame));
     const QScreen* screen = over->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
     QRect place(QPoint(), window->size().grownBy(frame));
-    place.moveCenter(over->frameGeometry().center());
+    place.moveCenter(outer_frame(over).center());
     if (!room.isEmpty()) {
         // Left and top last, so that a window larger than the room keeps
         // its title bar on the screen.
@@ -84,7 +111,13 @@ void centre_over(QWidget* window, const QWidget* opener) {
         place.moveTop(
             std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
     }
-    place_frame(window, place.topLeft());
+    if (!window->isVisible()) {
+        place_frame(window, place.topLeft());
+        return;
+    }
+    // In its show event the window is about to go on the screen, where Qt
+    // puts its client area at the place it has for it.
+    window->setGeometry(QRect(place.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 void show_scrolled_picture(QScrollArea* view, QLabel* box, const QPixmap& picture, QSize least) {

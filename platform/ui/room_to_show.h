@@ -30,7 +30,8 @@ void keep_on_screen(QWidget* window);
 // Places the frame of the top-level `window` centred over the frame of the
 // window of `opener`, inside the free area of the opener's screen (its
 // top-left corner first, for a window larger than that area).  A window not
-// given a size before takes its own size first.
+// given a size before takes its own size first.  Best called before the
+// window is shown, or in its show event, before it is on the screen.
 void centre_over(QWidget* window, const QWidget* opener);
 
 // Shows `picture` in `box`, the widget that `view` scrolls: the window grows

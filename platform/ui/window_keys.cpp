@@ -20,33 +20,58 @@ void on_key(QWidget* window, Qt::Key key, const std::function<void()>& action) {
 }
 
 // Return or Enter in an open list (a combo box's drop-down) picks the row
-// and closes the list, as in every list box.  The list does so while the
-// key is still being checked for shortcuts and leaves the key unclaimed, so
-// the window's own Return would take it too, with the list already closed,
-// and press the default button.  The key is claimed for the list first.
-class OpenListKeepsItsReturn : public QObject {
+// and closes the list, as in every list box; Escape closes the list and
+// leaves the row as it was.  The list does so while the key is still being
+// checked for shortcuts and leaves the key unclaimed, so the window's own
+// Return or Escape would take it too, with the list already closed, and
+// press the default button or close the window.  The key is claimed for the
+// list first.
+class OpenListKeepsItsKeys : public QObject {
 public:
-    static constexpr const char* kName = "vexlab_open_list_keeps_its_return";
+    static constexpr const char* kName = "vexlab_open_list_keeps_its_keys";
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) event->accept();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+                event->accept();
         }
         return QObject::eventFilter(watched, event);
     }
 };
 
-void keep_return_in_open_lists() {
-    install_app_filter_once<OpenListKeepsItsReturn>();
+void keep_keys_in_open_lists() {
+    install_app_filter_once<OpenListKeepsItsKeys>();
 }
+
+// Return or Enter on a push button that has the focus presses it, in every
+// window.  A dialog's buttons do so themselves (they are its auto-default
+// buttons); a button of an ordinary window would let the key pass.
+class FocusedButtonTakesReturn : public QObject {
+public:
+    static constexpr const char* kName = "vexlab_focused_button_takes_return";
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (!button || !plain || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            button->autoDefault() || !button->isEnabled() || !button->hasFocus())
+            return QObject::eventFilter(watched, event);
+        button->click();
+        return true;
+    }
+};
 
 }  // namespace
 
 void set_default_button(QWidget* window, QPushButton* button) {
-    keep_return_in_open_lists();
+    keep_keys_in_open_lists();
     button->setDefault(true);
     const QPointer<QPushButton> fallback(button);
     const auto press = [window, fallback] {
@@ -58,7 +83,12 @@ void set_default_button(QWidget* window, QPushButton* button) {
     on_key(window, Qt::Key_Enter, press);
 }
 
+void focused_buttons_take_return() {
+    install_app_filter_once<FocusedButtonTakesReturn>();
+}
+
 void on_escape(QWidget* window, std::function<void()> action) {
+    keep_keys_in_open_lists();
     on_key(window, Qt::Key_Escape, action);
 }
 

@@ -14,6 +14,10 @@ namespace vexlab::platform {
 // the focus when one has it; `button` shows as the window's default.
 void set_default_button(QWidget* window, QPushButton* button);
 
+// Return or Enter on a push button that has the focus presses it, in every
+// window of the program (a dialog's buttons do so of themselves).
+void focused_buttons_take_return();
+
 // Escape in `window` runs `action`.
 void on_escape(QWidget* window, std::function<void()> action);
 

@@ -11,6 +11,7 @@
 
 #include "platform/ui/app_filter.h"
 #include "platform/ui/room_to_show.h"
+#include "platform/ui/window_keys.h"
 
 namespace vexlab::platform {
 
@@ -92,7 +93,9 @@ void pass_keys_to_the_window_above() {
 
 }  // namespace
 
-FormWindow::FormWindow(QWidget* parent) : QWidget(parent, Qt::Window) {}
+FormWindow::FormWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    focused_buttons_take_return();
+}
 
 void FormWindow::hold(QWidget* opener) {
     if (!opener) return;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QImage>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
 
@@ -41,6 +42,10 @@ void StartedProgram::use_picture(QSize size) {
     program->state().network.network_picture_path = file;
 }
 
+QString shown_caption(QString caption) {
+    return caption.replace(QRegularExpression("&(.)"), "\\1");
+}
+
 std::vector<std::pair<QPushButton*, std::function<QWidget*()>>> run_children(
     labs::frmLabPractise* run) {
     return {
@@ -64,13 +69,17 @@ QRect outer_frame(QWidget* window) {
     return frame.contains(window->geometry()) ? frame : window->geometry();
 }
 
-QPoint centred_place(QWidget* window, QWidget* opener) {
-    const QRect room = opener->screen()->availableGeometry();
-    QRect place = outer_frame(window);
-    place.moveCenter(outer_frame(opener).center());
+QPoint centred_place(const QRect& frame, const QRect& over, const QRect& room) {
+    QRect place = frame;
+    place.moveCenter(over.center());
     place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
     place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
     return place.topLeft();
+}
+
+QPoint centred_place(QWidget* window, QWidget* opener) {
+    return centred_place(outer_frame(window), outer_frame(opener),
+                         opener->screen()->availableGeometry());
 }
 
 ::testing::AssertionResult centred_over(QWidget* window, QWidget* opener) {

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -52,12 +53,19 @@ protected:
 // smaller than the window inside it (1x1 on a busy machine).
 QRect outer_frame(QWidget* window);
 
+// Where a frame of the size of `frame` stands centred over the frame
+// `over`, as near as the free area `room` of the screen lets it be.
+QPoint centred_place(const QRect& frame, const QRect& over, const QRect& room);
 // Where the frame of `window` stands centred over `opener`'s frame, as near
 // as the free area of the opener's screen lets it be.
 QPoint centred_place(QWidget* window, QWidget* opener);
 // The frame of `window` stands at that place, give or take 40 pixels (a
 // frame the window system has not told yet is guessed at a few pixels).
 ::testing::AssertionResult centred_over(QWidget* window, QWidget* opener);
+
+// The text a menu caption shows: without the mark of its access key, an
+// "&&" shown as "&".
+QString shown_caption(QString caption);
 
 // The buttons of a run that open its answers, its flash card and its
 // diagram, each with the window it has opened.
