@@ -240,7 +240,8 @@ TEST_F(KeptNetworkModelTest, TheDefaultResetChangesTheNextAnswers) {
 }
 
 // Every load replaces the tables: Load Config, Open Exported File and a
-// lab's network; a load refused leaves them, and the answers, as they were.
+// lab's network; the designer's export and a load refused leave them, and
+// the answers, as they were.
 TEST_F(KeptNetworkModelTest, EveryLoadChangesTheNextAnswers) {
     serial_links();
     const std::string saved = folder.file("links.con");
@@ -254,7 +255,10 @@ TEST_F(KeptNetworkModelTest, EveryLoadChangesTheNextAnswers) {
     EXPECT_TRUE(pings("R1", "10.1.1.2")) << "Load Config";
     EXPECT_TRUE(lists("R1", "10.1.1.0"));
 
+    // The designer's export works in the working tables and puts them back.
     const std::string chain = exported("routes-chain.net");
+    EXPECT_TRUE(pings("R1", "10.1.1.2")) << "the designer's export";
+    EXPECT_TRUE(lists("R1", "10.1.1.0"));
     EXPECT_FALSE(
         engine.load_network_file(folder.file("not-there.con"), NetworkLoad::ConfigurationFile));
     EXPECT_TRUE(pings("R1", "10.1.1.2")) << "a refused load";
