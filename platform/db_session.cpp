@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -167,6 +168,7 @@ DatabaseSession::DatabaseSession() {
         return true;
     }();
     (void)configured;
+    contents_changed();
 }
 
 DatabaseSession::~DatabaseSession() {
@@ -252,6 +254,7 @@ bool DatabaseSession::open_once(const std::string& path) {
     }
     db_ = handle;
     path_ = path;
+    contents_changed();
     if (sqlite3_db_readonly(db_, "main") == 1) {
         close();
         throw DbError({}, "cannot open database file " + path +
@@ -337,6 +340,7 @@ void DatabaseSession::create(const std::string& path) {
     }
     db_ = handle;
     path_ = path;
+    contents_changed();
 }
 
 void DatabaseSession::close() {
@@ -350,6 +354,22 @@ void DatabaseSession::close() {
         db_ = nullptr;
     }
     savepoint_depth_ = 0;
+    contents_changed();
+}
+
+void DatabaseSession::contents_changed() {
+    static std::atomic<std::uint64_t> last{0};
+    contents_version_ = ++last;
+}
+
+// Whether a statement writes is the engine's to say; a rollback writes
+// nothing by the engine's account (nor does any transaction statement), but
+// puts back what was there before.
+void DatabaseSession::contents_may_change(sqlite3_stmt* stmt, std::string_view sql) {
+    const auto start = sql.find_first_not_of(" \t\r\n");
+    const bool rollback =
+        start != std::string_view::npos && icontains(sql.substr(start, 8), "rollback");
+    if (!sqlite3_stmt_readonly(stmt) || rollback) contents_changed();
 }
 
 void DatabaseSession::clear_cache() {
@@ -361,8 +381,10 @@ void DatabaseSession::check_open(std::string_view sql) const {
     if (!db_) throw DbError(std::string(sql), "the database session is not open");
 }
 
-void DatabaseSession::fail(std::string_view sql) const {
+void DatabaseSession::fail(std::string_view sql) {
     if (!db_) throw DbError(std::string(sql), "no database");
+    // A failure may have made the engine roll the whole transaction back.
+    contents_changed();
     throw DbError(std::string(sql), sqlite3_errmsg(db_), fault_of(sqlite3_extended_errcode(db_)),
                   path_);
 }
@@ -482,6 +504,7 @@ void DatabaseSession::run(std::string_view sql, const Value* params, std::size_t
     sqlite3_stmt* stmt = prepare(sql).stmt;
     StatementReset reset{stmt};
     bind(stmt, sql, params, count);
+    contents_may_change(stmt, sql);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -493,6 +516,7 @@ Recordset DatabaseSession::query(std::string_view sql, const Value* params, std:
     sqlite3_stmt* stmt = cached.stmt;
     StatementReset reset{stmt};
     bind(stmt, sql, params, count);
+    contents_may_change(stmt, sql);
     Recordset set;
     // The first step is where the engine prepares the statement again if it
     // must, so the columns are read after it.
@@ -533,6 +557,7 @@ void DatabaseSession::for_each_row(std::string_view sql,
     CachedStatement& cached = prepare(sql);
     sqlite3_stmt* stmt = cached.stmt;
     StatementReset reset{stmt};
+    contents_may_change(stmt, sql);
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(sql);
     // Held here: a statement the visit prepares may replace the cache's copy.
@@ -551,12 +576,18 @@ void DatabaseSession::execute(std::string_view sql, const std::vector<Value>& pa
 }
 
 void DatabaseSession::execute_script(std::string_view sql) {
+    contents_changed();
+    run_script(sql);
+}
+
+void DatabaseSession::run_script(std::string_view sql) {
     check_open(sql);
     std::string text(sql);
     char* error = nullptr;
     if (const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error); rc != SQLITE_OK) {
         std::string message = error ? error : "error";
         sqlite3_free(error);
+        contents_changed();
         throw DbError(text, message, fault_of(rc), path_);
     }
 }
@@ -631,7 +662,7 @@ std::optional<std::string> DatabaseSession::damage() {
 
 DatabaseSession::Transaction::Transaction(DatabaseSession& session) : session_(session) {
     name_ = "vexlab_sp" + std::to_string(session_.savepoint_depth_);
-    session_.execute_script("SAVEPOINT " + name_);
+    session_.run_script("SAVEPOINT " + name_);
     ++session_.savepoint_depth_;
 }
 
@@ -648,7 +679,7 @@ DatabaseSession::Transaction::~Transaction() {
 
 void DatabaseSession::Transaction::commit() {
     if (done_) return;
-    session_.execute_script("RELEASE " + name_);
+    session_.run_script("RELEASE " + name_);
     done_ = true;
     --session_.savepoint_depth_;
 }

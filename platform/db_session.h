@@ -7,6 +7,7 @@
 // Values always travel as bound parameters; the only text spliced into SQL is
 // identifiers, and those go through quote_identifier().
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -166,6 +167,15 @@ public:
     // Rows changed by every INSERT, UPDATE and DELETE since the file was opened.
     long long total_changes() const;
 
+    // What the file holds, as a number that changes whenever it may change:
+    // at every statement that may write (whatever it writes, a change of the
+    // schema included), every script, every rollback, and when the session
+    // opens, creates or closes a file.  A transaction begun or committed
+    // leaves it.  No number is given twice while the program runs, whichever
+    // session takes it, so that work kept under a number was done on these
+    // very contents.
+    std::uint64_t contents_version() const { return contents_version_; }
+
     // All-or-nothing work.  Nested transactions become savepoints.
     class Transaction {
     public:
@@ -207,9 +217,14 @@ private:
     void bind(sqlite3_stmt* stmt, std::string_view sql, const Value* params, std::size_t count);
     void run(std::string_view sql, const Value* params, std::size_t count);
     Recordset query(std::string_view sql, const Value* params, std::size_t count);
-    [[noreturn]] void fail(std::string_view sql) const;
+    [[noreturn]] void fail(std::string_view sql);
     void clear_cache();
     void check_open(std::string_view sql) const;
+    // Runs a script without taking it for a change of the contents.
+    void run_script(std::string_view sql);
+    // A statement about to run may change the contents.
+    void contents_may_change(sqlite3_stmt* stmt, std::string_view sql);
+    void contents_changed();
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -222,6 +237,7 @@ private:
     };
     std::unordered_map<std::string, CachedStatement, TextHash, std::equal_to<>> cache_;
     int savepoint_depth_ = 0;
+    std::uint64_t contents_version_ = 0;
 };
 
 // What a failure says to the user: a database failure in the program's own

@@ -52,9 +52,9 @@ struct Forwarded {
     std::string device;
 };
 
-// The forwarding of one command: the segments, links and routing tables of
-// the network, worked out once (by RoutingTables) and kept for every probe
-// of the command.
+// The forwarding over one reading of the network: the segments, links and
+// routing tables, worked out once (by RoutingTables) and kept for every
+// probe while the reading is kept (network_model.h).
 class Forwarding {
 public:
     explicit Forwarding(const NetworkView& view);
@@ -67,6 +67,8 @@ public:
 
     // The router's routing table, worked out the first time it is asked for.
     const std::vector<Route>& table(const std::string& router) const;
+    // The routing tables the forwarding follows.
+    RoutingTables& tables() const { return tables_; }
 
     // The ends a packet sent out of a device's interface reaches directly
     // (`interface` empty: a switch's management interface).

@@ -13,12 +13,14 @@ namespace vexlab::reachability {
 
 namespace {
 
-// The settings rows a probe reads.
+// The settings rows a probe reads.  The telnet session records are not
+// among them: a telnet reads and writes those itself, and the view is kept
+// across them (network_model.h).
 constexpr const char* kSettingsKeys[] = {
-    "default_gateway",        "hostname",          "linevty_pass",     "FastEthernet1_ip_address",
-    "telnetsession_id",       "telneted_host1",    "telneted_host2",   "telneted_host3",
-    "ip_route_network",       "ip_route_mask",     "ip_route_nexthop", "ip_route_more",
-    "FastEthernet1_dec_mask", "ip_route_distance",
+    "default_gateway",          "hostname",         "linevty_pass",
+    "FastEthernet1_ip_address", "ip_route_network", "ip_route_mask",
+    "ip_route_nexthop",         "ip_route_more",    "ip_route_distance",
+    "FastEthernet1_dec_mask",
 };
 
 // The switch ports whose VLAN and mode the segments read: every model keeps

@@ -1,9 +1,9 @@
 #pragma once
-// The network as one reachability command sees it: every table the links,
+// The network as the reachability commands see it: every table the links,
 // the segments, the routing tables and the forwarding read, taken from the
-// database once when the command starts and indexed for the lookups they
-// make.  None of them writes, so one reading serves every probe of the
-// command.
+// database once and indexed for the lookups they make.  None of them
+// writes, so one reading serves every probe of every command until the
+// network changes (network_model.h).
 //
 // Lookups follow the database's rules: an address or a name is found without
 // regard to letter case, and where several rows match, the first in stored

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "reachability/forwarding.h"
 #include "reachability/ipv4.h"
+#include "reachability/network_model.h"
 #include "reachability/network_view.h"
 #include "reachability/probes.h"
 #include "state/console_session.h"
@@ -66,14 +67,18 @@ std::string telnet_device(const NetworkView& view, const std::string& typed,
     return get_device_by_hostname(view, typed);
 }
 
-// The session number and the origin's record of the hosts it reached.
+// The session number and the origin's record of the hosts it reached,
+// both read from the database: the network model (network_model.h) does
+// not hold them.
 void record_session(db::DatabaseSession& session, const state::NetworkTableSet& tables,
                     const NetworkView& view, const std::string& device, const std::string& origin,
                     int& count) {
     const std::string table = db::quote_identifier(tables.routervariables_table);
-    if (const SettingsRow* ids = view.settings("telnetsession_id")) {
-        const auto column = view.settings_column(device);
-        if (column && ids->values[*column] == state::marker::kNill) {
+    if (const auto column = view.settings_column(device)) {
+        const db::Value id = session.scalar(
+            "SELECT " + db::quote_identifier(view.settings_columns[*column]) + " FROM " + table +
+            " WHERE Config_Variable = 'telnetsession_id' ORDER BY rowid LIMIT 1");
+        if (!id.is_null() && id.to_text() == state::marker::kNill) {
             ++count;
             session.execute("UPDATE " + table + " SET " +
                                 db::quote_identifier(view.settings_columns[*column]) +
@@ -130,9 +135,9 @@ std::vector<std::string> answering_hops(const Forwarding& forwarding, const Cons
 
 std::string ping_command(db::DatabaseSession& session, const state::NetworkTableSet& tables,
                          const ConsoleAt& console, const std::string& command_line) {
-    const NetworkView view = NetworkView::load(session, tables);
-    const Target target = resolve_target(view, command_line);
-    const Forwarding forwarding(view);
+    const auto model = network_model(session, tables);
+    const Target target = resolve_target(model->view(), command_line);
+    const Forwarding& forwarding = model->forwarding();
     for (const auto& address : target.addresses)
         if (forwarding.probe(console.device, address).reached) return ping_reply_text(address);
     return unreachable_text(target.typed);
@@ -140,9 +145,9 @@ std::string ping_command(db::DatabaseSession& session, const state::NetworkTable
 
 std::string traceroute_command(db::DatabaseSession& session, const state::NetworkTableSet& tables,
                                const ConsoleAt& console, const std::string& command_line) {
-    const NetworkView view = NetworkView::load(session, tables);
-    const Target target = resolve_target(view, command_line);
-    const Forwarding forwarding(view);
+    const auto model = network_model(session, tables);
+    const Target target = resolve_target(model->view(), command_line);
+    const Forwarding& forwarding = model->forwarding();
     const bool router_console = console.kind == state::DeviceKind::Router;
     std::optional<Forwarded> first;
     for (const auto& address : target.addresses) {
@@ -165,9 +170,10 @@ TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkT
     outcome.response = kTelnetFailure;
     std::string device;
     {
-        const NetworkView view = NetworkView::load(session, tables);
+        const auto model = network_model(session, tables);
+        const NetworkView& view = model->view();
         const Target target = resolve_target(view, command_line);
-        const Forwarding forwarding(view);
+        const Forwarding& forwarding = model->forwarding();
         std::string answered;
         for (const auto& address : target.addresses) {
             const Forwarded forwarded = forwarding.probe(console.device, address);
@@ -190,7 +196,9 @@ TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkT
         landed.device_kind = console.kind;
         if (const auto number = view.device_kind(device))
             if (const auto kind = state::device_kind(*number)) landed.device_kind = *kind;
+        const std::uint64_t before_records = session.contents_version();
         record_session(session, tables, view, device, console.device, outcome.telnetsession_count);
+        keep_model_over_records(session, before_records);
         outcome.session = landed;
         outcome.response.clear();
     }

@@ -27,6 +27,7 @@ struct NetworkTableSet {
     static NetworkTableSet working_set();
 
     bool is_default() const { return routervariables_table == "routervariables_def"; }
+    bool operator==(const NetworkTableSet&) const = default;
 };
 
 // The base names of the twelve tables, in the order above.

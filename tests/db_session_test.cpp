@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,87 @@ TEST_F(DbSessionTest, TransactionRollsBackUnlessCommitted) {
         outer.commit();
     }
     EXPECT_EQ(session.scalar("SELECT count(*) FROM t").to_int(), 1);
+}
+
+// Work kept over the database's contents is kept under its version: every
+// statement that may write moves it, whatever it writes, as do a rollback
+// (which writes nothing by the engine's account), a script and a file
+// opened or closed; reading and a transaction begun and committed leave it.
+// A version moves to one never seen before, from any session.
+TEST_F(DbSessionTest, TheContentsVersionMovesWithEveryChangeAndOnlyThen) {
+    DatabaseSession other;
+    other.create(dir.file("other.db"));
+    std::vector<std::uint64_t> seen = {session.contents_version(), other.contents_version()};
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool changes;
+    } steps[] = {
+        {"a query", [&] { session.open_recordset("SELECT * FROM t"); }, false},
+        {"a scalar", [&] { session.scalar("SELECT count(*) FROM t"); }, false},
+        {"rows read one by one",
+         [&] { session.for_each_row("SELECT * FROM t", [](const auto&) {}); }, false},
+        {"a transaction of reads committed",
+         [&] {
+             DatabaseSession::Transaction transaction(session);
+             session.scalar("SELECT count(*) FROM t");
+             transaction.commit();
+         },
+         false},
+        {"an insert", [&] { session.execute("INSERT INTO t (\"index\") VALUES (1)"); }, true},
+        {"an update", [&] { session.execute("UPDATE t SET name = 'a'"); }, true},
+        {"a delete", [&] { session.execute("DELETE FROM t"); }, true},
+        {"a new table", [&] { session.execute("CREATE TABLE u (a TEXT)"); }, true},
+        {"a new column", [&] { session.execute("ALTER TABLE u ADD COLUMN b TEXT"); }, true},
+        {"a table dropped", [&] { session.execute("DROP TABLE u"); }, true},
+        {"a script", [&] { session.execute_script("PRAGMA user_version = 3"); }, true},
+        {"another session's insert",
+         [&] {
+             other.execute("CREATE TABLE v (a TEXT)");
+             other.execute("INSERT INTO v VALUES ('x')");
+         },
+         false},
+        {"a file closed and opened again",
+         [&] {
+             session.close();
+             session.open(dir.file("t.db"));
+         },
+         true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t before = session.contents_version();
+        step.step();
+        const std::uint64_t after = session.contents_version();
+        if (!step.changes) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), after), seen.end());
+        seen.push_back(after);
+    }
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), other.contents_version()), seen.end());
+}
+
+// A rollback puts back contents read inside the transaction under another
+// version: what was worked out from them is not taken for current.
+TEST_F(DbSessionTest, ARollbackLeavesNoVersionOfWhatItUndid) {
+    for (const bool by_statement : {false, true}) {
+        SCOPED_TRACE(by_statement ? "ROLLBACK typed" : "a transaction left uncommitted");
+        std::uint64_t inside = 0;
+        if (by_statement) {
+            session.execute("BEGIN");
+            session.execute("INSERT INTO t (\"index\") VALUES (1)");
+            inside = session.contents_version();
+            session.execute("ROLLBACK");
+        } else {
+            DatabaseSession::Transaction transaction(session);
+            session.execute("INSERT INTO t (\"index\") VALUES (1)");
+            inside = session.contents_version();
+        }
+        EXPECT_EQ(session.scalar("SELECT count(*) FROM t").to_int(), 0);
+        EXPECT_NE(session.contents_version(), inside);
+    }
 }
 
 TEST(DbOpen, MissingCorruptAndReadOnlyFilesAreRefusedWithTheirName) {

@@ -8,7 +8,7 @@
 #include "commands/show/show_tables.h"
 #include "platform/text.h"
 #include "reachability/ipv4.h"
-#include "reachability/network_view.h"
+#include "reachability/network_model.h"
 #include "reachability/routes.h"
 
 namespace vexlab::commands::show {
@@ -99,9 +99,9 @@ struct CollectedRoutes {
     std::optional<reachability::Route> default_route;
 };
 CollectedRoutes collect_routes(const ShowContext& context) {
-    const auto view = reachability::NetworkView::load(context.session, context.tables);
+    const auto model = reachability::network_model(context.session, context.tables);
     CollectedRoutes collected;
-    for (const auto& route : reachability::routing_table(view, context.device)) {
+    for (const auto& route : model->tables().table(context.device)) {
         if (reachability::is_default_route(route)) {
             if (!collected.default_route) collected.default_route = route;
             continue;

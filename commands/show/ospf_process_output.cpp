@@ -4,6 +4,7 @@
 
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
+#include "reachability/network_model.h"
 #include "reachability/router_id.h"
 #include "state/table_set.h"
 
@@ -54,7 +55,7 @@ std::string build_ospf_process_output(const ShowContext& context) {
         if (rows.field(0).to_text() != "-1") areas.push_back(rows.field(0));
     if (areas.empty()) return {};
     const std::string id = reachability::router_id(
-        reachability::NetworkView::load(context.session, context.tables), context.device);
+        reachability::network_model(context.session, context.tables)->view(), context.device);
 
     std::vector<AreaSummary> summaries;
     int normal = 0, stub = 0;

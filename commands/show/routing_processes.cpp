@@ -9,11 +9,11 @@
 namespace vexlab::commands::show {
 
 RoutingNetwork::RoutingNetwork(const ShowContext& context)
-    : view_(reachability::NetworkView::load(context.session, context.tables)), tables_(view_) {}
+    : model_(reachability::network_model(context.session, context.tables)) {}
 
 const std::string& RoutingNetwork::router_id(const std::string& device) const {
     auto [at, added] = ids_.try_emplace(text::lower(device));
-    if (added) at->second = reachability::router_id(view_, device);
+    if (added) at->second = reachability::router_id(model_->view(), device);
     return at->second;
 }
 

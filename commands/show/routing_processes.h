@@ -5,41 +5,42 @@
 // and OSPF router ids.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/show/show_context.h"
 #include "reachability/interface_state.h"
+#include "reachability/network_model.h"
 #include "reachability/network_view.h"
 #include "reachability/routes.h"
 
 namespace vexlab::commands::show {
 
-// The network as one routing listing reads it, once: the interfaces' states,
-// the segments of the switched LANs, the links the routing protocols meet
-// their neighbours over (reachability/links.h) and the routers' ids.
+// The network as a routing listing reads it: the interfaces' states, the
+// segments of the switched LANs, the links the routing protocols meet their
+// neighbours over (reachability/links.h) and the routers' ids, from the
+// network model the probes share (reachability/network_model.h).
 class RoutingNetwork {
 public:
     explicit RoutingNetwork(const ShowContext& context);
-    // The links point into the view it holds.
     RoutingNetwork(const RoutingNetwork&) = delete;
     RoutingNetwork& operator=(const RoutingNetwork&) = delete;
 
-    const reachability::InterfaceStates& states() const { return view_.states; }
+    const reachability::InterfaceStates& states() const { return model_->view().states; }
     // The routing protocols' neighbours, as the routing tables meet them.
-    const reachability::RoutingTables& tables() const { return tables_; }
+    const reachability::RoutingTables& tables() const { return model_->tables(); }
     // The Summary Net Link States of one of a router's OSPF areas.
     std::vector<reachability::RoutingTables::OspfSummary> ospf_summaries(
         const std::string& router, const std::string& area) const {
-        return tables_.ospf_summaries(router, area);
+        return model_->tables().ospf_summaries(router, area);
     }
     // The OSPF router id of a device (reachability/router_id.h); empty when
     // it has none.
     const std::string& router_id(const std::string& device) const;
 
 private:
-    reachability::NetworkView view_;
-    mutable reachability::RoutingTables tables_;
+    std::shared_ptr<const reachability::NetworkModel> model_;
     mutable std::map<std::string, std::string> ids_;  // by lower-case device name
 };
 

@@ -6,6 +6,11 @@
 // benchmark chain and in the corner of the benchmark grid of 50, 100, 500
 // and 1,000 routers running OSPF (support/bench_networks.h), where every
 // network of the whole network is listed.
+//
+// The routing tables are kept between commands until the network changes
+// (reachability/network_model.h): each run of "show ip route" follows a
+// change of the network made outside the timing, so that it measures the
+// tables worked out, not the kept ones.
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +53,14 @@ void open_large_network(state::AppState& app) {
     app.session.execute("UPDATE route_ip SET int_status = 1 WHERE ip <> 'UA'");
 }
 
+// Outside the timing: a write that leaves every table as it was, but counts
+// as a change of the network, as a configuration line does.
+void change_network(db::DatabaseSession& session) {
+    session.execute(
+        "UPDATE routervariables SET Config_Variable = Config_Variable WHERE rowid = "
+        "(SELECT min(rowid) FROM routervariables)");
+}
+
 void BM_ShowInConsoleWindow(benchmark::State& state, const char* line) {
     test::DefaultNetwork net;
     state::AppState& app = net.app;
@@ -66,6 +79,7 @@ void BM_ShowInConsoleWindow(benchmark::State& state, const char* line) {
         // Each run starts on a short transcript, as after a few commands.
         window.engine().text_control().replace_all("R50#");
         QTest::keyClicks(window.Text1, line);
+        change_network(app.session);
         const std::size_t before = window.engine().text().size();
         state.ResumeTiming();
         QTest::keyClick(window.Text1, Qt::Key_Return);
@@ -92,6 +106,9 @@ void BM_BuildShowOutput(benchmark::State& state, const char* key) {
     context.host_name = kRouter;
     std::size_t size = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        change_network(app.session);
+        state.ResumeTiming();
         auto out = commands::show::build_show_output(key, context);
         size = out.text.size();
         benchmark::DoNotOptimize(out);
@@ -116,6 +133,9 @@ void BM_RouteTable(benchmark::State& state, test::BenchNetwork (*make)(int)) {
     context.host_name = bench.first;
     std::size_t size = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        change_network(session);
+        state.ResumeTiming();
         auto out = commands::show::build_show_output("show Router ip route", context);
         size = out.text.size();
         benchmark::DoNotOptimize(out);

@@ -13,6 +13,34 @@
 //           joined by a trunk: five routers in VLAN 10, five in VLAN 20,
 //           the fifth router on both; the first router of each site on a
 //           serial link to the first of the next site
+//
+// and the shapes learners and teachers build, of 50, 100, 500 or 1,000
+// routers, each with the far pair a probe of it measures:
+//
+//   campus: 2950s in a chain of trunks, five routers on each: every
+//           router's Ethernet0 in the one core VLAN (one subnet for all of
+//           them), its Ethernet1 alone in a VLAN of its own; OSPF area 0 on
+//           both.  From the first router to the last router's own VLAN
+//           address: one routed hop, across every switch of the chain
+//   areas:  OSPF areas of ten routers, each area a 2 x 5 grid of serial
+//           links: area 0, and areas 1, 2 ... whose first router (a corner of
+//           its grid) is a border router on a serial link in area 0 to a
+//           router of area 0 (the areas shared out among those in turn).
+//           From the far corner of area 1 to the far corner of the last
+//           area: across its area, the backbone and the other area
+//   eigrp:  the grid with EIGRP in place of OSPF, corner to corner
+//   static: the OSPF grid, each router with a loopback in OSPF, three
+//           static routes (the loopbacks of its right and lower neighbours
+//           by their serial addresses, and the loopback diagonally beyond
+//           by the right neighbour's loopback address, a route resolved
+//           through another; a router without those neighbours takes the
+//           ones it has, the third then floating at distance 200) and a
+//           default route towards the first corner.  From the first corner
+//           to the opposite corner's loopback
+//   rip:    a tree of RIP serial links, three routers below each, filled
+//           level by level (at most 12 hops between two routers of 1,000).
+//           From the first router of the deepest level to the last router,
+//           through the root
 
 #include <string>
 
@@ -31,5 +59,12 @@ BenchNetwork grid_network(int routers);
 BenchNetwork stages_network(int stages);
 // `routers` is a multiple of ten.
 BenchNetwork switched_network(int routers);
+// `routers` is a multiple of five.
+BenchNetwork campus_network(int routers);
+// `routers` is a multiple of ten.
+BenchNetwork areas_network(int routers);
+BenchNetwork eigrp_grid_network(int routers);
+BenchNetwork static_grid_network(int routers);
+BenchNetwork rip_tree_network(int routers);
 
 }  // namespace vexlab::test
