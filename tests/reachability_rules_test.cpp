@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/show/probe_commands.h"
+#include "commands/show/probe_output.h"
 #include "platform/db_session.h"
 #include "reachability/access_lists.h"
 #include "reachability/forwarding.h"
@@ -18,7 +20,6 @@
 #include "reachability/nat.h"
 #include "reachability/network_view.h"
 #include "reachability/probes.h"
-#include "reachability/reachability_commands.h"
 #include "reachability/routes.h"
 #include "state/console_session.h"
 #include "state/table_set.h"
@@ -28,6 +29,7 @@
 namespace {
 
 namespace r = vexlab::reachability;
+namespace sh = vexlab::commands::show;
 using vexlab::test::TestNetwork;
 using Path = std::vector<std::string>;
 
@@ -316,8 +318,8 @@ protected:
     }
     std::string command(const std::string& typed, const std::string& device = "R1", int kind = 1) {
         const r::ConsoleAt console{device, *vexlab::state::device_kind(kind)};
-        if (typed.rfind("ping", 0) == 0) return r::ping_command(session, tables, console, typed);
-        return r::traceroute_command(session, tables, console, typed);
+        if (typed.rfind("ping", 0) == 0) return sh::ping_command(session, tables, console, typed);
+        return sh::traceroute_command(session, tables, console, typed);
     }
 
     // Routers in a row, R1 to Rn, joined by serial links 10.k.0.1 - 10.k.0.2,
@@ -746,7 +748,7 @@ std::string reply(const std::string& target) {
 }
 
 TEST(PingReply, TheFixedBlock) {
-    EXPECT_EQ(r::ping_reply_text("10.1.1.1"),
+    EXPECT_EQ(sh::ping_reply_text("10.1.1.1"),
               "\r\nType escape sequence to abort.\r\nSending 5,100-byte ICMP Echos to  10.1.1.1 "
               ",\r\nTimeout is 2 seconds:\r\n !!!!! \r\nSuccess rate is 100 percent (5/5), "
               "round-trip min/avg/max = 6/6/6 ms");
@@ -876,7 +878,7 @@ TEST_F(LanTest, TheLanEntryAppliesTheFacingInterfacesInboundList) {
     EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), "Trying 10.1.0.2" + unreachable);
     EXPECT_EQ(command("traceroute 10.1.0.2", "P1", 3), "\r\nTrying 10.1.0.2" + unreachable);
     const r::ConsoleAt at_pc{"P1", vexlab::state::DeviceKind::Pc};
-    EXPECT_FALSE(r::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
+    EXPECT_FALSE(sh::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
     EXPECT_EQ(command("ping 10.1.0.2", "R1", 1), reply("10.1.0.2"));
 
     // The PC's own address is what the list judges, for every probe.
@@ -884,7 +886,7 @@ TEST_F(LanTest, TheLanEntryAppliesTheFacingInterfacesInboundList) {
     write();
     EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), reply("10.1.0.2"));
     EXPECT_NE(command("traceroute 10.1.0.2", "P1", 3).find(reply("10.1.0.2")), std::string::npos);
-    EXPECT_TRUE(r::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
+    EXPECT_TRUE(sh::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
 }
 
 // A workstation's trace that stops short begins, as a successful one does,
@@ -947,7 +949,7 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
                   reply("192.168.1.1") + "\r\n\r\n" + reply("10.1.0.1") + "\r\n" +
                       reply("10.1.0.2") + "\r\n" + reply("192.168.2.1") + "\r\n\r\n");
         const r::ConsoleAt at_pc{"P1", vexlab::state::DeviceKind::Pc};
-        EXPECT_TRUE(r::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
+        EXPECT_TRUE(sh::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
         // R1's own addresses answer at once, the inside one included.
         EXPECT_EQ(command("ping 10.1.0.1", "P1", 3), reply("10.1.0.1"));
         EXPECT_EQ(command("ping 192.168.1.1", "P1", 3), reply("192.168.1.1"));
@@ -955,7 +957,7 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
         // address; a pool's lets nothing in that P1 did not start.
         EXPECT_EQ(ping("R2", global).has_value(), !by_pool);
         const r::ConsoleAt at_r2{"R2", vexlab::state::DeviceKind::Router};
-        const auto telnet = r::telnet_command(session, tables, at_r2, "telnet " + global, 0);
+        const auto telnet = sh::telnet_command(session, tables, at_r2, "telnet " + global, 0);
         EXPECT_EQ(telnet.session.has_value(), !by_pool);
         if (telnet.session) {
             EXPECT_EQ(telnet.session->device, "P1");
@@ -1011,19 +1013,19 @@ TEST_F(LanTest, TelnetLandsOnTheDeviceItResolvedAndRecordsTheSession) {
     net.device("R1").vty_password = "Branch";  // a password equal to a host name
     write();
     const r::ConsoleAt at_r1{"R1", vexlab::state::DeviceKind::Router};
-    r::TelnetOutcome first = r::telnet_command(session, tables, at_r1, "telnet 10.1.0.2", 0);
+    sh::TelnetOutcome first = sh::telnet_command(session, tables, at_r1, "telnet 10.1.0.2", 0);
     ASSERT_TRUE(first.session);
     EXPECT_EQ(first.session->device, "R2");
     EXPECT_EQ(first.session->host_name, "Branch");
     EXPECT_EQ(first.session->vty_password, "cisco");
     EXPECT_EQ(first.telnetsession_count, 1);
     // By host name; the device already has its session number.
-    r::TelnetOutcome again = r::telnet_command(session, tables, at_r1, "telnet Branch", 1);
+    sh::TelnetOutcome again = sh::telnet_command(session, tables, at_r1, "telnet Branch", 1);
     ASSERT_TRUE(again.session);
     EXPECT_EQ(again.session->device, "R2");
     EXPECT_EQ(again.telnetsession_count, 1);
     // To the router's own address: it lands on itself.
-    r::TelnetOutcome self = r::telnet_command(session, tables, at_r1, "telnet 10.1.0.1", 1);
+    sh::TelnetOutcome self = sh::telnet_command(session, tables, at_r1, "telnet 10.1.0.1", 1);
     ASSERT_TRUE(self.session);
     EXPECT_EQ(self.session->device, "R1");
     EXPECT_EQ(self.session->vty_password, "Branch");
@@ -1043,9 +1045,9 @@ TEST_F(LanTest, TelnetLandsOnTheDeviceItResolvedAndRecordsTheSession) {
     EXPECT_EQ(cell("telneted_host3", "R1"), "nill");
 
     for (const char* typed : {"telnet 10.9.9.9", "telnet nobody", "telnet 10.1.0"}) {
-        r::TelnetOutcome failed = r::telnet_command(session, tables, at_r1, typed, 2);
+        sh::TelnetOutcome failed = sh::telnet_command(session, tables, at_r1, typed, 2);
         EXPECT_FALSE(failed.session) << typed;
-        EXPECT_EQ(failed.response, r::kTelnetFailure) << typed;
+        EXPECT_EQ(failed.response, sh::kTelnetFailure) << typed;
         EXPECT_EQ(failed.telnetsession_count, 2) << typed;
     }
 }
@@ -1065,8 +1067,9 @@ TEST_F(LanTest, AtMostThreeHostsAreRecordedForTheDeviceLeft) {
     write();
     int count = 0;
     for (const char* target : {"10.1.0.2", "10.3.0.2", "10.4.0.2", "10.5.0.2"}) {
-        auto outcome = r::telnet_command(session, tables, {"R1", vexlab::state::DeviceKind::Router},
-                                         std::string("telnet ") + target, count);
+        auto outcome =
+            sh::telnet_command(session, tables, {"R1", vexlab::state::DeviceKind::Router},
+                               std::string("telnet ") + target, count);
         ASSERT_TRUE(outcome.session) << target;
         count = outcome.telnetsession_count;
     }
@@ -1085,7 +1088,7 @@ TEST(TelnetSwitch, TheConsoleMovesAndAsksTheVtyPassword) {
     using vexlab::state::DeviceKind;
     console.device = {"R1", "Lab", DeviceKind::Router, "2501", "", ""};
     console.mode.mode_suffix = CommandMode::User;
-    r::switch_console(console, {"R2", "Branch", DeviceKind::Router, "cisco"});
+    sh::switch_console(console, {"R2", "Branch", DeviceKind::Router, "cisco"});
     EXPECT_EQ(console.device.current_device, "R2");
     EXPECT_EQ(console.device.host_name, "Branch");
     EXPECT_EQ(console.device.home_device, "R1");
@@ -1097,7 +1100,7 @@ TEST(TelnetSwitch, TheConsoleMovesAndAsksTheVtyPassword) {
     EXPECT_EQ(console.password.login_password, "cisco");
     EXPECT_EQ(console.password.expected_password_length, 5);
 
-    r::switch_console(console, {"P1", "P1", DeviceKind::Pc, "nill"});
+    sh::switch_console(console, {"P1", "P1", DeviceKind::Pc, "nill"});
     EXPECT_EQ(console.device.home_device, "R2");
     EXPECT_EQ(console.device.device_kind, DeviceKind::Pc);
     EXPECT_EQ(console.mode.mode_suffix, CommandMode::Pc);
