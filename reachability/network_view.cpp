@@ -18,7 +18,7 @@ constexpr const char* kSettingsKeys[] = {
     "default_gateway",        "hostname",          "linevty_pass",     "FastEthernet1_ip_address",
     "telnetsession_id",       "telneted_host1",    "telneted_host2",   "telneted_host3",
     "ip_route_network",       "ip_route_mask",     "ip_route_nexthop", "ip_route_more",
-    "FastEthernet1_dec_mask", "ip_route_distance",
+    "FastEthernet1_dec_mask", "ip_route_distance", "FastEthernet1_prot",
 };
 
 // The switch ports whose VLAN and mode the segments read: every model keeps
@@ -383,6 +383,10 @@ std::optional<std::string> NetworkView::setting(std::string_view key,
     const auto column = settings_column(device);
     if (!row || !column || *column >= row->values.size()) return std::nullopt;
     return row->values[*column];
+}
+
+bool NetworkView::management_up(std::string_view device) const {
+    return setting("FastEthernet1_prot", device) != "down";
 }
 
 const NatDevice* NetworkView::nat_device(std::string_view device) const {
