@@ -912,6 +912,30 @@ TEST_F(LanTest, ASwitchOrPcWithoutAnAddressOfItsOwnReachesNothing) {
     EXPECT_EQ(command("traceroute 10.1.0.2", "S1", 2), "\r\nTrying 10.1.0.2" + unreachable);
 }
 
+// A switch's management interface takes part only while it is up: shut,
+// it is no end of its LAN, it answers nobody and sends nothing, its own
+// address included.
+TEST_F(LanTest, ASwitchsShutManagementInterfaceNeitherAnswersNorSends) {
+    for (const char* state : {"up", "down"}) {
+        SCOPED_TRACE(state);
+        start_again();
+        lan();
+        net.device("S1").settings = {{"FastEthernet1_prot", state}};
+        write();
+        const bool up = std::string(state) == "up";
+        const r::Forwarding forwarding(*view);
+        bool listed = false;
+        for (const auto& end : forwarding.reached_from("R1", "Ethernet0"))
+            listed = listed || end.device == "S1";
+        EXPECT_EQ(listed, up);
+        EXPECT_EQ(ping("R1", "192.168.1.2").has_value(), up);
+        EXPECT_EQ(ping("P1", "192.168.1.2").has_value(), up);
+        EXPECT_EQ(ping("S1", "192.168.1.1").has_value(), up);
+        EXPECT_EQ(ping("S1", "192.168.1.2").has_value(), up);
+        EXPECT_TRUE(ping("P1", "192.168.1.1"));  // the LAN itself carries on
+    }
+}
+
 // R1 translates P1 to an address of its serial network, by a static entry
 // or by a pool: the probe leaves R1 by the serial with that address, goes on
 // to R2 and beyond, to R2's LAN (a host on it keeps its line protocol up),
