@@ -121,12 +121,12 @@ std::string Forwarding::gateway_of(const std::string& device) const {
 
 // The device holds the address on an interface that answers: a router's or
 // workstation's interface whose line protocol is up, a switch's management
-// interface while it is up.
+// address (a switch whose management interface is down sends nothing and is
+// reached by nothing, so never gets this far).
 bool Forwarding::owns(const std::string& device, const std::string& address) const {
     if (!is_hop(address)) return false;
     if (view_.device_kind(device) == state::kind_number(state::DeviceKind::Switch)) {
-        return view_.setting("FastEthernet1_ip_address", device) == address &&
-               view_.management_up(device);
+        return view_.setting("FastEthernet1_ip_address", device) == address;
     }
     for (const auto* row : view_.route.of_device(device))
         if (row->iface->ip == address && view_.carries_traffic(*row)) return true;
