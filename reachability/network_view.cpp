@@ -18,8 +18,12 @@ constexpr const char* kSettingsKeys[] = {
     "default_gateway",        "hostname",          "linevty_pass",     "FastEthernet1_ip_address",
     "telnetsession_id",       "telneted_host1",    "telneted_host2",   "telneted_host3",
     "ip_route_network",       "ip_route_mask",     "ip_route_nexthop", "ip_route_more",
-    "FastEthernet1_dec_mask", "ip_route_distance", "FastEthernet1_prot",
+    "FastEthernet1_dec_mask", "ip_route_distance",
 };
+
+// The line protocol of a switch's management interface, as its listing
+// shows it.
+constexpr const char* kManagementProtocol = "FastEthernet1_prot";
 
 // The switch ports whose VLAN and mode the segments read: every model keeps
 // port k under the 2950's name.
@@ -28,6 +32,7 @@ constexpr const char* kPortSettings[] = {"_vlan", "_trunk_opmode"};
 
 std::vector<db::Value> settings_keys() {
     std::vector<db::Value> keys(std::begin(kSettingsKeys), std::end(kSettingsKeys));
+    keys.emplace_back(kManagementProtocol);
     for (int port = 1; port <= kSwitchPorts; ++port)
         for (const char* setting : kPortSettings)
             keys.emplace_back("FastEthernet0/" + std::to_string(port) + setting);
@@ -386,7 +391,7 @@ std::optional<std::string> NetworkView::setting(std::string_view key,
 }
 
 bool NetworkView::management_up(std::string_view device) const {
-    return setting("FastEthernet1_prot", device) != "down";
+    return setting(kManagementProtocol, device) != "down";
 }
 
 const NatDevice* NetworkView::nat_device(std::string_view device) const {
