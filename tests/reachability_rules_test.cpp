@@ -1112,7 +1112,7 @@ TEST(TelnetSwitch, TheConsoleMovesAndAsksTheVtyPassword) {
     using vexlab::state::DeviceKind;
     console.device = {"R1", "Lab", DeviceKind::Router, "2501", "", ""};
     console.mode.mode_suffix = CommandMode::User;
-    sh::switch_console(console, {"R2", "Branch", DeviceKind::Router, "cisco"});
+    sh::switch_console(console, {"R2", "Branch", DeviceKind::Router, "cisco"}, CommandMode::User);
     EXPECT_EQ(console.device.current_device, "R2");
     EXPECT_EQ(console.device.host_name, "Branch");
     EXPECT_EQ(console.device.home_device, "R1");
@@ -1124,10 +1124,17 @@ TEST(TelnetSwitch, TheConsoleMovesAndAsksTheVtyPassword) {
     EXPECT_EQ(console.password.login_password, "cisco");
     EXPECT_EQ(console.password.expected_password_length, 5);
 
-    sh::switch_console(console, {"P1", "P1", DeviceKind::Pc, "nill"});
+    sh::switch_console(console, {"P1", "P1", DeviceKind::Pc, "nill"}, CommandMode::Privileged);
     EXPECT_EQ(console.device.home_device, "R2");
     EXPECT_EQ(console.device.device_kind, DeviceKind::Pc);
     EXPECT_EQ(console.mode.mode_suffix, CommandMode::Pc);
+    // Each session keeps where it was opened from, to close back to.
+    ASSERT_EQ(console.session_origins.size(), 2u);
+    EXPECT_EQ(console.session_origins[0].device, "R1");
+    EXPECT_EQ(console.session_origins[0].host_name, "Lab");
+    EXPECT_EQ(console.session_origins[0].mode, CommandMode::User);
+    EXPECT_EQ(console.session_origins[1].device, "R2");
+    EXPECT_EQ(console.session_origins[1].mode, CommandMode::Privileged);
 }
 
 // ---------------------------------------------------------------- host names

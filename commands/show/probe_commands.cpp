@@ -97,8 +97,10 @@ TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkT
     return outcome;
 }
 
-void switch_console(state::ConsoleSession& console, const TelnetSession& session) {
+void switch_console(state::ConsoleSession& console, const TelnetSession& session,
+                    state::CommandMode typed_mode) {
     auto& device = console.device;
+    console.session_origins.push_back({device.current_device, device.host_name, typed_mode});
     device.home_host_name = device.host_name;
     device.home_device = device.current_device;
     device.current_device = session.device;

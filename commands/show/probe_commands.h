@@ -46,9 +46,11 @@ TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkT
                              int telnetsession_count);
 
 // Moves the console onto the session's device: the device left becomes the
-// one Ctrl+^ x returns to; a PC's prompt ends in ":"; a device with a vty
-// password asks it before its prompt.
-void switch_console(state::ConsoleSession& console, const TelnetSession& session);
+// one Ctrl+^ x returns to and the origin that closing the session returns
+// to, in `typed_mode`, the mode the command was typed in; a PC's prompt ends
+// in ":"; a device with a vty password asks it before its prompt.
+void switch_console(state::ConsoleSession& console, const TelnetSession& session,
+                    state::CommandMode typed_mode);
 
 inline constexpr const char* kTelnetFailure =
     "% Unrecognized host or address, or protocol not running.";

@@ -72,11 +72,16 @@ CommandOutcome erase_startup_config(CommandContext& ctx) {
     return CommandOutcome::done();
 }
 
-// resume <session>: the console goes to the device of that telnet session.
+// resume <session>: the console goes to the device of that telnet session,
+// which closes back to the device it was resumed from.
 CommandOutcome resume_telnet_session(CommandContext& ctx) {
     const auto target = show::resume_telnet_session(ctx.session, ctx.tables, ctx.line.typed(1));
     if (!target) return CommandOutcome::done();
     auto& device = ctx.console.device;
+    ctx.console.session_origins.push_back(
+        {device.current_device, device.host_name, ctx.line.typed_mode});
+    device.home_device = device.current_device;
+    device.home_host_name = device.host_name;
     device.current_device = target->device;
     device.host_name = target->host_name;
     if (target->device_kind) {
@@ -116,7 +121,7 @@ CommandOutcome telnet(CommandContext& ctx) {
         failed.mode = ctx.line.typed_mode;
         return failed;
     }
-    show::switch_console(ctx.console, *outcome.session);
+    show::switch_console(ctx.console, *outcome.session, ctx.line.typed_mode);
     CommandOutcome landed = CommandOutcome::done();
     if (outcome.session->device_kind == DeviceKind::Pc) landed.mode = state::CommandMode::Pc;
     return landed;
