@@ -762,6 +762,8 @@ void ConsoleEngine::close_telnet_session() {
     auto& console = app_.console;
     const state::SessionOrigin origin = console.session_origins.back();
     console.session_origins.pop_back();
+    console.device.home_device = origin.device;
+    console.device.home_host_name = origin.host_name;
     back_home();
     console.mode.mode_suffix = origin.mode;
     if (console.session_origins.empty()) return;
