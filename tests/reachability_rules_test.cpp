@@ -1008,6 +1008,46 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
     }
 }
 
+// Two translating routers on one outside LAN, each hiding an inside host
+// 192.168.1.10 behind a pool of its own: an answer for a pool's address goes
+// to the router whose translation gave it, never to the other, here R1,
+// whose inbound list lets nothing from R2 in (and so cuts P1 off).
+TEST_F(NetworkTest, AnAnswerGoesToTheRouterWhoseTranslationItAnswers) {
+    auto& s = net.switch_device("S1");
+    s.management_ip = "200.1.1.9";
+    s.management_mask = "255.255.255.0";
+    net.router("R2");
+    runs(net.iface("R2", "Ethernet0", "200.1.1.2", "255.255.255.0"), "r");
+    net.iface("S1", "FastEthernet0/2", "NA", "NA");
+    net.link("R2", "Ethernet0", "S1", "FastEthernet0/2");
+    for (const char* name : {"R1", "R3"}) {
+        const std::string router = name;
+        const std::string host = "P" + router.substr(1);
+        const std::string port = "FastEthernet0/" + router.substr(1);
+        net.router(router).nat = true;
+        net.iface(router, "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
+        net.iface(router, "Ethernet1", "200.1.1." + router.substr(1), "255.255.255.0").nat_outside =
+            1;
+        net.iface("S1", port, "NA", "NA");
+        net.link(router, "Ethernet1", "S1", port);
+        net.pc(host).default_gateway = "192.168.1.1";
+        net.iface(host, "Ethernet0", "192.168.1.10", "255.255.255.0");
+        net.link(router, "Ethernet0", host, "Ethernet0");
+        auto& pool = net.nat_pool(router, "out");
+        pool.first = "200.1.1." + router.substr(1) + "0";
+        pool.last = pool.first;
+        pool.mask = "255.255.255.0";
+        pool.acl = 1;
+        net.acl(1, router, "192.168.1.0", "0.0.0.255", false);
+    }
+    net.find("R1", "Ethernet1").in_acl = 5;
+    net.acl(5, "R1", "200.1.1.3", "0.0.0.0", false);
+    write();
+    // Translated, the probe is traced from R3's outside address.
+    EXPECT_EQ(ping("P3", "200.1.1.2"), (Path{"200.1.1.3", "200.1.1.2"}));
+    EXPECT_FALSE(ping("P1", "200.1.1.2"));
+}
+
 // A host behind a translating router answers nobody outside: its answer is
 // translated on its way out and no longer answers the probe.  The router's
 // own inside address still answers, and so does the host once NAT is off.
