@@ -1048,6 +1048,41 @@ TEST_F(NetworkTest, AnAnswerGoesToTheRouterWhoseTranslationItAnswers) {
     EXPECT_FALSE(ping("P1", "200.1.1.2"));
 }
 
+// An answer for R3's pool address crosses R1, another translating router
+// that hides an inside host of the same address, entering by R1's outside
+// interface: R1 leaves it as it is (the translation is R3's), and R3 lets it
+// in to P3.
+TEST_F(NetworkTest, AnAnswerCrossingAnotherTranslatingRouterKeepsItsAddress) {
+    chain(2, "d");
+    net.router("R3");
+    net.iface("R1", "Serial1", "10.2.0.1", "255.255.255.0");
+    net.iface("R3", "Serial0", "10.2.0.2", "255.255.255.0").nat_outside = 1;
+    net.link("R1", "Serial1", "R3", "Serial0");
+    net.find("R1", "Serial0").nat_outside = 1;
+    for (const char* name : {"R1", "R3"}) {
+        const std::string router = name;
+        const std::string host = "P" + router.substr(1);
+        net.device(router).nat = true;
+        net.iface(router, "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
+        net.pc(host).default_gateway = "192.168.1.1";
+        net.iface(host, "Ethernet0", "192.168.1.10", "255.255.255.0");
+        net.link(router, "Ethernet0", host, "Ethernet0");
+    }
+    auto& entry = net.nat_entry("R1");
+    entry.inside_local = "192.168.1.10";
+    entry.inside_global = "10.1.0.10";
+    auto& pool = net.nat_pool("R3", "out");
+    pool.first = pool.last = "10.2.0.30";
+    pool.mask = "255.255.255.0";
+    pool.acl = 1;
+    net.acl(1, "R3", "192.168.1.0", "0.0.0.255", false);
+    net.device("R2").routes = {{"10.2.0.0", "255.255.255.0", "10.1.0.1"}};
+    net.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.0.1"}};
+    write();
+    EXPECT_EQ(ping("P3", "10.1.0.2"), (Path{"10.2.0.2", "10.2.0.1", "10.1.0.1", "10.1.0.2"}));
+    EXPECT_TRUE(ping("P1", "10.1.0.2"));
+}
+
 // A host behind a translating router answers nobody outside: its answer is
 // translated on its way out and no longer answers the probe.  The router's
 // own inside address still answers, and so does the host once NAT is off.
