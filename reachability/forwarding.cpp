@@ -121,8 +121,7 @@ std::string Forwarding::gateway_of(const std::string& device) const {
 
 // The device holds the address on an interface that answers: a router's or
 // workstation's interface whose line protocol is up, a switch's management
-// address (a switch whose management interface is down sends nothing and is
-// reached by nothing, so never gets this far).
+// address.
 bool Forwarding::owns(const std::string& device, const std::string& address) const {
     if (!is_hop(address)) return false;
     if (view_.device_kind(device) == state::kind_number(state::DeviceKind::Switch)) {
