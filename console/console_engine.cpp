@@ -123,6 +123,7 @@ void ConsoleEngine::start_session() {
     state_.telnet_escape_pending = false;
     state_.home_password.reset();
     console.telnetsession_count = 0;
+    console.session_origins.clear();
     state_.history_next = 1;
     send_key(keys::end);
     drain();
@@ -153,6 +154,8 @@ void ConsoleEngine::attach(const std::string& host, const std::string& device) {
             SavedPassword{console.device.home_device, state_.enable_password_pending,
                           state_.enable_password_value, state_.enable_password_length};
     control_.locked = false;
+    // The device picker takes the console out of every telnet session.
+    console.session_origins.clear();
     console.device.host_name = host;
     console.device.current_device = device;
     if (!app_.table_set.is_default()) {
@@ -512,8 +515,12 @@ bool ConsoleEngine::console_command() {
     const std::string line = lower(state_.command_line);
     auto succeed = [&] { state_.line.verdict = interpreter::Verdict::Success; };
     auto logout = [&] {
-        mode.mode_suffix = CommandMode::User;
-        state_.logout_pending = true;
+        if (!console.session_origins.empty()) {
+            close_telnet_session();
+        } else {
+            mode.mode_suffix = CommandMode::User;
+            state_.logout_pending = true;
+        }
         succeed();
         console.output.response_text = state::marker::kNill;
         return true;
@@ -624,7 +631,7 @@ void ConsoleEngine::write_verdict(TailEdit& transcript) {
             reload(transcript);
             return;
         }
-        if (state_.enable_password_pending) {
+        if (session_enable_password() || state_.enable_password_pending) {
             enable_prompt(transcript);
             return;
         }
@@ -730,7 +737,8 @@ const ConsoleEngine::SavedPassword* ConsoleEngine::saved_home_password() const {
                : nullptr;
 }
 
-void ConsoleEngine::telnet_escape() {
+// The console back on its home device, the device the latest session left.
+void ConsoleEngine::back_home() {
     auto& console = app_.console;
     console.device.host_name = console.device.home_host_name;
     console.device.current_device = console.device.home_device;
@@ -744,6 +752,31 @@ void ConsoleEngine::telnet_escape() {
         state_.enable_password_length = state_.home_password->length;
         state_.home_password.reset();
     }
+}
+
+// exit or logout in a telnet session closes it as a router does: the console
+// goes back to the device the session left, at the prompt the telnet was
+// typed at, and that device's own session (when it is one) is the one the
+// escape and the next exit leave.
+void ConsoleEngine::close_telnet_session() {
+    auto& console = app_.console;
+    const state::SessionOrigin origin = console.session_origins.back();
+    console.session_origins.pop_back();
+    console.device.home_device = origin.device;
+    console.device.home_host_name = origin.host_name;
+    back_home();
+    console.mode.mode_suffix = origin.mode;
+    if (console.session_origins.empty()) return;
+    console.device.home_device = console.session_origins.back().device;
+    console.device.home_host_name = console.session_origins.back().host_name;
+}
+
+void ConsoleEngine::telnet_escape() {
+    auto& console = app_.console;
+    back_home();
+    // The session left stays open for resume, but the console is no longer
+    // in it.
+    if (!console.session_origins.empty()) console.session_origins.pop_back();
     console.mode.mode_suffix = console.device.device_kind == state::DeviceKind::Pc
                                    ? CommandMode::Pc
                                    : CommandMode::Privileged;
@@ -825,17 +858,38 @@ void ConsoleEngine::read_passwords() {
     remember_enable_password(device);
 }
 
-// The enable password a device asks after the next successful line: its
-// secret when it has one, else its enable password; "nill" is none.
-void ConsoleEngine::remember_enable_password(const std::string& device) {
+// A device's enable secret when it has one, else its enable password;
+// "nill" is none.
+std::optional<std::string> ConsoleEngine::enable_password_of(const std::string& device) const {
+    std::optional<std::string> password;
     for (const char* key : {"enable_password", "secret_password"}) {
         auto value = state::read_setting(app_, key, device);
-        if (value && *value != state::marker::kNill) {
-            state_.enable_password_value = *value;
-            state_.enable_password_pending = true;
-            state_.enable_password_length = static_cast<int>(value->size());
-        }
+        if (value && *value != state::marker::kNill) password = std::move(value);
     }
+    return password;
+}
+
+// The enable password a device asks after the next successful line.
+void ConsoleEngine::remember_enable_password(const std::string& device) {
+    if (const auto password = enable_password_of(device)) {
+        state_.enable_password_value = *password;
+        state_.enable_password_pending = true;
+        state_.enable_password_length = static_cast<int>(password->size());
+    }
+}
+
+// enable typed at the user prompt of a telnet session asks the enable
+// password of the device the session reached, every time, as a router asks
+// it of a virtual terminal; a device without one lets it in at once.
+bool ConsoleEngine::session_enable_password() {
+    const auto& console = app_.console;
+    if (console.session_origins.empty() || lower(state_.line.matched_command_word) != "enable")
+        return false;
+    const auto password = enable_password_of(console.device.current_device);
+    if (!password) return false;
+    state_.enable_password_value = *password;
+    state_.enable_password_length = static_cast<int>(password->size());
+    return true;
 }
 
 void ConsoleEngine::password_character(int c) {

@@ -165,13 +165,17 @@ private:
     void reload(TailEdit& transcript);
     void ctrl_z();
     void telnet_escape();
+    void back_home();
+    void close_telnet_session();
     void help_key();
     void backspace_key();
 
     // Passwords.
     bool typing_password() const;
     void read_passwords();
+    std::optional<std::string> enable_password_of(const std::string& device) const;
     void remember_enable_password(const std::string& device);
+    bool session_enable_password();
     void password_character(int character);
     void password_backspace();
     void password_enter();

@@ -94,12 +94,13 @@ Forwarding::Kind Forwarding::kind_of(const std::string& device) const {
 }
 
 // The interfaces a workstation or switch sends from: a workstation's that
-// carry traffic, a switch's management interface while it has an address.
+// carry traffic, a switch's management interface while it has an address
+// and is up.
 std::vector<LinkEnd> Forwarding::host_interfaces(const std::string& device) const {
     std::vector<LinkEnd> ends;
     if (view_.device_kind(device) == state::kind_number(state::DeviceKind::Switch)) {
         const auto ip = view_.setting("FastEthernet1_ip_address", device);
-        if (!ip || !is_hop(*ip)) return ends;
+        if (!ip || !is_hop(*ip) || !view_.management_up(device)) return ends;
         ends.push_back({device,
                         {},
                         *ip,

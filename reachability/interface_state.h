@@ -41,6 +41,10 @@
 // cable.  The link layer: the routing view's l2_frame and l2_isdn, and the
 // encapsulation of the interface's int_det row.
 //
+// A switch's management interface (interface vlan 1) has no routing-view
+// row: it is up while the switch's settings say so (NetworkView::
+// management_up), and answers and sends only then.
+//
 // Use: InterfaceStates::read once for a command, then of(device, interface)
 // for each interface it asks about.
 

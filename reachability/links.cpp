@@ -40,7 +40,7 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
                 end.row = it->second;
                 end.ip = it->second->iface->ip;
                 end.mask = it->second->iface->mask;
-            } else if (!is_hop(member.ip)) {
+            } else if (!is_hop(member.ip) || !view.management_up(member.device)) {
                 continue;
             }
             ends.push_back(std::move(end));

@@ -23,6 +23,10 @@ constexpr const char* kSettingsKeys[] = {
     "FastEthernet1_dec_mask",
 };
 
+// The line protocol of a switch's management interface, as its listing
+// shows it.
+constexpr const char* kManagementProtocol = "FastEthernet1_prot";
+
 // The switch ports whose VLAN and mode the segments read: every model keeps
 // port k under the 2950's name.
 constexpr int kSwitchPorts = 12;
@@ -30,6 +34,7 @@ constexpr const char* kPortSettings[] = {"_vlan", "_trunk_opmode"};
 
 std::vector<db::Value> settings_keys() {
     std::vector<db::Value> keys(std::begin(kSettingsKeys), std::end(kSettingsKeys));
+    keys.emplace_back(kManagementProtocol);
     for (int port = 1; port <= kSwitchPorts; ++port)
         for (const char* setting : kPortSettings)
             keys.emplace_back("FastEthernet0/" + std::to_string(port) + setting);
@@ -385,6 +390,10 @@ std::optional<std::string> NetworkView::setting(std::string_view key,
     const auto column = settings_column(device);
     if (!row || !column || *column >= row->values.size()) return std::nullopt;
     return row->values[*column];
+}
+
+bool NetworkView::management_up(std::string_view device) const {
+    return setting(kManagementProtocol, device) != "down";
 }
 
 const NatDevice* NetworkView::nat_device(std::string_view device) const {

@@ -206,6 +206,12 @@ public:
     // every hop.
     bool carries_traffic(const JoinedView::Row& row) const;
 
+    // A switch's management interface (interface vlan 1) carries traffic
+    // while its line protocol is up, as "show interfaces vlan 1" lists it
+    // from the switch's settings: "shutdown" there takes it down
+    // ("FastEthernet1_prot" is "down"), "no shutdown" brings it up.
+    bool management_up(std::string_view device) const;
+
     // The settings store: its column names in table order and the rows of
     // the keys the probes read.
     std::vector<std::string> settings_columns;

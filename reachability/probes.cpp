@@ -1,21 +1,61 @@
 #include "reachability/probes.h"
 
+#include <map>
+
 #include "platform/text.h"
-#include "state/vocabulary.h"
+#include "reachability/ipv4.h"
 
 namespace vexlab::reachability {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
+// A traceroute follows its probe through at most this many routers.
+constexpr std::size_t kTraceHopLimit = 30;
+
+std::string typed_target(const std::string& command_line) {
+    const auto words = text::split(command_line, " ");
+    return words.size() > 1 ? words[1] : std::string();
+}
+
+// The hops of a trace that answered: each address a ping from the console
+// reaches, since a hop's answer comes back to the console as a ping's does.
+// A trace that got lost shows the routers it went through up to the hop
+// limit.
+std::vector<std::string> answering_hops(const Forwarding& forwarding, const ConsoleAt& console,
+                                        const Forwarded& forwarded) {
+    std::vector<std::string> hops = forwarded.hops;
+    if (!forwarded.reached && hops.size() > 2 * kTraceHopLimit) hops.resize(2 * kTraceHopLimit);
+    std::map<std::string, bool> answers;
+    std::vector<std::string> answered;
+    for (const auto& hop : hops) {
+        auto it = answers.find(hop);
+        if (it == answers.end())
+            it = answers.emplace(hop, forwarding.probe(console.device, hop).reached).first;
+        if (it->second) answered.push_back(hop);
+    }
+    return answered;
+}
 
 }  // namespace
 
-std::string ping_reply_text(std::string_view target) {
-    return std::string(kCrLf) + "Type escape sequence to abort." + kCrLf +
-           "Sending 5,100-byte ICMP Echos to " + " " + std::string(target) + " ," + kCrLf +
-           "Timeout is 2 seconds:" + kCrLf + " !!!!! " + kCrLf +
-           "Success rate is 100 percent (5/5), round-trip min/avg/max = 6/6/6 ms";
+ProbeTarget resolve_target(const NetworkView& view, const std::string& command_line) {
+    ProbeTarget target{typed_target(command_line), {}};
+    if (target.typed.find('.') != std::string::npos) {
+        if (parse_ipv4(target.typed)) target.addresses.push_back(target.typed);
+        return target;
+    }
+    const std::string device = get_device_by_hostname(view, target.typed);
+    if (device.empty()) return target;
+    if (view.device_kind(device) == state::kind_number(state::DeviceKind::Switch)) {
+        const auto address = view.setting("FastEthernet1_ip_address", device);
+        if (address && !address->empty() && *address != state::marker::kUnassigned)
+            target.addresses.push_back(*address);
+        return target;
+    }
+    for (const auto* row : view.route.of_device(device))
+        if (!row->iface->ip.empty() && row->iface->ip != state::marker::kUnassigned)
+            target.addresses.push_back(row->iface->ip);
+    return target;
 }
 
 std::string get_device_by_hostname(const NetworkView& view, std::string_view name) {
@@ -26,45 +66,52 @@ std::string get_device_by_hostname(const NetworkView& view, std::string_view nam
     return {};
 }
 
-namespace {
+std::optional<std::string> answering_address(const Forwarding& forwarding, const ConsoleAt& console,
+                                             const ProbeTarget& target) {
+    for (const auto& address : target.addresses)
+        if (forwarding.probe(console.device, address).reached) return address;
+    return std::nullopt;
+}
 
-// One block for each hop; a host that answers ends the list without a line
-// break of its own.
-std::string hop_blocks(const Forwarded& forwarded, std::string& last_printed) {
-    std::string text;
-    for (std::size_t i = 0; i < forwarded.hops.size(); ++i) {
-        const std::string& hop = forwarded.hops[i];
-        if (hop.empty()) continue;
-        const bool answered_by_host =
-            forwarded.reached && forwarded.host_target && i + 1 == forwarded.hops.size();
-        text += ping_reply_text(hop);
-        if (!answered_by_host) text += kCrLf;
-        last_printed = hop;
+std::optional<Trace> trace(const Forwarding& forwarding, const ConsoleAt& console,
+                           const ProbeTarget& target) {
+    std::optional<Trace> first;
+    for (const auto& address : target.addresses) {
+        Trace tried{address, forwarding.probe(console.device, address)};
+        tried.forwarded.hops = answering_hops(forwarding, console, tried.forwarded);
+        if (tried.forwarded.reached) return tried;
+        if (!first) first = std::move(tried);
     }
-    return text;
+    return first;
 }
 
-// From a switch or PC the router address it entered by comes first.
-std::string entered_first(const Forwarded& forwarded, const std::string& text) {
-    return ping_reply_text(forwarded.entered_at) + kCrLf + kCrLf + text;
-}
+std::optional<TelnetSession> telnet_target(const NetworkView& view, const Forwarding& forwarding,
+                                           const ConsoleAt& console, const ProbeTarget& target) {
+    std::string answered;
+    for (const auto& address : target.addresses) {
+        const Forwarded forwarded = forwarding.probe(console.device, address);
+        if (forwarded.reached) {
+            answered = forwarded.device;
+            break;
+        }
+    }
+    if (answered.empty()) return std::nullopt;
+    const std::string device = text::split(target.typed, ".").size() == 4
+                                   ? answered
+                                   : get_device_by_hostname(view, target.typed);
+    if (device.empty()) return std::nullopt;
 
-}  // namespace
-
-std::string traceroute_text(const Forwarded& forwarded, const std::string& target,
-                            bool router_console) {
-    if (forwarded.local) return ping_reply_text(target) + kCrLf;
-    std::string last_printed;
-    std::string text = hop_blocks(forwarded, last_printed);
-    if (target != last_printed) text += ping_reply_text(target) + kCrLf;
-    if (router_console) return text;
-    return entered_first(forwarded, text) + kCrLf;
-}
-
-std::string traceroute_hops_text(const Forwarded& forwarded, bool router_console) {
-    std::string last_printed;
-    const std::string text = hop_blocks(forwarded, last_printed);
-    return router_console ? text : entered_first(forwarded, text);
+    TelnetSession landed;
+    landed.device = device;
+    const auto host = view.setting("hostname", device);
+    landed.host_name = host && !host->empty() ? *host : target.typed;
+    const auto password = view.setting("linevty_pass", device);
+    landed.vty_password =
+        password && !password->empty() ? *password : std::string(state::marker::kNill);
+    landed.device_kind = console.kind;
+    if (const auto number = view.device_kind(device))
+        if (const auto kind = state::device_kind(*number)) landed.device_kind = *kind;
+    return landed;
 }
 
 }  // namespace vexlab::reachability

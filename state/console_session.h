@@ -72,6 +72,14 @@ struct PasswordEntry {
     bool password_echo_pending = false;
 };
 
+// A device a telnet session (or a resumed one) left, and the mode the
+// command was typed in: where closing the session returns the console.
+struct SessionOrigin {
+    std::string device;
+    std::string host_name;
+    CommandMode mode = CommandMode::Privileged;
+};
+
 struct ConsoleSession {
     ConsoleDevice device;
     ConsoleMode mode;
@@ -81,6 +89,10 @@ struct ConsoleSession {
     bool awaiting_start = false;
     std::vector<std::string> command_history{std::string()};  // entry 0 unused
     int telnetsession_count = 0;
+    // The devices the sessions the console is in were opened from, the
+    // latest last; empty on the console's own device.  The last one is the
+    // home device the telnet escape returns to.
+    std::vector<SessionOrigin> session_origins;
     int start_minute = 0;
     int start_hour = 0;
     std::time_t opened_at = 0;  // the whole moment the console was opened

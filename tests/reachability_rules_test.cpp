@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/show/probe_commands.h"
+#include "commands/show/probe_output.h"
 #include "platform/db_session.h"
 #include "reachability/access_lists.h"
 #include "reachability/forwarding.h"
@@ -18,7 +20,6 @@
 #include "reachability/nat.h"
 #include "reachability/network_view.h"
 #include "reachability/probes.h"
-#include "reachability/reachability_commands.h"
 #include "reachability/routes.h"
 #include "state/console_session.h"
 #include "state/table_set.h"
@@ -28,6 +29,7 @@
 namespace {
 
 namespace r = vexlab::reachability;
+namespace sh = vexlab::commands::show;
 using vexlab::test::TestNetwork;
 using Path = std::vector<std::string>;
 
@@ -316,8 +318,8 @@ protected:
     }
     std::string command(const std::string& typed, const std::string& device = "R1", int kind = 1) {
         const r::ConsoleAt console{device, *vexlab::state::device_kind(kind)};
-        if (typed.rfind("ping", 0) == 0) return r::ping_command(session, tables, console, typed);
-        return r::traceroute_command(session, tables, console, typed);
+        if (typed.rfind("ping", 0) == 0) return sh::ping_command(session, tables, console, typed);
+        return sh::traceroute_command(session, tables, console, typed);
     }
 
     // Routers in a row, R1 to Rn, joined by serial links 10.k.0.1 - 10.k.0.2,
@@ -746,7 +748,7 @@ std::string reply(const std::string& target) {
 }
 
 TEST(PingReply, TheFixedBlock) {
-    EXPECT_EQ(r::ping_reply_text("10.1.1.1"),
+    EXPECT_EQ(sh::ping_reply_text("10.1.1.1"),
               "\r\nType escape sequence to abort.\r\nSending 5,100-byte ICMP Echos to  10.1.1.1 "
               ",\r\nTimeout is 2 seconds:\r\n !!!!! \r\nSuccess rate is 100 percent (5/5), "
               "round-trip min/avg/max = 6/6/6 ms");
@@ -876,7 +878,7 @@ TEST_F(LanTest, TheLanEntryAppliesTheFacingInterfacesInboundList) {
     EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), "Trying 10.1.0.2" + unreachable);
     EXPECT_EQ(command("traceroute 10.1.0.2", "P1", 3), "\r\nTrying 10.1.0.2" + unreachable);
     const r::ConsoleAt at_pc{"P1", vexlab::state::DeviceKind::Pc};
-    EXPECT_FALSE(r::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
+    EXPECT_FALSE(sh::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
     EXPECT_EQ(command("ping 10.1.0.2", "R1", 1), reply("10.1.0.2"));
 
     // The PC's own address is what the list judges, for every probe.
@@ -884,7 +886,7 @@ TEST_F(LanTest, TheLanEntryAppliesTheFacingInterfacesInboundList) {
     write();
     EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), reply("10.1.0.2"));
     EXPECT_NE(command("traceroute 10.1.0.2", "P1", 3).find(reply("10.1.0.2")), std::string::npos);
-    EXPECT_TRUE(r::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
+    EXPECT_TRUE(sh::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
 }
 
 // A workstation's trace that stops short begins, as a successful one does,
@@ -908,6 +910,30 @@ TEST_F(LanTest, ASwitchOrPcWithoutAnAddressOfItsOwnReachesNothing) {
     EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), "Trying 10.1.0.2" + unreachable);
     EXPECT_EQ(command("ping 192.168.1.1", "S1", 2), "Trying 192.168.1.1" + unreachable);
     EXPECT_EQ(command("traceroute 10.1.0.2", "S1", 2), "\r\nTrying 10.1.0.2" + unreachable);
+}
+
+// A switch's management interface takes part only while it is up: shut,
+// it is no end of its LAN, it answers nobody and sends nothing, its own
+// address included.
+TEST_F(LanTest, ASwitchsShutManagementInterfaceNeitherAnswersNorSends) {
+    for (const char* state : {"up", "down"}) {
+        SCOPED_TRACE(state);
+        start_again();
+        lan();
+        net.device("S1").settings = {{"FastEthernet1_prot", state}};
+        write();
+        const bool up = std::string(state) == "up";
+        const r::Forwarding forwarding(*view);
+        bool listed = false;
+        for (const auto& end : forwarding.reached_from("R1", "Ethernet0"))
+            listed = listed || end.device == "S1";
+        EXPECT_EQ(listed, up);
+        EXPECT_EQ(ping("R1", "192.168.1.2").has_value(), up);
+        EXPECT_EQ(ping("P1", "192.168.1.2").has_value(), up);
+        EXPECT_EQ(ping("S1", "192.168.1.1").has_value(), up);
+        EXPECT_EQ(ping("S1", "192.168.1.2").has_value(), up);
+        EXPECT_TRUE(ping("P1", "192.168.1.1"));  // the LAN itself carries on
+    }
 }
 
 // R1 translates P1 to an address of its serial network, by a static entry
@@ -947,7 +973,7 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
                   reply("192.168.1.1") + "\r\n\r\n" + reply("10.1.0.1") + "\r\n" +
                       reply("10.1.0.2") + "\r\n" + reply("192.168.2.1") + "\r\n\r\n");
         const r::ConsoleAt at_pc{"P1", vexlab::state::DeviceKind::Pc};
-        EXPECT_TRUE(r::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
+        EXPECT_TRUE(sh::telnet_command(session, tables, at_pc, "telnet 10.1.0.2", 0).session);
         // R1's own addresses answer at once, the inside one included.
         EXPECT_EQ(command("ping 10.1.0.1", "P1", 3), reply("10.1.0.1"));
         EXPECT_EQ(command("ping 192.168.1.1", "P1", 3), reply("192.168.1.1"));
@@ -955,7 +981,7 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
         // address; a pool's lets nothing in that P1 did not start.
         EXPECT_EQ(ping("R2", global).has_value(), !by_pool);
         const r::ConsoleAt at_r2{"R2", vexlab::state::DeviceKind::Router};
-        const auto telnet = r::telnet_command(session, tables, at_r2, "telnet " + global, 0);
+        const auto telnet = sh::telnet_command(session, tables, at_r2, "telnet " + global, 0);
         EXPECT_EQ(telnet.session.has_value(), !by_pool);
         if (telnet.session) {
             EXPECT_EQ(telnet.session->device, "P1");
@@ -980,6 +1006,81 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
         EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), reply("10.1.0.2"));
         EXPECT_EQ(command("ping 192.168.2.9", "P1", 3), reply("192.168.2.9"));
     }
+}
+
+// Two translating routers on one outside LAN, each hiding an inside host
+// 192.168.1.10 behind a pool of its own: an answer for a pool's address goes
+// to the router whose translation gave it, never to the other, here R1,
+// whose inbound list lets nothing from R2 in (and so cuts P1 off).
+TEST_F(NetworkTest, AnAnswerGoesToTheRouterWhoseTranslationItAnswers) {
+    auto& s = net.switch_device("S1");
+    s.management_ip = "200.1.1.9";
+    s.management_mask = "255.255.255.0";
+    net.router("R2");
+    runs(net.iface("R2", "Ethernet0", "200.1.1.2", "255.255.255.0"), "r");
+    net.iface("S1", "FastEthernet0/2", "NA", "NA");
+    net.link("R2", "Ethernet0", "S1", "FastEthernet0/2");
+    for (const char* name : {"R1", "R3"}) {
+        const std::string router = name;
+        const std::string host = "P" + router.substr(1);
+        const std::string port = "FastEthernet0/" + router.substr(1);
+        net.router(router).nat = true;
+        net.iface(router, "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
+        net.iface(router, "Ethernet1", "200.1.1." + router.substr(1), "255.255.255.0").nat_outside =
+            1;
+        net.iface("S1", port, "NA", "NA");
+        net.link(router, "Ethernet1", "S1", port);
+        net.pc(host).default_gateway = "192.168.1.1";
+        net.iface(host, "Ethernet0", "192.168.1.10", "255.255.255.0");
+        net.link(router, "Ethernet0", host, "Ethernet0");
+        auto& pool = net.nat_pool(router, "out");
+        pool.first = "200.1.1." + router.substr(1) + "0";
+        pool.last = pool.first;
+        pool.mask = "255.255.255.0";
+        pool.acl = 1;
+        net.acl(1, router, "192.168.1.0", "0.0.0.255", false);
+    }
+    net.find("R1", "Ethernet1").in_acl = 5;
+    net.acl(5, "R1", "200.1.1.3", "0.0.0.0", false);
+    write();
+    // Translated, the probe is traced from R3's outside address.
+    EXPECT_EQ(ping("P3", "200.1.1.2"), (Path{"200.1.1.3", "200.1.1.2"}));
+    EXPECT_FALSE(ping("P1", "200.1.1.2"));
+}
+
+// An answer for R3's pool address crosses R1, another translating router
+// that hides an inside host of the same address, entering by R1's outside
+// interface: R1 leaves it as it is (the translation is R3's), and R3 lets it
+// in to P3.
+TEST_F(NetworkTest, AnAnswerCrossingAnotherTranslatingRouterKeepsItsAddress) {
+    chain(2, "d");
+    net.router("R3");
+    net.iface("R1", "Serial1", "10.2.0.1", "255.255.255.0");
+    net.iface("R3", "Serial0", "10.2.0.2", "255.255.255.0").nat_outside = 1;
+    net.link("R1", "Serial1", "R3", "Serial0");
+    net.find("R1", "Serial0").nat_outside = 1;
+    for (const char* name : {"R1", "R3"}) {
+        const std::string router = name;
+        const std::string host = "P" + router.substr(1);
+        net.device(router).nat = true;
+        net.iface(router, "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
+        net.pc(host).default_gateway = "192.168.1.1";
+        net.iface(host, "Ethernet0", "192.168.1.10", "255.255.255.0");
+        net.link(router, "Ethernet0", host, "Ethernet0");
+    }
+    auto& entry = net.nat_entry("R1");
+    entry.inside_local = "192.168.1.10";
+    entry.inside_global = "10.1.0.10";
+    auto& pool = net.nat_pool("R3", "out");
+    pool.first = pool.last = "10.2.0.30";
+    pool.mask = "255.255.255.0";
+    pool.acl = 1;
+    net.acl(1, "R3", "192.168.1.0", "0.0.0.255", false);
+    net.device("R2").routes = {{"10.2.0.0", "255.255.255.0", "10.1.0.1"}};
+    net.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.0.1"}};
+    write();
+    EXPECT_EQ(ping("P3", "10.1.0.2"), (Path{"10.2.0.2", "10.2.0.1", "10.1.0.1", "10.1.0.2"}));
+    EXPECT_TRUE(ping("P1", "10.1.0.2"));
 }
 
 // A host behind a translating router answers nobody outside: its answer is
@@ -1011,19 +1112,19 @@ TEST_F(LanTest, TelnetLandsOnTheDeviceItResolvedAndRecordsTheSession) {
     net.device("R1").vty_password = "Branch";  // a password equal to a host name
     write();
     const r::ConsoleAt at_r1{"R1", vexlab::state::DeviceKind::Router};
-    r::TelnetOutcome first = r::telnet_command(session, tables, at_r1, "telnet 10.1.0.2", 0);
+    sh::TelnetOutcome first = sh::telnet_command(session, tables, at_r1, "telnet 10.1.0.2", 0);
     ASSERT_TRUE(first.session);
     EXPECT_EQ(first.session->device, "R2");
     EXPECT_EQ(first.session->host_name, "Branch");
     EXPECT_EQ(first.session->vty_password, "cisco");
     EXPECT_EQ(first.telnetsession_count, 1);
     // By host name; the device already has its session number.
-    r::TelnetOutcome again = r::telnet_command(session, tables, at_r1, "telnet Branch", 1);
+    sh::TelnetOutcome again = sh::telnet_command(session, tables, at_r1, "telnet Branch", 1);
     ASSERT_TRUE(again.session);
     EXPECT_EQ(again.session->device, "R2");
     EXPECT_EQ(again.telnetsession_count, 1);
     // To the router's own address: it lands on itself.
-    r::TelnetOutcome self = r::telnet_command(session, tables, at_r1, "telnet 10.1.0.1", 1);
+    sh::TelnetOutcome self = sh::telnet_command(session, tables, at_r1, "telnet 10.1.0.1", 1);
     ASSERT_TRUE(self.session);
     EXPECT_EQ(self.session->device, "R1");
     EXPECT_EQ(self.session->vty_password, "Branch");
@@ -1043,9 +1144,9 @@ TEST_F(LanTest, TelnetLandsOnTheDeviceItResolvedAndRecordsTheSession) {
     EXPECT_EQ(cell("telneted_host3", "R1"), "nill");
 
     for (const char* typed : {"telnet 10.9.9.9", "telnet nobody", "telnet 10.1.0"}) {
-        r::TelnetOutcome failed = r::telnet_command(session, tables, at_r1, typed, 2);
+        sh::TelnetOutcome failed = sh::telnet_command(session, tables, at_r1, typed, 2);
         EXPECT_FALSE(failed.session) << typed;
-        EXPECT_EQ(failed.response, r::kTelnetFailure) << typed;
+        EXPECT_EQ(failed.response, sh::kTelnetFailure) << typed;
         EXPECT_EQ(failed.telnetsession_count, 2) << typed;
     }
 }
@@ -1065,8 +1166,9 @@ TEST_F(LanTest, AtMostThreeHostsAreRecordedForTheDeviceLeft) {
     write();
     int count = 0;
     for (const char* target : {"10.1.0.2", "10.3.0.2", "10.4.0.2", "10.5.0.2"}) {
-        auto outcome = r::telnet_command(session, tables, {"R1", vexlab::state::DeviceKind::Router},
-                                         std::string("telnet ") + target, count);
+        auto outcome =
+            sh::telnet_command(session, tables, {"R1", vexlab::state::DeviceKind::Router},
+                               std::string("telnet ") + target, count);
         ASSERT_TRUE(outcome.session) << target;
         count = outcome.telnetsession_count;
     }
@@ -1085,7 +1187,7 @@ TEST(TelnetSwitch, TheConsoleMovesAndAsksTheVtyPassword) {
     using vexlab::state::DeviceKind;
     console.device = {"R1", "Lab", DeviceKind::Router, "2501", "", ""};
     console.mode.mode_suffix = CommandMode::User;
-    r::switch_console(console, {"R2", "Branch", DeviceKind::Router, "cisco"});
+    sh::switch_console(console, {"R2", "Branch", DeviceKind::Router, "cisco"}, CommandMode::User);
     EXPECT_EQ(console.device.current_device, "R2");
     EXPECT_EQ(console.device.host_name, "Branch");
     EXPECT_EQ(console.device.home_device, "R1");
@@ -1097,10 +1199,17 @@ TEST(TelnetSwitch, TheConsoleMovesAndAsksTheVtyPassword) {
     EXPECT_EQ(console.password.login_password, "cisco");
     EXPECT_EQ(console.password.expected_password_length, 5);
 
-    r::switch_console(console, {"P1", "P1", DeviceKind::Pc, "nill"});
+    sh::switch_console(console, {"P1", "P1", DeviceKind::Pc, "nill"}, CommandMode::Privileged);
     EXPECT_EQ(console.device.home_device, "R2");
     EXPECT_EQ(console.device.device_kind, DeviceKind::Pc);
     EXPECT_EQ(console.mode.mode_suffix, CommandMode::Pc);
+    // Each session keeps where it was opened from, to close back to.
+    ASSERT_EQ(console.session_origins.size(), 2u);
+    EXPECT_EQ(console.session_origins[0].device, "R1");
+    EXPECT_EQ(console.session_origins[0].host_name, "Lab");
+    EXPECT_EQ(console.session_origins[0].mode, CommandMode::User);
+    EXPECT_EQ(console.session_origins[1].device, "R2");
+    EXPECT_EQ(console.session_origins[1].mode, CommandMode::Privileged);
 }
 
 // ---------------------------------------------------------------- host names

@@ -1,6 +1,7 @@
 #include "commands/show/show_handlers.h"
 
 #include "commands/config/switching.h"
+#include "commands/show/probe_commands.h"
 #include "commands/show/show_output.h"
 #include "commands/show/show_template.h"
 #include "commands/show/startup_config.h"
@@ -71,11 +72,16 @@ CommandOutcome erase_startup_config(CommandContext& ctx) {
     return CommandOutcome::done();
 }
 
-// resume <session>: the console goes to the device of that telnet session.
+// resume <session>: the console goes to the device of that telnet session,
+// which closes back to the device it was resumed from.
 CommandOutcome resume_telnet_session(CommandContext& ctx) {
     const auto target = show::resume_telnet_session(ctx.session, ctx.tables, ctx.line.typed(1));
     if (!target) return CommandOutcome::done();
     auto& device = ctx.console.device;
+    ctx.console.session_origins.push_back(
+        {device.current_device, device.host_name, ctx.line.typed_mode});
+    device.home_device = device.current_device;
+    device.home_host_name = device.host_name;
     device.current_device = target->device;
     device.host_name = target->host_name;
     if (target->device_kind) {
@@ -90,6 +96,37 @@ CommandOutcome resume_telnet_session(CommandContext& ctx) {
     return outcome;
 }
 
+show::ConsoleAt console_of(const CommandContext& ctx) {
+    return {ctx.console.device.current_device, ctx.console.device.device_kind};
+}
+
+CommandOutcome ping(CommandContext& ctx) {
+    return CommandOutcome::say(
+        show::ping_command(ctx.session, ctx.tables, console_of(ctx), ctx.line.text));
+}
+
+CommandOutcome traceroute(CommandContext& ctx) {
+    return CommandOutcome::say(
+        show::traceroute_command(ctx.session, ctx.tables, console_of(ctx), ctx.line.text));
+}
+
+// A telnet that reaches its target moves the console there; one that does not
+// leaves the console where it was, in the mode the line was typed in.
+CommandOutcome telnet(CommandContext& ctx) {
+    const show::TelnetOutcome outcome = show::telnet_command(
+        ctx.session, ctx.tables, console_of(ctx), ctx.line.text, ctx.console.telnetsession_count);
+    ctx.console.telnetsession_count = outcome.telnetsession_count;
+    if (!outcome.session) {
+        CommandOutcome failed = CommandOutcome::say(outcome.response);
+        failed.mode = ctx.line.typed_mode;
+        return failed;
+    }
+    show::switch_console(ctx.console, *outcome.session, ctx.line.typed_mode);
+    CommandOutcome landed = CommandOutcome::done();
+    if (outcome.session->device_kind == DeviceKind::Pc) landed.mode = state::CommandMode::Pc;
+    return landed;
+}
+
 }  // namespace
 
 void register_show_handlers(state::HandlerRegistry& registry) {
@@ -97,6 +134,9 @@ void register_show_handlers(state::HandlerRegistry& registry) {
     registry.add("save_running_config", save_running_config);
     registry.add("erase_startup_config", erase_startup_config);
     registry.add("resume_telnet_session", resume_telnet_session);
+    registry.add("ping", ping);
+    registry.add("traceroute", traceroute);
+    registry.add("telnet", telnet);
 }
 
 }  // namespace vexlab::commands

@@ -1,5 +1,6 @@
 #pragma once
-// The show commands and the exec commands that save, erase or resume.
+// The show commands and the exec commands that save, erase or resume, and
+// ping, traceroute and telnet.
 
 #include "state/command_handler.h"
 

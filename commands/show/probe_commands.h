@@ -1,14 +1,13 @@
 #pragma once
-// The ping, traceroute and telnet commands: what is probed, from where, in
-// which order, and what the console prints.  A typed target with a "." is an
-// address; any other word is a host name, resolved to the addresses of the
-// device that carries it.  Every probe follows the forwarding (forwarding.h):
-// from the console's device, through the routers' tables, and back.
+// The ping, traceroute and telnet commands: the model (reachability/probes.h)
+// decides where each probe goes; these print what the console shows, keep
+// the telnet session records in the settings table and move the console
+// onto the device a session reaches.
 
 #include <optional>
 #include <string>
 
-#include "state/vocabulary.h"
+#include "reachability/probes.h"
 
 namespace vexlab::db {
 class DatabaseSession;
@@ -18,13 +17,10 @@ struct NetworkTableSet;
 struct ConsoleSession;
 }  // namespace vexlab::state
 
-namespace vexlab::reachability {
+namespace vexlab::commands::show {
 
-// The console a command was typed at.
-struct ConsoleAt {
-    std::string device;  // current_device
-    state::DeviceKind kind = state::DeviceKind::Router;
-};
+using reachability::ConsoleAt;
+using reachability::TelnetSession;
 
 // The text ping prints: the success block for the address that answered,
 // or the failure text naming the typed target.
@@ -34,14 +30,6 @@ std::string ping_command(db::DatabaseSession& session, const state::NetworkTable
 // The hops of the best path, or the failure text.
 std::string traceroute_command(db::DatabaseSession& session, const state::NetworkTableSet& tables,
                                const ConsoleAt& console, const std::string& command_line);
-
-// Where a telnet session lands.
-struct TelnetSession {
-    std::string device;     // the device's name (its settings column)
-    std::string host_name;  // shown in front of the prompt
-    state::DeviceKind device_kind = state::DeviceKind::Router;
-    std::string vty_password;  // "nill" when the device asks none
-};
 
 struct TelnetOutcome {
     // The session reached, or nothing with the failure text in `response`.
@@ -58,11 +46,13 @@ TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkT
                              int telnetsession_count);
 
 // Moves the console onto the session's device: the device left becomes the
-// one Ctrl+^ x returns to; a PC's prompt ends in ":"; a device with a vty
-// password asks it before its prompt.
-void switch_console(state::ConsoleSession& console, const TelnetSession& session);
+// one Ctrl+^ x returns to and the origin that closing the session returns
+// to, in `typed_mode`, the mode the command was typed in; a PC's prompt ends
+// in ":"; a device with a vty password asks it before its prompt.
+void switch_console(state::ConsoleSession& console, const TelnetSession& session,
+                    state::CommandMode typed_mode);
 
 inline constexpr const char* kTelnetFailure =
     "% Unrecognized host or address, or protocol not running.";
 
-}  // namespace vexlab::reachability
+}  // namespace vexlab::commands::show
