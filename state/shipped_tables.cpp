@@ -1,5 +1,7 @@
 #include "state/shipped_tables.h"
 
+#include <set>
+
 #include "platform/db_session.h"
 #include "platform/sha256.h"
 #include "platform/text.h"
@@ -38,9 +40,16 @@ std::vector<std::string> shipped_tables() {
 std::vector<std::string> digested_columns(db::DatabaseSession& session, const std::string& table) {
     std::vector<std::string> columns = session.column_names(table);
     if (!text::iequals(table, kDefaultSettings)) return columns;
+    // Known by their names wherever they stand: the key column is the one
+    // the schema declares, the build adds the device columns, and a pristine
+    // copy is named after the working column it is the copy of.
+    const TableDef& declared = SchemaRegistry::instance().get(kDefaultSettings);
+    std::set<std::string> pristine;
+    for (const std::string& column : columns) pristine.insert(text::lower(pristine_column(column)));
     std::vector<std::string> never_written;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (c % 2 == 1 || c == 0) never_written.push_back(columns[c]);
+    for (const std::string& column : columns)
+        if (declared.column(column) || pristine.count(text::lower(column)))
+            never_written.push_back(column);
     return never_written;
 }
 

@@ -24,9 +24,9 @@ namespace vexlab::state {
 // default network's settings.
 std::vector<std::string> shipped_tables();
 
-// The columns of a shipped table its digest covers: all of them, but of the
-// default network's settings only the key column and the pristine columns
-// (the odd positions).
+// The columns of a shipped table its digest covers, in table order: all of
+// them, but of the default network's settings only the key column and the
+// pristine copies, each found by its name wherever it stands.
 std::vector<std::string> digested_columns(db::DatabaseSession& session, const std::string& table);
 
 // SHA-256 of the table's definition (its CREATE statements as the database

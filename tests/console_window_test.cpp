@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
@@ -249,6 +251,53 @@ TEST(ConsoleView, EveryShapeOfChangeLeavesTheBoxShowingTheControl) {
     }
 }
 
+// After an Enter the transcript ends with a line break and typing goes on
+// before it: a change there is written into the box as what differs, and
+// the box ends up with exactly the control's text and caret.
+TEST(ConsoleView, ChangesBeforeTheLastLineBreakLeaveTheBoxShowingTheControl) {
+    using vexlab::console::TextControl;
+    const std::string prompt_line = "line\r\nR1(config)#";
+    struct Case {
+        const char* name;
+        std::string before;  // the typed part of the prompt line
+        std::function<void(TextControl&)> change;
+    } cases[] = {
+        {"a character typed", "", [](TextControl& c) { c.insert("d"); }},
+        {"a character taken back", "ho", [](TextControl& c) { c.backspace(); }},
+        {"a character of several bytes", "caf", [](TextControl& c) { c.insert("\xC3\xA9"); }},
+        // U+1F600 and U+1F601 share their first UTF-16 unit.
+        {"a character of two units changed for one sharing its first unit", "\xF0\x9F\x98\x80",
+         [](TextControl& c) {
+             c.replace_from(c.typing_place() - 4, "\xF0\x9F\x98\x81\r\n");
+             c.set_caret(c.typing_place());
+         }},
+        {"the line break at the end taken back", "show",
+         [](TextControl& c) { c.replace_from(c.text().size() - 2, ""); }},
+        {"a line put in before the line break", "show",
+         [](TextControl& c) { c.replace_from(c.typing_place(), "\r\nversion\r\n"); }},
+        {"the prompt line rewritten", "show",
+         [](TextControl& c) { c.replace_from(c.typing_place() - 6, "#sh\r\n"); }},
+    };
+    QPlainTextEdit box;
+    box.resize(600, 300);
+    box.show();
+    TextControl control;
+    for (const auto& c : cases) {
+        control.replace_all("R1>\r\n" + prompt_line + c.before + "\r\n");
+        control.set_caret(control.typing_place());
+        vexlab::console::show_text_control(box, control);
+        QApplication::processEvents();
+        c.change(control);
+        vexlab::console::show_text_control(box, control);
+        QApplication::processEvents();
+        ASSERT_EQ(box.toPlainText().toStdU16String(), vexlab::console::view_text(control.text()))
+            << c.name;
+        EXPECT_EQ(box.textCursor().position(),
+                  vexlab::console::view_length(control.text().substr(0, control.caret())))
+            << c.name;
+    }
+}
+
 // A view of the box's paint events: how much of the box was painted.
 struct PaintedArea : QObject {
     long long area = 0;
@@ -287,6 +336,48 @@ TEST_F(ConsoleWindowTest, AnEnterPaintsOnlyTheNewLines) {
     EXPECT_GT(console->Text1->verticalScrollBar()->value(), 0);
     EXPECT_GT(painted.area, 0);
     EXPECT_LT(painted.area, static_cast<long long>(viewport->width()) * viewport->height() / 2);
+}
+
+// After an Enter typing goes on before the line break that ends the
+// transcript: a key typed or taken back there paints its own line, not the
+// whole of what the box shows, and leaves the scroll bar as it was.
+TEST_F(ConsoleWindowTest, AKeyAfterAnEnterPaintsOnlyItsLine) {
+    main->mnuRoutSim->trigger();
+    frmRoutSim* console = main->routsim();
+    console->Text1->setFocus();
+    QTest::keyClick(console->Text1, Qt::Key_Return);
+    for (const char* line : {"enable", "configure terminal", "interface ethernet 0"}) {
+        QTest::keyClicks(console->Text1, line);
+        QTest::keyClick(console->Text1, Qt::Key_Return);
+    }
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClicks(console->Text1, "description uplink");
+        QTest::keyClick(console->Text1, Qt::Key_Return);
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(console->engine().text().ends_with("\r\n"));
+    QScrollBar* bar = console->Text1->verticalScrollBar();
+    const int range = bar->maximum();
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    QWidget* viewport = console->Text1->viewport();
+    const long long whole = static_cast<long long>(viewport->width()) * viewport->height();
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_D, "d"}, {Qt::Key_E, "e"}, {Qt::Key_Backspace, "\b"}};
+    for (const auto& [key, text] : keys) {
+        SCOPED_TRACE(text);
+        PaintedArea painted;
+        viewport->installEventFilter(&painted);
+        QTest::sendKeyEvent(QTest::Click, console->Text1, key, QString(text), Qt::NoModifier);
+        QApplication::processEvents();
+        viewport->removeEventFilter(&painted);
+        expect_box_shows_console(console, text);
+        EXPECT_GT(painted.area, 0);
+        EXPECT_LT(painted.area, whole / 4);
+        EXPECT_EQ(bar->maximum(), range);
+        EXPECT_EQ(bar->value(), scrolled);
+    }
+    EXPECT_EQ(console->Text1->textCursor().block().text(), "R1(config-if)#d");
 }
 
 // In a long session the view stays on the line being typed.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -531,6 +532,68 @@ TEST_F(DefaultNetworkCheck, AFlipOfAnyValueTheProgramNeverWritesIsRefused) {
     EXPECT_GT(cells, 1000);
     session.execute("UPDATE routervariables_def SET R1 = 'changed', \"2950\" = NULL");
     EXPECT_EQ(vexlab::state::shipped_table_fault(session), std::nullopt);
+}
+
+// The settings' columns the digest covers are found by their names, so a
+// build that lays them out in another order guards the same columns: the
+// key and each pristine copy are refused when changed, a working column,
+// which commands write, is not.
+TEST_F(DefaultNetworkCheck, TheSettingsDigestFindsItsColumnsByNameInAnyOrder) {
+    const std::string key = "Config_Variable";
+    std::vector<std::string> devices;
+    for (const std::string& column : session.column_names("routervariables_def"))
+        if (column != key && column.find("_pristine") == std::string::npos)
+            devices.push_back(column);
+    ASSERT_GE(devices.size(), 3u);
+    const auto pristine = vexlab::state::pristine_column;
+    struct Layout {
+        std::string what;
+        std::vector<std::string> columns;
+    };
+    Layout working_first{"each working column before its pristine copy", {key}};
+    Layout key_last{"the key column last", {}};
+    Layout grouped{"the pristine copies together, after the working columns", {key}};
+    for (const std::string& device : devices) {
+        working_first.columns.insert(working_first.columns.end(), {device, pristine(device)});
+        key_last.columns.insert(key_last.columns.end(), {pristine(device), device});
+        grouped.columns.push_back(device);
+    }
+    key_last.columns.push_back(key);
+    for (const std::string& device : devices) grouped.columns.push_back(pristine(device));
+
+    const std::string shipped_fault =
+        "the table routervariables_def is not as the program shipped it";
+    for (const Layout& layout : {working_first, key_last, grouped}) {
+        SCOPED_TRACE(layout.what);
+        DatabaseSession::Transaction undone(session);
+        std::string columns;
+        for (const std::string& column : layout.columns)
+            columns += (columns.empty() ? "" : ", ") + quote_identifier(column);
+        session.execute("CREATE TABLE laid_out AS SELECT " + columns +
+                        " FROM routervariables_def ORDER BY rowid");
+        session.execute("DROP TABLE routervariables_def");
+        session.execute("ALTER TABLE laid_out RENAME TO routervariables_def");
+        ASSERT_EQ(session.column_names("routervariables_def"), layout.columns);
+        vexlab::state::record_shipped_digests(session);
+
+        std::vector<std::string> expected{key};
+        for (const std::string& device : devices) expected.push_back(pristine(device));
+        auto covered = vexlab::state::digested_columns(session, "routervariables_def");
+        std::sort(covered.begin(), covered.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(covered, expected);
+
+        for (const std::string& device : devices)
+            session.execute("UPDATE routervariables_def SET " + quote_identifier(device) +
+                            " = 'changed by a command'");
+        EXPECT_EQ(vexlab::state::shipped_table_fault(session), std::nullopt);
+        for (const std::string& column : {pristine(devices.back()), key}) {
+            DatabaseSession::Transaction flip(session);
+            session.execute("UPDATE routervariables_def SET " + quote_identifier(column) +
+                            " = 'x' || " + quote_identifier(column) + " WHERE rowid = 1");
+            EXPECT_EQ(vexlab::state::shipped_table_fault(session), shipped_fault) << column;
+        }
+    }
 }
 
 }  // namespace

@@ -69,20 +69,61 @@ void append_lines(QPlainTextEdit& box, QTextCursor& edit, const QString& tail) {
     }
 }
 
+// The box's text from `position` to its end, each line break as LF.
+QString shown_from(QTextDocument& document, int position) {
+    QTextCursor from(&document);
+    from.setPosition(position);
+    from.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    QString text = from.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+// The part of a tail change that differs: the box's `old` tail becomes
+// `tail`, the units both begin with and then those both end with staying.
+struct Edit {
+    int from = 0;  // where the box's text first differs
+    int removed = 0;
+    QString inserted;
+};
+
+Edit smallest_edit(int keep, const QString& old, const QString& tail) {
+    qsizetype same = 0;
+    while (same < old.size() && same < tail.size() && old[same] == tail[same]) ++same;
+    qsizetype end = 0;
+    while (end < old.size() - same && end < tail.size() - same &&
+           old[old.size() - 1 - end] == tail[tail.size() - 1 - end])
+        ++end;
+    // A character of two units is changed whole.
+    if (same > 0 && tail[same - 1].isHighSurrogate()) --same;
+    if (end > 0 && tail[tail.size() - end].isLowSurrogate()) --end;
+    return {keep + static_cast<int>(same), static_cast<int>(old.size() - same - end),
+            tail.mid(same, tail.size() - same - end)};
+}
+
+// The box repaints only the line an edit touches when the edit stays within
+// one line, and the lines an edit adds at the end; anything else repaints
+// the whole box and its scroll bar.  Only the part that differs is written:
+// a key typed after an Enter goes in before the line break that ends the
+// transcript, within its line, and an Enter adds its lines at the end.
 void apply_tail(QPlainTextEdit& box, std::size_t keep, const QString& tail) {
     QTextDocument& document = *box.document();
+    const Edit change =
+        smallest_edit(static_cast<int>(keep), shown_from(document, static_cast<int>(keep)), tail);
     QTextCursor edit(&document);
-    edit.setPosition(static_cast<int>(keep));
-    // Taking back more than the last line repaints the whole box whatever
-    // follows.
-    const bool whole_box = document.findBlock(static_cast<int>(keep)) != document.lastBlock();
-    edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    edit.setPosition(change.from);
+    edit.setPosition(change.from + change.removed, QTextCursor::KeepAnchor);
+    // New lines go in one at a time where nothing follows them and nothing
+    // before the last line was taken back; taking back more than the rest
+    // of one line repaints the whole box whatever follows.
+    const bool at_end = !edit.selectedText().contains(QChar::ParagraphSeparator) &&
+                        change.from + change.removed == document.characterCount() - 1;
     if (edit.hasSelection()) edit.removeSelectedText();
-    if (tail.isEmpty()) return;
-    if (whole_box)
-        edit.insertText(tail);
+    if (change.inserted.isEmpty()) return;
+    if (at_end)
+        append_lines(box, edit, change.inserted);
     else
-        append_lines(box, edit, tail);
+        edit.insertText(change.inserted);
 }
 
 // Scrolls the box back to its caret after the box has taken its new size
@@ -119,9 +160,15 @@ void show_text_control(QPlainTextEdit& box, TextControl& control) {
     // Only the console writes into the box; should anything else have (a
     // drop, an input method), the box shows the console's text again.
     if (shown_length(box) != update.size) show_whole_text(box, control, update);
+    // The box's caret moves with the edits made before it, so after a typed
+    // key it mostly stands where the control's does: placing it there again
+    // would only work out and repaint its place once more.
+    const int place = static_cast<int>(std::min(update.caret, shown_length(box)));
     QTextCursor caret = box.textCursor();
-    caret.setPosition(static_cast<int>(std::min(update.caret, shown_length(box))));
-    box.setTextCursor(caret);
+    if (caret.position() != place || caret.hasSelection()) {
+        caret.setPosition(place);
+        box.setTextCursor(caret);
+    }
     box.ensureCursorVisible();
 }
 

@@ -2,16 +2,20 @@
 // repainted text box of the real console window (offscreen), on sessions of
 // 1,000, 10,000 and 50,000 transcript lines.  Each case keeps the length
 // fixed while it measures (the measured key's lines are taken back between
-// keys), so a key should cost the same at every length.
+// keys), so a key should cost the same at every length.  Keys are measured
+// at the prompt the filled transcript ends with and after a line typed and
+// entered ("AfterEnter"), where the transcript ends with a line break and
+// typing goes on at the prompt before it, as it does for the rest of a
+// session.
 //
 // Each case reports, per key, the median time to the repainted box
 // ("median_us"), the median time until the key is handled and the box holds
 // the new text and caret, before the repaint ("update_us"), and the median
 // processor time of the program's thread ("cpu_us"); the machine is shared,
 // so the medians say more than the means.  Beside the window: the console
-// engine alone, and a bare text box taking the same change in one edit,
-// which is what the toolkit's own editing and painting cost when it paints
-// all it shows.
+// engine alone, and a bare text box given the same lines, the same Enter
+// (in one edit) and the same typed keys, which is what the toolkit's own
+// editing and painting cost.
 
 #include <benchmark/benchmark.h>
 
@@ -120,11 +124,26 @@ void fill(vexlab::console::ConsoleEngine& engine, int lines) {
     engine.text_control().replace_all(transcript + kPrompt);
 }
 
-// Takes back what the measured key added: the transcript ends at the prompt
-// again, `size` bytes long.
-void take_back(vexlab::console::ConsoleEngine& engine, std::size_t size) {
-    engine.text_control().replace_from(size - std::string(kPrompt).size(), kPrompt);
-}
+// The transcript and caret before a measured key, to take back what the key
+// wrote.
+class Snapshot {
+public:
+    explicit Snapshot(vexlab::console::ConsoleEngine& engine)
+        : engine_(engine), text_(engine.text()), caret_(engine.control().caret()) {}
+    void take_back() {
+        auto& control = engine_.text_control();
+        const std::string& now = control.text();
+        const std::size_t same =
+            std::mismatch(text_.begin(), text_.end(), now.begin(), now.end()).first - text_.begin();
+        control.replace_from(same, std::string_view(text_).substr(same));
+        control.set_caret(caret_);
+    }
+
+private:
+    vexlab::console::ConsoleEngine& engine_;
+    const std::string text_;
+    const std::size_t caret_;
+};
 
 void key(QWidget* box, Qt::Key code, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
@@ -144,6 +163,13 @@ struct Window {
         key(window.Text1, Qt::Key_End);  // the box shows the filled transcript
         QApplication::processEvents();
     }
+    // A line typed at the prompt and entered: the next prompt is written and
+    // the line break of Enter follows it, the caret at the prompt's end.
+    void enter_a_line() {
+        QTest::keyClicks(window.Text1, kLine);
+        key(window.Text1, Qt::Key_Return, "\r");
+        QApplication::processEvents();
+    }
     bool box_shows_console() {
         QString text = QString::fromStdString(window.engine().text());
         text.replace("\r\n", "\n");
@@ -155,10 +181,11 @@ struct Window {
 
 // Enter on a configuration line: the line is interpreted, the next prompt
 // written and shown.
-void BM_EnterInConsoleWindow(benchmark::State& state) {
+void enter_in_console_window(benchmark::State& state, bool after_enter) {
     Window w(static_cast<int>(state.range(0)));
+    if (after_enter) w.enter_a_line();
     auto& engine = w.window.engine();
-    const std::size_t size = engine.text().size();
+    Snapshot before(engine);
     KeyTimes times;
     for (auto _ : state) {
         QTest::keyClicks(w.window.Text1, kLine);
@@ -168,7 +195,7 @@ void BM_EnterInConsoleWindow(benchmark::State& state) {
         times.handled();
         QApplication::processEvents();  // the repaint
         times.done(state);
-        take_back(engine, size);
+        before.take_back();
         key(w.window.Text1, Qt::Key_End);
         QApplication::processEvents();
     }
@@ -176,9 +203,18 @@ void BM_EnterInConsoleWindow(benchmark::State& state) {
     times.report(state, line_count(engine.text()));
 }
 
+void BM_EnterInConsoleWindow(benchmark::State& state) {
+    enter_in_console_window(state, false);
+}
+
+void BM_EnterAfterEnterInConsoleWindow(benchmark::State& state) {
+    enter_in_console_window(state, true);
+}
+
 // One typed character, shown.
-void BM_CharacterInConsoleWindow(benchmark::State& state) {
+void character_in_console_window(benchmark::State& state, bool after_enter) {
     Window w(static_cast<int>(state.range(0)));
+    if (after_enter) w.enter_a_line();
     auto& engine = w.window.engine();
     KeyTimes times;
     for (auto _ : state) {
@@ -194,6 +230,14 @@ void BM_CharacterInConsoleWindow(benchmark::State& state) {
     times.report(state, line_count(engine.text()));
 }
 
+void BM_CharacterInConsoleWindow(benchmark::State& state) {
+    character_in_console_window(state, false);
+}
+
+void BM_CharacterAfterEnterInConsoleWindow(benchmark::State& state) {
+    character_in_console_window(state, true);
+}
+
 // The console engine alone: Enter on the same line, without a window.
 void BM_EnterInConsoleEngine(benchmark::State& state) {
     Session session;
@@ -201,7 +245,7 @@ void BM_EnterInConsoleEngine(benchmark::State& state) {
     engine.form_load();
     enter_interface_mode(engine);
     fill(engine, static_cast<int>(state.range(0)));
-    const std::size_t size = engine.text().size();
+    Snapshot before(engine);
     KeyTimes times;
     for (auto _ : state) {
         engine.type(kLine);
@@ -209,54 +253,122 @@ void BM_EnterInConsoleEngine(benchmark::State& state) {
         engine.press(keys::enter);
         times.handled();
         times.done(state);
-        take_back(engine, size);
+        before.take_back();
     }
     times.report(state, line_count(engine.text()));
 }
 
-// The toolkit alone: a bare text box of the console's size and font takes
-// the change an Enter makes (a line break and the next prompt) in one edit
-// and is repainted.  An edit of several lines repaints all the box shows;
-// the console window puts new lines in one at a time and paints only them,
-// so it can come in under this.
-void BM_EnterInBareTextBox(benchmark::State& state) {
-    QPlainTextEdit box;
-    box.resize(800, 480);
-    box.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    box.setUndoRedoEnabled(false);
-    QString text;
-    for (int i = 0; i < state.range(0); ++i) text += QString(kPrompt) + kLine + "\n";
-    box.setPlainText(text + kPrompt);
-    box.show();
-    QTextCursor end(box.document());
-    end.movePosition(QTextCursor::End);
-    box.setTextCursor(end);
-    box.ensureCursorVisible();
-    QApplication::processEvents();
-    const int size = box.document()->characterCount() - 1;
-    KeyTimes times;
-    for (auto _ : state) {
-        QTextCursor edit(box.document());
-        edit.movePosition(QTextCursor::End);
+// The toolkit alone: a bare text box of the console's size and font, given
+// the same lines.  It takes the change the console's Enter makes (the
+// line's break, an empty line and the next prompt, the caret at the
+// prompt's end before the line break that follows it) in one edit and is
+// repainted.  An edit of several lines
+// repaints all the box shows; the console window puts new lines in one at a
+// time and paints only them, so its Enter can come in under this.  Typed
+// keys go to the box as key events, edited by the box itself.
+class BareTextBox {
+public:
+    explicit BareTextBox(int lines) {
+        box.resize(800, 480);
+        box.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        box.setUndoRedoEnabled(false);
+        QString text;
+        for (int i = 0; i < lines; ++i) text += QString(kPrompt) + kLine + "\n";
+        box.setPlainText(text + kPrompt);
+        box.show();
+        box.setFocus();
+        QTextCursor end(box.document());
+        end.movePosition(QTextCursor::End);
+        box.setTextCursor(end);
+        box.ensureCursorVisible();
+        QApplication::processEvents();
+    }
+    // The line typed at the caret, in one edit.
+    void type_line() {
+        QTextCursor edit = box.textCursor();
         edit.insertText(kLine);
         box.setTextCursor(edit);
         QApplication::processEvents();
-        times.start();
-        edit.insertText(QString("\n") + kPrompt + "\n");
-        edit.movePosition(QTextCursor::PreviousCharacter);
+    }
+    // Enter's change, in one edit: the line's break, the empty line a
+    // configuration command's answer leaves and the next prompt; the first
+    // Enter also writes the line break after the prompt.
+    void enter() {
+        QTextCursor edit = box.textCursor();
+        const bool at_end = edit.atEnd();
+        edit.insertText(QString("\n\n") + kPrompt + (at_end ? "\n" : ""));
+        if (at_end) edit.movePosition(QTextCursor::PreviousCharacter);
         box.setTextCursor(edit);
         box.ensureCursorVisible();
-        times.handled();
+    }
+    void enter_a_line() {
+        type_line();
+        enter();
         QApplication::processEvents();
-        times.done(state);
-        edit.setPosition(size - static_cast<int>(std::string(kPrompt).size()));
-        edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        edit.insertText(kPrompt);
+    }
+    // Takes back everything from `position` to what followed the caret then
+    // (`after` characters), the caret at `position`.
+    void take_back(int position, int after) {
+        QTextCursor edit(box.document());
+        edit.setPosition(position);
+        edit.setPosition(box.document()->characterCount() - 1 - after, QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
         box.setTextCursor(edit);
         box.ensureCursorVisible();
         QApplication::processEvents();
     }
-    times.report(state, box.document()->blockCount() - 1);
+    int lines() const { return box.document()->blockCount() - 1; }
+    QPlainTextEdit box;
+};
+
+void enter_in_bare_text_box(benchmark::State& state, bool after_enter) {
+    BareTextBox bare(static_cast<int>(state.range(0)));
+    if (after_enter) bare.enter_a_line();
+    const int caret = bare.box.textCursor().position();
+    const int after = bare.box.document()->characterCount() - 1 - caret;
+    KeyTimes times;
+    for (auto _ : state) {
+        bare.type_line();
+        times.start();
+        bare.enter();
+        times.handled();
+        QApplication::processEvents();
+        times.done(state);
+        bare.take_back(caret, after);
+    }
+    times.report(state, bare.lines());
+}
+
+void BM_EnterInBareTextBox(benchmark::State& state) {
+    enter_in_bare_text_box(state, false);
+}
+
+void BM_EnterAfterEnterInBareTextBox(benchmark::State& state) {
+    enter_in_bare_text_box(state, true);
+}
+
+void character_in_bare_text_box(benchmark::State& state, bool after_enter) {
+    BareTextBox bare(static_cast<int>(state.range(0)));
+    if (after_enter) bare.enter_a_line();
+    KeyTimes times;
+    for (auto _ : state) {
+        times.start();
+        key(&bare.box, Qt::Key_D, "d");
+        times.handled();
+        QApplication::processEvents();
+        times.done(state);
+        key(&bare.box, Qt::Key_Backspace, "\b");
+        QApplication::processEvents();
+    }
+    times.report(state, bare.lines());
+}
+
+void BM_CharacterInBareTextBox(benchmark::State& state) {
+    character_in_bare_text_box(state, false);
+}
+
+void BM_CharacterAfterEnterInBareTextBox(benchmark::State& state) {
+    character_in_bare_text_box(state, true);
 }
 
 void lengths(benchmark::internal::Benchmark* case_) {
@@ -264,8 +376,13 @@ void lengths(benchmark::internal::Benchmark* case_) {
     case_->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_EnterInConsoleWindow)->Apply(lengths);
+BENCHMARK(BM_EnterAfterEnterInConsoleWindow)->Apply(lengths);
 BENCHMARK(BM_CharacterInConsoleWindow)->Apply(lengths);
+BENCHMARK(BM_CharacterAfterEnterInConsoleWindow)->Apply(lengths);
 BENCHMARK(BM_EnterInConsoleEngine)->Apply(lengths);
 BENCHMARK(BM_EnterInBareTextBox)->Apply(lengths);
+BENCHMARK(BM_EnterAfterEnterInBareTextBox)->Apply(lengths);
+BENCHMARK(BM_CharacterInBareTextBox)->Apply(lengths);
+BENCHMARK(BM_CharacterAfterEnterInBareTextBox)->Apply(lengths);
 
 }  // namespace

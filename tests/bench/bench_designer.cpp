@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 
 #include "app/ui/frmMain.h"
 #include "app/ui/program.h"
+#include "bench/window_bench_main.h"
 #include "designer/network_map_file.h"
 #include "designer/ui/designer_canvas.h"
 #include "designer/ui/frmdesmain.h"
@@ -69,8 +71,12 @@ struct Designer {
 };
 
 Designer& designer() {
-    static Designer d;
-    return d;
+    static std::unique_ptr<Designer> d;
+    if (!d) {
+        d = std::make_unique<Designer>();
+        vexlab::test::release_before_application_ends([] { d.reset(); });
+    }
+    return *d;
 }
 
 void BM_RepaintCanvas(benchmark::State& state) {

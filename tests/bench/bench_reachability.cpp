@@ -52,6 +52,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/window_bench_main.h"
 #include "console/console_engine.h"
 #include "console/ui/frmRoutSim.h"
 #include "platform/user_dialogs.h"
@@ -98,6 +99,7 @@ Console& cached(std::map<int, std::unique_ptr<Console>>& cache, int n,
     if (!slot) {
         const auto bench = make(n);
         slot = std::make_unique<Console>(bench.network, bench.first, bench.target);
+        vexlab::test::release_before_application_ends([&slot] { slot.reset(); });
     }
     return *slot;
 }

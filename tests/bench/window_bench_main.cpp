@@ -2,11 +2,31 @@
 // object, offscreen unless a platform is chosen, with the program's identity
 // (where its settings live), kept running while windows open and close.
 
+#include "bench/window_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <vector>
 
 #include "app/ui/program.h"
+
+namespace vexlab::test {
+
+namespace {
+
+std::vector<std::function<void()>>& releases() {
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
+}  // namespace
+
+void release_before_application_ends(std::function<void()> release) {
+    releases().push_back(std::move(release));
+}
+
+}  // namespace vexlab::test
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,5 +36,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    auto& releases = vexlab::test::releases();
+    while (!releases.empty()) {
+        const auto release = std::move(releases.back());
+        releases.pop_back();
+        release();
+    }
     return 0;
 }
