@@ -95,9 +95,16 @@ struct NetworkFile {
     std::array<DumpRows, kDumpCount> dumps;               // configuration files
     std::array<std::vector<int>, kDumpCount> dump_lines;  // the first line of each dumped row
     std::vector<SubinterfaceRecord> subinterfaces;        // exported files
+    // The file is of the current form: its first line is the mark of its
+    // kind, and it ends with its end line (see kConfigurationMark).
+    bool marked = false;
     // The file holds the network statements' dump (a configuration file of
-    // this version; not an exported file or one of an earlier version).
+    // this version or of an earlier one that wrote them; not an exported
+    // file) ...
     bool holds_statements = false;
+    // ... and the line that ends them, which a file of the current form
+    // always holds.
+    bool statements_ended = false;
 };
 
 // The columns the records of a file fill: the three interface tables, the

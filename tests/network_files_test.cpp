@@ -260,9 +260,11 @@ TEST_F(NetworkFiles, SavingTheDefaultNetworkWritesItsWorkingColumnsAndEverySecti
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
         if (lines[i].size() > 2 && lines[i][0] == '[') blocks.push_back(lines[i]);
     EXPECT_EQ(blocks, (std::vector<std::string>{"[R1]", "[R2]", "[R3]", "[2950]", "[PC]"}));
-    EXPECT_EQ(lines[0], "<2501>");
-    EXPECT_EQ(lines[1], "[R1]");
-    EXPECT_EQ(lines[2], "hostname:R1");
+    // The mark of the file's form first.
+    EXPECT_EQ(lines[0], "vexlab configuration form 2");
+    EXPECT_EQ(lines[1], "<2501>");
+    EXPECT_EQ(lines[2], "[R1]");
+    EXPECT_EQ(lines[3], "hostname:R1");
 
     // The sections in their fixed order, the last one the network statements
     // (after "nat pool", where files of earlier versions end).
@@ -329,8 +331,8 @@ TEST_F(NetworkFiles, AFileThatWouldNotReadBackNamesTheLineItFirstDiffersIn) {
     const nf::NetworkFile network = nf::parse_network_file(text, nf::NetworkFileKind::Configuration,
                                                            nf::working_shapes(app.session));
     EXPECT_NO_THROW(nf::check_reads_back(text, network));
-    const std::size_t third = text.find("hostname:R1");
-    ASSERT_EQ(third, text.find("\r\n", text.find("\r\n") + 2) + 2);
+    const std::size_t fourth = text.find("hostname:R1");
+    ASSERT_EQ(line_of(text, "hostname:R1"), 4);
     struct Case {
         const char* what;
         std::string changed;
@@ -338,12 +340,12 @@ TEST_F(NetworkFiles, AFileThatWouldNotReadBackNamesTheLineItFirstDiffersIn) {
         std::string shown;
     };
     std::string renamed = text;
-    renamed[third + std::string("hostname:R").size()] = '9';
+    renamed[fourth + std::string("hostname:R").size()] = '9';
     std::string bare_end = text;
-    bare_end.erase(third - 2, 1);  // the second line ends in LF alone
+    bare_end.erase(fourth - 2, 1);  // the third line ends in LF alone
     const std::vector<Case> cases = {
-        {"a character changed", renamed, 3, "hostname:R9"},
-        {"a line end changed", bare_end, 2, "[R1]"},
+        {"a character changed", renamed, 4, "hostname:R9"},
+        {"a line end changed", bare_end, 3, "[R1]"},
         {"a line added", text + "more\r\n", static_cast<int>(lines_of(text).size()) + 1, "more"},
         {"the last line cut", text.substr(0, text.size() - 2 - lines_of(text).back().size()),
          static_cast<int>(lines_of(text).size()), ""},
@@ -575,8 +577,10 @@ TEST_F(NetworkFiles, AFileOfAnEarlierVersionLoadsUnchangedWithItsStatementsWorke
     for (const char* view : kViews)
         views[view] = rows(app.session, std::string("SELECT * FROM ") + view + " ORDER BY rowid");
 
-    // An earlier version's file ends with the NAT pools.
+    // An earlier version's file has no mark of its form and ends with the
+    // NAT pools.
     cut_from(text, "<network statements>\r\n");
+    text.erase(0, text.find("\r\n") + 2);
     const std::string earlier = net.write_file("earlier.con", text);
     nf::load_network(app, earlier, NetworkLoad::ConfigurationFile);
     for (const char* view : kViews)
@@ -611,13 +615,21 @@ TEST_F(NetworkFiles, AFileOfAnEarlierVersionLoadsUnchangedWithItsStatementsWorke
 TEST_F(NetworkFiles, EarlierMacRecordsWithoutTheirSwitchLoad) {
     app.session.execute(
         "INSERT INTO mac_addr (vla_num, mac_addr, type, ports, device) "
-        "VALUES (1, '0001.0002.0003', 'static', 'FastEthernet0/1', 'SW1')");
+        "VALUES (1, '0001.0002.0003', 'static', 'FastEthernet0/1', '2950')");
     app.session.execute(
         "INSERT INTO port_security (port, mac_addr, device) "
-        "VALUES ('FastEthernet0/2', '0004.0005.0006', 'SW1')");
+        "VALUES ('FastEthernet0/2', '0004.0005.0006', '2950')");
     std::string text = read_file(saved("this-version.con"));
-    replace(text, "FastEthernet0/1\r\nSW1\r\nEOR", "FastEthernet0/1\r\nEOR");
-    replace(text, "0004.0005.0006\r\nSW1\r\nEOR", "0004.0005.0006\r\nEOR");
+    replace(text, "FastEthernet0/1\r\n2950\r\nEOR", "FastEthernet0/1\r\nEOR");
+    replace(text, "0004.0005.0006\r\n2950\r\nEOR", "0004.0005.0006\r\nEOR");
+    // Of the current form, the records are refused one value short.
+    try {
+        nf::load_network(app, net.write_file("short.con", text), NetworkLoad::ConfigurationFile);
+        ADD_FAILURE() << "loaded";
+    } catch (const nf::LoadError& error) {
+        EXPECT_NE(error.reason().find("expected \"EOR\""), std::string::npos) << error.message();
+    }
+    text.erase(0, text.find("\r\n") + 2);  // without the mark: an earlier version's file
     nf::load_network(app, net.write_file("earlier.con", text), NetworkLoad::ConfigurationFile);
     EXPECT_EQ(rows(app.session, "SELECT mac_addr, coalesce(device, '') FROM mac_addr"),
               "0001.0002.0003,;");
@@ -1417,11 +1429,24 @@ TEST_F(NetworkFiles, MalformedFilesAreRefusedWithTheNetworkLeftAsItWas) {
         t.resize(t.rfind("\r\n 2 \r\n") + 2);
         t += "<BRANCH1>\r\nSerial0\r\n";
     });
-    exp("a configuration file opened as an export",
+    // A file of the other kind is refused at its mark, and one of an
+    // earlier version where the kinds part.
+    exp(
+        "a configuration file opened as an export",
+        "the first line \"vexlab configuration form 2\" is not that of an exported network file",
+        [&](std::string& t) { t = good_config; }, 1);
+    config(
+        "an export loaded as a configuration",
+        "the first line \"vexlab exported network form 2\" is not that of a configuration file",
+        [&](std::string& t) { t = good_export; }, 1);
+    exp("an earlier configuration file opened as an export",
         "the file ends before the line \"<subint information>\"",
-        [&](std::string& t) { t = good_config; });
-    config("an export loaded as a configuration", "the line \"netpath\" is missing",
-           [&](std::string& t) { t = good_export; });
+        [&](std::string& t) { t = good_config.substr(good_config.find("\r\n") + 2); });
+    config("an earlier export loaded as a configuration", "the line \"netpath\" is missing",
+           [&](std::string& t) { t = good_export.substr(good_export.find("\r\n") + 2); });
+    config(
+        "a later form", "is not that of a configuration file this version reads",
+        [&](std::string& t) { replace(t, "form 2\r\n", "form 3\r\n"); }, 1);
 
     for (const auto& [name, how, text, line, reason] : cases) {
         SCOPED_TRACE(name);
