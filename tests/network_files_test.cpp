@@ -767,6 +767,28 @@ TEST_F(NetworkFiles, EveryEarlierFormOfAConfigurationFileLoadsAsItWasMeant) {
     }
 }
 
+// The statements worked out from an earlier version's views are kept as the
+// router keeps the lines typed: an OSPF statement that one of another area
+// worked out before it covers is left out, so the network saves, and loads
+// from its save again.
+TEST_F(NetworkFiles, StatementsWorkedOutFromTheViewsAreTheOnesTheRouterKeeps) {
+    nf::load_network(
+        app, std::string(VEXLAB_FIXTURES_DIR) + "/earlier-forms/configuration-no-statements.con",
+        NetworkLoad::ConfigurationFile);
+    app.session.execute(
+        "UPDATE ospf_ip SET nwnum = '10.0.0.0 0.255.255.255' WHERE ref = 2 AND "
+        "int_name = 'Serial0'");
+    app.session.execute(
+        "UPDATE ospf_ip SET ip = '10.1.2.2', mask = '255.255.255.0', nw_protocol = 'o', "
+        "nwnum = '10.1.0.0 0.0.255.255', int_area_num = 9 WHERE ref = 2 AND int_name = 'Serial1'");
+    app.session.execute("DELETE FROM network_statement");
+    vexlab::commands::derive_network_statements(app.session, app.table_set);
+    EXPECT_EQ(rows(app.session, kStatements),
+              "1,r,192.168.1.0,,;1,r,10.0.0.0,,;2,o,10.0.0.0,0.255.255.255,0;");
+    const std::string path = saved("derived.con");
+    EXPECT_NO_THROW(nf::load_network(app, path, NetworkLoad::ConfigurationFile));
+}
+
 // An exported file of every earlier version: the same without the mark and
 // the end line, which loads as the current form of it does.
 TEST_F(NetworkFiles, AnExportedFileOfAnEarlierVersionLoadsAsItsCurrentForm) {
