@@ -284,7 +284,7 @@ private:
 
     // A router keeps a typed distance as its number, and its further routes
     // one a line in one form, as route_line writes them: the values of a file
-    // are kept so too ("010" is 10, "5" a line's distance, a distance of 1 no
+    // are kept so too ("010" is 10, a line's "05" is 5, a distance of 1 is no
     // word at all), and so written back.  Nothing else of them changes.
     static void routes_as_kept(DeviceBlock& device) {
         for (Setting& setting : device.settings) {
