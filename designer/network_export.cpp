@@ -169,6 +169,7 @@ std::string exported_network_text(db::DatabaseSession& session, std::string_view
     build_routing_rows(session, devices);
 
     networkfiles::NetworkFileWriter writer;
+    writer.line(networkfiles::kExportedMark);
     std::vector<std::string> hosts;
     std::map<std::string, std::string> model_of_host;
     for (const auto& device : devices) {
@@ -187,6 +188,7 @@ std::string exported_network_text(db::DatabaseSession& session, std::string_view
                                       kIp + " AS i INNER JOIN " + kSubIntDet +
                                       " AS s ON i.\"index\" = s.ref ORDER BY s.rowid");
     for (; !sub.eof(); sub.move_next()) writer.subinterface(sub.text(0), sub.text(1), sub.field(2));
+    writer.line(networkfiles::kSubinterfacesEnd);
     return writer.take();
 }
 

@@ -16,9 +16,10 @@ class DatabaseSession;
 
 namespace vexlab::designer {
 
-// The exported file's text: the device blocks in the order the devices were
-// made, the routing, OSPF and EIGRP sections, the description (one blank
-// when there is none) and the sub-interface list.
+// The exported file's text: the mark of its form, the device blocks in the
+// order the devices were made, the routing, OSPF and EIGRP sections, the
+// description (one blank when there is none), the sub-interface list and the
+// line that ends it.
 std::string exported_network_text(db::DatabaseSession& session, std::string_view description);
 
 }  // namespace vexlab::designer

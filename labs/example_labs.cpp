@@ -165,62 +165,83 @@ bool readable(std::string_view line) {
 
 // Reads the lines as the tree does, and refuses what it could not show
 // whole: a header whose next line is no "sectionname" entry (its labs would
-// belong to no section, and the writers to the block before), a count
-// that is no whole number from 0 to kMostLabs or that is more than the labs
-// the section lists, a lab whose name line is not followed by its
-// "labpath" line, and any line it cannot read
-// (one that is no header, no entry and not blank: a header written
-// otherwise, a name with a second "=", a stray word), which passed over
-// would hide what it was meant to be.
-std::vector<Block> blocks_of(const Lines& file_lines, const std::string& path) {
-    auto refuse = [&](std::size_t line, std::string why) {
-        throw LabsListError(path, static_cast<int>(line) + 1, std::move(why));
-    };
-    const Lines lines = read_as_text(file_lines);
-    // A list of no section is an empty file or lines of blanks; anything else
-    // without a header is no list of labs (a file of NUL bytes, another
-    // text), and reading it as an empty one would let the editor write over it.
-    if (std::none_of(lines.begin(), lines.end(), is_header) &&
-        !std::all_of(lines.begin(), lines.end(), blank))
-        throw LabsListError(path, 0, "the file holds no \"[section]\" line");
-    auto check_readable = [&](std::size_t line) {
-        if (!readable(lines[line]))
-            refuse(line, "the line " + text::quoted(lines[line]) +
-                             " is no \"[section]\" line, no entry \"key = value\" and not "
-                             "empty");
-    };
-    std::vector<Block> blocks;
-    std::size_t i = 0;
-    for (; i < lines.size() && !is_header(lines[i]); ++i) check_readable(i);
-    while (i < lines.size()) {
+// belong to no section, and the writers to the block before), a line after
+// the name line that is no count line and not empty (it would be passed
+// over unread: a lab there would show nowhere), a count line anywhere else
+// or a name line not after its header (neither would count), a count that
+// is no whole number from 0 to kMostLabs or that is more than the labs the
+// section lists, a lab whose name line is not followed by its "labpath"
+// line, and any line it cannot read (one that is no header, no entry and
+// not blank: a header written otherwise, a name with a second "=", a stray
+// word), which passed over would hide what it was meant to be.
+class ListReader {
+public:
+    ListReader(const Lines& file_lines, const std::string& path)
+        : lines_(read_as_text(file_lines)), path_(path) {}
+
+    std::vector<Block> blocks() {
+        // A list of no section is an empty file or lines of blanks; anything
+        // else without a header is no list of labs (a file of NUL bytes,
+        // another text), and reading it as an empty one would let the editor
+        // write over it.
+        if (std::none_of(lines_.begin(), lines_.end(), is_header) &&
+            !std::all_of(lines_.begin(), lines_.end(), blank))
+            throw LabsListError(path_, 0, "the file holds no \"[section]\" line");
+        std::vector<Block> blocks;
+        std::size_t i = 0;
+        for (; i < lines_.size() && !is_header(lines_[i]); ++i) check_in_place(i, {});
+        while (i < lines_.size()) blocks.push_back(block(i));
+        return blocks;
+    }
+
+private:
+    [[noreturn]] void refuse(std::size_t line, std::string why) const {
+        throw LabsListError(path_, static_cast<int>(line) + 1, std::move(why));
+    }
+
+    std::string quoted_line(std::size_t line) const {
+        return "the line " + text::quoted(lines_[line]);
+    }
+
+    void check_readable(std::size_t line) const {
+        if (!readable(lines_[line]))
+            refuse(line, quoted_line(line) +
+                             " is no \"[section]\" line, no entry \"key = value\" and not empty");
+    }
+
+    // A line read where it stands: a section's name and its count count
+    // only in their place, right after the header and the name.
+    void check_in_place(std::size_t line, const std::string& section) const {
+        check_readable(line);
+        const Cut entry = cut(lines_[line]);
+        if (!entry.is(kLabCount) && !entry.is(kSectionName)) return;
+        refuse(line,
+               quoted_line(line) + " stands " +
+                   (section.empty() ? "before the first section"
+                                    : "in the section " + text::quoted(section)) +
+                   " where it does not count: " +
+                   (entry.is(kLabCount) ? "the number of labs stands right after the section's name"
+                                        : "a section's name stands right after its \"[section]\""));
+    }
+
+    // The block whose header is line `i`; `i` moves on to the next header.
+    Block block(std::size_t& i) const {
         Block block;
         block.header = i++;
-        if (i >= lines.size() || is_header(lines[i]) || cut(lines[i]).key != kSectionName)
+        if (i >= lines_.size() || is_header(lines_[i]) || cut(lines_[i]).key != kSectionName)
             refuse(block.header, "\"[section]\" is not followed by its \"sectionname\" line");
         // The name line need not hold exactly one "=": its second part is
         // the name.
         block.name_line = i;
-        block.name = cut(lines[i++]).value;
-        if (i < lines.size() && !is_header(lines[i])) {
-            check_readable(i);
-            // The count line is used up whatever else it holds.
-            if (const Cut count = cut(lines[i]); count.is(kLabCount)) {
-                const std::optional<int> n = lab_count(count.value);
-                if (!n)
-                    refuse(i, "the number of labs " + text::quoted(count.value) +
-                                  " is not a count from 0 to " + std::to_string(kMostLabs));
-                block.count_line = i;
-                block.count = *n;
-            }
-            ++i;
-        }
-        for (; i < lines.size() && !is_header(lines[i]); ++i) {
-            check_readable(i);
-            if (!cut(lines[i]).is(kLabName)) continue;
+        block.name = cut(lines_[i++]).value;
+        if (i < lines_.size() && !is_header(lines_[i]) && !blank(lines_[i])) count_line(block, i++);
+        for (; i < lines_.size() && !is_header(lines_[i]); ++i) {
+            check_in_place(i, block.name);
+            if (!cut(lines_[i]).is(kLabName)) continue;
             // A lab is its name and its page: without the page line the
             // browser would open nothing for it.
-            if (!page_line(lines, i))
-                refuse(i, "the lab " + text::quoted(cut(lines[i]).value) +
+            if (!page_line(lines_, i))
+                refuse(i, "the lab " + text::quoted(cut(lines_[i]).value) +
                               " has no \"labpath\" line after it");
             block.all_labs.push_back(i);
             if (static_cast<int>(block.shown_labs.size()) < block.count)
@@ -233,9 +254,31 @@ std::vector<Block> blocks_of(const Lines& file_lines, const std::string& path) {
                                           std::to_string(block.count) + " labs and lists " +
                                           std::to_string(block.all_labs.size()));
         block.end = i;
-        blocks.push_back(std::move(block));
+        return block;
     }
-    return blocks;
+
+    // The line after the name line, when it is not empty: the count line.
+    void count_line(Block& block, std::size_t line) const {
+        check_readable(line);
+        const Cut count = cut(lines_[line]);
+        if (!count.is(kLabCount))
+            refuse(line, quoted_line(line) + " follows the name of the section " +
+                             text::quoted(block.name) +
+                             ", where only its \"NumberOfLabs\" line may stand");
+        const std::optional<int> n = lab_count(count.value);
+        if (!n)
+            refuse(line, "the number of labs " + text::quoted(count.value) +
+                             " is not a count from 0 to " + std::to_string(kMostLabs));
+        block.count_line = line;
+        block.count = *n;
+    }
+
+    const Lines lines_;
+    const std::string& path_;
+};
+
+std::vector<Block> blocks_of(const Lines& file_lines, const std::string& path) {
+    return ListReader(file_lines, path).blocks();
 }
 
 // The list as the tree reads it: its bytes, its lines and its section
@@ -340,18 +383,24 @@ Lines with_section_removed(const Lines& in, const std::vector<Block>& blocks, co
     return out;
 }
 
+// A section left with no lab shown loses its count line; when a line that
+// is not empty would then follow its name (a lab the count kept hidden), an
+// empty line takes the count line's place, where the reader takes no line
+// but the count.
 Lines with_lab_removed(const Lines& in, const Block& block, std::size_t lab) {
     Lines out = in;
     const std::size_t last = taken_page_line(lab);
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(lab),
               out.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    // A shown lab has its count line, which stands before it.
-    if (block.count_line) {
-        if (block.count - 1 > 0)
-            out[*block.count_line] = entry_line(kLabCount, std::to_string(block.count - 1));
-        else
-            out.erase(out.begin() + static_cast<std::ptrdiff_t>(*block.count_line));
-    }
+    // A shown lab has its count line, which stands right after the name.
+    if (!block.count_line) return out;
+    const std::size_t count = *block.count_line;
+    if (block.count - 1 > 0)
+        out[count] = entry_line(kLabCount, std::to_string(block.count - 1));
+    else if (count + 1 < out.size() && !blank(out[count + 1]) && !is_header(out[count + 1]))
+        out[count].clear();
+    else
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(count));
     return out;
 }
 

@@ -17,7 +17,9 @@
 //     <empty line>
 //
 // An entry line holds exactly one "="; its key and value are trimmed of
-// blanks.  Names compare exactly, letter case included, in the form the tree
+// blanks.  After the name line only the count line or an empty line may
+// stand; a count or name line anywhere else is refused, as is every line the
+// reader would pass over unread.  Names compare exactly, letter case included, in the form the tree
 // shows them: a typed " Routing" is the section "Routing".  A rewrite builds the
 // whole new text first, keeps the file byte for byte as it was in
 // "labs-sim1.txt" beside it and replaces "labs-sim.txt" in one step, so a
@@ -51,10 +53,12 @@ struct LabSection {
     std::vector<std::string> labs;  // the labs the tree shows, in file order
 };
 
-// A list the reader will not show: a header without its name line, a count
-// that is no count or counts more labs than the section lists, a lab
-// without its page line, a file of no header that holds more than empty
-// lines, or a folder in the file's place.  Nothing was changed.
+// A list the reader will not show: a header without its name line, a line
+// after the name line that is no count line and not empty, a count or name
+// line out of its place, a count that is no count or counts more labs than
+// the section lists, a lab without its page line, a file of no header that
+// holds more than empty lines, or a folder in the file's place.  Nothing was
+// changed.
 class LabsListError : public platform::FileRefusal {
 public:
     LabsListError(std::string path, int line, std::string reason)
@@ -137,7 +141,9 @@ public:
     // Adds the lab after the labs the section shows and raises its count.
     SaveResult add_lab(const SectionRef& section, std::string_view lab_name, std::string_view page);
     SaveResult remove_section(const SectionRef& section);
-    // Removes the lab and lowers its section's count.
+    // Removes the lab and lowers its section's count (a count of none goes,
+    // or gives way to an empty line where a hidden lab would follow the
+    // name).
     SaveResult remove_lab(const LabRef& lab);
     SaveResult rename_section(const SectionRef& section, std::string_view new_name);
     // Replaces the lab's two lines in place; the count is not touched.

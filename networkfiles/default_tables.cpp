@@ -394,6 +394,7 @@ std::optional<std::string> default_network_fault(db::DatabaseSession& session) {
 
     DefaultNetworkText text;
     NetworkFileWriter& writer = text.writer();
+    writer.line(kConfigurationMark);
     write_device_blocks(session, settings, devices, device_rows, text);
     text.from(table_named(settings));
     writer.line(std::string(kNetpathKey) + ":");

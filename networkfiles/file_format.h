@@ -61,13 +61,29 @@ inline constexpr DumpSection kDumpSections[] = {
     {"<network statements>", "network_statement", false, DumpKind::Insert},
 };
 inline constexpr std::size_t kDumpCount = std::size(kDumpSections);
-// Files of earlier versions end after these dumps: they hold no network
+// Files of earlier versions may end after these dumps: they hold no network
 // statements, which the load then works out from the routing views.
 inline constexpr std::size_t kEarlierDumpCount = kDumpCount - 1;
-// The line that ends the network statements, the last section: a file cut
-// anywhere inside it lacks the line, where a file that simply ended after
-// a record could not be told from a whole one.
+// The line that ends the network statements, the last section of a
+// configuration file, and the one that ends the subinterfaces, the last of
+// an exported file: a file cut anywhere inside its last section lacks it,
+// where a file that simply ended after a record could not be told from a
+// whole one.
 inline constexpr std::string_view kStatementsEnd = "<end of network statements>";
+inline constexpr std::string_view kSubinterfacesEnd = "<end of subint information>";
+
+// The first line of a network file of the current form: the kind of file and
+// the number of its form.  It tells the reader that the file ends with its
+// end line, so that a file cut short is refused, naming the line where it
+// ends.  A file without it is one an earlier version wrote and is read as
+// that version wrote it: a configuration file without the network
+// statements or with no line after them, MAC and port-security records
+// without their switch, an exported file that ends after its last
+// subinterface record.  A first line of the same beginning and another
+// kind or number is no file this version reads.
+inline constexpr std::string_view kMarkBeginning = "vexlab ";
+inline constexpr std::string_view kConfigurationMark = "vexlab configuration form 2";
+inline constexpr std::string_view kExportedMark = "vexlab exported network form 2";
 
 // The name of a dump's table under a table set ("frame_map_def" while the
 // default network is shown).

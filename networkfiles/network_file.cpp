@@ -41,6 +41,12 @@ public:
             if (!lines_[i].empty()) return false;
         return true;
     }
+    // Only empty lines follow the next one.
+    bool only_blank_after_next() const {
+        for (std::size_t i = pos_ + 1; i < lines_.size(); ++i)
+            if (!lines_[i].empty()) return false;
+        return true;
+    }
     std::string_view peek() const { return lines_[pos_]; }
     // The line after the one read last, if there is one.
     std::optional<std::string_view> following() const {
@@ -76,6 +82,7 @@ public:
 
     NetworkFile run() {
         if (lines_.at_end()) refuse(0, "the file is empty");
+        form_mark();
         device_part();
         for (std::size_t v = 0; v < 3; ++v) {
             const std::string_view end =
@@ -90,6 +97,7 @@ public:
         } else
             subinterfaces();
         check_references();
+        if (configuration) check_statements_as_typed();
         for (std::size_t view = 0; view < 3; ++view) in_index_order(view);
         return std::move(file_);
     }
@@ -99,6 +107,25 @@ private:
         if (lines_.at_end())
             refuse(lines_.number(), "the file ends before the line " + quoted(awaited));
         return lines_.next();
+    }
+
+    // ------------------------------------------------------------ the form
+
+    // The first line: the mark of a file of the current form, or a line of
+    // a file an earlier version wrote.
+    void form_mark() {
+        const bool configuration = file_.kind == NetworkFileKind::Configuration;
+        const std::string_view mark = configuration ? kConfigurationMark : kExportedMark;
+        const std::string_view first = lines_.peek();
+        if (first == mark) {
+            lines_.next();
+            file_.marked = true;
+            return;
+        }
+        if (first.substr(0, kMarkBeginning.size()) == kMarkBeginning)
+            refuse(1, "the first line " + quoted(first) + " is not that of " +
+                          (configuration ? "a configuration file" : "an exported network file") +
+                          " this version reads, " + quoted(mark));
     }
 
     // ------------------------------------------------------------ devices
@@ -120,6 +147,7 @@ private:
         }
         if (file_.devices.empty()) refuse(lines_.number(), "the file holds no device");
         check_host_name(file_.devices.back());
+        for (DeviceBlock& device : file_.devices) routes_as_kept(device);
         if (file_.kind == NetworkFileKind::Configuration && !file_.picture_path)
             refuse(lines_.number(), "the line " + quoted(kNetpathKey) + " is missing");
     }
@@ -254,6 +282,29 @@ private:
                                     "): the settings follow the order of the settings table");
     }
 
+    // A router keeps a typed distance as its number, and its further routes
+    // one a line in one form, as route_line writes them: the values of a file
+    // are kept so too ("010" is 10, a line's "05" is 5, a distance of 1 is no
+    // word at all), and so written back.  Nothing else of them changes.
+    static void routes_as_kept(DeviceBlock& device) {
+        for (Setting& setting : device.settings) {
+            if (text::iequals(setting.key, state::kRouteDistanceKey)) {
+                const auto distance = state::route_distance(setting.value);
+                setting.value = state::distance_value(distance.value_or(state::kStaticDistance));
+            } else if (text::iequals(setting.key, state::kMoreRoutesKey)) {
+                if (no_more_routes(setting.value)) {
+                    setting.value = state::marker::kNill;
+                    continue;
+                }
+                std::string value;
+                for (const auto& route : state::configured_routes({}, {}, {}, setting.value))
+                    value +=
+                        (value.empty() ? "" : std::string(kLineEnd)) + state::route_line(route);
+                setting.value = value;
+            }
+        }
+    }
+
     // Every device has a host name: the console's prompt.
     void check_host_name(const DeviceBlock& block) {
         const auto setting =
@@ -348,25 +399,25 @@ private:
 
     // ------------------------------------------------------------ table dumps
 
+    // The dumps in their order.  A file of an earlier version may end after
+    // the NAT pools, or after the last network statement; one of the
+    // current form ends with the line that ends the statements.
     void dumps() {
         for (std::size_t d = 0; d < kDumpCount; ++d) {
             const std::string_view header = kDumpSections[d].header;
-            const std::string_view end =
-                d + 1 < kDumpCount ? kDumpSections[d + 1].header : kStatementsEnd;
+            const bool last = d + 1 == kDumpCount;
+            const std::string_view end = last ? kStatementsEnd : kDumpSections[d + 1].header;
             const TableShape& shape = shapes_.dumps[d];
             auto& rows = file_.dumps[d];
             while (true) {
-                if (d + 1 == kEarlierDumpCount && lines_.only_blank_left())
-                    return;  // a file of an earlier version ends here
+                if (!file_.marked && d + 1 >= kEarlierDumpCount && lines_.only_blank_left()) return;
                 if (lines_.at_end())
                     refuse(lines_.number(), "the file ends before the line " + quoted(end));
                 if (lines_.peek() == end) {
                     lines_.next();
-                    if (d + 1 == kEarlierDumpCount) file_.holds_statements = true;
-                    if (end == kStatementsEnd && !lines_.only_blank_left())
-                        refuse(lines_.next_number(),
-                               "a line after " + quoted(kStatementsEnd) +
-                                   ", which ends the file: " + quoted(lines_.peek()));
+                    file_.holds_statements = file_.holds_statements || d + 1 == kEarlierDumpCount;
+                    if (last) end_of_file(kStatementsEnd);
+                    file_.statements_ended = last;
                     break;
                 }
                 // A record is as long as its table is wide, so a value that
@@ -389,6 +440,13 @@ private:
         }
     }
 
+    // The line that ends the file: only empty lines may follow it.
+    void end_of_file(std::string_view end) {
+        if (!lines_.only_blank_left())
+            refuse(lines_.next_number(), "a line after " + quoted(end) +
+                                             ", which ends the file: " + quoted(lines_.peek()));
+    }
+
     // A record of the dump `d`.  The MAC and port-security records of files
     // of earlier versions end one value short, without the switch that holds
     // the row: the row is read with no switch, which every switch lists.
@@ -398,7 +456,7 @@ private:
             const auto line = lines_.ahead(n);
             return line && line->substr(0, kEndOfRecord.size()) == kEndOfRecord;
         };
-        if ((table == "mac_addr" || table == "port_security") && !shape.empty() &&
+        if (!file_.marked && (table == "mac_addr" || table == "port_security") && !shape.empty() &&
             shape.back().name == "device" && !ends_record(shape.size()) &&
             ends_record(shape.size() - 1)) {
             TableShape earlier(shape.begin(), shape.end() - 1);
@@ -454,13 +512,113 @@ private:
         }
     }
 
+    // The statements of each router as the console keeps them typed in file
+    // order: none twice, no OSPF statement that one of another area before
+    // it covers, and none of a process that enrols none of the router's
+    // interfaces in the file while the statement covers one of them (typed,
+    // it would have enrolled that interface: the file shows the router
+    // running no such process).
+    void check_statements_as_typed() {
+        const std::size_t d = kDumpCount - 1;
+        const TableShape& shape = shapes_.dumps[d];
+        const int router = column_position(shape, "dev_ref");
+        const int protocol = column_position(shape, "protocol");
+        const int network = column_position(shape, "network");
+        const int wildcard = column_position(shape, "wildcard");
+        const int area = column_position(shape, "area");
+        if (std::min({router, protocol, network, wildcard, area}) < 0) return;
+        std::map<std::pair<std::int64_t, commands::RoutingProtocol>,
+                 std::vector<commands::NetworkStatement>>
+            kept;
+        std::map<std::pair<std::int64_t, commands::RoutingProtocol>, std::vector<int>> lines;
+        for (std::size_t r = 0; r < file_.dumps[d].size(); ++r) {
+            const auto& row = file_.dumps[d][r];
+            const int first = file_.dump_lines[d][r];
+            const commands::NetworkStatement statement{
+                commands::routing_protocol_of(row[protocol].to_text()), row[network].to_text(),
+                row[wildcard].to_text(), row[area].to_text()};
+            const std::int64_t device = row[router].to_int();
+            const std::string shown =
+                quoted(statement_text(statement)) + " of " + quoted(router_name(device));
+            auto& earlier = kept[{device, statement.protocol}];
+            auto& earlier_lines = lines[{device, statement.protocol}];
+            for (std::size_t e = 0; e < earlier.size(); ++e)
+                if (earlier[e] == statement)
+                    refuse(first, "the network statement " + shown + " is given twice (line " +
+                                      std::to_string(earlier_lines[e]) + ")");
+            if (statement.protocol == commands::RoutingProtocol::Ospf)
+                if (const auto ignored = commands::ignored_ospf_statement(earlier, statement))
+                    refuse(first + network, "the network statement " + shown +
+                                                " is one the router does not keep: " + *ignored);
+            if (const auto covered = covered_without_process(device, statement))
+                refuse(first + network, "the network statement " + shown +
+                                            " covers its interface " + *covered +
+                                            ", which the file enrols in no such process: the "
+                                            "router runs none there");
+            earlier.push_back(statement);
+            earlier_lines.push_back(first);
+        }
+    }
+
+    static std::string statement_text(const commands::NetworkStatement& statement) {
+        std::string text = "network " + statement.network;
+        if (statement.protocol == commands::RoutingProtocol::Ospf)
+            text += " " + statement.wildcard + " area " + statement.area;
+        return text;
+    }
+
+    std::string router_name(std::int64_t device) const {
+        for (const auto& record : file_.views[0])
+            if (record.dev_no == device) return record.dev_name;
+        return std::to_string(device);
+    }
+
+    // When the process's view enrols none of the router's interfaces, the
+    // first of them the statement covers, as "name" (address); else nothing.
+    std::optional<std::string> covered_without_process(
+        std::int64_t router, const commands::NetworkStatement& statement) const {
+        const std::size_t view = statement.protocol == commands::RoutingProtocol::Rip    ? 0
+                                 : statement.protocol == commands::RoutingProtocol::Ospf ? 1
+                                                                                         : 2;
+        const int enrolled = column_position(shapes_.views[view], "nw_protocol");
+        const std::string letter = commands::protocol_letter(statement.protocol);
+        if (enrolled < 0) return std::nullopt;
+        for (const auto& record : file_.views[view])
+            if (record.dev_no == router && record.values[enrolled].to_text() == letter)
+                return std::nullopt;
+        const TableShape& shape = shapes_.views[0];
+        const int name = column_position(shape, "int_name");
+        const int ip = column_position(shape, "ip");
+        const int mask = column_position(shape, "mask");
+        if (std::min({name, ip, mask}) < 0) return std::nullopt;
+        for (const auto& record : file_.views[0]) {
+            const std::string address = record.values[ip].to_text();
+            const std::string bits = record.values[mask].to_text();
+            if (record.dev_no == router && platform::parse_ipv4(address) &&
+                platform::parse_ipv4(bits) && commands::statement_covers(statement, address, bits))
+                return quoted(record.values[name].to_text()) + " (" + address + ")";
+        }
+        return std::nullopt;
+    }
+
     // ------------------------------------------------------------ subinterfaces
 
+    // The subinterface records up to the end of the file, or in a file of
+    // the current form up to the line that ends them.  That line followed by
+    // more than empty lines is the record of a device of that name.
     void subinterfaces() {
         const TableShape& shape = shapes_.frame_map;
         const std::set<std::string> frame_relay = frame_relay_interfaces();
-        while (!lines_.at_end()) {
-            if (lines_.only_blank_left()) return;
+        while (true) {
+            if (!file_.marked && lines_.only_blank_left()) return;
+            if (lines_.at_end())
+                refuse(lines_.number(),
+                       "the file ends before the line " + quoted(kSubinterfacesEnd));
+            if (file_.marked && lines_.peek() == kSubinterfacesEnd &&
+                lines_.only_blank_after_next()) {
+                lines_.next();
+                return;
+            }
             const std::string_view header = lines_.next();
             if (header.empty() || header[0] != '<')
                 refuse(lines_.number(),
@@ -623,9 +781,10 @@ private:
     }
 
     // What a dumped row names: a device of the routing or the OSPF view, by
-    // number or (in a text column) by name, a router, or the index of a
-    // router's interface.
-    enum class Names { Device, OspfDevice, Router, RouterInterface };
+    // number or (in a text column) by name, a router, the index of a
+    // router's interface, or a switch by its name exactly as its block gives
+    // it (or none: the rows of an earlier version's file name no switch).
+    enum class Names { Device, OspfDevice, Router, RouterInterface, Switch };
     struct DumpReference {
         std::string_view header;
         std::string_view column;
@@ -641,6 +800,8 @@ private:
         {"Access list", "ref_devce", Names::Device},
         {"nat pool", "dev_ref", Names::Device},
         {"<network statements>", "dev_ref", Names::Router},
+        {"<mac information>", "device", Names::Switch},
+        {"<port security>", "device", Names::Switch},
     };
 
     // What the dumped rows may name, gathered once from the routing and
@@ -653,6 +814,7 @@ private:
         DevicesOf routing, ospf;
         std::set<std::int64_t> routers;            // by number
         std::set<std::int64_t> router_interfaces;  // by interface index
+        std::set<std::string> switches;            // by name, exactly
     };
 
     DumpTargets dump_targets() const {
@@ -670,6 +832,8 @@ private:
             targets.ospf.numbers.insert(record.dev_no);
             targets.ospf.names.insert(text::lower(record.dev_name));
         }
+        for (const DeviceBlock& device : file_.devices)
+            if (device.kind == state::DeviceKind::Switch) targets.switches.insert(device.name);
         return targets;
     }
 
@@ -702,6 +866,9 @@ private:
             case Names::RouterInterface:
                 return "the interface index " + shown +
                        ", which is no router interface of the file";
+            case Names::Switch:
+                return "the device " + shown +
+                       ", which is no switch of the file by the name its block gives it";
         }
         return "the device " + shown + ", which the file does not hold";
     }
@@ -724,6 +891,8 @@ private:
                 return targets.routers.count(value.to_int()) > 0;
             case Names::RouterInterface:
                 return targets.router_interfaces.count(value.to_int()) > 0;
+            case Names::Switch:
+                return value.to_text().empty() || targets.switches.count(value.to_text()) > 0;
         }
         return false;
     }

@@ -5,10 +5,15 @@
 // settings table's order, a record with too few or too many values, a bad
 // number, an unknown model, a device named twice or by a name the tables
 // cannot hold), or whose records name what the file does not hold (a
-// device, the far end of a connection, an interface index), is refused
-// with the line where the fault shows.  The records of each routing
-// view come out in the order of their interface index, the order the
-// writers give them.
+// device, the far end of a connection, an interface index, a switch by its
+// exact name) or what the console would not take (a network statement the
+// router would not keep typed), is refused with the line where the fault
+// shows.  A file of the current form (its first line the mark of its form,
+// see kConfigurationMark) must end with its end line; a file without the
+// mark is read in the form of the earlier version that wrote it.  The
+// records of each routing view come out in the order of their interface
+// index, the order the writers give them; static routes' values come out in
+// the one form the router keeps them.
 
 #include <array>
 #include <cstdint>
@@ -95,9 +100,16 @@ struct NetworkFile {
     std::array<DumpRows, kDumpCount> dumps;               // configuration files
     std::array<std::vector<int>, kDumpCount> dump_lines;  // the first line of each dumped row
     std::vector<SubinterfaceRecord> subinterfaces;        // exported files
+    // The file is of the current form: its first line is the mark of its
+    // kind, and it ends with its end line (see kConfigurationMark).
+    bool marked = false;
     // The file holds the network statements' dump (a configuration file of
-    // this version; not an exported file or one of an earlier version).
+    // this version or of an earlier one that wrote them; not an exported
+    // file) ...
     bool holds_statements = false;
+    // ... and the line that ends them, which a file of the current form
+    // always holds.
+    bool statements_ended = false;
 };
 
 // The columns the records of a file fill: the three interface tables, the

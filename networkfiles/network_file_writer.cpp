@@ -100,6 +100,7 @@ std::string configuration_file_text(db::DatabaseSession& session,
                                     const state::NetworkTableSet& tables,
                                     const state::LoadedNetwork& network) {
     NetworkFileWriter writer;
+    writer.line(kConfigurationMark);
     auto model_of = [&session](const std::string& device) {
         return session
             .scalar("SELECT Dev_cat FROM " + db::quote_identifier("device") +
@@ -123,6 +124,8 @@ std::string configuration_file_text(db::DatabaseSession& session,
 
 std::string network_file_text(const NetworkFile& file) {
     NetworkFileWriter writer;
+    const bool configuration = file.kind == NetworkFileKind::Configuration;
+    if (file.marked) writer.line(configuration ? kConfigurationMark : kExportedMark);
     for (const DeviceBlock& device : file.devices) {
         writer.line("<" + device.model + ">");
         writer.line("[" + device.name + "]");
@@ -138,7 +141,7 @@ std::string network_file_text(const NetworkFile& file) {
         }
     }
     writer.description(file.description);
-    if (file.kind == NetworkFileKind::Configuration) {
+    if (configuration) {
         const std::size_t dumps = file.holds_statements ? kDumpCount : kEarlierDumpCount;
         for (std::size_t d = 0; d < dumps; ++d) {
             writer.line(kDumpSections[d].header);
@@ -147,7 +150,7 @@ std::string network_file_text(const NetworkFile& file) {
                 writer.line(kEndOfRecord);
             }
         }
-        if (file.holds_statements) writer.line(kStatementsEnd);
+        if (file.statements_ended) writer.line(kStatementsEnd);
     } else {
         writer.line(kSubinterfaceHeader);
         for (const SubinterfaceRecord& record : file.subinterfaces) {
@@ -155,6 +158,7 @@ std::string network_file_text(const NetworkFile& file) {
             writer.line(record.interface);
             for (const db::Value& value : record.values) writer.value(value);
         }
+        if (file.marked) writer.line(kSubinterfacesEnd);
     }
     return writer.take();
 }

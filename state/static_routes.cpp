@@ -25,14 +25,13 @@ void add_if_complete(std::vector<ConfiguredRoute>& routes, std::string_view netw
             {std::string(network), std::string(mask), std::string(next_hop), distance});
 }
 
-// A route's line under the further routes' key.
+}  // namespace
+
 std::string route_line(const ConfiguredRoute& route) {
     std::string line = route.network + " " + route.mask + " " + route.next_hop;
     if (route.distance != kStaticDistance) line += " " + std::to_string(route.distance);
     return line;
 }
-
-}  // namespace
 
 std::optional<int> route_distance(std::string_view text) {
     if (text.empty() || text.size() > 3) return std::nullopt;

@@ -64,6 +64,10 @@ std::vector<ConfiguredRoute> configured_routes(std::string_view network, std::st
 // each, lines joined by CR LF; "nill" when there are none.
 std::string more_routes_value(const std::vector<ConfiguredRoute>& routes);
 
+// A route as its line under the further routes' key: its three addresses
+// and, when it is not 1, its distance, one blank between each.
+std::string route_line(const ConfiguredRoute& route);
+
 // The device's routes, read from its settings.
 std::vector<ConfiguredRoute> read_static_routes(const DeviceSettings& settings);
 

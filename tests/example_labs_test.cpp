@@ -93,9 +93,6 @@ TEST_F(LabsFile, TreeShowsSectionsAndTheirCountedLabs) {
          "[section]\nsectionname = A\nNumberOfLabs = 2\nlabname = x\nlabpath = p\nlabname = "
          "y\nlabpath = p\nlabname = z\nlabpath = p\n",
          {{"A", {"x", "y"}}}},
-        {"name line followed directly by a lab",
-         "[section]\nsectionname = A\nlabname = x\nlabpath = p\n",
-         {{"A", {}}}},
         {"entries of other keys before the first header, blanks around names",
          "note = a hand's\n\n[section]\nsectionname =   Spaced  \nNumberOfLabs = 1\nlabname =  x "
          "\nlabpath = p\n",
@@ -178,6 +175,20 @@ TEST_F(LabsFile, ListsTheTreeCannotShowWholeAreRefusedWithTheirLine) {
          "the line \"A note before the first header\" is no"},
         {"stray-line-in-a-block@6.txt", "the line \"stray line\" is no"},
         {"stray-line-in-the-place-of-the-count@3.txt", "the line \"some words\" is no"},
+        // After its name a section holds its count or nothing: a line there
+        // would be passed over unread, and a lab there shown nowhere (Add
+        // Lab would then write a list with a lab of no page).
+        {"lab-right-after-the-name@3.txt",
+         "the line \"labname = Orphan\" follows the name of the section \"A\", where only its "
+         "\"NumberOfLabs\" line may stand"},
+        {"other-entry-right-after-the-name@3.txt", "the line \"note = x\" follows the name"},
+        // A count or a name anywhere else would not count.
+        {"second-count-line@6.txt",
+         "the line \"NumberOfLabs = 7\" stands in the section \"A\" where it does not count"},
+        {"name-line-inside-a-block@6.txt",
+         "the line \"sectionname = B\" stands in the section \"A\" where it does not count"},
+        {"count-line-before-the-first-header@1.txt",
+         "the line \"NumberOfLabs = 1\" stands before the first section"},
     };
     const std::filesystem::path folder =
         std::filesystem::path(VEXLAB_FIXTURES_DIR) / "malformed" / "labs-list";
@@ -400,8 +411,7 @@ TEST_F(LabsFile, WritersLeaveTheLayoutTheReadersExpect) {
          "[section]\nsectionname = A\n\n[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = "
          "x\nlabpath = /x.html\n\n"},
         // Every line the edit does not change is written back: a count
-        // line of another section, one that is no count line of its own
-        // block, the byte-order mark at the start.
+        // line of another section, the byte-order mark at the start.
         {"add a lab above a section whose header has a blank after it",
          "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\n\n[section] "
          "\nsectionname = B\nNumberOfLabs = 1\nlabname = y\nlabpath = q\n",
@@ -411,14 +421,13 @@ TEST_F(LabsFile, WritersLeaveTheLayoutTheReadersExpect) {
          "[section]\nsectionname = A\nNumberOfLabs = 2\nlabname = x\nlabpath = p\nlabname = "
          "z\nlabpath = r\n\n[section] \nsectionname = B\nNumberOfLabs = 1\nlabname = y\nlabpath = "
          "q\n"},
-        {"add a lab to a block with a second count line",
-         "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\nNumberOfLabs = "
-         "7\n",
+        {"add a lab to a section whose labs the missing count hides",
+         "[section]\nsectionname = A\n\nlabname = h\nlabpath = q\n",
          [](auto& f) {
-             return f.add_lab({0, "A"}, "y", "q");
+             return f.add_lab({0, "A"}, "y", "r");
          },
-         "[section]\nsectionname = A\nNumberOfLabs = 2\nlabname = x\nlabpath = p\nlabname = "
-         "y\nlabpath = q\nNumberOfLabs = 7\n"},
+         "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = y\nlabpath = "
+         "r\n\nlabname = h\nlabpath = q\n"},
         {"add a lab to a list that starts with a byte-order mark",
          "\xEF\xBB\xBF[section]\nsectionname = A\n",
          [](auto& f) {
@@ -474,6 +483,16 @@ TEST_F(LabsFile, WritersLeaveTheLayoutTheReadersExpect) {
          },
          "[section]\nsectionname = A\nNumberOfLabs = 2\nlabname = x\nlabpath = p\nlabname = "
          "y\nlabpath = q\n\n[section]\nsectionname = B\n"},
+        // Only the count may stand after the name: when the section shows
+        // no lab any more and a lab the count hid would follow the name, an
+        // empty line takes the count line's place.
+        {"remove the last shown lab before a hidden one",
+         "[section]\nsectionname = A\nNumberOfLabs = 1\nlabname = x\nlabpath = p\nlabname = "
+         "h\nlabpath = q\n",
+         [](auto& f) {
+             return f.remove_lab({{0, "A"}, 0, "x"});
+         },
+         "[section]\nsectionname = A\n\nlabname = h\nlabpath = q\n"},
         {"remove the second of two labs of one name and lower the count",
          "[section]\nsectionname = A\nNumberOfLabs = 3\nlabname = x\nlabpath = p\nlabname = "
          "x\nlabpath = q\nlabname = y\nlabpath = r\n",
@@ -506,6 +525,7 @@ TEST_F(LabsFile, WritersLeaveTheLayoutTheReadersExpect) {
         ExampleLabsFile file = with(c.before);
         ASSERT_TRUE(c.edit(file));
         EXPECT_EQ(text(), crlf(c.after));
+        EXPECT_NO_THROW(file.read_lab_tree());
     }
 }
 
@@ -664,7 +684,7 @@ TEST_F(LabsFile, StrayCarriageReturnsEndLinesAsEditorsShowThem) {
 
     // A CR inside a name line ends the name where an editor shows it end;
     // what follows it is a line of its own.
-    with("[section]\nsectionname = Shown\rnote = Hidden\n");
+    with("[section]\nsectionname = Shown\rNumberOfLabs = 0\n");
     EXPECT_EQ(labs.read_lab_tree().front().name, "Shown");
 }
 

@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,73 @@ std::string folder_state(const std::filesystem::path& folder, const std::string&
     return state;
 }
 
+// Every edit the editor's windows make, each on a copy of a list the reader
+// accepted: the list it writes reads back as the tree the edit makes of the
+// one shown.  The first and the last section, and the first and the last
+// lab of each, are edited.
+std::vector<std::string> edit_faults(const std::string& bytes,
+                                     const std::vector<labs::LabSection>& tree,
+                                     const std::filesystem::path& program) {
+    using Tree = std::vector<labs::LabSection>;
+    labs::ExampleLabsFile list(program.string());
+    std::vector<std::string> faults;
+    auto check = [&](const std::string& what, const std::function<labs::SaveResult()>& edit,
+                     const Tree& expected) {
+        write_bytes(list.path(), bytes);
+        if (const auto written = edit(); !written) {
+            faults.push_back(what + " was not written: " + written.error);
+            return;
+        }
+        try {
+            const std::string read = tree_text(list.read_lab_tree());
+            if (read != tree_text(expected))
+                faults.push_back(what + " reads back as\n" + read + "not as\n" +
+                                 tree_text(expected));
+        } catch (const labs::LabsListError& error) {
+            faults.push_back(what + " wrote a list the reader refuses: " + error.message());
+        }
+    };
+    Tree appended = tree;
+    appended.push_back({"Appended", {}});
+    check(
+        "Add Section", [&] { return list.append_section("Appended"); }, appended);
+    std::set<std::size_t> sections;
+    if (!tree.empty()) sections = {0, tree.size() - 1};
+    for (const std::size_t s : sections) {
+        const labs::SectionRef section{s, tree[s].name};
+        Tree changed = tree;
+        changed[s].labs.push_back("Added");
+        if (tree[s].labs.size() < static_cast<std::size_t>(labs::kMostLabs))
+            check(
+                "Add Lab in " + section.name,
+                [&] { return list.add_lab(section, "Added", "/added.html"); }, changed);
+        changed = tree;
+        changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(s));
+        check(
+            "Delete of " + section.name, [&] { return list.remove_section(section); }, changed);
+        changed = tree;
+        changed[s].name = "Renamed";
+        check(
+            "Edit of " + section.name, [&] { return list.rename_section(section, " Renamed "); },
+            changed);
+        std::set<std::size_t> shown;
+        if (!tree[s].labs.empty()) shown = {0, tree[s].labs.size() - 1};
+        for (const std::size_t l : shown) {
+            const labs::LabRef lab{section, l, tree[s].labs[l]};
+            changed = tree;
+            changed[s].labs.erase(changed[s].labs.begin() + static_cast<std::ptrdiff_t>(l));
+            check(
+                "Delete of " + lab.name, [&] { return list.remove_lab(lab); }, changed);
+            changed = tree;
+            changed[s].labs[l] = "Replaced";
+            check(
+                "Edit of " + lab.name,
+                [&] { return list.replace_lab(lab, "Replaced", "/replaced.html"); }, changed);
+        }
+    }
+    return faults;
+}
+
 // The example-labs list, read from its name in the program folder.  It is
 // written back as the editor's Edit writes a section kept under its own name,
 // which rewrites the whole list; a list of no section stays as it is.
@@ -518,8 +586,11 @@ TEST(FileFuzz, ExampleLabsListsIntoTheirReader) {
     // No section of the file is hidden or merged into another, and the
     // editor finds each section and lab it shows at its place, by the name
     // shown: the one it changes or removes, and the one a new name repeats.
+    // Each edit writes a list that reads back as the tree it makes.
+    test::TempDir edits;
     reader.faults = [&] {
-        std::vector<std::string> faults;
+        std::vector<std::string> faults =
+            edit_faults(test::read_file(list.path()), tree, edits.path());
         const std::size_t headers = headers_in(test::read_file(list.path()));
         if (headers != tree.size())
             faults.push_back(std::to_string(headers) + " headers show " +

@@ -260,9 +260,11 @@ TEST_F(NetworkFiles, SavingTheDefaultNetworkWritesItsWorkingColumnsAndEverySecti
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
         if (lines[i].size() > 2 && lines[i][0] == '[') blocks.push_back(lines[i]);
     EXPECT_EQ(blocks, (std::vector<std::string>{"[R1]", "[R2]", "[R3]", "[2950]", "[PC]"}));
-    EXPECT_EQ(lines[0], "<2501>");
-    EXPECT_EQ(lines[1], "[R1]");
-    EXPECT_EQ(lines[2], "hostname:R1");
+    // The mark of the file's form first.
+    EXPECT_EQ(lines[0], "vexlab configuration form 2");
+    EXPECT_EQ(lines[1], "<2501>");
+    EXPECT_EQ(lines[2], "[R1]");
+    EXPECT_EQ(lines[3], "hostname:R1");
 
     // The sections in their fixed order, the last one the network statements
     // (after "nat pool", where files of earlier versions end).
@@ -329,8 +331,8 @@ TEST_F(NetworkFiles, AFileThatWouldNotReadBackNamesTheLineItFirstDiffersIn) {
     const nf::NetworkFile network = nf::parse_network_file(text, nf::NetworkFileKind::Configuration,
                                                            nf::working_shapes(app.session));
     EXPECT_NO_THROW(nf::check_reads_back(text, network));
-    const std::size_t third = text.find("hostname:R1");
-    ASSERT_EQ(third, text.find("\r\n", text.find("\r\n") + 2) + 2);
+    const std::size_t fourth = text.find("hostname:R1");
+    ASSERT_EQ(line_of(text, "hostname:R1"), 4);
     struct Case {
         const char* what;
         std::string changed;
@@ -338,12 +340,12 @@ TEST_F(NetworkFiles, AFileThatWouldNotReadBackNamesTheLineItFirstDiffersIn) {
         std::string shown;
     };
     std::string renamed = text;
-    renamed[third + std::string("hostname:R").size()] = '9';
+    renamed[fourth + std::string("hostname:R").size()] = '9';
     std::string bare_end = text;
-    bare_end.erase(third - 2, 1);  // the second line ends in LF alone
+    bare_end.erase(fourth - 2, 1);  // the third line ends in LF alone
     const std::vector<Case> cases = {
-        {"a character changed", renamed, 3, "hostname:R9"},
-        {"a line end changed", bare_end, 2, "[R1]"},
+        {"a character changed", renamed, 4, "hostname:R9"},
+        {"a line end changed", bare_end, 3, "[R1]"},
         {"a line added", text + "more\r\n", static_cast<int>(lines_of(text).size()) + 1, "more"},
         {"the last line cut", text.substr(0, text.size() - 2 - lines_of(text).back().size()),
          static_cast<int>(lines_of(text).size()), ""},
@@ -575,8 +577,10 @@ TEST_F(NetworkFiles, AFileOfAnEarlierVersionLoadsUnchangedWithItsStatementsWorke
     for (const char* view : kViews)
         views[view] = rows(app.session, std::string("SELECT * FROM ") + view + " ORDER BY rowid");
 
-    // An earlier version's file ends with the NAT pools.
+    // An earlier version's file has no mark of its form and ends with the
+    // NAT pools.
     cut_from(text, "<network statements>\r\n");
+    text.erase(0, text.find("\r\n") + 2);
     const std::string earlier = net.write_file("earlier.con", text);
     nf::load_network(app, earlier, NetworkLoad::ConfigurationFile);
     for (const char* view : kViews)
@@ -611,13 +615,21 @@ TEST_F(NetworkFiles, AFileOfAnEarlierVersionLoadsUnchangedWithItsStatementsWorke
 TEST_F(NetworkFiles, EarlierMacRecordsWithoutTheirSwitchLoad) {
     app.session.execute(
         "INSERT INTO mac_addr (vla_num, mac_addr, type, ports, device) "
-        "VALUES (1, '0001.0002.0003', 'static', 'FastEthernet0/1', 'SW1')");
+        "VALUES (1, '0001.0002.0003', 'static', 'FastEthernet0/1', '2950')");
     app.session.execute(
         "INSERT INTO port_security (port, mac_addr, device) "
-        "VALUES ('FastEthernet0/2', '0004.0005.0006', 'SW1')");
+        "VALUES ('FastEthernet0/2', '0004.0005.0006', '2950')");
     std::string text = read_file(saved("this-version.con"));
-    replace(text, "FastEthernet0/1\r\nSW1\r\nEOR", "FastEthernet0/1\r\nEOR");
-    replace(text, "0004.0005.0006\r\nSW1\r\nEOR", "0004.0005.0006\r\nEOR");
+    replace(text, "FastEthernet0/1\r\n2950\r\nEOR", "FastEthernet0/1\r\nEOR");
+    replace(text, "0004.0005.0006\r\n2950\r\nEOR", "0004.0005.0006\r\nEOR");
+    // Of the current form, the records are refused one value short.
+    try {
+        nf::load_network(app, net.write_file("short.con", text), NetworkLoad::ConfigurationFile);
+        ADD_FAILURE() << "loaded";
+    } catch (const nf::LoadError& error) {
+        EXPECT_NE(error.reason().find("expected \"EOR\""), std::string::npos) << error.message();
+    }
+    text.erase(0, text.find("\r\n") + 2);  // without the mark: an earlier version's file
     nf::load_network(app, net.write_file("earlier.con", text), NetworkLoad::ConfigurationFile);
     EXPECT_EQ(rows(app.session, "SELECT mac_addr, coalesce(device, '') FROM mac_addr"),
               "0001.0002.0003,;");
@@ -625,23 +637,25 @@ TEST_F(NetworkFiles, EarlierMacRecordsWithoutTheirSwitchLoad) {
               "0004.0005.0006,;");
 }
 
-// The network statements are the file's last section, and a line ends it:
-// a file cut anywhere in it, at a record's end or right after its header
-// included, is refused naming the line where it ends, and the network
-// shown stays as it was.
-TEST_F(NetworkFiles, AFileCutInsideItsNetworkStatementsIsRefused) {
+// A file of the current form ends with the line that ends its network
+// statements: cut at the end of any line from its table dumps on, where a
+// file of an earlier version could end whole too (after the NAT pools,
+// after a statement), it is refused naming the line where it ends, and the
+// network shown stays as it was.
+TEST_F(NetworkFiles, AFileOfTheCurrentFormCutInItsTableDumpsIsRefused) {
+    configure_default_network();
     type_network_statements(app);
     const std::string whole = read_file(saved("whole.con"));
     const auto lines = lines_of(whole);
-    const std::size_t header = line_index(lines, "<network statements>");
-    ASSERT_NE(header, std::string::npos);
+    const std::size_t dumps = line_index(lines, "<vlan information>");
+    ASSERT_NE(dumps, std::string::npos);
     ASSERT_EQ(lines.back(), "<end of network statements>");
     nf::load_network(app, net.write_file("shown.con", whole), NetworkLoad::ConfigurationFile);
     const std::string tables = database_state(app.session);
     std::string kept;
-    for (std::size_t i = 0; i < header; ++i) kept += lines[i] + "\r\n";
+    for (std::size_t i = 0; i < dumps; ++i) kept += lines[i] + "\r\n";
     // Kept: the lines up to and with line `last` (from 0).
-    for (std::size_t last = header; last + 1 < lines.size(); ++last) {
+    for (std::size_t last = dumps; last + 1 < lines.size(); ++last) {
         kept += lines[last] + "\r\n";
         SCOPED_TRACE("cut after line " + std::to_string(last + 1) + " " + lines[last]);
         const std::string path = net.write_file("cut.con", kept);
@@ -666,6 +680,128 @@ TEST_F(NetworkFiles, AFileCutInsideItsNetworkStatementsIsRefused) {
     } catch (const nf::LoadError& error) {
         EXPECT_EQ(error.line(), static_cast<int>(lines.size()) + 1) << error.message();
     }
+}
+
+// An exported file of the current form ends with the line that ends its
+// subinterface records: cut at the end of any line after its description,
+// it is refused.
+TEST_F(NetworkFiles, AnExportedFileOfTheCurrentFormCutInItsSubinterfacesIsRefused) {
+    const std::string whole = read_file(exported("hub.exp", example_file("frame-relay-hub")));
+    const auto lines = lines_of(whole);
+    const std::size_t records = line_index(lines, "<subint information>");
+    ASSERT_NE(records, std::string::npos);
+    ASSERT_GT(lines.size(), records + 4);  // the example has subinterfaces
+    ASSERT_EQ(lines.back(), "<end of subint information>");
+    std::string kept;
+    for (std::size_t i = 0; i < records; ++i) kept += lines[i] + "\r\n";
+    for (std::size_t last = records; last + 1 < lines.size(); ++last) {
+        kept += lines[last] + "\r\n";
+        SCOPED_TRACE("cut after line " + std::to_string(last + 1) + " " + lines[last]);
+        try {
+            nf::load_network(app, net.write_file("cut.exp", kept), NetworkLoad::ExportedFile);
+            ADD_FAILURE() << "loaded";
+        } catch (const nf::LoadError& error) {
+            EXPECT_GE(error.line(), static_cast<int>(last) - 1) << error.message();
+            EXPECT_LE(error.line(), static_cast<int>(last) + 1) << error.message();
+        }
+    }
+    EXPECT_NO_THROW(
+        nf::load_network(app, net.write_file("whole.exp", whole), NetworkLoad::ExportedFile));
+}
+
+// One file of each form an earlier version wrote, of one small network
+// (tests/fixtures/earlier-forms): R1 and R2 on a serial link and R1's
+// Ethernet0 on the switch SW1; R1 runs RIP, R2 OSPF; R1 holds a static
+// route, and in the later forms a further one; SW1 holds a static and a
+// secure MAC address.  Each loads as that version meant it, saves in the
+// current form and loads from it the same again.
+TEST_F(NetworkFiles, EveryEarlierFormOfAConfigurationFileLoadsAsItWasMeant) {
+    const std::string as_typed = "1,r,10.0.0.0,,;1,r,192.168.1.0,,;2,o,10.1.1.0,0.0.0.255,0;";
+    const std::string first_route = "172.16.0.0 255.255.0.0 10.1.1.2 1;";
+    const struct {
+        const char* file;
+        std::string statements;  // as kStatements lists them
+        std::string routes;      // R1's, each with its distance
+        const char* switch_of_addresses;
+    } forms[] = {
+        // The statements worked out from the views: in the order of the
+        // interfaces, RIP's as the classful networks the views name.
+        {"configuration-no-statements.con",
+         "1,r,192.168.1.0,,;1,r,10.0.0.0,,;2,o,10.1.1.0,0.0.0.255,0;", first_route, ""},
+        {"configuration-statements-unended.con", as_typed,
+         first_route + "172.17.0.0 255.255.0.0 10.1.1.2 1;", ""},
+        {"configuration-statements-ended.con", as_typed,
+         first_route + "172.17.0.0 255.255.0.0 10.1.1.2 5;", ""},
+        {"configuration-switch-named.con", as_typed,
+         first_route + "172.17.0.0 255.255.0.0 10.1.1.2 5;", "SW1"},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.file);
+        const std::string path = std::string(VEXLAB_FIXTURES_DIR) + "/earlier-forms/" + form.file;
+        ASSERT_NE(read_file(path).rfind("<2501>\r\n", 0), std::string::npos) << "no mark";
+        nf::load_network(app, path, NetworkLoad::ConfigurationFile);
+        EXPECT_EQ(rows(app.session, kStatements), form.statements);
+        std::string routes;
+        for (const auto& route : vexlab::state::read_static_routes(
+                 vexlab::state::DeviceSettings(app.session, app.table_set, "R1")))
+            routes += route.network + " " + route.mask + " " + route.next_hop + " " +
+                      std::to_string(route.distance) + ";";
+        EXPECT_EQ(routes, form.routes);
+        const std::string device = form.switch_of_addresses;
+        EXPECT_EQ(rows(app.session, "SELECT mac_addr, coalesce(device, '') FROM mac_addr"),
+                  "0001.0002.0003," + device + ";");
+        EXPECT_EQ(rows(app.session, "SELECT mac_addr, coalesce(device, '') FROM port_security"),
+                  "0004.0005.0006," + device + ";");
+        EXPECT_EQ(rows(app.session,
+                       "SELECT int_name, nw_protocol, nwnum FROM route_ip WHERE ref = 1 "
+                       "ORDER BY rowid"),
+                  "Ethernet0,r,192.168.1.0;Serial0,r,10.0.0.0;Serial1,d,UA;");
+
+        const std::string tables = database_state(app.session);
+        const std::string resaved = saved("resaved.con");
+        const auto lines = lines_of(read_file(resaved));
+        EXPECT_EQ(lines.front(), "vexlab configuration form 2");
+        EXPECT_EQ(lines.back(), "<end of network statements>");
+        nf::load_network(app, resaved, NetworkLoad::ConfigurationFile);
+        EXPECT_EQ(database_state(app.session), tables);
+    }
+}
+
+// The statements worked out from an earlier version's views are kept as the
+// router keeps the lines typed: an OSPF statement that one of another area
+// worked out before it covers is left out, so the network saves, and loads
+// from its save again.
+TEST_F(NetworkFiles, StatementsWorkedOutFromTheViewsAreTheOnesTheRouterKeeps) {
+    nf::load_network(
+        app, std::string(VEXLAB_FIXTURES_DIR) + "/earlier-forms/configuration-no-statements.con",
+        NetworkLoad::ConfigurationFile);
+    app.session.execute(
+        "UPDATE ospf_ip SET nwnum = '10.0.0.0 0.255.255.255' WHERE ref = 2 AND "
+        "int_name = 'Serial0'");
+    app.session.execute(
+        "UPDATE ospf_ip SET ip = '10.1.2.2', mask = '255.255.255.0', nw_protocol = 'o', "
+        "nwnum = '10.1.0.0 0.0.255.255', int_area_num = 9 WHERE ref = 2 AND int_name = 'Serial1'");
+    app.session.execute("DELETE FROM network_statement");
+    vexlab::commands::derive_network_statements(app.session, app.table_set);
+    EXPECT_EQ(rows(app.session, kStatements),
+              "1,r,192.168.1.0,,;1,r,10.0.0.0,,;2,o,10.0.0.0,0.255.255.255,0;");
+    const std::string path = saved("derived.con");
+    EXPECT_NO_THROW(nf::load_network(app, path, NetworkLoad::ConfigurationFile));
+}
+
+// An exported file of every earlier version: the same without the mark and
+// the end line, which loads as the current form of it does.
+TEST_F(NetworkFiles, AnExportedFileOfAnEarlierVersionLoadsAsItsCurrentForm) {
+    const std::string earlier =
+        read_file(std::string(VEXLAB_FIXTURES_DIR) + "/earlier-forms/exported-unmarked.exp");
+    nf::load_network(app, net.write_file("lab.exp", earlier), NetworkLoad::ExportedFile);
+    const std::string tables = database_state(app.session);
+    EXPECT_EQ(rows(app.session, "SELECT count(*) FROM frame_map"), "4;");
+    nf::load_network(app,
+                     net.write_file("lab.exp", "vexlab exported network form 2\r\n" + earlier +
+                                                   "<end of subint information>\r\n"),
+                     NetworkLoad::ExportedFile);
+    EXPECT_EQ(database_state(app.session), tables);
 }
 
 // Each network statement is taken as the console takes a typed "network"
@@ -721,6 +857,189 @@ TEST_F(NetworkFiles, ANetworkStatementNoTypedLineCouldMakeIsRefusedWithItsLine) 
         replace_line(text, line, value);
     EXPECT_NO_THROW(
         nf::load_network(app, net.write_file("good.con", text), NetworkLoad::ConfigurationFile));
+}
+
+// The small network of the earlier forms' fixtures, in the current form.
+std::string small_network_file() {
+    return "vexlab configuration form 2\r\n" +
+           read_file(std::string(VEXLAB_FIXTURES_DIR) +
+                     "/earlier-forms/configuration-switch-named.con");
+}
+
+// The text with its network statements replaced by `statements`, each the
+// values of one record (router number, process, network, wildcard, area).
+std::string with_statements(std::string text,
+                            const std::vector<std::vector<std::string>>& statements) {
+    text.resize(text.find("<network statements>\r\n"));
+    text += "<network statements>\r\n";
+    for (const auto& statement : statements) {
+        for (const auto& value : statement) text += value + "\r\n";
+        text += "EOR\r\n";
+    }
+    return text + "<end of network statements>\r\n";
+}
+
+// A statement is taken as the router keeps the line typed, in the file's
+// order: an OSPF statement that one of another area before it covers is
+// one the router ignores, a statement twice one it keeps once, and one of a
+// process that enrols none of the router's interfaces while the statement
+// covers one of them is one the file shows the router not running (typed,
+// it would have enrolled that interface).  R1 runs RIP, R2 OSPF on Serial0
+// (10.1.1.2/24).
+TEST_F(NetworkFiles, ANetworkStatementIsTakenAsTheRouterKeepsTheLineTyped) {
+    const std::string text = small_network_file();
+    const int first = line_of(text, "<network statements>\r\n") + 1;
+    const std::vector<std::string> r1_rip = {" 1 ", "r", "10.0.0.0", "", ""};
+    const std::vector<std::string> r2_ospf = {" 2 ", "o", "10.1.1.0", "0.0.0.255", "0"};
+    const struct {
+        const char* what;
+        std::vector<std::vector<std::string>> statements;
+        int line;  // refused at: the record (from 0) and its value; -1: loads
+        int value;
+        std::string reason;
+    } cases[] = {
+        {"a subset of a statement of another area",
+         {r1_rip,
+          {" 2 ", "o", "10.0.0.0", "0.255.255.255", "0"},
+          {" 2 ", "o", "10.1.0.0", "0.0.255.255", "9"}},
+         2,
+         2,
+         "the network statement \"network 10.1.0.0 0.0.255.255 area 9\" of \"R2\" is one the "
+         "router does not keep: % OSPF: \"network 10.1.0.0 0.0.255.255 area 9\" is ignored. It is "
+         "a subset of a previous entry."},
+        {"a wider statement of another area after it",
+         {r1_rip,
+          {" 2 ", "o", "10.1.0.0", "0.0.255.255", "9"},
+          {" 2 ", "o", "10.0.0.0", "0.255.255.255", "0"}},
+         -1,
+         0,
+         ""},
+        {"a subset in the same area",
+         {r1_rip, r2_ospf, {" 2 ", "o", "10.1.1.0", "0.0.0.127", "0"}},
+         -1,
+         0,
+         ""},
+        {"a process the router runs on none of the interfaces it covers",
+         {r1_rip, r2_ospf, {" 2 ", "e", "10.0.0.0", "", ""}},
+         2,
+         2,
+         "the network statement \"network 10.0.0.0\" of \"R2\" covers its interface "
+         "\"Serial0\" (10.1.1.2), which the file enrols in no such process"},
+        {"OSPF on a router that runs only RIP",
+         {r1_rip, {" 1 ", "o", "192.168.1.0", "0.0.0.255", "0"}},
+         1,
+         2,
+         "covers its interface \"Ethernet0\" (192.168.1.1)"},
+        {"a process on no network of the router",
+         {r1_rip, r2_ospf, {" 2 ", "e", "172.31.0.0", "", ""}},
+         -1,
+         0,
+         ""},
+        {"a statement twice",
+         {r1_rip, r2_ospf, r1_rip},
+         2,
+         0,
+         "the network statement \"network 10.0.0.0\" of \"R1\" is given twice (line " +
+             std::to_string(first) + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path =
+            net.write_file("statements.con", with_statements(text, c.statements));
+        if (c.line < 0) {
+            EXPECT_NO_THROW(nf::load_network(app, path, NetworkLoad::ConfigurationFile));
+            continue;
+        }
+        nf::load_network(app, net.write_file("shown.con", text), NetworkLoad::ConfigurationFile);
+        const std::string tables = database_state(app.session);
+        try {
+            nf::load_network(app, path, NetworkLoad::ConfigurationFile);
+            ADD_FAILURE() << "loaded";
+        } catch (const nf::LoadError& error) {
+            EXPECT_EQ(error.line(), first + 6 * c.line + c.value) << error.message();
+            EXPECT_NE(error.reason().find(c.reason), std::string::npos) << error.message();
+        }
+        EXPECT_EQ(database_state(app.session), tables);
+    }
+}
+
+// A MAC or port-security record names a switch of the file exactly as its
+// block names it, or none (a record of an earlier version's file); any
+// other name is refused with its line: the record would be listed by no
+// switch and carried from save to save unseen.
+TEST_F(NetworkFiles, MacAndPortSecurityRecordsNameASwitchOfTheFileExactly) {
+    const char* source =
+        "device R1 2501 60 60\n"
+        "device SW2 2950 60 240\n"
+        "device PC1 PC 260 240\n"
+        "link R1 Ethernet0 SW2 FastEthernet0/1\n"
+        "link PC1 Ethernet0 SW2 FastEthernet0/2\n";
+    nf::load_network(app, exported("lan.exp", source), NetworkLoad::ExportedFile);
+    app.session.execute(
+        "INSERT INTO mac_addr (vla_num, mac_addr, type, ports, device) "
+        "VALUES (1, '0001.0002.0003', 'static', 'FastEthernet0/3', 'SW2')");
+    app.session.execute(
+        "INSERT INTO port_security (port, mac_addr, device) "
+        "VALUES ('FastEthernet0/4', '0004.0005.0006', 'SW2')");
+    const std::string whole = read_file(saved("lan.con"));
+    nf::load_network(app, net.write_file("shown.con", whole), NetworkLoad::ConfigurationFile);
+    const std::string tables = database_state(app.session);
+    for (const char* record : {"FastEthernet0/3\r\nSW2\r\nEOR", "0004.0005.0006\r\nSW2\r\nEOR"})
+        for (const char* name : {"R1", "PC1", "SW9", "SW2 ", " SW2", "sw2"}) {
+            SCOPED_TRACE(std::string(record).substr(0, 14) + " " + name);
+            std::string text = whole;
+            const std::string named = std::string(record);
+            const int line = line_of(text, named) + 1;
+            replace(text, named, named.substr(0, named.find("SW2")) + name + "\r\nEOR");
+            try {
+                nf::load_network(app, net.write_file("bad.con", text),
+                                 NetworkLoad::ConfigurationFile);
+                ADD_FAILURE() << "loaded";
+            } catch (const nf::LoadError& error) {
+                EXPECT_EQ(error.line(), line) << error.message();
+                EXPECT_NE(error.reason().find("names the device \"" + std::string(name) +
+                                              "\", which is no switch of the file"),
+                          std::string::npos)
+                    << error.message();
+            }
+            EXPECT_EQ(database_state(app.session), tables);
+        }
+    // No switch at all: the record of an earlier version, saved again.
+    std::string none = whole;
+    replace(none, "FastEthernet0/3\r\nSW2\r\nEOR", "FastEthernet0/3\r\n\r\nEOR");
+    EXPECT_NO_THROW(
+        nf::load_network(app, net.write_file("none.con", none), NetworkLoad::ConfigurationFile));
+}
+
+// A router keeps a typed distance as its number and its further routes one
+// a line in one form: a file's values are kept so too, and written back so.
+TEST_F(NetworkFiles, RouteValuesAreKeptInTheFormTheRouterKeepsThem) {
+    std::string text = small_network_file();
+    replace(text, "ip_route_nexthop:10.1.1.2\r\n",
+            "ip_route_nexthop:10.1.1.2\r\nip_route_distance:010\r\n");
+    replace(text, "ip_route_more:172.17.0.0 255.255.0.0 10.1.1.2 5\r\n",
+            "ip_route_more:172.17.0.0 255.255.0.0 10.1.1.2 05\r\n172.18.0.0 255.255.0.0 "
+            "10.1.1.2 \r\n172.19.0.0  255.255.0.0 10.1.1.2 1\r\n");
+    replace(text, "[R2]\r\nhostname:R2\r\n", "[R2]\r\nhostname:R2\r\nip_route_distance:\r\n");
+    nf::load_network(app, net.write_file("typed.con", text), NetworkLoad::ConfigurationFile);
+    const auto lines = lines_of(read_file(saved("kept.con")));
+    // The line of the key in the block of the device.
+    const auto key_line = [&](const std::string& device, const std::string& key) {
+        for (std::size_t i = line_index(lines, "[" + device + "]"); i < lines.size(); ++i)
+            if (lines[i].rfind(key + ":", 0) == 0) return i;
+        return lines.size() - 1;
+    };
+    EXPECT_EQ(lines[key_line("R1", "ip_route_distance")], "ip_route_distance:10");
+    const std::size_t more = key_line("R1", "ip_route_more");
+    EXPECT_EQ(lines[more], "ip_route_more:172.17.0.0 255.255.0.0 10.1.1.2 5");
+    EXPECT_EQ(lines[more + 1], "172.18.0.0 255.255.0.0 10.1.1.2");
+    EXPECT_EQ(lines[more + 2], "172.19.0.0 255.255.0.0 10.1.1.2");
+    EXPECT_EQ(lines[key_line("R2", "ip_route_distance")], "ip_route_distance:nill");
+    std::string routes;
+    for (const auto& route : vexlab::state::read_static_routes(
+             vexlab::state::DeviceSettings(app.session, app.table_set, "R1")))
+        routes += route.network + " " + std::to_string(route.distance) + ";";
+    EXPECT_EQ(routes, "172.16.0.0 10;172.17.0.0 5;172.18.0.0 1;172.19.0.0 1;");
 }
 
 TEST_F(NetworkFiles, LoadConfigAttachesTheConsoleToTheFirstDevice) {
@@ -1417,11 +1736,24 @@ TEST_F(NetworkFiles, MalformedFilesAreRefusedWithTheNetworkLeftAsItWas) {
         t.resize(t.rfind("\r\n 2 \r\n") + 2);
         t += "<BRANCH1>\r\nSerial0\r\n";
     });
-    exp("a configuration file opened as an export",
+    // A file of the other kind is refused at its mark, and one of an
+    // earlier version where the kinds part.
+    exp(
+        "a configuration file opened as an export",
+        "the first line \"vexlab configuration form 2\" is not that of an exported network file",
+        [&](std::string& t) { t = good_config; }, 1);
+    config(
+        "an export loaded as a configuration",
+        "the first line \"vexlab exported network form 2\" is not that of a configuration file",
+        [&](std::string& t) { t = good_export; }, 1);
+    exp("an earlier configuration file opened as an export",
         "the file ends before the line \"<subint information>\"",
-        [&](std::string& t) { t = good_config; });
-    config("an export loaded as a configuration", "the line \"netpath\" is missing",
-           [&](std::string& t) { t = good_export; });
+        [&](std::string& t) { t = good_config.substr(good_config.find("\r\n") + 2); });
+    config("an earlier export loaded as a configuration", "the line \"netpath\" is missing",
+           [&](std::string& t) { t = good_export.substr(good_export.find("\r\n") + 2); });
+    config(
+        "a later form", "is not that of a configuration file this version reads",
+        [&](std::string& t) { replace(t, "form 2\r\n", "form 3\r\n"); }, 1);
 
     for (const auto& [name, how, text, line, reason] : cases) {
         SCOPED_TRACE(name);

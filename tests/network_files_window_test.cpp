@@ -107,7 +107,8 @@ TEST_F(NetworkFileButtons, SaveConfigThenLoadConfigGivesTheNetworkBack) {
     EXPECT_EQ(dialogs.shown().back().title, "Save Config As");
     EXPECT_EQ(dialogs.shown().back().filter, "config(*.con)|*.con");
     const std::string text = vexlab::test::read_file(saved);
-    EXPECT_EQ(text.rfind("<2501>\r\n[R1]\r\nhostname:R1\r\n", 0), 0u);
+    EXPECT_EQ(text.rfind("vexlab configuration form 2\r\n<2501>\r\n[R1]\r\nhostname:R1\r\n", 0),
+              0u);
 
     progress.clear();
     dialogs.next_text(saved);

@@ -316,16 +316,15 @@ void enrol_process(const DeviceScope& scope, std::int64_t device,
                               {name, device});
 }
 
-// The first OSPF statement the router keeps whose range holds every
-// address the given network and wildcard cover, by the wildcard rule: each
-// part the kept wildcard fixes is fixed in the new one too, to the same
-// value.
-std::optional<NetworkStatement> covering_statement(db::DatabaseSession& session,
-                                                   std::int64_t router, const std::string& network,
+// The first kept OSPF statement whose range holds every address the given
+// network and wildcard cover, by the wildcard rule: each part the kept
+// wildcard fixes is fixed in the new one too, to the same value.
+std::optional<NetworkStatement> covering_statement(const std::vector<NetworkStatement>& statements,
+                                                   const std::string& network,
                                                    const std::string& wildcard) {
     const auto w = address_parts(wildcard);
     if (!w) return std::nullopt;
-    for (const auto& kept : network_statements(session, router, RoutingProtocol::Ospf)) {
+    for (const auto& kept : statements) {
         if (!wildcard_rule_matches(network, kept.network, kept.wildcard)) continue;
         // The rule has read the kept wildcard.
         const auto kept_w = address_parts(kept.wildcard);
@@ -338,6 +337,20 @@ std::optional<NetworkStatement> covering_statement(db::DatabaseSession& session,
 }
 
 }  // namespace
+
+bool statement_covers(const NetworkStatement& statement, const std::string& address,
+                      const std::string& mask) {
+    return network_matches(statement.protocol, address, mask, statement.network,
+                           statement.wildcard);
+}
+
+std::optional<std::string> ignored_ospf_statement(const std::vector<NetworkStatement>& kept,
+                                                  const NetworkStatement& typed) {
+    const auto previous = covering_statement(kept, typed.network, typed.wildcard);
+    if (!previous || whole_number(previous->area) == whole_number(typed.area)) return std::nullopt;
+    return "% OSPF: \"network " + typed.network + " " + typed.wildcard + " area " + typed.area +
+           "\" is ignored. It is a subset of a previous entry.";
+}
 
 state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol protocol,
                                      const state::CommandLine& line) {
@@ -352,11 +365,10 @@ state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol p
     if (!device || (ospf && !area_number(area))) return state::CommandOutcome::refuse();
 
     if (ospf)
-        if (const auto previous = covering_statement(scope.session, *device, network, wildcard);
-            previous && whole_number(previous->area) != whole_number(area))
-            return state::CommandOutcome::say("% OSPF: \"network " + network + " " + wildcard +
-                                              " area " + area +
-                                              "\" is ignored. It is a subset of a previous entry.");
+        if (auto ignored = ignored_ospf_statement(
+                network_statements(scope.session, *device, RoutingProtocol::Ospf),
+                {protocol, network, wildcard, area}))
+            return state::CommandOutcome::say(*ignored);
     keep_statement(scope.session, *device, {protocol, network, wildcard, area});
     // Only this process's statements changed.
     enrol_process(scope, *device, interface_addresses(scope, *device), protocol);
@@ -392,10 +404,16 @@ void derive_network_statements(db::DatabaseSession& session, const state::Networ
                     " FROM " + q(view_of(tables, protocol)) +
                     " WHERE ref = ? AND nw_protocol = ? ORDER BY rowid",
                 {router, protocol_letter(protocol)});
-            for (; !rows.eof(); rows.move_next())
-                if (auto statement = implied_statement(protocol, rows.text(0), rows.text(1),
-                                                       rows.text(2), rows.text(3)))
-                    keep_statement(session, router, *statement);
+            for (; !rows.eof(); rows.move_next()) {
+                const auto statement = implied_statement(protocol, rows.text(0), rows.text(1),
+                                                         rows.text(2), rows.text(3));
+                // Only what the router would keep, typed in this order.
+                if (!statement ||
+                    (ospf && ignored_ospf_statement(network_statements(session, router, protocol),
+                                                    *statement)))
+                    continue;
+                keep_statement(session, router, *statement);
+            }
         }
 }
 

@@ -5,6 +5,7 @@
 // process, stub areas and virtual links.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,19 @@ struct NetworkStatement {
 // The statements a router keeps for one process, in the order typed.
 std::vector<NetworkStatement> network_statements(db::DatabaseSession& session, std::int64_t router,
                                                  RoutingProtocol protocol);
+
+// Whether the statement enrols an interface of that address and mask: RIP
+// and EIGRP by the address's classful network, OSPF by the wildcard rule.
+bool statement_covers(const NetworkStatement& statement, const std::string& address,
+                      const std::string& mask);
+
+// What the router answers an OSPF statement when it keeps `kept` for its
+// OSPF process: "% OSPF: "network A W area N" is ignored. It is a subset of
+// a previous entry." when the first kept statement whose range holds every
+// address the new one covers lies in another area; nothing when it takes
+// the statement.
+std::optional<std::string> ignored_ospf_statement(const std::vector<NetworkStatement>& kept,
+                                                  const NetworkStatement& typed);
 
 // "network A" (RIP, EIGRP) or "network A W area N" (OSPF).  The word count
 // must fit the process: refused otherwise.  Without a process nothing
@@ -62,7 +76,9 @@ void enrol_networks(const DeviceScope& scope);
 // network, a file of an earlier version, the built-in network): RIP and
 // EIGRP the subnet of each enrolled interface, OSPF the statement the
 // interface row names (its subnet and mask's wildcard where it names none)
-// with the interface's area.  The columns themselves stay as they are.
+// with the interface's area, each kept as the router keeps the line typed
+// (an OSPF statement it would ignore as a subset of another area's is not
+// kept).  The columns themselves stay as they are.
 void derive_network_statements(db::DatabaseSession& session, const state::NetworkTableSet& tables);
 
 // "area N stub" ("S") and "area N stub no-summary" ("T").

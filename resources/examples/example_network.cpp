@@ -208,6 +208,7 @@ std::string built_in_export_text(db::DatabaseSession& session) {
     // ones the console's commands change.
     const state::NetworkTableSet set = state::NetworkTableSet::default_set();
     networkfiles::NetworkFileWriter writer;
+    writer.line(networkfiles::kExportedMark);
 
     // The devices in their numbered order, so the first is the one the
     // console starts on, each with its pristine settings.
@@ -237,6 +238,7 @@ std::string built_in_export_text(db::DatabaseSession& session) {
                         state::seed_table(set.eigrp_ip_table));
     writer.description(console::default_network_description());
     writer.line(networkfiles::kSubinterfaceHeader);
+    writer.line(networkfiles::kSubinterfacesEnd);
     return writer.take();
 }
 
@@ -326,6 +328,7 @@ std::string export_text(db::DatabaseSession& scratch, const ExampleNetwork& netw
         scratch.execute("DELETE FROM " + db::quote_identifier(table));
 
     networkfiles::NetworkFileWriter writer;
+    writer.line(networkfiles::kExportedMark);
     write_device_blocks(scratch, network, writer);
     fill_routing_views(scratch, network);
 
@@ -342,6 +345,7 @@ std::string export_text(db::DatabaseSession& scratch, const ExampleNetwork& netw
     for (const auto& device : network.devices)
         for (const auto& sub : device.subinterfaces)
             writer.subinterface(device.name, sub.interface, Value(sub.number));
+    writer.line(networkfiles::kSubinterfacesEnd);
     return writer.take();
 }
 
