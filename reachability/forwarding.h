@@ -78,7 +78,6 @@ private:
     struct Place;
     enum class Kind { Router, Host, None };
 
-    const Route* route_to(const std::string& router, std::uint32_t address) const;
     Kind kind_of(const std::string& device) const;
     bool holds_host(const std::string& address) const;
     std::vector<LinkEnd> host_interfaces(const std::string& device) const;
