@@ -8,10 +8,15 @@
 // that neighbour uses (RIP by hops, 16 unreachable; EIGRP by the composite
 // of the lowest bandwidth and the summed delays); OSPF by areas, a way
 // inside an area first, other areas' networks through border routers as
-// inter-area routes.  Two routers are neighbours for a protocol over a link
-// when both their interfaces there carry traffic, run the protocol and lie
-// in one subnet; OSPF routers also agree on the area, on whether it is a
-// stub area and, on an Ethernet, on the mask.  The next hop is the first
+// inter-area routes, a loopback as the host route of its address.  A router
+// hears a neighbour for a protocol over a link when both their interfaces
+// there carry traffic, run the protocol and lie in one subnet, and the
+// neighbour's updates get in: the link carries them (a Frame Relay map only
+// with `broadcast`) and the receiving interface's inbound access list lets
+// the sender's address in.  RIP hears one way at a time; EIGRP and OSPF
+// routers are neighbours only where both ways pass, and OSPF routers also
+// agree on the area, on whether it is a stub area and, on an Ethernet, on
+// the mask.  The next hop is the first
 // neighbour's address on the shared link, the interface the router's own.
 // Ways of equal metric are all kept, up to four, lowest next-hop address
 // first (then the router's interface that comes first).  A router in a stub
@@ -135,15 +140,18 @@ public:
 
     // The routers a router's interface meets for a protocol (RIP, EIGRP or
     // OSPF): the far interfaces of its link that carry traffic, run the
-    // protocol, lie in its subnet and, under OSPF, in its area, in the order
-    // of the link's ends; none when the interface takes no part.
+    // protocol, lie in its subnet and, under OSPF, in its area, and whose
+    // updates it takes in, in the order of the link's ends; none when the
+    // interface takes no part.
     std::vector<Neighbour> neighbours(RouteSource protocol, std::string_view router,
                                       std::string_view interface) const;
 
     // OSPF: the Summary Net Link States of one of the router's areas (its
-    // number as the interface rows hold it): each network a border router
-    // of the area announces into it and the router hears of, with the
-    // border router, in the order of the networks, then the border routers.
+    // number as the interface rows hold it): the default route 0.0.0.0 the
+    // border routers of a stub area send into it, then each network a
+    // border router of the area announces into it and the router hears of,
+    // with the border router, in the order of the networks, then the border
+    // routers.
     struct OspfSummary {
         std::string network;
         std::string advertiser;  // the border router's device name

@@ -1,7 +1,8 @@
 // The routes a router learns and the table it lists: the cheapest way to
 // each network and its metric by protocol, EIGRP's composite over the whole
-// way, the distance that decides between protocols, a router's own subnets,
-// static and default routes, the default route OSPF sends into a stub area;
+// way, the distance that decides between protocols, what each protocol
+// offers, longest match inside a router's own subnets, static and default
+// routes, the default route OSPF sends into a stub area;
 // and, on seeded networks with switched LANs, every table held against an
 // oracle written from each protocol's own rules over the raw rows
 // (support/route_oracle.h), and every learned route checked against its
