@@ -337,6 +337,14 @@ TEST(LearnedRoutes, AProtocolOffersOnlyWhatTheRouterRoutesByIt) {
     net.find("R3", "Ethernet0").eigrp = "e";
     EXPECT_FALSE(r1_learns(net, "172.16.3.0"));
     EXPECT_TRUE(r1_learns(net, "10.2.3.0"));
+    // R2 reaches R3's LAN by an Ethernet of its own it does not enrol in
+    // RIP: its table routes the LAN as connected, and it offers it nobody.
+    TestNetwork lan = rip_chain();
+    lan.iface("R2", "Ethernet0", "172.16.3.2", "255.255.255.0");
+    lan.link("R2", "Ethernet0", "R3", "Ethernet0");
+    EXPECT_FALSE(r1_learns(lan, "172.16.3.0"));
+    lan.find("R2", "Ethernet0").rip = "r";
+    EXPECT_TRUE(r1_learns(lan, "172.16.3.0"));
 }
 
 TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
@@ -458,6 +466,10 @@ TEST(RoutingTable, StaticNextHopsResolveThroughTheTableAndDistancesDecide) {
               (std::vector<Listed>{{RouteSource::Static, "172.16.3.0", "10.1.3.3", "Serial1", 0},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1}}));
+    // At RIP's own distance the static route is taken.
+    rip.device("R1").routes.back().distance = 120;
+    EXPECT_EQ(routes_of(rip, "R1").front(),
+              (Listed{RouteSource::Static, "172.16.3.0", "10.1.3.3", "Serial1", 0}));
     rip.device("R1").routes.pop_back();
     for (auto& i : rip.interfaces)
         if (i.device == "R1") i.rip = "d";
@@ -576,6 +588,21 @@ TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
             r2_expected.push_back({RouteSource::Ospf, "10.4.0.0", "10.1.0.1", "Serial0", 128});
         EXPECT_EQ(r2, r2_expected) << c.what;
     }
+    // R3 also meets R1 in a normal area 2: it takes no default there.
+    {
+        TestNetwork net = two_border_routers("S", "S");
+        for (auto* i : {&net.iface("R3", "Serial2", "10.5.0.3", "255.255.255.0"),
+                        &net.iface("R1", "Serial2", "10.5.0.1", "255.255.255.0")}) {
+            i->ospf = "o";
+            i->area = 2;
+            i->to_backbone = true;
+        }
+        net.link("R3", "Serial2", "R1", "Serial2");
+        std::vector<Listed> defaults;
+        for (const auto& route : routes_of(net, "R3"))
+            if (route.network == "0.0.0.0") defaults.push_back(route);
+        EXPECT_EQ(defaults, std::vector<Listed>{by_r4});
+    }
     // A static default route keeps out the learned one.
     TestNetwork net = two_border_routers("S", "T");
     net.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.0.2"}};
@@ -645,6 +672,22 @@ TEST(RoutingTable, ABorderRouterTakesAndAnnouncesTheBackbonesRoute) {
     EXPECT_EQ(
         lan("W"),
         (std::vector<Listed>{{RouteSource::Ospf, "172.16.9.0", "10.1.0.1", "Serial0", 1636}}));
+    // W's LAN in area 1 reaches the backbone by X's summary alone, until X
+    // meets W by EIGRP too, which the LAN runs: X routes it by EIGRP and
+    // announces it no more.
+    add("W", "Ethernet0", "172.16.4.1", 1).get().eigrp = "e";
+    net.pc("P4");
+    net.iface("P4", "Ethernet0", "172.16.4.9", "255.255.255.0");
+    net.link("W", "Ethernet0", "P4", "Ethernet0");
+    const auto y_learns_w_lan = [&] {
+        for (const auto& route : routes_of(net, "Y"))
+            if (route.network == "172.16.4.0") return true;
+        return false;
+    };
+    EXPECT_TRUE(y_learns_w_lan());
+    net.find("X", "Serial2").eigrp = "e";
+    net.find("W", "Serial0").eigrp = "e";
+    EXPECT_FALSE(y_learns_w_lan());
 }
 
 // A static route never installed: by one of the router's own addresses (as
