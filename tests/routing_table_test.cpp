@@ -329,7 +329,7 @@ TEST(LearnedRoutes, AProtocolOffersOnlyWhatTheRouterRoutesByIt) {
         EXPECT_EQ(r1_learns(net, "10.7.0.0"), c.r2_routes.size() < 2) << c.what;
     }
     // R2 also meets R3 by EIGRP, which R3's LAN runs too: R2 routes it by
-    // EIGRP and offers it R1 by RIP no more.  R2's own link to R3, which it
+    // EIGRP and stops offering it R1 by RIP.  R2's own link to R3, which it
     // enrols in RIP, it still offers.
     TestNetwork net = rip_chain();
     net.find("R2", "Serial1").eigrp = "e";
@@ -674,7 +674,7 @@ TEST(RoutingTable, ABorderRouterTakesAndAnnouncesTheBackbonesRoute) {
         (std::vector<Listed>{{RouteSource::Ospf, "172.16.9.0", "10.1.0.1", "Serial0", 1636}}));
     // W's LAN in area 1 reaches the backbone by X's summary alone, until X
     // meets W by EIGRP too, which the LAN runs: X routes it by EIGRP and
-    // announces it no more.
+    // stops announcing it.
     add("W", "Ethernet0", "172.16.4.1", 1).get().eigrp = "e";
     net.pc("P4");
     net.iface("P4", "Ethernet0", "172.16.4.9", "255.255.255.0");
