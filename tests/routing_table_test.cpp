@@ -1,7 +1,8 @@
 // The routes a router learns and the table it lists: the cheapest way to
 // each network and its metric by protocol, EIGRP's composite over the whole
-// way, the distance that decides between protocols, a router's own subnets,
-// static and default routes, the default route OSPF sends into a stub area;
+// way, the distance that decides between protocols, what each protocol
+// offers, longest match inside a router's own subnets, static and default
+// routes, the default route OSPF sends into a stub area;
 // and, on seeded networks with switched LANs, every table held against an
 // oracle written from each protocol's own rules over the raw rows
 // (support/route_oracle.h), and every learned route checked against its
@@ -198,33 +199,152 @@ TEST(LearnedRoutes, FollowTheInterfacesThatCarryTrafficAndRunTheProtocol) {
     EXPECT_TRUE(routes_of(net, "R1").empty());
 }
 
-TEST(LearnedRoutes, NoRouterLearnsASubnetOfItsOwnInterfaces) {
+TEST(LearnedRoutes, LongestMatchDecidesBetweenAConnectedNetworkAndALongerLearnedOne) {
     // R1's Serial0 carries Frame Relay without its link: no connected route,
-    // and 10.1.2.0 is still R1's own subnet, though R3 hears it from R2.
+    // so R1 learns its subnet 10.1.2.0 from R3, which hears it from R2.
     TestNetwork net = triangle("r");
     net.find("R1", "Serial0").encapsulation = "framerelay";
     EXPECT_EQ(routes_of(net, "R1"),
-              (std::vector<Listed>{{RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
+              (std::vector<Listed>{{RouteSource::Rip, "10.1.2.0", "10.1.3.3", "Serial1", 2},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
                                    {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
-    const auto r3 = routes_of(net, "R3");
-    ASSERT_EQ(r3.size(), 1u);
-    EXPECT_EQ(r3[0], (Listed{RouteSource::Rip, "10.1.2.0", "10.2.3.2", "Serial0", 1}));
-    // A longer subnet inside an own subnet is left out too (R3's LAN
-    // 10.1.3.128/25 within R1's 10.1.3.0/24); a shorter one that holds it
-    // is another network (R2's loopback 10.1.0.0/16 holds both of R1's
-    // subnets and is learned).
-    TestNetwork masks = triangle("r");
-    masks.find("R3", "Ethernet0").ip = "10.1.3.129";
-    masks.find("R3", "Ethernet0").mask = "255.255.255.128";
-    masks.find("P3", "Ethernet0").ip = "10.1.3.130";
-    masks.iface("R2", "Loopback0", "10.1.200.1", "255.255.0.0").rip = "r";
-    const auto r1 = routes_of(masks, "R1");
-    for (const auto& route : r1) EXPECT_NE(route.network, "10.1.3.128");
-    EXPECT_EQ(r1, (std::vector<Listed>{{RouteSource::Rip, "10.1.0.0", "10.1.2.2", "Serial0", 1},
-                                       {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
-                                       {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1}}));
-    // R2, whose own /16 holds both, learns neither R1's /24 nor R3's /25.
-    EXPECT_TRUE(routes_of(masks, "R2").empty());
+    // A longer subnet inside a connected one is learned beside it, under
+    // every protocol (R3's LAN 10.1.3.128/25 within R1's 10.1.3.0/24), and a
+    // probe to it goes by the longer route; R2, whose own 10.1.0.0/16 holds
+    // both, learns both.
+    for (const std::string protocol : {"r", "e", "o"}) {
+        SCOPED_TRACE(protocol);
+        TestNetwork masks = triangle(protocol);
+        masks.find("R3", "Ethernet0").ip = "10.1.3.129";
+        masks.find("R3", "Ethernet0").mask = "255.255.255.128";
+        masks.find("P3", "Ethernet0").ip = "10.1.3.130";
+        auto& wide = masks.iface("R2", "Loopback0", "10.1.200.1", "255.255.0.0");
+        (protocol == "r" ? wide.rip : protocol == "o" ? wide.ospf : wide.eigrp) = protocol;
+        wide.area = 0;
+        const auto learned = [&](const std::string& router) {
+            std::set<std::string> networks;
+            for (const auto& route : routes_of(masks, router)) networks.insert(route.network);
+            return networks;
+        };
+        EXPECT_EQ(learned("R1").count("10.1.3.128"), 1u);
+        EXPECT_EQ(learned("R2").count("10.1.3.0"), 1u);
+        EXPECT_EQ(learned("R2").count("10.1.3.128"), 1u);
+        TempDir dir;
+        db::DatabaseSession session;
+        write_network(session, dir.file("net.mdb"), masks);
+        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        const auto table = reachability::routing_table(view, "R1");
+        const Route* route = reachability::route_for(table, "10.1.3.130");
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->network, "10.1.3.128");
+        EXPECT_EQ(route->next_hop, "10.1.3.3");
+    }
+}
+
+// Updates and hellos are packets entering the neighbour's interface: its
+// inbound list judges their source, the sending interface's address.  RIP
+// hears one way at a time; EIGRP and OSPF need hellos both ways for an
+// adjacency.  The sender's outbound list never judges its own updates.
+TEST(LearnedRoutes, UpdatesMeetTheInboundListOfTheInterfaceTheyEnter) {
+    for (const std::string protocol : {"r", "e", "o"}) {
+        SCOPED_TRACE(protocol);
+        TestNetwork net = triangle(protocol);
+        // R1 lets in on Serial0 only R3's LAN: R2's 10.1.2.2 is refused.
+        net.acl(2, "R1", "172.16.3.0", "0.0.0.255", false);
+        net.find("R1", "Serial0").in_acl = 2;
+        const auto by = [&](const std::string& router, const std::string& next_hop) {
+            int count = 0;
+            for (const auto& route : routes_of(net, router)) count += route.next_hop == next_hop;
+            return count;
+        };
+        EXPECT_EQ(by("R1", "10.1.2.2"), 0);
+        EXPECT_GT(by("R1", "10.1.3.3"), 0);
+        // R2 still hears R1 under RIP; EIGRP and OSPF form no adjacency.
+        EXPECT_EQ(by("R2", "10.1.2.1") > 0, protocol == "r");
+        net.find("R1", "Serial0").in_acl = -1;
+        // R2's outbound list refusing its own address leaves its updates be.
+        net.acl(3, "R2", "10.9.9.9", "0.0.0.0", false);
+        net.find("R2", "Serial0").out_acl = 3;
+        EXPECT_GT(by("R1", "10.1.2.2"), 0);
+        EXPECT_GT(by("R2", "10.1.2.1"), 0);
+    }
+}
+
+// R1 - R2 - R3 in a row under RIP, R3's LAN 172.16.3.0/24 beyond R2.
+TestNetwork rip_chain() {
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.rip = "r";
+        return std::ref(i);
+    };
+    add("R1", "Serial0", "10.1.2.1");
+    add("R2", "Serial0", "10.1.2.2");
+    add("R2", "Serial1", "10.2.3.2");
+    add("R3", "Serial0", "10.2.3.3");
+    add("R3", "Ethernet0", "172.16.3.1");
+    net.link("R1", "Serial0", "R2", "Serial0");
+    net.link("R2", "Serial1", "R3", "Serial0");
+    net.pc("P3");
+    net.iface("P3", "Ethernet0", "172.16.3.9", "255.255.255.0");
+    net.link("R3", "Ethernet0", "P3", "Ethernet0");
+    return net;
+}
+
+// No router redistributes: a protocol offers what the router routes by it
+// and the networks its interfaces enrol, nothing the table takes from
+// another source.
+TEST(LearnedRoutes, AProtocolOffersOnlyWhatTheRouterRoutesByIt) {
+    const auto r1_learns = [](const TestNetwork& net, const std::string& network) {
+        for (const auto& route : routes_of(net, "R1"))
+            if (route.network == network) return true;
+        return false;
+    };
+    using Routes = std::vector<TestNetwork::Device::Route>;
+    struct Case {
+        const char* what;
+        Routes r2_routes;
+        bool r1_learns_lan;
+    } cases[] = {
+        {"R2 routes R3's LAN by RIP", {}, true},
+        {"R2 sends it by a static route", {{"172.16.3.0", "255.255.255.0", "10.2.3.3"}}, false},
+        {"a floating static route waits behind RIP",
+         {{"172.16.3.0", "255.255.255.0", "10.2.3.3", 200}},
+         true},
+        {"a static route that never resolves sends nothing",
+         {{"172.16.3.0", "255.255.255.0", "10.9.9.9"}},
+         true},
+        // The route's next hop lies beyond another static route of R2's
+        // to a network RIP also carries: R2 offers neither.
+        {"a static route resolved through another",
+         {{"172.16.3.0", "255.255.255.0", "10.7.0.3"}, {"10.7.0.0", "255.255.0.0", "10.2.3.3"}},
+         false},
+    };
+    for (const auto& c : cases) {
+        TestNetwork net = rip_chain();
+        net.iface("R3", "Loopback0", "10.7.0.3", "255.255.0.0").rip = "r";
+        net.device("R2").routes = c.r2_routes;
+        EXPECT_EQ(r1_learns(net, "172.16.3.0"), c.r1_learns_lan) << c.what;
+        EXPECT_EQ(r1_learns(net, "10.7.0.0"), c.r2_routes.size() < 2) << c.what;
+    }
+    // R2 also meets R3 by EIGRP, which R3's LAN runs too: R2 routes it by
+    // EIGRP and stops offering it R1 by RIP.  R2's own link to R3, which it
+    // enrols in RIP, it still offers.
+    TestNetwork net = rip_chain();
+    net.find("R2", "Serial1").eigrp = "e";
+    net.find("R3", "Serial0").eigrp = "e";
+    net.find("R3", "Ethernet0").eigrp = "e";
+    EXPECT_FALSE(r1_learns(net, "172.16.3.0"));
+    EXPECT_TRUE(r1_learns(net, "10.2.3.0"));
+    // R2 reaches R3's LAN by an Ethernet of its own it does not enrol in
+    // RIP: its table routes the LAN as connected, and it offers it nobody.
+    TestNetwork lan = rip_chain();
+    lan.iface("R2", "Ethernet0", "172.16.3.2", "255.255.255.0");
+    lan.link("R2", "Ethernet0", "R3", "Ethernet0");
+    EXPECT_FALSE(r1_learns(lan, "172.16.3.0"));
+    lan.find("R2", "Ethernet0").rip = "r";
+    EXPECT_TRUE(r1_learns(lan, "172.16.3.0"));
 }
 
 TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
@@ -346,6 +466,10 @@ TEST(RoutingTable, StaticNextHopsResolveThroughTheTableAndDistancesDecide) {
               (std::vector<Listed>{{RouteSource::Static, "172.16.3.0", "10.1.3.3", "Serial1", 0},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1}}));
+    // At RIP's own distance the static route is taken.
+    rip.device("R1").routes.back().distance = 120;
+    EXPECT_EQ(routes_of(rip, "R1").front(),
+              (Listed{RouteSource::Static, "172.16.3.0", "10.1.3.3", "Serial1", 0}));
     rip.device("R1").routes.pop_back();
     for (auto& i : rip.interfaces)
         if (i.device == "R1") i.rip = "d";
@@ -464,6 +588,21 @@ TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
             r2_expected.push_back({RouteSource::Ospf, "10.4.0.0", "10.1.0.1", "Serial0", 128});
         EXPECT_EQ(r2, r2_expected) << c.what;
     }
+    // R3 also meets R1 in a normal area 2: it takes no default there.
+    {
+        TestNetwork net = two_border_routers("S", "S");
+        for (auto* i : {&net.iface("R3", "Serial2", "10.5.0.3", "255.255.255.0"),
+                        &net.iface("R1", "Serial2", "10.5.0.1", "255.255.255.0")}) {
+            i->ospf = "o";
+            i->area = 2;
+            i->to_backbone = true;
+        }
+        net.link("R3", "Serial2", "R1", "Serial2");
+        std::vector<Listed> defaults;
+        for (const auto& route : routes_of(net, "R3"))
+            if (route.network == "0.0.0.0") defaults.push_back(route);
+        EXPECT_EQ(defaults, std::vector<Listed>{by_r4});
+    }
     // A static default route keeps out the learned one.
     TestNetwork net = two_border_routers("S", "T");
     net.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.0.2"}};
@@ -487,6 +626,89 @@ TEST(RoutingTable, TheLearnedDefaultRouteIsListedAsAnInterAreaCandidateDefault) 
     EXPECT_NE(text.find("\r\nO*IA      0.0.0.0       [110/65] via 10.3.0.4, 00:00:08, Serial1\r\n"),
               std::string::npos)
         << text;
+}
+
+// A border router takes other areas' networks from the backbone only, and
+// announces that route into its other areas.  X joins area 0, area 1 (W,
+// behind X alone) and area 2 (Z); Y's LAN lies in area 3; Y reaches the
+// backbone fast through Z and slowly (64 kbit/s) through X.  X hears Z's
+// summary inside area 2 more cheaply (64 + 64 + 10) than its backbone way
+// (1562 + 10), takes the backbone's, and W learns the LAN by X's summary.
+TEST(RoutingTable, ABorderRouterTakesAndAnnouncesTheBackbonesRoute) {
+    TestNetwork net;
+    for (const char* name : {"X", "Y", "Z", "W"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip, int area) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.ospf = "o";
+        i.area = area;
+        i.to_backbone = true;
+        return std::ref(i);
+    };
+    add("X", "Serial0", "10.0.1.1", 0).get().bandwidth = "64";
+    add("Y", "Serial0", "10.0.1.2", 0);
+    add("Y", "Serial1", "10.0.2.2", 0);
+    add("Z", "Serial0", "10.0.2.3", 0);
+    add("Z", "Serial1", "10.2.0.3", 2);
+    add("X", "Serial1", "10.2.0.1", 2);
+    add("X", "Serial2", "10.1.0.1", 1);
+    add("W", "Serial0", "10.1.0.4", 1);
+    add("Y", "Ethernet0", "172.16.9.1", 3);
+    net.link("X", "Serial0", "Y", "Serial0");
+    net.link("Y", "Serial1", "Z", "Serial0");
+    net.link("Z", "Serial1", "X", "Serial1");
+    net.link("X", "Serial2", "W", "Serial0");
+    net.pc("P9");
+    net.iface("P9", "Ethernet0", "172.16.9.9", "255.255.255.0");
+    net.link("Y", "Ethernet0", "P9", "Ethernet0");
+    const auto lan = [&](const std::string& router) {
+        std::vector<Listed> routes;
+        for (const auto& route : routes_of(net, router))
+            if (route.network == "172.16.9.0") routes.push_back(route);
+        return routes;
+    };
+    EXPECT_EQ(
+        lan("X"),
+        (std::vector<Listed>{{RouteSource::Ospf, "172.16.9.0", "10.0.1.2", "Serial0", 1572}}));
+    EXPECT_EQ(
+        lan("W"),
+        (std::vector<Listed>{{RouteSource::Ospf, "172.16.9.0", "10.1.0.1", "Serial0", 1636}}));
+    // W's LAN in area 1 reaches the backbone by X's summary alone, until X
+    // meets W by EIGRP too, which the LAN runs: X routes it by EIGRP and
+    // stops announcing it.
+    add("W", "Ethernet0", "172.16.4.1", 1).get().eigrp = "e";
+    net.pc("P4");
+    net.iface("P4", "Ethernet0", "172.16.4.9", "255.255.255.0");
+    net.link("W", "Ethernet0", "P4", "Ethernet0");
+    const auto y_learns_w_lan = [&] {
+        for (const auto& route : routes_of(net, "Y"))
+            if (route.network == "172.16.4.0") return true;
+        return false;
+    };
+    EXPECT_TRUE(y_learns_w_lan());
+    net.find("X", "Serial2").eigrp = "e";
+    net.find("W", "Serial0").eigrp = "e";
+    EXPECT_FALSE(y_learns_w_lan());
+}
+
+// A static route never installed: by one of the router's own addresses (as
+// a loaded network may hold it), at distance 255, or by a next hop within
+// its own network; none of them takes another route with it, in either
+// order.
+TEST(RoutingTable, AStaticRouteThatCannotBeInstalledTakesNoOtherWithIt) {
+    using Routes = std::vector<TestNetwork::Device::Route>;
+    const Routes unusable[] = {{{"172.16.8.0", "255.255.255.0", "10.1.2.1"}},
+                               {{"172.16.8.0", "255.255.255.0", "10.1.2.2", 255}},
+                               {{"10.1.2.0", "255.255.255.128", "10.1.2.2"}}};
+    const Listed good{RouteSource::Static, "172.16.9.0", "10.1.2.2", "Serial0", 0};
+    for (const auto& bad : unusable)
+        for (const bool bad_first : {true, false}) {
+            TestNetwork net = triangle("d");
+            Routes routes{{"172.16.9.0", "255.255.255.0", "10.1.2.2"}};
+            routes.insert(bad_first ? routes.begin() : routes.end(), bad.begin(), bad.end());
+            net.device("R1").routes = routes;
+            EXPECT_EQ(routes_of(net, "R1"), std::vector<Listed>{good})
+                << bad.front().network << " " << bad.front().next_hop << " first " << bad_first;
+        }
 }
 
 // ---------------------------------------------------------------- oracle
@@ -621,8 +843,9 @@ TestNetwork border_routers(int slow_bandwidth) {
 }
 
 TEST(RoutingTable, AWayInsideTheAreaBeatsAnyWayOutOfIt) {
-    const Both both = route_to(border_routers(64), "A", "10.9.9.0");
-    const std::vector<std::string> expected{"10.9.9.0/24 [110/1563] via 10.1.12.2 Serial0"};
+    // OSPF gives B's loopback as the host route of its address.
+    const Both both = route_to(border_routers(64), "A", "10.9.9.");
+    const std::vector<std::string> expected{"10.9.9.1/32 [110/1563] via 10.1.12.2 Serial0"};
     EXPECT_EQ(both.oracle, expected);
     EXPECT_EQ(both.program, expected);
 }
