@@ -35,6 +35,16 @@ struct Probed {
     int compared = 0, answered = 0, by_routers = 0, from_switches = 0, with_nat = 0;
 };
 
+// A traceroute shows at most thirty hops: two addresses each.
+constexpr std::size_t kShownHops = 60;
+
+std::string joined(const std::vector<std::string>& hops) {
+    std::string text;
+    for (std::size_t i = 0; i < hops.size() && i < kShownHops; ++i)
+        text += (i ? " " : "") + hops[i];
+    return text.empty() ? "(none)" : text;
+}
+
 void compare(const TestNetwork& network, const std::string& name, Probed& counts) {
     vexlab::test::TempDir dir;
     vexlab::db::DatabaseSession session;
@@ -53,13 +63,17 @@ void compare(const TestNetwork& network, const std::string& name, Probed& counts
         if (r::is_hop(n.inside_global)) targets.push_back(n.inside_global);
     for (const auto& d : network.devices) {
         for (const auto& target : targets) {
-            const std::string where = name + " " + d.name + " -> " + target;
             const auto expected = oracle.probe(d.name, target);
             const r::Forwarded got = forwarding.probe(d.name, target);
-            EXPECT_EQ(got.reached, expected.reached) << where;
-            if (expected.reached && got.reached && !got.local && !expected.chose) {
-                EXPECT_EQ(got.hops, expected.hops) << where;
-            }
+            const bool both_reached = expected.reached && got.reached;
+            const std::string shown_got = joined(got.hops), shown_expected = joined(expected.hops);
+            EXPECT_TRUE(got.reached == expected.reached && shown_got == shown_expected &&
+                        (!both_reached || got.local == expected.local))
+                << name << " probe " << d.name << " -> " << target
+                << "\n  oracle:  " << (expected.reached ? "answered" : "lost")
+                << (expected.reached && expected.local ? " at once" : "") << ", hops "
+                << shown_expected << "\n  program: " << (got.reached ? "answered" : "lost")
+                << (got.reached && got.local ? " at once" : "") << ", hops " << shown_got;
             ++counts.compared;
             counts.answered += got.reached ? 1 : 0;
             counts.by_routers += got.reached && !got.hops.empty() ? 1 : 0;

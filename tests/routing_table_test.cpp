@@ -925,165 +925,270 @@ std::vector<std::string> listed_networks(db::DatabaseSession& session, const std
     return networks;
 }
 
-// A known gap, counted and printed rather than failed: a router that sends
-// a network by a static route still offers it by RIP or EIGRP (no router
-// redistributes, so it should offer nothing); the program and the oracle
-// both work the protocols out before the static routes.
+// What the seeded comparisons count, for their floors.
 struct Counts {
     int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0,
-        stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, through_static = 0;
+        stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, host_routes = 0,
+        inside_own = 0;
     int by_source[5] = {};
 };
 
+const char* source_name(RouteSource source) {
+    switch (source) {
+        case RouteSource::Connected:
+            return "a connected route";
+        case RouteSource::Static:
+            return "a static route";
+        case RouteSource::Rip:
+            return "RIP";
+        case RouteSource::Eigrp:
+            return "EIGRP";
+        case RouteSource::Ospf:
+            return "OSPF";
+    }
+    return "?";
+}
+
 // Every learned distance-vector route agrees with its next hop's own route
-// to the network; every OSPF route inside an area costs what its next hop's
-// does plus the link, and no more than any neighbour in the area offers.
-// Nothing is enumerated: each route is checked against its neighbours.
-void check_consistency(const std::string& where, RouteOracle& rows,
-                       reachability::RoutingTables& tables, Counts& counts) {
-    const auto owner_of = [&](const std::string& address) -> const OracleInterface* {
-        for (const auto& i : rows.interfaces())
+// to the network, which the next hop must hold by the same protocol (no
+// router offers what it routes by another source); every OSPF route inside
+// an area costs what its next hop's does plus the link, and no more than
+// any neighbour in the area offers.  Nothing is enumerated: each route is
+// checked against its neighbours.
+class Consistency {
+public:
+    Consistency(const std::string& where, RouteOracle& rows, reachability::RoutingTables& tables,
+                Counts& counts)
+        : where_(where), rows_(rows), tables_(tables), counts_(counts) {}
+
+    void check_every_route() {
+        std::set<std::string> routers;
+        for (const auto& i : rows_.interfaces())
+            if (i.device_kind == 1) routers.insert(i.device);
+        for (const auto& router : routers)
+            for (const Route& route : tables_.table(router)) {
+                if (route.source != RouteSource::Rip && route.source != RouteSource::Eigrp &&
+                    route.source != RouteSource::Ospf)
+                    continue;
+                if (reachability::is_default_route(route) || route.inter_area) continue;
+                const std::string at = where_ + " router " + router + " route " + route.network +
+                                       "/" + route.mask + " via " + route.next_hop;
+                const OracleInterface* exit = rows_.find(router, route.interface);
+                const OracleInterface* next = owner_of(route.next_hop);
+                ASSERT_TRUE(exit && next) << at;
+                if (route.source == RouteSource::Rip)
+                    check_rip(at, route, *next);
+                else if (route.source == RouteSource::Eigrp)
+                    check_eigrp(at, route, *exit, *next);
+                else
+                    check_ospf(at, router, route, *exit, *next);
+            }
+    }
+
+private:
+    const OracleInterface* owner_of(const std::string& address) const {
+        for (const auto& i : rows_.interfaces())
             if (i.device_kind == 1 && i.ip_text == address && i.carries) return &i;
         return nullptr;
-    };
-    const auto route_of = [&](const std::string& router, const Route& like) -> const Route* {
-        for (const auto& r : tables.table(router))
+    }
+    const Route* route_of(const std::string& router, const Route& like) {
+        for (const auto& r : tables_.table(router))
             if (r.network == like.network && r.mask == like.mask) return &r;
         return nullptr;
-    };
-    const auto holder = [&](const std::string& router, const Route& like,
-                            char protocol) -> const OracleInterface* {
-        for (const auto& i : rows.interfaces())
-            if (i.device == router && i.carries && i.addressed() &&
-                oracle_text(i.subnet()) == like.network && i.mask_text == like.mask &&
-                (protocol == 'R'   ? i.rip
-                 : protocol == 'D' ? i.eigrp
-                                   : i.ospf))
+    }
+    // The router's interface that runs the protocol on the route's network
+    // (for OSPF, the network it announces: a loopback's host route).
+    const OracleInterface* holder(const std::string& router, const Route& like,
+                                  char protocol) const {
+        for (const auto& i : rows_.interfaces()) {
+            if (i.device != router || !i.carries || !i.addressed()) continue;
+            const bool runs = protocol == 'R' ? i.rip : protocol == 'D' ? i.eigrp : i.ospf;
+            const auto key = protocol == 'O' ? RouteOracle::ospf_network(i)
+                                             : RouteOracle::Key{i.subnet(), *i.mask};
+            if (runs && oracle_text(key.first) == like.network &&
+                oracle_text(key.second) == like.mask)
                 return &i;
+        }
         return nullptr;
-    };
-    std::set<std::string> routers;
-    for (const auto& i : rows.interfaces())
-        if (i.device_kind == 1) routers.insert(i.device);
-    for (const auto& router : routers)
-        for (const Route& route : tables.table(router)) {
-            const std::string at = where + " " + router + " " + route.network + "/" + route.mask;
-            if (route.source != RouteSource::Rip && route.source != RouteSource::Eigrp &&
-                route.source != RouteSource::Ospf)
-                continue;
-            if (reachability::is_default_route(route) || route.inter_area) continue;
-            const char protocol = route.source == RouteSource::Rip     ? 'R'
-                                  : route.source == RouteSource::Eigrp ? 'D'
-                                                                       : 'O';
-            const OracleInterface* exit = rows.find(router, route.interface);
-            const OracleInterface* next = owner_of(route.next_hop);
-            ASSERT_TRUE(exit && next) << at;
-            if (protocol == 'R') {
-                ++counts.checked_vectors;
-                const OracleInterface* own = holder(next->device, route, 'R');
-                const Route* further = own ? nullptr : route_of(next->device, route);
-                if (!own && further && further->source == RouteSource::Static) {
-                    ++counts.through_static;  // the known gap named at Counts
-                    continue;
-                }
-                if (!own && !(further && further->source == RouteSource::Rip)) {
-                    ADD_FAILURE() << at << ": its next hop holds no RIP route to it";
-                    continue;
-                }
-                EXPECT_EQ(route.metric, own ? 1 : further->metric + 1) << at;
-            } else if (protocol == 'D') {
-                // Follow the next hops to the router that holds the network:
-                // the lowest bandwidth and the summed delay of the way the
-                // routers themselves use.
-                ++counts.checked_vectors;
-                std::int64_t bandwidth = RouteOracle::eigrp_bandwidth(*exit);
-                std::int64_t delay = RouteOracle::eigrp_delay(*exit);
-                const OracleInterface* hop = next;
-                bool followed = true;
-                for (int guard = 0; guard < 32 && followed; ++guard) {
-                    if (const OracleInterface* own = holder(hop->device, route, 'D')) {
-                        bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*own));
-                        delay += RouteOracle::eigrp_delay(*own);
-                        break;
-                    }
-                    const Route* further = route_of(hop->device, route);
-                    if (further && further->source == RouteSource::Static) {
-                        ++counts.through_static;  // the known gap named at Counts
-                        followed = false;
-                        break;
-                    }
-                    if (!further || further->source != RouteSource::Eigrp) {
-                        ADD_FAILURE() << at << ": " << hop->device << " holds no EIGRP route to it";
-                        followed = false;
-                        break;
-                    }
-                    const OracleInterface* out = rows.find(hop->device, further->interface);
-                    ASSERT_TRUE(out) << at;
-                    bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*out));
-                    delay += RouteOracle::eigrp_delay(*out);
-                    hop = owner_of(further->next_hop);
-                    ASSERT_TRUE(hop) << at;
-                }
-                if (followed) {
-                    EXPECT_EQ(route.metric, 256 * (10000000 / bandwidth + delay)) << at;
-                }
-            } else {
-                ++counts.checked_ospf;
-                // The network's area is the area of the exit interface: its
-                // next hop holds the network there or routes to it there.
-                const OracleInterface* own = holder(next->device, route, 'O');
-                // A next hop holding the network in another area is a transit
-                // router: the route rests on its table, not on its interface.
-                if (own && own->area != exit->area) own = nullptr;
-                const Route* further = own ? nullptr : route_of(next->device, route);
-                // A link-state route rests on the area's link states, not on
-                // the next hop's table: that may list the network by a source
-                // of lower distance, or not at all where a subnet of its own
-                // holds it.  Only then is the next hop's OSPF cost unread.
-                const auto network = oracle_address(route.network);
-                const auto mask = oracle_address(route.mask);
-                const bool within_own_subnet =
-                    network && mask && rows.within_own(next->device, {*network & *mask, *mask});
-                const bool unread =
-                    !own && (further ? further->source != RouteSource::Ospf : within_own_subnet);
-                if (!own && !unread && !further)
-                    ADD_FAILURE() << at << ": its next hop holds no OSPF route to it";
-                if (unread || (!own && !further)) {
-                    // Not read from the next hop; the neighbours' offers below.
-                } else if (own) {
-                    // At most the way through the next hop: where the link
-                    // holding the network has a cheaper endpoint the route
-                    // goes there.
-                    EXPECT_LE(route.metric,
-                              RouteOracle::ospf_cost(*exit) + RouteOracle::ospf_cost(*own))
-                        << at;
-                } else {
-                    EXPECT_EQ(route.metric, RouteOracle::ospf_cost(*exit) + further->metric) << at;
-                    EXPECT_FALSE(further->inter_area) << at;
-                }
-                // No neighbour in the area offers a cheaper way inside it.
-                for (std::size_t k = 0; k < rows.interfaces().size(); ++k) {
-                    const auto& mine = rows.interfaces()[k];
-                    if (mine.device != router || mine.area != exit->area) continue;
-                    for (const std::size_t n : rows.neighbours('O', k)) {
-                        const auto& far = rows.interfaces()[n];
-                        std::int64_t offered = -1;
-                        if (const auto* held = holder(far.device, route, 'O');
-                            held && held->area == mine.area)
-                            offered = RouteOracle::ospf_cost(*held);
-                        else if (const Route* r = route_of(far.device, route);
-                                 r && r->source == RouteSource::Ospf && !r->inter_area &&
-                                 rows.find(far.device, r->interface) &&
-                                 rows.find(far.device, r->interface)->area == mine.area)
-                            offered = r->metric;
-                        if (offered >= 0) {
-                            EXPECT_LE(route.metric, RouteOracle::ospf_cost(mine) + offered)
-                                << at << " through " << far.device;
-                        }
-                    }
+    }
+    // The next hop's own route, which must be of the protocol: a router
+    // offers nothing it routes by another source.
+    const Route* offered(const std::string& at, const std::string& router, const Route& like,
+                         RouteSource source) {
+        const Route* further = route_of(router, like);
+        if (!further) {
+            ADD_FAILURE() << at << ": " << router << " holds no route to it";
+            return nullptr;
+        }
+        if (further->source != source) {
+            ADD_FAILURE() << at << ": " << router << " routes it by "
+                          << source_name(further->source) << ", so offers it by no "
+                          << source_name(source);
+            return nullptr;
+        }
+        return further;
+    }
+
+    void check_rip(const std::string& at, const Route& route, const OracleInterface& next) {
+        ++counts_.checked_vectors;
+        if (holder(next.device, route, 'R')) {
+            EXPECT_EQ(route.metric, 1) << at;
+        } else if (const Route* further = offered(at, next.device, route, RouteSource::Rip)) {
+            EXPECT_EQ(route.metric, further->metric + 1) << at;
+        }
+    }
+
+    // Follows the next hops to the router that holds the network: the
+    // lowest bandwidth and the summed delay of the way the routers
+    // themselves use.
+    void check_eigrp(const std::string& at, const Route& route, const OracleInterface& exit,
+                     const OracleInterface& next) {
+        ++counts_.checked_vectors;
+        std::int64_t bandwidth = RouteOracle::eigrp_bandwidth(exit);
+        std::int64_t delay = RouteOracle::eigrp_delay(exit);
+        const OracleInterface* hop = &next;
+        for (int guard = 0; guard < 32; ++guard) {
+            if (const OracleInterface* own = holder(hop->device, route, 'D')) {
+                bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*own));
+                delay += RouteOracle::eigrp_delay(*own);
+                EXPECT_EQ(route.metric, 256 * (10000000 / bandwidth + delay)) << at;
+                return;
+            }
+            const Route* further = offered(at, hop->device, route, RouteSource::Eigrp);
+            if (!further) return;
+            const OracleInterface* out = rows_.find(hop->device, further->interface);
+            ASSERT_TRUE(out) << at;
+            bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*out));
+            delay += RouteOracle::eigrp_delay(*out);
+            hop = owner_of(further->next_hop);
+            ASSERT_TRUE(hop) << at;
+        }
+        ADD_FAILURE() << at << ": its next hops lead round in a loop";
+    }
+
+    // The network's area is the area of the exit interface: its next hop
+    // holds the network there or routes to it there.  A link-state route
+    // rests on the area's link states, not on the next hop's table, which may
+    // hold the network by a source of lower distance: only then is the next
+    // hop's OSPF cost unread.
+    void check_ospf(const std::string& at, const std::string& router, const Route& route,
+                    const OracleInterface& exit, const OracleInterface& next) {
+        ++counts_.checked_ospf;
+        const OracleInterface* own = holder(next.device, route, 'O');
+        // A next hop holding the network in another area is a transit
+        // router: the route rests on its table, not on its interface.
+        if (own && own->area != exit.area) own = nullptr;
+        const Route* further = own ? nullptr : route_of(next.device, route);
+        if (own) {
+            // At most the way through the next hop: where the link holding
+            // the network has a cheaper endpoint the route goes there.
+            EXPECT_LE(route.metric, RouteOracle::ospf_cost(exit) + RouteOracle::ospf_cost(*own))
+                << at;
+        } else if (!further) {
+            ADD_FAILURE() << at << ": its next hop holds no route to it";
+        } else if (further->source == RouteSource::Ospf) {
+            EXPECT_EQ(route.metric, RouteOracle::ospf_cost(exit) + further->metric) << at;
+            EXPECT_FALSE(further->inter_area) << at;
+        }
+        check_no_cheaper_offer(at, router, route, exit);
+    }
+
+    // No neighbour in the area offers a cheaper way inside it.
+    void check_no_cheaper_offer(const std::string& at, const std::string& router,
+                                const Route& route, const OracleInterface& exit) {
+        for (std::size_t k = 0; k < rows_.interfaces().size(); ++k) {
+            const auto& mine = rows_.interfaces()[k];
+            if (mine.device != router || mine.area != exit.area) continue;
+            for (const std::size_t n : rows_.neighbours('O', k)) {
+                const auto& far = rows_.interfaces()[n];
+                std::int64_t offered = -1;
+                if (const auto* held = holder(far.device, route, 'O');
+                    held && held->area == mine.area)
+                    offered = RouteOracle::ospf_cost(*held);
+                else if (const Route* r = route_of(far.device, route);
+                         r && r->source == RouteSource::Ospf && !r->inter_area &&
+                         rows_.find(far.device, r->interface) &&
+                         rows_.find(far.device, r->interface)->area == mine.area)
+                    offered = r->metric;
+                if (offered >= 0) {
+                    EXPECT_LE(route.metric, RouteOracle::ospf_cost(mine) + offered)
+                        << at << " through " << far.device;
                 }
             }
         }
+    }
+
+    const std::string& where_;
+    RouteOracle& rows_;
+    reachability::RoutingTables& tables_;
+    Counts& counts_;
+};
+
+// The lines only one side lists, for a failure's message.
+std::string differences(const std::vector<std::string>& got,
+                        const std::vector<std::string>& expected) {
+    std::string text;
+    for (const auto& line : got)
+        if (std::find(expected.begin(), expected.end(), line) == expected.end())
+            text += "\n  the program lists, the oracle does not: " + line;
+    for (const auto& line : expected)
+        if (std::find(got.begin(), got.end(), line) == got.end())
+            text += "\n  the oracle lists, the program does not: " + line;
+    return text;
+}
+
+void count_routes(const std::vector<Route>& table, const std::string& router,
+                  const reachability::Segments& segments, RouteOracle& oracle, Counts& counts) {
+    for (const Route& a : table) {
+        ++counts.by_source[static_cast<int>(a.source)];
+        if (a.source == RouteSource::Static) ++counts.statics;
+        if (reachability::is_default_route(a))
+            ++(a.source == RouteSource::Static ? counts.defaults : counts.stub_defaults);
+        if (a.source == RouteSource::Connected || a.source == RouteSource::Static) continue;
+        ++counts.learned;
+        if (segments.of_interface(router, a.interface) != reachability::Segments::kNone)
+            ++counts.across_lan;
+        if (a.mask == "255.255.255.255") ++counts.host_routes;
+        // A learned network inside the subnet of one of the router's own
+        // interfaces that carry traffic.
+        const auto network = oracle_address(a.network), mask = oracle_address(a.mask);
+        for (const auto& i : oracle.interfaces())
+            if (i.device == router && i.carries && i.addressed() && network && mask &&
+                *mask > *i.mask && (*network & *i.mask) == i.subnet()) {
+                ++counts.inside_own;
+                break;
+            }
+    }
+}
+
+// The listing prints exactly the table's networks, the default route on a
+// line of its own.
+void check_listing(db::DatabaseSession& session, const std::string& router,
+                   const std::vector<Route>& table, const std::string& where) {
+    std::vector<std::string> printed_expected;
+    std::string expected_default;
+    for (const auto& route : table) {
+        const auto first = reachability::parse_ipv4(route.network).value_or(0) >> 24;
+        if (reachability::is_default_route(route)) {
+            if (expected_default.empty() && route.source == RouteSource::Static)
+                expected_default = "S*        0.0.0.0       [" +
+                                   std::to_string(reachability::administrative_distance(route)) +
+                                   "/0] via " + route.next_hop;
+            else if (expected_default.empty())
+                expected_default = "O*IA      0.0.0.0       [110/" + std::to_string(route.metric) +
+                                   "] via " + route.next_hop + ", 00:00:08, " + route.interface;
+        } else if (reachability::classful_parts(first) > 0) {
+            printed_expected.push_back(route.network);
+        }
+    }
+    std::string default_line;
+    auto printed = listed_networks(session, router, default_line);
+    for (auto* list : {&printed_expected, &printed}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    EXPECT_EQ(printed, printed_expected) << where;
+    EXPECT_EQ(default_line, expected_default) << where;
 }
 
 void check_network(const TestNetwork& network, const std::string& name, Counts& counts) {
@@ -1092,9 +1197,9 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
     const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
     RouteOracle oracle(session);
     reachability::RoutingTables tables(view);
-    const auto& segments = tables.segments();
     ++counts.networks;
-    check_consistency(name, oracle, tables, counts);
+    EXPECT_TRUE(oracle.settled()) << name << ": what the routers offer never comes to rest";
+    Consistency(name, oracle, tables, counts).check_every_route();
     for (const auto& device : network.devices) {
         if (device.kind != 1) continue;
         const std::string& router = device.name;
@@ -1103,77 +1208,28 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
         const auto& table = tables.table(router);
         const auto got = program_lines(table, false);
         const auto expected = oracle_lines(oracle.table(router), false);
-        EXPECT_EQ(got, expected) << where;
+        EXPECT_TRUE(got == expected) << where << ":" << differences(got, expected);
         counts.differing += got == expected ? 0 : 1;
-        for (const Route& a : table) {
-            ++counts.by_source[static_cast<int>(a.source)];
-            if (a.source == RouteSource::Static) ++counts.statics;
-            if (reachability::is_default_route(a))
-                ++(a.source == RouteSource::Static ? counts.defaults : counts.stub_defaults);
-            if (a.source != RouteSource::Connected && a.source != RouteSource::Static) {
-                ++counts.learned;
-                if (segments.of_interface(router, a.interface) != reachability::Segments::kNone)
-                    ++counts.across_lan;
-            }
-        }
-        // The listing prints exactly the table's networks, the default route
-        // on a line of its own.
-        std::vector<std::string> printed_expected;
-        std::string expected_default;
-        for (const auto& route : table) {
-            const auto first = reachability::parse_ipv4(route.network).value_or(0) >> 24;
-            if (reachability::is_default_route(route)) {
-                if (expected_default.empty() && route.source == RouteSource::Static)
-                    expected_default =
-                        "S*        0.0.0.0       [" +
-                        std::to_string(reachability::administrative_distance(route)) + "/0] via " +
-                        route.next_hop;
-                else if (expected_default.empty())
-                    expected_default = "O*IA      0.0.0.0       [110/" +
-                                       std::to_string(route.metric) + "] via " + route.next_hop +
-                                       ", 00:00:08, " + route.interface;
-            } else if (reachability::classful_parts(first) > 0) {
-                printed_expected.push_back(route.network);
-            }
-        }
-        std::string default_line;
-        auto printed = listed_networks(session, router, default_line);
-        for (auto* list : {&printed_expected, &printed}) {
-            std::sort(list->begin(), list->end());
-            list->erase(std::unique(list->begin(), list->end()), list->end());
-        }
-        EXPECT_EQ(printed, printed_expected) << where;
-        EXPECT_EQ(default_line, expected_default) << where;
+        count_routes(table, router, tables.segments(), oracle, counts);
+        check_listing(session, router, table, where);
     }
 }
 
-// Networks where the program is at fault and the oracle right; they are left
-// out of the comparison, and any other network must agree.
-//   routed 32: R7's route to 10.11.0.0/24 costs 1754 by the border router R2
-//     where R4's summary gives 1037: the program does not take R4's summary of
-//     a route that R4 learned inter-area from the backbone.
-//   routed 184: R1's `ip route 172.16.2.0/24 10.1.0.1`, whose next hop lies in
-//     R1's connected 10.1.0.0/16: a router installs it, the program drops it.
-const std::set<std::string> kKnownGaps = {"routed seed 32", "routed seed 184"};
-
 TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     Counts counts;
-    const auto check = [&](const TestNetwork& network, const std::string& name) {
-        if (kKnownGaps.count(name) == 0) check_network(network, name, counts);
-    };
     for (unsigned seed = 1; seed <= 200; ++seed)
-        check(routed_network(seed), "routed seed " + std::to_string(seed));
+        check_network(routed_network(seed), "routed seed " + std::to_string(seed), counts);
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        check(border_network(seed), "border seed " + std::to_string(seed));
-        check(eigrp_network(seed), "eigrp seed " + std::to_string(seed));
+        check_network(border_network(seed), "border seed " + std::to_string(seed), counts);
+        check_network(eigrp_network(seed), "eigrp seed " + std::to_string(seed), counts);
     }
     // The random networks the forwarding tests share, with access lists, NAT
-    // and default gateways, which no table depends on, and switched LANs
-    // between routers (VLANs, trunks, shut ports).
+    // and default gateways, and switched LANs between routers (VLANs,
+    // trunks, shut ports).
     for (unsigned first : {1u, 101u, 201u, 301u})
         for (unsigned seed = first; seed < first + 25; ++seed) {
             RandomNetwork generator(seed, seed % 2 == 1);
-            check(generator.make(), "random seed " + std::to_string(seed));
+            check_network(generator.make(), "random seed " + std::to_string(seed), counts);
         }
     // Floors a little below what the program answers, so that a change that
     // leaves most routers without routes, or learns none across a switched
@@ -1191,13 +1247,13 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     EXPECT_GE(counts.checked_ospf, 685);
     std::printf(
         "networks %d, routers %d (tables differing from the oracle %d), learned %d (EIGRP %d, "
-        "OSPF %d, RIP %d; across a switched LAN %d), static %d (default %d), stub area defaults "
-        "%d, routes checked against their next hop %d distance vector (through a static route, "
-        "the known gap: %d), %d OSPF\n",
+        "OSPF %d, RIP %d; across a switched LAN %d; host routes %d; inside a connected subnet "
+        "%d), static %d (default %d), stub area defaults %d, routes checked against their next "
+        "hop %d distance vector, %d OSPF\n",
         counts.networks, counts.routers, counts.differing, counts.learned, of(RouteSource::Eigrp),
-        of(RouteSource::Ospf), of(RouteSource::Rip), counts.across_lan, counts.statics,
-        counts.defaults, counts.stub_defaults, counts.checked_vectors, counts.through_static,
-        counts.checked_ospf);
+        of(RouteSource::Ospf), of(RouteSource::Rip), counts.across_lan, counts.host_routes,
+        counts.inside_own, counts.statics, counts.defaults, counts.stub_defaults,
+        counts.checked_vectors, counts.checked_ospf);
 }
 
 // A probe looks up only the networks that hold its address, for every

@@ -218,6 +218,26 @@ void TestNetwork::write(db::DatabaseSession& session) const {
             "bandwidth, ref) VALUES (?, ?, ?, ?, ?, ?, ?)",
             {index, i.name, i.ip, i.mask, i.encapsulation, i.bandwidth, ref});
     }
+    // Every serial interface of a router has its Frame Relay row; its maps
+    // hang on it.
+    const auto is_router = [&](const std::string& name) {
+        for (const auto& d : devices)
+            if (d.name == name) return d.kind == 1;
+        return false;
+    };
+    int frame_index = 0;
+    for (const auto& i : interfaces) {
+        if (!is_router(i.device) || i.name.rfind("Serial", 0) != 0) continue;
+        ++frame_index;
+        session.execute("INSERT INTO frame_ip (\"index\", int_name, ref) VALUES (?, ?, ?)",
+                        {frame_index, i.name, number_of(i.device)});
+        for (const auto& m : i.maps)
+            session.execute(
+                "INSERT INTO frame_map (subint_num, subint_ip, subint_mask, protocol_name, "
+                "dest_ipadd, dlci_num, broadcast, frame_type, ref) VALUES ('NA', 'NA', 'NA', "
+                "'ip', ?, ?, ?, 'NA', ?)",
+                {m.address, m.dlci, m.broadcast ? 1 : 0, frame_index});
+    }
     for (const auto& a : acls)
         session.execute(
             "INSERT INTO access_list (accesslist_num, ip, wildcard_mask, deny, ref_devce) "
