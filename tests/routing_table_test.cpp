@@ -735,138 +735,259 @@ TEST(RoutingTable, TheOracleKeepsEqualWaysAndResolvesStaticNextHopsThroughTheTab
 }
 
 // A small routed network: two to eight routers on serial links (some Frame
-// Relay, with and without their link), an ISDN line, LANs with a PC, two
-// routers on one switch, loopbacks, configured bandwidths; each link runs
-// one protocol at both ends (now and then a second, or one end none), OSPF
-// in three areas with stub and totally stubby ones (no virtual links), and a
-// static route (or a default route, now and then a floating one at distance
-// 200) on some routers.
-TestNetwork routed_network(unsigned seed) {
-    std::mt19937 random(seed);
-    TestNetwork net;
-    const int routers = pick(random, 2, 8);
-    const char* letters[] = {"r", "o", "e"};
-    // One protocol everywhere, or two side by side.
-    const bool one_protocol = chance(random, 50);
-    const int first = pick(random, 0, 2);
-    const std::string main = letters[first];
-    const std::string other = letters[(first + pick(random, 1, 2)) % 3];
-    const auto some_protocol = [&] { return one_protocol || chance(random, 60) ? main : other; };
-    const char* types[] = {"N", "S", "T"};
-    const std::string area_type[] = {"N", types[pick(random, 0, 2)], types[pick(random, 0, 2)]};
-    const bool joined[] = {true, chance(random, 70), chance(random, 70)};
-    for (int r = 1; r <= routers; ++r) {
-        // A draw left from when routers could take virtual links, thrown
-        // away so that the rest of each seed's network stays as it was.
-        static_cast<void>(chance(random, 15));
-        net.router("R" + std::to_string(r));
+// Relay, with and without their link, with maps that carry updates or not
+// and maps that name another address), an ISDN line, LANs with a PC, two
+// routers on one switch, loopbacks (some inside a wider subnet of a link),
+// configured bandwidths; each link runs one protocol at both ends (now and
+// then a second, or one end none), OSPF in three areas with stub and
+// totally stubby ones (no virtual links), inbound lists that deny a
+// neighbour, and static routes on some routers: to a network of the
+// network or the default route, by a neighbour's address, by an address
+// nothing holds, by the router's own address or by one inside its own
+// wider subnet, at distance 1, 200 (floating) or 255 (never used).
+class RoutedNetwork {
+public:
+    // The new cases draw from a stream of their own, so that each seed's
+    // older cases keep their networks.
+    explicit RoutedNetwork(unsigned seed)
+        : random_(seed), distances_(seed * 2 + 1), extra_(seed * 3 + 5) {}
+
+    TestNetwork make() {
+        draw_plan();
+        add_serial_links();
+        add_isdn_line();
+        add_shared_lan();
+        add_lans_and_loopbacks();
+        add_static_routes();
+        add_inbound_lists();
+        add_inner_loopbacks();
+        mark_backbone_areas(net_);
+        return std::move(net_);
     }
-    const auto name_of = [](int r) { return "R" + std::to_string(r); };
-    const char* bandwidths[] = {"64", "128", "512", "1000", "2000"};
-    const auto add = [&](int router, const std::string& name, const std::string& ip,
-                         const std::string& mask, const std::string& protocol, int area) {
-        auto& i = net.iface(name_of(router), name, chance(random, 3) ? "UA" : ip, mask);
-        i.up = chance(random, 93);
-        const std::string letter = chance(random, 92) ? protocol : "d";
-        (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = letter;
-        if (chance(random, 10)) {
-            const std::string second = letters[pick(random, 0, 2)];
-            (second == "r" ? i.rip : second == "o" ? i.ospf : i.eigrp) = second;
+
+private:
+    static std::string name_of(int r) { return "R" + std::to_string(r); }
+
+    void draw_plan() {
+        routers_ = pick(random_, 2, 8);
+        one_protocol_ = chance(random_, 50);
+        const int first = pick(random_, 0, 2);
+        main_ = kLetters[first];
+        other_ = kLetters[(first + pick(random_, 1, 2)) % 3];
+        const char* types[] = {"N", "S", "T"};
+        area_type_[1] = types[pick(random_, 0, 2)];
+        area_type_[2] = types[pick(random_, 0, 2)];
+        joined_[1] = chance(random_, 70);
+        joined_[2] = chance(random_, 70);
+        guarded_.assign(static_cast<std::size_t>(routers_) + 1, false);
+        for (int r = 1; r <= routers_; ++r) {
+            // The routers that deny one neighbour's updates by an inbound list.
+            guarded_[static_cast<std::size_t>(r)] = chance(random_, 15);
+            net_.router(name_of(r));
+        }
+    }
+
+    std::string some_protocol() { return one_protocol_ || chance(random_, 60) ? main_ : other_; }
+
+    TestInterface& add(int router, const std::string& name, const std::string& ip,
+                       const std::string& mask, const std::string& protocol, int area) {
+        auto& i = net_.iface(name_of(router), name, chance(random_, 3) ? "UA" : ip, mask);
+        i.up = chance(random_, 93);
+        const std::string letter = chance(random_, 92) ? protocol : "d";
+        runs(i, protocol, letter);
+        if (chance(random_, 10)) {
+            const std::string second = kLetters[pick(random_, 0, 2)];
+            runs(i, second, second);
         }
         i.area = area;
-        i.area_type = area_type[area];
-        i.to_backbone = joined[area];
-        if (chance(random, 30)) i.bandwidth = bandwidths[pick(random, 0, 4)];
-        return std::ref(i);
-    };
-    std::vector<int> serials(static_cast<std::size_t>(routers) + 1, 0);
-    const int links = pick(random, routers - 1, routers * 2);
-    for (int l = 0; l < links; ++l) {
-        const int a = l < routers - 1 ? l + 2 : pick(random, 1, routers);
-        const int b = l < routers - 1 ? pick(random, 1, l + 1) : pick(random, 1, routers);
-        if (a == b) continue;
-        const std::string prefix = "10." + std::to_string(l + 1) + ".0.";
-        const std::string name_a = "Serial" + std::to_string(serials[a]++);
-        const std::string name_b = "Serial" + std::to_string(serials[b]++);
-        const std::string protocol = some_protocol();
-        const int area = chance(random, 50) ? 0 : pick(random, 1, 2);
-        add(a, name_a, prefix + "1", "255.255.255.0", protocol, area);
-        add(b, name_b, prefix + "2", chance(random, 8) ? "255.255.0.0" : "255.255.255.0", protocol,
-            chance(random, 90) ? area : pick(random, 0, 2));
-        net.link(name_of(a), name_a, name_of(b), name_b);
-        if (chance(random, 15))
-            for (const auto& [r, name] : {std::pair{a, name_a}, std::pair{b, name_b}}) {
-                auto& i = net.find(name_of(r), name);
-                i.encapsulation = "framerelay";
-                i.l2_frame = chance(random, 75);
-            }
+        i.area_type = area_type_[area];
+        i.to_backbone = joined_[area];
+        if (chance(random_, 30)) i.bandwidth = kBandwidths[pick(random_, 0, 4)];
+        return i;
     }
-    if (routers >= 2 && chance(random, 35)) {
+    static void runs(TestInterface& i, const std::string& protocol, const std::string& letter) {
+        (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = letter;
+    }
+
+    void add_serial_links() {
+        std::vector<int> serials(static_cast<std::size_t>(routers_) + 1, 0);
+        links_ = pick(random_, routers_ - 1, routers_ * 2);
+        for (int l = 0; l < links_; ++l) {
+            const int a = l < routers_ - 1 ? l + 2 : pick(random_, 1, routers_);
+            const int b = l < routers_ - 1 ? pick(random_, 1, l + 1) : pick(random_, 1, routers_);
+            if (a == b) continue;
+            const std::string prefix = "10." + std::to_string(l + 1) + ".0.";
+            const std::string name_a = "Serial" + std::to_string(serials[a]++);
+            const std::string name_b = "Serial" + std::to_string(serials[b]++);
+            const std::string protocol = some_protocol();
+            const int area = chance(random_, 50) ? 0 : pick(random_, 1, 2);
+            add(a, name_a, prefix + "1", "255.255.255.0", protocol, area);
+            add(b, name_b, prefix + "2", chance(random_, 8) ? "255.255.0.0" : "255.255.255.0",
+                protocol, chance(random_, 90) ? area : pick(random_, 0, 2));
+            if (chance(extra_, 6)) net_.find(name_of(b), name_b).mask = "255.255.0.0";
+            net_.link(name_of(a), name_a, name_of(b), name_b);
+            if (chance(random_, 15)) {
+                for (const auto& [r, name] : {std::pair{a, name_a}, std::pair{b, name_b}}) {
+                    auto& i = net_.find(name_of(r), name);
+                    i.encapsulation = "framerelay";
+                    i.l2_frame = chance(random_, 75);
+                }
+                add_frame_relay_maps(net_.find(name_of(a), name_a), net_.find(name_of(b), name_b),
+                                     extra_);
+            }
+        }
+    }
+
+    void add_isdn_line() {
+        if (routers_ < 2 || !chance(random_, 35)) return;
         const std::string protocol = some_protocol();
-        const int area = pick(random, 0, 2);
+        const int area = pick(random_, 0, 2);
         add(1, "IsdnBri0", "192.168.50.1", "255.255.255.0", protocol, area);
         add(2, "IsdnBri0", "192.168.50.2", "255.255.255.0", protocol, area);
-        net.find("R1", "IsdnBri0").l2_isdn = chance(random, 70);
-        net.find("R2", "IsdnBri0").l2_isdn = chance(random, 70);
-        net.link("R1", "IsdnBri0", "R2", "IsdnBri0");
+        net_.find("R1", "IsdnBri0").l2_isdn = chance(random_, 70);
+        net_.find("R2", "IsdnBri0").l2_isdn = chance(random_, 70);
+        net_.link("R1", "IsdnBri0", "R2", "IsdnBri0");
     }
+
     // Two routers on one switch.
-    if (routers >= 3 && chance(random, 30)) {
-        const int a = pick(random, 1, routers);
-        const int b = a % routers + 1;
+    void add_shared_lan() {
+        if (routers_ < 3 || !chance(random_, 30)) return;
+        const int a = pick(random_, 1, routers_);
+        const int b = a % routers_ + 1;
         const std::string protocol = some_protocol();
-        const int area = pick(random, 0, 2);
+        const int area = pick(random_, 0, 2);
         add(a, "Ethernet1", "172.20.0." + std::to_string(a), "255.255.255.0", protocol, area);
         add(b, "Ethernet1", "172.20.0." + std::to_string(b), "255.255.255.0", protocol, area);
-        net.switch_device("SW");
-        net.iface("SW", "FastEthernet0/1", "NA", "NA");
-        net.iface("SW", "FastEthernet0/2", "NA", "NA");
-        net.link(name_of(a), "Ethernet1", "SW", "FastEthernet0/1");
-        net.link(name_of(b), "Ethernet1", "SW", "FastEthernet0/2");
+        net_.switch_device("SW");
+        net_.iface("SW", "FastEthernet0/1", "NA", "NA");
+        net_.iface("SW", "FastEthernet0/2", "NA", "NA");
+        net_.link(name_of(a), "Ethernet1", "SW", "FastEthernet0/1");
+        net_.link(name_of(b), "Ethernet1", "SW", "FastEthernet0/2");
     }
-    for (int r = 1; r <= routers; ++r) {
-        if (chance(random, 50)) {
-            const std::string lan = "172.16." + std::to_string(r) + ".";
-            add(r, "Ethernet0", lan + "1", "255.255.255.0", some_protocol(), pick(random, 0, 2));
-            const std::string pc = "P" + std::to_string(r);
-            net.pc(pc).default_gateway = lan + "1";
-            net.iface(pc, "Ethernet0", lan + "9", "255.255.255.0");
-            net.link(name_of(r), "Ethernet0", pc, "Ethernet0");
-        }
-        if (chance(random, 20))
-            add(r, "Loopback0", "192.168." + std::to_string(100 + r) + ".1", "255.255.255.0",
-                some_protocol(), pick(random, 0, 2));
-    }
-    // Static routes: to a network of the network or the default route, by
-    // a neighbour's address or by an address nothing holds.
-    std::mt19937 distances(seed * 2 + 1);
-    std::vector<const TestInterface*> addressed;
-    for (const auto& i : net.interfaces)
-        if (reachability::parse_ipv4(i.ip) && net.device(i.device).kind == 1)
-            addressed.push_back(&i);
-    for (int r = 1; r <= routers && !addressed.empty(); ++r) {
-        auto& device = net.device(name_of(r));
-        std::vector<std::string> next_hops{"10.77.0.1"};
-        for (const auto& i : net.interfaces)
-            if (i.device == device.name && i.far_device != "UA")
-                next_hops.push_back(net.find(i.far_device, i.far_interface).ip);
-        const int routes = chance(random, 50) ? 0 : pick(random, 1, 3);
-        for (int k = 0; k < routes; ++k) {
-            const auto* target = addressed[static_cast<std::size_t>(
-                pick(random, 0, static_cast<int>(addressed.size()) - 1))];
-            const std::string next_hop = next_hops[static_cast<std::size_t>(
-                pick(random, 0, static_cast<int>(next_hops.size()) - 1))];
-            // One route in eight is a floating route, at distance 200; drawn
-            // apart so that the rest of each seed's network stays.
-            const int distance = chance(distances, 12) ? 200 : 1;
-            if (chance(random, 20))
-                device.routes.push_back({"0.0.0.0", "0.0.0.0", next_hop, distance});
-            else
-                device.routes.push_back({target->ip, "255.255.255.0", next_hop, distance});
+
+    void add_lans_and_loopbacks() {
+        for (int r = 1; r <= routers_; ++r) {
+            if (chance(random_, 50)) {
+                const std::string lan = "172.16." + std::to_string(r) + ".";
+                add(r, "Ethernet0", lan + "1", "255.255.255.0", some_protocol(),
+                    pick(random_, 0, 2));
+                const std::string pc = "P" + std::to_string(r);
+                net_.pc(pc).default_gateway = lan + "1";
+                net_.iface(pc, "Ethernet0", lan + "9", "255.255.255.0");
+                net_.link(name_of(r), "Ethernet0", pc, "Ethernet0");
+            }
+            if (chance(random_, 20))
+                add(r, "Loopback0", "192.168." + std::to_string(100 + r) + ".1", "255.255.255.0",
+                    some_protocol(), pick(random_, 0, 2));
         }
     }
-    mark_backbone_areas(net);
-    return net;
+
+    // The addresses a router's static route may lead by.
+    std::vector<std::string> next_hops_of(const std::string& router) {
+        std::vector<std::string> hops{"10.77.0.1"};
+        for (const auto& i : net_.interfaces)
+            if (i.device == router && i.far_device != "UA")
+                hops.push_back(net_.find(i.far_device, i.far_interface).ip);
+        return hops;
+    }
+
+    void add_static_routes() {
+        std::vector<const TestInterface*> addressed;
+        for (const auto& i : net_.interfaces)
+            if (reachability::parse_ipv4(i.ip) && net_.device(i.device).kind == 1)
+                addressed.push_back(&i);
+        for (int r = 1; r <= routers_ && !addressed.empty(); ++r) {
+            auto& device = net_.device(name_of(r));
+            std::vector<std::string> next_hops = next_hops_of(device.name);
+            const int routes = chance(random_, 50) ? 0 : pick(random_, 1, 3);
+            for (int k = 0; k < routes; ++k) {
+                const auto* target = addressed[static_cast<std::size_t>(
+                    pick(random_, 0, static_cast<int>(addressed.size()) - 1))];
+                std::string next_hop = next_hops[static_cast<std::size_t>(
+                    pick(random_, 0, static_cast<int>(next_hops.size()) - 1))];
+                const int distance = chance(distances_, 12) ? 200 : chance(extra_, 8) ? 255 : 1;
+                if (const auto odd = odd_next_hop(device.name)) next_hop = *odd;
+                if (chance(random_, 20))
+                    device.routes.push_back({"0.0.0.0", "0.0.0.0", next_hop, distance});
+                else
+                    device.routes.push_back({target->ip, "255.255.255.0", next_hop, distance});
+            }
+        }
+    }
+
+    // Now and then a route's next hop is the router's own address, which no
+    // router takes, or an address inside a wider subnet of its own, which
+    // resolves through the connected network.
+    std::optional<std::string> odd_next_hop(const std::string& router) {
+        const int kind = pick(extra_, 1, 100);
+        if (kind > 14) return std::nullopt;
+        for (const auto& i : net_.interfaces) {
+            if (i.device != router || !reachability::parse_ipv4(i.ip)) continue;
+            if (kind <= 5) return i.ip;
+            if (i.mask == "255.255.0.0")
+                return i.ip.substr(0, i.ip.find('.', 3)) + ".9." +
+                       std::to_string(pick(extra_, 1, 9));
+        }
+        return std::nullopt;
+    }
+
+    // A guarded router denies the updates of one neighbour on the interface
+    // facing it: a list that names the neighbour, or one that permits only
+    // the workstations' LANs.
+    void add_inbound_lists() {
+        for (int r = 1; r <= routers_; ++r) {
+            if (!guarded_[static_cast<std::size_t>(r)]) continue;
+            std::vector<TestInterface*> facing;
+            for (auto& i : net_.interfaces)
+                if (i.device == name_of(r) && i.far_device != "UA" &&
+                    net_.device(i.far_device).kind == 1)
+                    facing.push_back(&i);
+            if (facing.empty()) continue;
+            TestInterface& i = *facing[static_cast<std::size_t>(
+                pick(extra_, 0, static_cast<int>(facing.size()) - 1))];
+            const TestInterface& far = net_.find(i.far_device, i.far_interface);
+            if (chance(extra_, 60)) {
+                i.in_acl = 3;
+                net_.acl(3, name_of(r), far.ip, "0.0.0.0", true);
+                net_.acl(3, name_of(r), "any", "any", false);
+            } else {
+                i.in_acl = 4;
+                net_.acl(4, name_of(r), "172.16.0.0", "0.0.255.255", false);
+            }
+        }
+    }
+
+    // Loopbacks on a network inside the wider subnet of a link, now and
+    // then, so that the routers with the wide subnet learn the longer one.
+    void add_inner_loopbacks() {
+        for (int r = 1; r <= routers_; ++r) {
+            if (!chance(extra_, 15)) continue;
+            const std::string ip = "10." + std::to_string(pick(extra_, 1, links_)) + "." +
+                                   std::to_string(50 + r) + ".1";
+            const std::string protocol = chance(extra_, 50) ? main_ : other_;
+            auto& i = net_.iface(name_of(r), "Loopback1", ip, "255.255.255.0");
+            runs(i, protocol, protocol);
+            i.area = pick(extra_, 0, 2);
+            i.area_type = area_type_[i.area];
+            i.to_backbone = joined_[i.area];
+        }
+    }
+
+    static constexpr const char* kLetters[] = {"r", "o", "e"};
+    static constexpr const char* kBandwidths[] = {"64", "128", "512", "1000", "2000"};
+
+    std::mt19937 random_, distances_, extra_;
+    TestNetwork net_;
+    int routers_ = 0, links_ = 0;
+    bool one_protocol_ = false;
+    std::string main_, other_;
+    std::string area_type_[3] = {"N", "N", "N"};
+    bool joined_[3] = {true, false, false};
+    std::vector<bool> guarded_;
+};
+
+TestNetwork routed_network(unsigned seed) {
+    return RoutedNetwork(seed).make();
 }
 
 // Border routers with ways inside and outside an area: the network of

@@ -777,11 +777,15 @@ RouteOracle::ByRouter RouteOracle::ospf_routes(const Silent& silent) const {
         }
     }
     between.clear();
+    // The default route only into a router that takes the area as a stub.
     for (const auto& [r, in] : areas) {
         if (in.count(0)) continue;
-        for (const int area : in)
+        for (const int area : in) {
+            const std::string type = type_in(r, area);
             for (const auto& [key, route] : take(r, area, into_areas))
-                keep_better(between[r], key, route);
+                if (key != Key{0, 0} || type == "S" || type == "T")
+                    keep_better(between[r], key, route);
+        }
     }
     ByRouter result;
     for (auto& [r, inter] : between)
@@ -830,6 +834,8 @@ RouteOracle::Routes RouteOracle::assemble(const std::string& router,
 // Static routes, each while its next hop resolves through the table as it
 // stands with the static routes installed so far, until the installed ones
 // no longer change: a route that cannot resolve takes no other with it.
+// Routes to one network by several next hops are all kept, in the order
+// configured.
 void RouteOracle::add_static_routes(const std::string& router, Routes& table) const {
     const auto configured_routes = statics_.find(router);
     if (configured_routes == statics_.end()) return;
@@ -869,8 +875,10 @@ void RouteOracle::add_static_routes(const std::string& router, Routes& table) co
             if (added) continue;
             if (s.distance < kept->second.distance)
                 kept->second = route;
-            else if (s.distance == kept->second.distance)
-                add_way(kept->second.ways, route.ways.front());
+            else if (s.distance == kept->second.distance &&
+                     std::find(kept->second.ways.begin(), kept->second.ways.end(),
+                               route.ways.front()) == kept->second.ways.end())
+                kept->second.ways.push_back(route.ways.front());
         }
         const bool same = next.size() == installed.size() &&
                           std::equal(next.begin(), next.end(), installed.begin(),

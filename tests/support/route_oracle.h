@@ -52,11 +52,12 @@
 //   never one at distance 255; the next hop resolved through the rest of the
 //   table by the longest match, recursively, until nothing changes, never
 //   through a route that holds the next hop no more closely than the route
-//   itself would; the typed distance decides.
+//   itself would; the typed distance decides.  Several routes to one
+//   network at one distance are all kept, in the order configured.
 // - Between sources the lowest distance wins for each network and mask
 //   (every mask a network of its own, so that a longer network inside a
-//   connected subnet is kept beside it); equal ways (up to four) are all
-//   kept, ordered by next hop then interface.
+//   connected subnet is kept beside it); a protocol's equal ways (up to
+//   four) are all kept, ordered by next hop then interface.
 
 #include <cstdint>
 #include <map>
