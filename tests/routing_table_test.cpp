@@ -30,6 +30,7 @@
 #include "reachability/routes.h"
 #include "reachability/segments.h"
 #include "state/table_set.h"
+#include "support/forwarding_oracle.h"
 #include "support/random_network.h"
 #include "support/route_oracle.h"
 #include "support/test_database.h"
@@ -697,7 +698,8 @@ TEST(RoutingTable, RipCountsSixteenHopsUnreachable) {
 }
 
 TEST(RoutingTable, TheOracleKeepsEqualWaysAndResolvesStaticNextHopsThroughTheTable) {
-    // A square of four OSPF routers: R1 reaches R3's loopback two ways.
+    // A square of four OSPF routers: R1 reaches R3's loopback, a host route,
+    // two ways.
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip) {
@@ -725,13 +727,282 @@ TEST(RoutingTable, TheOracleKeepsEqualWaysAndResolvesStaticNextHopsThroughTheTab
     RouteOracle oracle(written.session);
     std::vector<std::string> lines;
     for (const auto& line : oracle_lines(oracle.table("R1"), false))
-        if (line.rfind("192.168.3.0", 0) == 0 || line.rfind("172.16", 0) == 0 ||
+        if (line.rfind("192.168.3.", 0) == 0 || line.rfind("172.16", 0) == 0 ||
             line.rfind("10.2.3", 0) == 0)
             lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"10.2.3.0/24 [1/0] via 10.1.2.2 Serial0",
                                                "172.16.0.0/16 [1/0] via 10.2.3.3 Serial0",
-                                               "192.168.3.0/24 [110/129] via 10.1.2.2 Serial0",
-                                               "192.168.3.0/24 [110/129] via 10.1.4.4 Serial1"}));
+                                               "192.168.3.1/32 [110/129] via 10.1.2.2 Serial0",
+                                               "192.168.3.1/32 [110/129] via 10.1.4.4 Serial1"}));
+}
+
+// The oracle's own lines for a router: every route but the connected ones.
+std::vector<std::string> oracle_routes(const TestNetwork& network, const std::string& router) {
+    Written written(network);
+    RouteOracle oracle(written.session);
+    std::vector<std::string> lines;
+    for (const auto& line : oracle_lines(oracle.table(router), false))
+        if (line.find("[0/0]") == std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+// R1 and R2 on a serial line, each with a workstation's LAN, every
+// interface running the protocol (OSPF in the backbone).
+TestNetwork two_routers(const std::string& protocol) {
+    TestNetwork net;
+    net.router("R1");
+    net.router("R2");
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = protocol;
+        i.area = 0;
+    };
+    add("R1", "Serial0", "10.1.1.1");
+    add("R2", "Serial0", "10.1.1.2");
+    add("R1", "Ethernet0", "192.168.1.1");
+    add("R2", "Ethernet0", "192.168.2.1");
+    net.link("R1", "Serial0", "R2", "Serial0");
+    for (const char* n : {"1", "2"}) {
+        const std::string pc = std::string("PC") + n, lan = std::string("192.168.") + n + ".";
+        net.pc(pc).default_gateway = lan + "1";
+        net.iface(pc, "Ethernet0", lan + "10", "255.255.255.0");
+        net.link(std::string("R") + n, "Ethernet0", pc, "Ethernet0");
+    }
+    return net;
+}
+
+// A routing update is a packet entering the neighbour's interface: R1's
+// inbound list, which permits only R2's LAN, keeps out R2's RIP updates
+// (R2 still learns from R1), and EIGRP and OSPF, which need hellos both
+// ways, meet no neighbour at all.  A list that permits R2's address lets
+// everything in.
+TEST(RoutingTable, TheOracleTakesNoUpdateAnInboundListDenies) {
+    struct Case {
+        const char* protocol;
+        const char* permitted;
+        std::vector<std::string> r1, r2;
+    } cases[] = {
+        {"r", "192.168.2.0", {}, {"192.168.1.0/24 [120/1] via 10.1.1.1 Serial0"}},
+        {"e", "192.168.2.0", {}, {}},
+        {"o", "192.168.2.0", {}, {}},
+        {"r",
+         "10.1.1.2",
+         {"192.168.2.0/24 [120/1] via 10.1.1.2 Serial0"},
+         {"192.168.1.0/24 [120/1] via 10.1.1.1 Serial0"}},
+        {"e",
+         "10.1.1.2",
+         {"192.168.2.0/24 [90/2195456] via 10.1.1.2 Serial0"},
+         {"192.168.1.0/24 [90/2195456] via 10.1.1.1 Serial0"}},
+        {"o",
+         "10.1.1.2",
+         {"192.168.2.0/24 [110/74] via 10.1.1.2 Serial0"},
+         {"192.168.1.0/24 [110/74] via 10.1.1.1 Serial0"}},
+    };
+    for (const auto& c : cases) {
+        TestNetwork net = two_routers(c.protocol);
+        net.find("R1", "Serial0").in_acl = 2;
+        net.acl(2, "R1", c.permitted,
+                std::string(c.permitted) == "10.1.1.2" ? "0.0.0.0" : "0.0.0.255", false);
+        EXPECT_EQ(oracle_routes(net, "R1"), c.r1) << c.protocol << " " << c.permitted;
+        EXPECT_EQ(oracle_routes(net, "R2"), c.r2) << c.protocol << " " << c.permitted;
+    }
+}
+
+// No router redistributes: R1 and R2 hear R4's LAN by RIP and by EIGRP or
+// OSPF, route it by the protocol of lower distance and offer it to R3, which
+// runs RIP only, by nothing.  The same when R1 routes it by a static route.
+TEST(RoutingTable, TheOracleOffersANetworkOnlyByTheProtocolThatRoutesIt) {
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip,
+                         std::initializer_list<const char*> protocols) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.area = 0;
+        for (const std::string p : protocols) (p == "r" ? i.rip : p == "o" ? i.ospf : i.eigrp) = p;
+    };
+    add("R4", "Ethernet0", "192.168.4.1", {"r", "e", "o"});
+    add("R4", "Serial0", "10.1.4.4", {"r", "e"});
+    add("R1", "Serial0", "10.1.4.1", {"r", "e"});
+    add("R4", "Serial1", "10.2.4.4", {"r", "o"});
+    add("R2", "Serial0", "10.2.4.2", {"r", "o"});
+    add("R1", "Serial1", "10.1.3.1", {"r"});
+    add("R3", "Serial0", "10.1.3.3", {"r"});
+    add("R2", "Serial1", "10.2.3.2", {"r"});
+    add("R3", "Serial1", "10.2.3.3", {"r"});
+    net.link("R4", "Serial0", "R1", "Serial0");
+    net.link("R4", "Serial1", "R2", "Serial0");
+    net.link("R1", "Serial1", "R3", "Serial0");
+    net.link("R2", "Serial1", "R3", "Serial1");
+    net.pc("PC4").default_gateway = "192.168.4.1";
+    net.iface("PC4", "Ethernet0", "192.168.4.10", "255.255.255.0");
+    net.link("R4", "Ethernet0", "PC4", "Ethernet0");
+    const auto to_lan = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        for (const auto& line : lines)
+            if (line.rfind("192.168.4.0", 0) == 0) kept.push_back(line);
+        return kept;
+    };
+    EXPECT_EQ(to_lan(oracle_routes(net, "R1")),
+              (std::vector<std::string>{"192.168.4.0/24 [90/2195456] via 10.1.4.4 Serial0"}));
+    EXPECT_EQ(to_lan(oracle_routes(net, "R2")),
+              (std::vector<std::string>{"192.168.4.0/24 [110/74] via 10.2.4.4 Serial0"}));
+    EXPECT_TRUE(to_lan(oracle_routes(net, "R3")).empty());
+    // RIP only, and R1 routes the LAN by a static route: R3 hears it from R2
+    // alone.
+    for (auto& i : net.interfaces) i.eigrp = i.ospf = "d";
+    net.device("R1").routes = {{"192.168.4.0", "255.255.255.0", "10.1.4.4"}};
+    EXPECT_EQ(to_lan(oracle_routes(net, "R3")),
+              (std::vector<std::string>{"192.168.4.0/24 [120/2] via 10.2.3.2 Serial1"}));
+}
+
+// A Frame Relay map carries updates only with `broadcast`, and an interface
+// with maps reaches only the addresses its maps name; one without maps
+// answers by inverse ARP.
+TEST(RoutingTable, TheOracleSendsOverFrameRelayOnlyByTheMaps) {
+    using Map = TestInterface::FrameMap;
+    struct Case {
+        const char* what;
+        std::vector<Map> r1_maps, r2_maps;
+        std::vector<std::string> r1, r2;
+        bool r1_reaches_r2, r2_reaches_r1;
+    } cases[] = {
+        {"maps without broadcast",
+         {{"10.1.1.2", 102, false}},
+         {{"10.1.1.1", 201, false}},
+         {},
+         {},
+         true,
+         true},
+        {"maps with broadcast",
+         {{"10.1.1.2", 102, true}},
+         {{"10.1.1.1", 201, true}},
+         {"192.168.2.0/24 [120/1] via 10.1.1.2 Serial0"},
+         {"192.168.1.0/24 [120/1] via 10.1.1.1 Serial0"},
+         true,
+         true},
+        {"R1's only map names another address, R2 answers by inverse ARP",
+         {{"10.1.1.3", 102, true}},
+         {},
+         {"192.168.2.0/24 [120/1] via 10.1.1.2 Serial0"},
+         {},
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        TestNetwork net = two_routers("r");
+        for (const char* router : {"R1", "R2"}) {
+            auto& i = net.find(router, "Serial0");
+            i.encapsulation = "framerelay";
+            i.l2_frame = true;
+            i.maps = std::string(router) == "R1" ? c.r1_maps : c.r2_maps;
+        }
+        EXPECT_EQ(oracle_routes(net, "R1"), c.r1) << c.what;
+        EXPECT_EQ(oracle_routes(net, "R2"), c.r2) << c.what;
+        Written written(net);
+        RouteOracle rows(written.session);
+        ForwardingOracle probes(rows);
+        EXPECT_EQ(probes.probe("R1", "10.1.1.2").reached, c.r1_reaches_r2) << c.what;
+        EXPECT_EQ(probes.probe("R2", "10.1.1.1").reached, c.r2_reaches_r1) << c.what;
+    }
+}
+
+// R1's serial line holds 10.1.0.0/16.  A static route by the router's own
+// address or at distance 255 is never installed; one whose next hop lies
+// only in its own network never resolves and takes no other route with it,
+// in either order; a next hop inside the connected /16 resolves through it,
+// and one beyond another static route through that route.
+TEST(RoutingTable, TheOracleInstallsOnlyTheStaticRoutesThatResolve) {
+    using Route = TestNetwork::Device::Route;
+    const std::vector<Route> looping{{"10.1.0.0", "255.255.255.0", "10.1.0.1"}};
+    const std::vector<Route> good{{"172.16.5.0", "255.255.255.0", "172.16.2.9"},
+                                  {"172.16.2.0", "255.255.255.0", "10.1.0.1"},
+                                  {"172.16.3.0", "255.255.255.0", "10.1.0.2"},
+                                  {"172.16.4.0", "255.255.255.0", "10.1.0.1", 255}};
+    for (const bool looping_first : {true, false}) {
+        TestNetwork net;
+        net.router("R1");
+        net.router("R2");
+        net.iface("R1", "Serial0", "10.1.0.2", "255.255.0.0");
+        net.iface("R2", "Serial0", "10.1.0.1", "255.255.0.0");
+        net.link("R1", "Serial0", "R2", "Serial0");
+        auto& routes = net.device("R1").routes;
+        routes = looping_first ? looping : good;
+        routes.insert(routes.end(), (looping_first ? good : looping).begin(),
+                      (looping_first ? good : looping).end());
+        EXPECT_EQ(oracle_routes(net, "R1"),
+                  (std::vector<std::string>{"172.16.2.0/24 [1/0] via 10.1.0.1 Serial0",
+                                            "172.16.5.0/24 [1/0] via 172.16.2.9 Serial0"}))
+            << looping_first;
+    }
+}
+
+// R1's Serial1 holds 10.0.0.0/8; R2's loopback 10.5.5.1/24 lies beyond
+// R1's Serial0.  R1 keeps the longer network beside its own: by EIGRP the
+// loopback's subnet, by OSPF its host route.
+TEST(RoutingTable, TheOracleLearnsALongerNetworkInsideAConnectedSubnet) {
+    for (const std::string protocol : {"e", "o"}) {
+        TestNetwork net;
+        for (const char* name : {"R1", "R2", "R3"}) net.router(name);
+        const auto add = [&](const char* device, const char* name, const char* ip,
+                             const char* mask) {
+            auto& i = net.iface(device, name, ip, mask);
+            (protocol == "o" ? i.ospf : i.eigrp) = protocol;
+            i.area = 0;
+        };
+        add("R1", "Serial0", "192.168.12.1", "255.255.255.0");
+        add("R2", "Serial0", "192.168.12.2", "255.255.255.0");
+        add("R2", "Loopback0", "10.5.5.1", "255.255.255.0");
+        add("R1", "Serial1", "10.0.0.1", "255.0.0.0");
+        add("R3", "Serial0", "10.0.0.3", "255.0.0.0");
+        net.link("R1", "Serial0", "R2", "Serial0");
+        net.link("R1", "Serial1", "R3", "Serial0");
+        const std::vector<std::string> expected{
+            protocol == "o" ? "10.5.5.1/32 [110/65] via 192.168.12.2 Serial0"
+                            : "10.5.5.0/24 [90/2297856] via 192.168.12.2 Serial0"};
+        EXPECT_EQ(oracle_routes(net, "R1"), expected) << protocol;
+    }
+}
+
+// A1 is a border router of the backbone, area 1 and area 2; the area 2 it
+// touches does not hold A2's LAN, which A1 reaches through the backbone's
+// summary.  A1 takes that way and announces its own route into area 1, so
+// R7 there reaches the LAN through A1 at the sum of the costs; A2's
+// loopback comes as a host route.
+TEST(RoutingTable, TheOracleBorderRouterAnnouncesTheRouteItTakes) {
+    TestNetwork net;
+    for (const char* name : {"R7", "A1", "A2", "R9"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip, int area) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.ospf = "o";
+        i.area = area;
+    };
+    add("R7", "Serial0", "10.7.0.7", 1);
+    add("A1", "Serial0", "10.7.0.1", 1);
+    add("A1", "Serial1", "10.8.0.1", 0);
+    add("A2", "Serial1", "10.8.0.2", 0);
+    add("A1", "Serial2", "10.9.0.1", 2);
+    add("R9", "Serial0", "10.9.0.9", 2);
+    add("A2", "Ethernet0", "172.16.9.1", 2);
+    add("A2", "Loopback0", "10.20.20.1", 0);
+    net.link("R7", "Serial0", "A1", "Serial0");
+    net.link("A1", "Serial1", "A2", "Serial1");
+    net.link("A1", "Serial2", "R9", "Serial0");
+    net.pc("P9").default_gateway = "172.16.9.1";
+    net.iface("P9", "Ethernet0", "172.16.9.10", "255.255.255.0");
+    net.link("A2", "Ethernet0", "P9", "Ethernet0");
+    mark_backbone_areas(net);
+    Written written(net);
+    RouteOracle oracle(written.session);
+    const auto lines = oracle_lines(oracle.table("R7"), true);
+    for (const char* line : {"172.16.9.0/24 [110/138] via 10.7.0.1 Serial0",
+                             "10.20.20.1/32 [110/129] via 10.7.0.1 Serial0"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    const auto* route = RouteOracle::lookup(oracle.table("R7"), *oracle_address("172.16.9.10"));
+    ASSERT_NE(route, nullptr);
+    EXPECT_TRUE(route->inter_area);
+    const auto a1 = oracle_lines(oracle.table("A1"), true);
+    EXPECT_NE(std::find(a1.begin(), a1.end(), "172.16.9.0/24 [110/74] via 10.8.0.2 Serial1"),
+              a1.end());
 }
 
 // A small routed network: two to eight routers on serial links (some Frame
@@ -1050,8 +1321,8 @@ std::vector<std::string> listed_networks(db::DatabaseSession& session, const std
 struct Counts {
     int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0,
         stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, host_routes = 0,
-        inside_own = 0;
-    int by_source[5] = {};
+        inside_own = 0, denied_links = 0, unmapped_links = 0, never_installed = 0;
+    std::map<char, int> by_code;
 };
 
 const char* source_name(RouteSource source) {
@@ -1258,27 +1529,41 @@ std::string differences(const std::vector<std::string>& got,
     return text;
 }
 
-void count_routes(const std::vector<Route>& table, const std::string& router,
-                  const reachability::Segments& segments, RouteOracle& oracle, Counts& counts) {
-    for (const Route& a : table) {
-        ++counts.by_source[static_cast<int>(a.source)];
-        if (a.source == RouteSource::Static) ++counts.statics;
-        if (reachability::is_default_route(a))
-            ++(a.source == RouteSource::Static ? counts.defaults : counts.stub_defaults);
-        if (a.source == RouteSource::Connected || a.source == RouteSource::Static) continue;
-        ++counts.learned;
-        if (segments.of_interface(router, a.interface) != reachability::Segments::kNone)
-            ++counts.across_lan;
-        if (a.mask == "255.255.255.255") ++counts.host_routes;
-        // A learned network inside the subnet of one of the router's own
-        // interfaces that carry traffic.
-        const auto network = oracle_address(a.network), mask = oracle_address(a.mask);
-        for (const auto& i : oracle.interfaces())
-            if (i.device == router && i.carries && i.addressed() && network && mask &&
-                *mask > *i.mask && (*network & *i.mask) == i.subnet()) {
-                ++counts.inside_own;
-                break;
-            }
+// What the oracle's table of a router holds: the seeded networks must keep
+// building the cases the comparison is for.
+void count_routes(const std::string& router, RouteOracle& oracle, Counts& counts) {
+    for (const OracleRoute& a : oracle.table(router))
+        for (const OracleWay& way : a.ways) {
+            ++counts.by_code[a.code];
+            if (a.code == 'S') ++counts.statics;
+            if (a.network == 0 && a.mask == 0)
+                ++(a.code == 'S' ? counts.defaults : counts.stub_defaults);
+            if (a.code == 'C' || a.code == 'S') continue;
+            ++counts.learned;
+            if (oracle.segment_of(router, way.interface) >= 0) ++counts.across_lan;
+            if (a.mask == 0xFFFFFFFFu) ++counts.host_routes;
+            // A learned network inside the subnet of one of the router's own
+            // interfaces that carry traffic.
+            for (const auto& i : oracle.interfaces())
+                if (oracle_lower(i.device) == oracle_lower(router) && i.carries && i.addressed() &&
+                    a.mask > *i.mask && (a.network & *i.mask) == i.subnet()) {
+                    ++counts.inside_own;
+                    break;
+                }
+        }
+}
+
+// The links where a router takes in no updates from its neighbour: its
+// inbound list denies the neighbour's address, or the neighbour's Frame
+// Relay maps carry none to it.
+void count_closed_links(RouteOracle& oracle, Counts& counts) {
+    for (const auto& i : oracle.interfaces()) {
+        const OracleInterface* far = oracle.find(i.far_device, i.far_name);
+        if (i.device_kind != 1 || !i.carries || !i.addressed() || !far || !far->addressed() ||
+            far->device_kind != 1 || !(i.rip || i.eigrp || i.ospf))
+            continue;
+        if (!oracle.permits(i.device, i.in_acl, *far->ip)) ++counts.denied_links;
+        if (!RouteOracle::sends_to(*far, *i.ip, true)) ++counts.unmapped_links;
     }
 }
 
@@ -1320,6 +1605,15 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
     reachability::RoutingTables tables(view);
     ++counts.networks;
     EXPECT_TRUE(oracle.settled()) << name << ": what the routers offer never comes to rest";
+    count_closed_links(oracle, counts);
+    for (const auto& device : network.devices)
+        for (const auto& route : device.routes) {
+            const bool own = std::any_of(
+                network.interfaces.begin(), network.interfaces.end(), [&](const TestInterface& i) {
+                    return i.device == device.name && i.ip == route.next_hop;
+                });
+            counts.never_installed += route.distance == 255 || own ? 1 : 0;
+        }
     Consistency(name, oracle, tables, counts).check_every_route();
     for (const auto& device : network.devices) {
         if (device.kind != 1) continue;
@@ -1331,7 +1625,7 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
         const auto expected = oracle_lines(oracle.table(router), false);
         EXPECT_TRUE(got == expected) << where << ":" << differences(got, expected);
         counts.differing += got == expected ? 0 : 1;
-        count_routes(table, router, tables.segments(), oracle, counts);
+        count_routes(router, oracle, counts);
         check_listing(session, router, table, where);
     }
 }
@@ -1352,29 +1646,36 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
             RandomNetwork generator(seed, seed % 2 == 1);
             check_network(generator.make(), "random seed " + std::to_string(seed), counts);
         }
-    // Floors a little below what the program answers, so that a change that
-    // leaves most routers without routes, or learns none across a switched
-    // LAN, cannot pass unseen.
-    const auto of = [&](RouteSource source) { return counts.by_source[static_cast<int>(source)]; };
-    EXPECT_GE(counts.learned, 6540);
-    EXPECT_GE(of(RouteSource::Eigrp), 2475);
-    EXPECT_GE(of(RouteSource::Ospf), 1380);
-    EXPECT_GE(of(RouteSource::Rip), 2680);
-    EXPECT_GE(counts.across_lan, 285);
-    EXPECT_GE(counts.statics, 405);
-    EXPECT_GE(counts.defaults, 106);
-    EXPECT_GE(counts.stub_defaults, 43);
-    EXPECT_GE(counts.checked_vectors, 5160);
-    EXPECT_GE(counts.checked_ospf, 685);
+    // Floors a little below the counts measured, so that a change that leaves
+    // most routers without routes, learns none across a switched LAN, or
+    // draws none of the cases the rules are about, cannot pass unseen.
+    const auto of = [&](char code) { return counts.by_code[code]; };
+    EXPECT_GE(counts.learned, 6350);
+    EXPECT_GE(of('D'), 2225);
+    EXPECT_GE(of('O'), 1365);
+    EXPECT_GE(of('R'), 2760);
+    EXPECT_GE(counts.across_lan, 340);
+    EXPECT_GE(counts.statics, 450);
+    EXPECT_GE(counts.defaults, 103);
+    EXPECT_GE(counts.stub_defaults, 40);
+    EXPECT_GE(counts.host_routes, 185);
+    EXPECT_GE(counts.inside_own, 154);
+    EXPECT_GE(counts.denied_links, 217);
+    EXPECT_GE(counts.unmapped_links, 145);
+    EXPECT_GE(counts.never_installed, 172);
+    EXPECT_GE(counts.checked_vectors, 4990);
+    EXPECT_GE(counts.checked_ospf, 640);
     std::printf(
-        "networks %d, routers %d (tables differing from the oracle %d), learned %d (EIGRP %d, "
-        "OSPF %d, RIP %d; across a switched LAN %d; host routes %d; inside a connected subnet "
-        "%d), static %d (default %d), stub area defaults %d, routes checked against their next "
-        "hop %d distance vector, %d OSPF\n",
-        counts.networks, counts.routers, counts.differing, counts.learned, of(RouteSource::Eigrp),
-        of(RouteSource::Ospf), of(RouteSource::Rip), counts.across_lan, counts.host_routes,
-        counts.inside_own, counts.statics, counts.defaults, counts.stub_defaults,
-        counts.checked_vectors, counts.checked_ospf);
+        "networks %d, routers %d (tables differing from the oracle %d); the oracle's tables: "
+        "learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN %d; host routes %d; "
+        "inside a connected subnet %d), static %d (default %d), stub area defaults %d; links "
+        "closed to updates by an inbound list %d, by Frame Relay maps %d; static routes never "
+        "installed %d; the program's routes checked against their next hop: %d distance "
+        "vector, %d OSPF\n",
+        counts.networks, counts.routers, counts.differing, counts.learned, of('D'), of('O'),
+        of('R'), counts.across_lan, counts.host_routes, counts.inside_own, counts.statics,
+        counts.defaults, counts.stub_defaults, counts.denied_links, counts.unmapped_links,
+        counts.never_installed, counts.checked_vectors, counts.checked_ospf);
 }
 
 // A probe looks up only the networks that hold its address, for every
