@@ -621,9 +621,11 @@ TestNetwork border_routers(int slow_bandwidth) {
     return net;
 }
 
+// A reaches B's loopback, a host route, over the slow line inside area 1,
+// not over the backbone.
 TEST(RoutingTable, AWayInsideTheAreaBeatsAnyWayOutOfIt) {
-    const Both both = route_to(border_routers(64), "A", "10.9.9.0");
-    const std::vector<std::string> expected{"10.9.9.0/24 [110/1563] via 10.1.12.2 Serial0"};
+    const Both both = route_to(border_routers(64), "A", "10.9.9.");
+    const std::vector<std::string> expected{"10.9.9.1/32 [110/1563] via 10.1.12.2 Serial0"};
     EXPECT_EQ(both.oracle, expected);
     EXPECT_EQ(both.program, expected);
 }

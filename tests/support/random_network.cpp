@@ -18,7 +18,27 @@ TestNetwork RandomNetwork::make() {
         routing[static_cast<std::size_t>(r)] = chance(20);
         if (chance(15)) router.vty_password = "cisco";
     }
-    // Serial links between random pairs, each on its own subnet.
+    const int links = add_serial_links(net, routers, protocol);
+    add_isdn_link(net, routers, protocol);
+    add_lans(net, routers, protocol);
+    add_access_lists(net, routers);
+    add_default_gateways(net, routers);
+    // Drawn last, so that a seed's network is the same with or without
+    // switched LANs up to here.
+    if (switched_lans_ && routers >= 2 && chance(60)) add_switched_lan(net, routers, protocol);
+    add_second_protocols(net, protocol);
+    add_loopbacks(net, routers, links, protocol);
+    add_static_routes(net, routers, routing);
+    add_neighbour_lists(net);
+    add_hidden_hosts(net, routers);
+    shut_management(net);
+    mark_backbone_areas(net);
+    return net;
+}
+
+// Serial links between random pairs, each on its own subnet; the number of
+// links drawn.
+int RandomNetwork::add_serial_links(TestNetwork& net, int routers, const std::string& protocol) {
     const int links = dense_ ? pick(routers + 2, routers * 2) : pick(routers - 1, routers + 3);
     std::vector<int> serials(static_cast<std::size_t>(routers) + 1, 0);
     for (int l = 0; l < links; ++l) {
@@ -44,7 +64,11 @@ TestNetwork RandomNetwork::make() {
                                  net.find("R" + std::to_string(b), name_b), extra_);
         }
     }
-    // An ISDN link now and then.
+    return links;
+}
+
+// An ISDN link now and then.
+void RandomNetwork::add_isdn_link(TestNetwork& net, int routers, const std::string& protocol) {
     if (routers >= 2 && chance(30)) {
         add_router_interface(net, 1, "IsdnBri0", "192.168.50.1", "255.255.255.0", protocol);
         add_router_interface(net, 2, "IsdnBri0", "192.168.50.2", "255.255.255.0", protocol);
@@ -52,7 +76,10 @@ TestNetwork RandomNetwork::make() {
         net.find("R2", "IsdnBri0").l2_isdn = chance(60);
         net.link("R1", "IsdnBri0", "R2", "IsdnBri0");
     }
-    // LANs: an Ethernet with a switch and a PC behind it.
+}
+
+// LANs: an Ethernet with a switch and a PC behind it.
+void RandomNetwork::add_lans(TestNetwork& net, int routers, const std::string& protocol) {
     for (int r = 1; r <= routers; ++r) {
         if (!chance(50)) continue;
         const std::string router = "R" + std::to_string(r);
@@ -70,36 +97,45 @@ TestNetwork RandomNetwork::make() {
         net.iface(pc, "Ethernet0", lan + std::to_string(pick(3, 9)), "255.255.255.0");
         net.link(router, "Ethernet0", sw, "FastEthernet0/1");
         net.link(sw, "FastEthernet0/2", pc, "Ethernet0");
-        if (net.device(router).nat && chance(70)) {
-            net.find(router, "Ethernet0").nat_inside = 1;
-            for (auto& i : net.interfaces)
-                if (i.device == router && i.name.rfind("Serial", 0) == 0 && chance(60))
-                    i.nat_outside = 1;
-            const std::string host = net.find(pc, "Ethernet0").ip;
-            if (chance(50)) {
-                auto& e = net.nat_entry(router);
-                e.inside_local = host;
-                e.inside_global = "10.1.0." + std::to_string(pick(10, 20));
-                e.protocol = chance(50) ? protocol : "d";
-            } else {
-                auto& pool = net.nat_pool(router, "pool" + std::to_string(r));
-                pool.first =
-                    "10." + std::to_string(pick(1, 3)) + ".0." + std::to_string(pick(200, 250));
-                pool.last = "10." + std::to_string(pick(1, 4)) + ".1.10";
-                pool.mask = "255.255.255.0";
-                pool.acl = 7;
-                pool.protocol = chance(30) ? protocol : "d";
-                net.acl(7, router, chance(50) ? lan + "0" : host,
-                        chance(50) ? "0.0.0.255" : "0.0.0.0", false);
-            }
-            if (chance(40)) {
-                auto& e = net.nat_entry(router);
-                e.outside_local = lan + "9";
-                e.outside_global = "10.1.0.77";
-            }
-        }
+        if (net.device(router).nat && chance(70)) add_lan_nat(net, r, protocol);
     }
-    // Access lists on some interfaces.
+}
+
+// NAT on a translating router's LAN: the LAN inside, some serial lines
+// outside, the workstation by a static entry or a pool, now and then a
+// static outside entry.
+void RandomNetwork::add_lan_nat(TestNetwork& net, int r, const std::string& protocol) {
+    const std::string router = "R" + std::to_string(r);
+    const std::string lan = "172.16." + std::to_string(r) + ".";
+    const std::string pc = "P" + std::to_string(r);
+    net.find(router, "Ethernet0").nat_inside = 1;
+    for (auto& i : net.interfaces)
+        if (i.device == router && i.name.rfind("Serial", 0) == 0 && chance(60)) i.nat_outside = 1;
+    const std::string host = net.find(pc, "Ethernet0").ip;
+    if (chance(50)) {
+        auto& e = net.nat_entry(router);
+        e.inside_local = host;
+        e.inside_global = "10.1.0." + std::to_string(pick(10, 20));
+        e.protocol = chance(50) ? protocol : "d";
+    } else {
+        auto& pool = net.nat_pool(router, "pool" + std::to_string(r));
+        pool.first = "10." + std::to_string(pick(1, 3)) + ".0." + std::to_string(pick(200, 250));
+        pool.last = "10." + std::to_string(pick(1, 4)) + ".1.10";
+        pool.mask = "255.255.255.0";
+        pool.acl = 7;
+        pool.protocol = chance(30) ? protocol : "d";
+        net.acl(7, router, chance(50) ? lan + "0" : host, chance(50) ? "0.0.0.255" : "0.0.0.0",
+                false);
+    }
+    if (chance(40)) {
+        auto& e = net.nat_entry(router);
+        e.outside_local = lan + "9";
+        e.outside_global = "10.1.0.77";
+    }
+}
+
+// Access lists on some interfaces.
+void RandomNetwork::add_access_lists(TestNetwork& net, int routers) {
     for (auto& i : net.interfaces) {
         if (net.device(i.device).kind != 1) continue;
         if (chance(12)) i.in_acl = pick(1, 2);
@@ -119,7 +155,10 @@ TestNetwork RandomNetwork::make() {
                             kind == 1 ? "0.0.255.255" : "0.0.0.0", chance(50));
             }
         }
-    // Default gateways between routers, sometimes in a ring.
+}
+
+// Default gateways between routers, sometimes in a ring.
+void RandomNetwork::add_default_gateways(TestNetwork& net, int routers) {
     for (int r = 1; r <= routers; ++r) {
         if (!chance(25)) continue;
         std::vector<const vexlab::test::TestInterface*> far;
@@ -131,17 +170,6 @@ TestNetwork RandomNetwork::make() {
         net.device("R" + std::to_string(r)).default_gateway =
             far[static_cast<std::size_t>(pick(0, static_cast<int>(far.size()) - 1))]->ip;
     }
-    // Drawn last, so that a seed's network is the same with or without
-    // switched LANs up to here.
-    if (switched_lans_ && routers >= 2 && chance(60)) add_switched_lan(net, routers, protocol);
-    add_second_protocols(net, protocol);
-    add_loopbacks(net, routers, links, protocol);
-    add_static_routes(net, routers, routing);
-    add_neighbour_lists(net);
-    add_hidden_hosts(net, routers);
-    shut_management(net);
-    mark_backbone_areas(net);
-    return net;
 }
 
 void RandomNetwork::add_switched_lan(TestNetwork& net, int routers, const std::string& protocol) {

@@ -45,6 +45,12 @@ public:
     bool chance(int percent) { return pick(1, 100) <= percent; }
 
 private:
+    int add_serial_links(TestNetwork& net, int routers, const std::string& protocol);
+    void add_isdn_link(TestNetwork& net, int routers, const std::string& protocol);
+    void add_lans(TestNetwork& net, int routers, const std::string& protocol);
+    void add_lan_nat(TestNetwork& net, int r, const std::string& protocol);
+    void add_access_lists(TestNetwork& net, int routers);
+    void add_default_gateways(TestNetwork& net, int routers);
     void add_switched_lan(TestNetwork& net, int routers, const std::string& protocol);
     void add_router_interface(TestNetwork& net, int router, const std::string& name,
                               const std::string& ip, const std::string& mask,

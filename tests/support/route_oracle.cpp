@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <set>
 #include <sstream>
 
@@ -364,84 +363,89 @@ void RouteOracle::work_out_states() {
     }
 }
 
-void RouteOracle::work_out_segments() {
-    // Union of (switch, VLAN) nodes.
-    std::map<std::pair<std::string, int>, std::pair<std::string, int>> parent;
-    std::function<std::pair<std::string, int>(std::pair<std::string, int>)> root =
-        [&](std::pair<std::string, int> n) {
-            auto at = parent.find(n);
-            if (at == parent.end() || at->second == n) return n;
-            return at->second = root(at->second);
-        };
-    const auto join = [&](std::pair<std::string, int> a, std::pair<std::string, int> b) {
+namespace {
+
+using Node = std::pair<std::string, int>;  // a switch and a VLAN
+
+// The (switch, VLAN) nodes that carry one segment, joined.
+class Joins {
+public:
+    Node root(const Node& n) {
+        const auto at = parent_.find(n);
+        if (at == parent_.end() || at->second == n) return n;
+        return at->second = root(at->second);
+    }
+    void join(Node a, Node b) {
         a = root(a);
         b = root(b);
-        if (a != b) parent[std::max(a, b)] = std::min(a, b);
-    };
-    const auto exists = [&](int vlan) {
-        return std::find(vlans_.begin(), vlans_.end(), vlan) != vlans_.end();
-    };
-    struct Mode {
-        bool trunk = false;
-        int vlan = 0;  // 0: none
-    };
-    const auto mode = [&](const OracleInterface& port) {
-        Mode m;
-        m.trunk = setting(port_key(port.name) + "_trunk_opmode", port.device) == "trunk";
-        const std::string cell = setting(port_key(port.name) + "_vlan", port.device);
-        if (cell.empty())
-            m.vlan = 1;
-        else if (cell.size() <= 4 && cell.find_first_not_of("0123456789") == std::string::npos)
-            m.vlan = std::stoi(cell);
-        if (!exists(m.vlan)) m.vlan = 0;
-        return m;
-    };
-    struct Attached {
-        std::pair<std::string, int> node;
-        std::size_t order;
-        OracleMember member;
-    };
+        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+    }
+
+private:
+    std::map<Node, Node> parent_;
+};
+
+struct Attached {
+    Node node;
+    std::size_t order;
+    OracleMember member;
+};
+
+}  // namespace
+
+RouteOracle::PortMode RouteOracle::port_mode(const OracleInterface& port) const {
+    PortMode m;
+    m.trunk = setting(port_key(port.name) + "_trunk_opmode", port.device) == "trunk";
+    const std::string cell = setting(port_key(port.name) + "_vlan", port.device);
+    if (cell.empty())
+        m.vlan = 1;
+    else if (cell.size() <= 4 && cell.find_first_not_of("0123456789") == std::string::npos)
+        m.vlan = std::stoi(cell);
+    if (std::find(vlans_.begin(), vlans_.end(), m.vlan) == vlans_.end()) m.vlan = 0;
+    return m;
+}
+
+void RouteOracle::work_out_segments() {
+    Joins joins;
     std::vector<Attached> attached;
     std::set<std::string> switches_seen;
     for (std::size_t k = 0; k < interfaces_.size(); ++k) {
         const OracleInterface& port = interfaces_[k];
         if (port.device_kind != 2) continue;
-        if (switches_seen.insert(oracle_lower(port.device)).second)
-            attached.push_back({{oracle_lower(port.device), 1},
+        const std::string sw = oracle_lower(port.device);
+        if (switches_seen.insert(sw).second)
+            attached.push_back({{sw, 1},
                                 k,
                                 {port.device, "", setting("FastEthernet1_ip_address", port.device),
                                  setting("FastEthernet1_dec_mask", port.device)}});
-        if (!port.carries) continue;
         const OracleInterface* far = find(port.far_device, port.far_name);
-        if (!far) continue;
-        const Mode near_mode = mode(port);
+        if (!port.carries || !far) continue;
+        const PortMode near_mode = port_mode(port);
         if (far->device_kind == 2) {
             if (!far->carries) continue;
-            const Mode far_mode = mode(*far);
+            const PortMode far_mode = port_mode(*far);
+            const std::string other = oracle_lower(far->device);
             if (near_mode.trunk && far_mode.trunk) {
-                for (int vlan : vlans_)
-                    join({oracle_lower(port.device), vlan}, {oracle_lower(far->device), vlan});
+                for (int vlan : vlans_) joins.join({sw, vlan}, {other, vlan});
                 continue;
             }
             const int a = near_mode.trunk ? 1 : near_mode.vlan;
             const int b = far_mode.trunk ? 1 : far_mode.vlan;
-            if (a && a == b) join({oracle_lower(port.device), a}, {oracle_lower(far->device), b});
+            if (a && a == b) joins.join({sw, a}, {other, b});
             continue;
         }
         if (far->device_kind == 1 && !is_ethernet(far->name)) continue;
         const int vlan = near_mode.trunk ? 1 : near_mode.vlan;
         if (!vlan) continue;
-        const auto order = static_cast<std::size_t>(far - interfaces_.data());
-        attached.push_back({{oracle_lower(port.device), vlan},
-                            order,
+        attached.push_back({{sw, vlan},
+                            static_cast<std::size_t>(far - interfaces_.data()),
                             {far->device, far->name, far->ip_text, far->mask_text}});
     }
     std::stable_sort(attached.begin(), attached.end(),
                      [](const Attached& a, const Attached& b) { return a.order < b.order; });
-    std::map<std::pair<std::string, int>, std::size_t> index;
+    std::map<Node, std::size_t> index;
     for (const auto& a : attached) {
-        const auto r = root(a.node);
-        const auto [at, added] = index.try_emplace(r, segments_.size());
+        const auto [at, added] = index.try_emplace(joins.root(a.node), segments_.size());
         if (added) segments_.push_back({a.node.second, {}});
         segments_[at->second].members.push_back(a.member);
     }
@@ -711,85 +715,99 @@ RouteOracle::OspfByRouter RouteOracle::intra_area_routes() const {
     return routes;
 }
 
+std::map<std::string, std::set<int>> RouteOracle::areas_of_routers() const {
+    std::map<std::string, std::set<int>> areas;
+    for (const auto& [area, from_router] : spf_)
+        for (const auto& [from, reached] : from_router) areas[from].insert(area);
+    return areas;
+}
+
+// The type a router gives an area: that of its first interface there.
+std::string RouteOracle::type_in(const std::string& router, int area) const {
+    for (const auto& i : interfaces_)
+        if (runs('O', i) && oracle_lower(i.device) == router && i.area == area) return i.area_type;
+    return "N";
+}
+
+// A border router offers its own networks and what its table holds by OSPF.
+bool RouteOracle::offers(const std::string& border, const Key& key, const Ospf& route,
+                         const Silent& silent) {
+    if (route.own) return true;
+    const auto of = silent.find('O');
+    if (of == silent.end()) return true;
+    const auto at = of->second.find(key);
+    return at == of->second.end() || !at->second.count(border);
+}
+
+// What each border router summarises: into the backbone its routes inside
+// its other areas; into each other area every route it takes save the
+// area's own, nothing but the default route into a totally stubby area.
+RouteOracle::Summaries RouteOracle::summaries(const OspfByRouter& chosen,
+                                              const std::map<std::string, std::set<int>>& areas,
+                                              const Silent& silent, bool into_backbone) const {
+    Summaries sent;
+    for (const auto& [b, in] : areas) {
+        if (!in.count(0) || in.size() < 2) continue;
+        const auto routes = chosen.find(b);
+        if (routes == chosen.end()) continue;
+        for (const int area : in) {
+            if ((area == 0) != into_backbone) continue;
+            const std::string type = type_in(b, area);
+            if (!into_backbone && (type == "S" || type == "T")) sent[b][area][{0, 0}] = 1;
+            if (type == "T") continue;
+            for (const auto& [key, route] : routes->second)
+                if ((route.inter || route.area != area) && offers(b, key, route, silent))
+                    sent[b][area][key] = route.cost;
+        }
+    }
+    return sent;
+}
+
+// The routes a router takes from the summaries its area's border routers
+// send, for the networks it has no way to inside its areas.
+std::map<RouteOracle::Key, RouteOracle::Ospf> RouteOracle::summaries_taken(
+    const std::string& router, int area, const std::map<Key, Ospf>& own,
+    const Summaries& sent) const {
+    std::map<Key, Ospf> inter;
+    const auto& from_router = spf_.at(area).at(router);
+    for (const auto& [b, by_area] : sent) {
+        const auto reach = from_router.find(b);
+        if (b == router || reach == from_router.end() || !by_area.count(area)) continue;
+        for (const auto& [key, cost] : by_area.at(area))
+            if (!own.count(key))
+                keep_better(inter, key,
+                            Ospf{reach->second.cost + cost, reach->second.ways, 0, false, true});
+    }
+    return inter;
+}
+
 // The routes OSPF gives each router: inside its areas first; then, for a
 // router in the backbone, the backbone's summaries; then, for a router
 // outside it, the summaries of its areas' border routers.
 RouteOracle::ByRouter RouteOracle::ospf_routes(const Silent& silent) const {
     OspfByRouter chosen = intra_area_routes();
-    std::map<std::string, std::set<int>> areas;
-    for (const auto& [area, from_router] : spf_)
-        for (const auto& [from, reached] : from_router) areas[from].insert(area);
-    const auto border = [&](const std::string& r) {
-        return areas[r].count(0) && areas[r].size() > 1;
-    };
-    const auto type_in = [&](const std::string& r, int area) {
-        for (const auto& i : interfaces_)
-            if (runs('O', i) && oracle_lower(i.device) == r && i.area == area) return i.area_type;
-        return std::string("N");
-    };
-    // A border router offers its own networks and what its table holds by
-    // OSPF.
-    const auto offers = [&](const std::string& b, const Key& key, const Ospf& route) {
-        if (route.own) return true;
-        const auto of = silent.find('O');
-        if (of == silent.end()) return true;
-        const auto at = of->second.find(key);
-        return at == of->second.end() || !at->second.count(b);
-    };
-    // What each border router summarises into each area, at what cost.
-    using Summaries = std::map<std::string, std::map<int, std::map<Key, std::int64_t>>>;
-    const auto take = [&](const std::string& r, int area, const Summaries& sent) {
-        std::map<Key, Ospf> inter;
-        const auto from_r = spf_.at(area).find(r);
-        for (const auto& [b, by_area] : sent) {
-            const auto reach = from_r->second.find(b);
-            if (b == r || reach == from_r->second.end() || !by_area.count(area)) continue;
-            for (const auto& [key, cost] : by_area.at(area))
-                if (!chosen[r].count(key))
-                    keep_better(
-                        inter, key,
-                        Ospf{reach->second.cost + cost, reach->second.ways, 0, false, true});
-        }
-        return inter;
-    };
-    Summaries into_backbone;
-    for (const auto& [b, routes] : chosen) {
-        if (!border(b)) continue;
-        for (const auto& [key, route] : routes)
-            if (route.area != 0 && offers(b, key, route)) into_backbone[b][0][key] = route.cost;
-    }
-    std::map<std::string, std::map<Key, Ospf>> between;
+    const auto areas = areas_of_routers();
+    const Summaries into_backbone = summaries(chosen, areas, silent, true);
     for (const auto& [r, in] : areas)
-        if (in.count(0)) between[r] = take(r, 0, into_backbone);
-    for (auto& [r, inter] : between)
-        for (const auto& [key, route] : inter) chosen[r][key] = route;
-    Summaries into_areas;
-    for (const auto& [b, in] : areas) {
-        if (!border(b)) continue;
-        for (const int area : in) {
-            if (area == 0) continue;
-            const std::string type = type_in(b, area);
-            if (type == "S" || type == "T") into_areas[b][area][{0, 0}] = 1;
-            if (type == "T") continue;
-            for (const auto& [key, route] : chosen[b])
-                if ((route.inter || route.area != area) && offers(b, key, route))
-                    into_areas[b][area][key] = route.cost;
-        }
-    }
-    between.clear();
-    // The default route only into a router that takes the area as a stub.
+        if (in.count(0))
+            for (const auto& [key, route] : summaries_taken(r, 0, chosen[r], into_backbone))
+                chosen[r][key] = route;
+    const Summaries into_areas = summaries(chosen, areas, silent, false);
+    std::map<std::string, std::map<Key, Ospf>> between;
     for (const auto& [r, in] : areas) {
         if (in.count(0)) continue;
         for (const int area : in) {
+            // The default route only into a router that takes the area as a
+            // stub.
             const std::string type = type_in(r, area);
-            for (const auto& [key, route] : take(r, area, into_areas))
+            for (const auto& [key, route] : summaries_taken(r, area, chosen[r], into_areas))
                 if (key != Key{0, 0} || type == "S" || type == "T")
                     keep_better(between[r], key, route);
         }
     }
-    ByRouter result;
     for (auto& [r, inter] : between)
         for (const auto& [key, route] : inter) chosen[r][key] = route;
+    ByRouter result;
     for (const auto& [r, routes] : chosen)
         for (const auto& [key, route] : routes)
             if (!route.own)

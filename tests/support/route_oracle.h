@@ -229,6 +229,13 @@ private:
     void read_static_routes();
     void read_lists_and_nat(db::DatabaseSession& session);
     void work_out_states();
+    // A switch port: a trunk, or an access port of an existing VLAN (0: of
+    // none).
+    struct PortMode {
+        bool trunk = false;
+        int vlan = 0;
+    };
+    PortMode port_mode(const OracleInterface& port) const;
     void work_out_segments();
 
     bool runs(char protocol, const OracleInterface& i) const;
@@ -241,8 +248,20 @@ private:
     ByRouter distance_vector(char protocol, const Silent& silent);
     // OSPF, in its steps: the shortest ways inside each area, each router's
     // routes inside its areas, then the border routers' summaries.
+    // What each border router summarises into each area, at what cost.
+    using Summaries = std::map<std::string, std::map<int, std::map<Key, std::int64_t>>>;
     void work_out_areas();
     OspfByRouter intra_area_routes() const;
+    std::map<std::string, std::set<int>> areas_of_routers() const;
+    std::string type_in(const std::string& router, int area) const;
+    static bool offers(const std::string& border, const Key& key, const Ospf& route,
+                       const Silent& silent);
+    Summaries summaries(const OspfByRouter& chosen,
+                        const std::map<std::string, std::set<int>>& areas, const Silent& silent,
+                        bool into_backbone) const;
+    std::map<Key, Ospf> summaries_taken(const std::string& router, int area,
+                                        const std::map<Key, Ospf>& own,
+                                        const Summaries& sent) const;
     ByRouter ospf_routes(const Silent& silent) const;
     Routes assemble(const std::string& router, const std::vector<const ByRouter*>& learned) const;
     void add_static_routes(const std::string& router, Routes& table) const;
