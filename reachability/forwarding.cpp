@@ -172,7 +172,7 @@ const LinkEnd* Forwarding::delivered_to(const Packet& packet, const std::string&
     const auto& ends = reached_from(router, interface);
     for (const auto& end : ends)
         if (end.addressed && end.ip == wanted) return &end;
-    if (!connected) return nullptr;
+    if (!connected || !links().sends_to(router, interface, wanted)) return nullptr;
     for (const auto& end : ends) {
         if (!end.addressed || kind_of(end.device) != Kind::Router || !end.row ||
             end.row->iface->nat_outside_int != 1 || !nat_on(view_, end.device))

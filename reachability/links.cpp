@@ -93,6 +93,16 @@ bool Links::carries_updates(const JoinedView::Row& from, std::uint32_t to) const
                        [&](const FrameMap& m) { return m.address == to && m.broadcast; });
 }
 
+bool Links::sends_to(std::string_view device, std::string_view interface,
+                     std::string_view address) const {
+    if (!view_ || view_->encapsulation(device, interface) != "framerelay") return true;
+    const auto& maps = view_->frame_maps(device, interface);
+    if (maps.empty()) return true;
+    const auto wanted = parse_ipv4(address);
+    return wanted && std::any_of(maps.begin(), maps.end(),
+                                 [&](const FrameMap& m) { return m.address == *wanted; });
+}
+
 bool Links::carries_traffic(const JoinedView::Row& row) const {
     return view_ && is_hop(row.iface->ip) && view_->carries_traffic(row);
 }

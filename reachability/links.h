@@ -68,6 +68,13 @@ public:
     // interface with maps; always elsewhere.
     bool carries_updates(const JoinedView::Row& from, std::uint32_t to) const;
 
+    // Whether a packet for `address` sent out of a device's interface gets
+    // onto its link: always, except from a Frame Relay interface with maps,
+    // which sends only to an address a map names (an address a far router
+    // translates included).
+    bool sends_to(std::string_view device, std::string_view interface,
+                  std::string_view address) const;
+
 private:
     const NetworkView* view_ = nullptr;
     FoldedMap<std::vector<LinkEnd>> reached_;  // "device\ninterface"

@@ -302,6 +302,45 @@ TEST(Forwarding, EachRouterKnowsOnlyTheTranslationsItMade) {
     EXPECT_TRUE(both.program_reached);
 }
 
+// R1 and R2 on Frame Relay, 10.1.0.0/24; R2 hides H2 (192.168.1.10) as
+// 10.1.0.52, an address of the circuit's subnet that no interface holds.
+// R1's map names R2's interface only, so R1 sends nothing to 10.1.0.52, and
+// R2's answers to an address its map does not name never leave it.
+TEST(Forwarding, AFrameRelayMapReachesOnlyTheTranslatedAddressItNames) {
+    for (const bool named : {false, true}) {
+        TestNetwork net;
+        net.router("R1");
+        net.router("R2").nat = true;
+        auto& r1 = net.iface("R1", "Serial0", "10.1.0.2", "255.255.255.0");
+        r1.encapsulation = "framerelay";
+        r1.l2_frame = true;
+        r1.maps = {{"10.1.0.1", 102, true}};
+        if (named) r1.maps.push_back({"10.1.0.52", 102, false});
+        auto& r2 = net.iface("R2", "Serial0", "10.1.0.1", "255.255.255.0");
+        r2.encapsulation = "framerelay";
+        r2.l2_frame = true;
+        r2.maps = {{"10.1.0.2", 201, true}};
+        r2.nat_outside = 1;
+        net.iface("R2", "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
+        net.pc("H2").default_gateway = "192.168.1.1";
+        net.iface("H2", "Ethernet0", "192.168.1.10", "255.255.255.0");
+        net.link("R1", "Serial0", "R2", "Serial0");
+        net.link("R2", "Ethernet0", "H2", "Ethernet0");
+        auto& entry = net.nat_entry("R2");
+        entry.inside_local = "192.168.1.10";
+        entry.inside_global = "10.1.0.52";
+        const Both to_global = probe_both(net, "R1", "10.1.0.52");
+        EXPECT_EQ(to_global.oracle_reached, named);
+        EXPECT_EQ(to_global.program_reached, named);
+        // The host's own ping of R1 leaves as 10.1.0.52, which R1's answer
+        // reaches only by a map.
+        const Both from_host = probe_both(net, "H2", "10.1.0.2");
+        EXPECT_EQ(from_host.oracle_reached, named);
+        EXPECT_EQ(from_host.program_reached, named);
+        EXPECT_TRUE(probe_both(net, "R1", "10.1.0.1").program_reached);
+    }
+}
+
 // R3's LAN: a switch S3 with its management address, and P3 behind it.  The
 // management interface answers, and sends, only while it is up.
 TEST(Forwarding, TheOracleMeetsASwitchsManagementInterfaceOnlyWhileItIsUp) {

@@ -1808,7 +1808,9 @@ void check_listing(db::DatabaseSession& session, const std::string& router,
                 expected_default = "O*IA      0.0.0.0       [110/" + std::to_string(route.metric) +
                                    "] via " + route.next_hop + ", 00:00:08, " + route.interface;
         } else if (reachability::classful_parts(first) > 0) {
-            printed_expected.push_back(route.network);
+            // A host route is listed with its mask's length.
+            printed_expected.push_back(route.network +
+                                       (route.mask == "255.255.255.255" ? "/32" : ""));
         }
     }
     std::string default_line;
