@@ -51,23 +51,6 @@ const std::vector<Route>& Forwarding::table(const std::string& router) const {
     return tables_.table(router);
 }
 
-// The route the router's table sends an address by (route_for), worked out
-// for the networks that hold the address only.  A static route whose next
-// hop lies beyond another route (routes.h) is followed to the route that
-// reaches that next hop, and so on, until one whose next hop is on the link
-// it leaves by: the packet goes to that neighbour.  The table lists such a
-// route only where the chain ends, so the bound never cuts a real way short.
-const Route* Forwarding::route_to(const std::string& router, std::uint32_t address) const {
-    const Route* route = tables_.route_for(router, address);
-    for (int step = 0; route && route->source == RouteSource::Static && step < 64; ++step) {
-        const auto next_hop = parse_ipv4(route->next_hop);
-        const Route* onward = next_hop ? tables_.route_for(router, *next_hop) : nullptr;
-        if (!onward || onward->source == RouteSource::Connected) break;
-        route = onward;
-    }
-    return route;
-}
-
 const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,
                                                      const std::string& interface) const {
     return links().reached_from(device, interface);
@@ -188,10 +171,10 @@ const LinkEnd* Forwarding::delivered_to(const Packet& packet, const std::string&
                                         bool connected) const {
     const auto& ends = reached_from(router, interface);
     for (const auto& end : ends)
-        if (end.ip == wanted) return &end;
-    if (!connected) return nullptr;
+        if (end.addressed && end.ip == wanted) return &end;
+    if (!connected || !links().sends_to(router, interface, wanted)) return nullptr;
     for (const auto& end : ends) {
-        if (kind_of(end.device) != Kind::Router || !end.row ||
+        if (!end.addressed || kind_of(end.device) != Kind::Router || !end.row ||
             end.row->iface->nat_outside_int != 1 || !nat_on(view_, end.device))
             continue;
         if (static_inside_local(view_, end.device, wanted)) return &end;
@@ -225,7 +208,10 @@ std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
         }
 
         const auto target = parse_ipv4(p.target);
-        const Route* route = target ? route_to(at, *target) : nullptr;
+        // The route the router's table sends the address by (route_for),
+        // worked out for the networks that hold the address only; a static
+        // route hands the packet to the gateway its next hop resolves to.
+        const Route* route = target ? tables_.route_for(at, *target) : nullptr;
         if (!route) return std::nullopt;
         const JoinedView::Row* exit = row_named(view_, at, route->interface);
         if (!exit || !links().carries_traffic(*exit)) return std::nullopt;
@@ -240,7 +226,7 @@ std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
             return std::nullopt;
 
         const bool connected = route->source == RouteSource::Connected;
-        const std::string& wanted = connected ? p.target : route->next_hop;
+        const std::string& wanted = connected ? p.target : first_hop(*route);
         const LinkEnd* next = delivered_to(p, at, exit->iface->int_name, wanted, connected);
         if (!next) return std::nullopt;
         if (hops) {

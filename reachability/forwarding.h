@@ -3,8 +3,10 @@
 // sending it where its own routing table says.  At a router an address of
 // its own answers; otherwise the route for the address decides: a connected
 // route delivers to the address on that interface's link or segment, a
-// static or learned route hands the probe to its next hop, which must be
-// reached directly from the route's interface.  A workstation or a switch
+// learned route hands the probe to its next hop, a static route to the
+// gateway its next hop resolves to (routes.h), which must be reached
+// directly from the route's interface: on a Frame Relay interface with
+// maps, an address one of its maps names.  A workstation or a switch
 // reaches its own subnet on its own segment and goes beyond it only through
 // its default gateway, a router on that segment.  The access lists of every
 // interface crossed apply, in and out, to the packet's source address.
@@ -80,7 +82,6 @@ private:
     struct Place;
     enum class Kind { Router, Host, None };
 
-    const Route* route_to(const std::string& router, std::uint32_t address) const;
     Kind kind_of(const std::string& device) const;
     bool holds_host(const std::string& address) const;
     std::vector<LinkEnd> host_interfaces(const std::string& device) const;

@@ -29,6 +29,8 @@ bool same_area_number(const Area& a, const Area& b) {
 
 bool ospf_area_rule(const Area& current, const Area& candidate, bool virtual_link) {
     if (same_area_number(current, candidate)) return true;
+    // A totally stubby area takes nothing from another area.
+    if (current.set && current.type == "T") return false;
     const bool both_backbone = backbone(current) && backbone(candidate);
     if (normal_or_stub(candidate) && normal_or_stub(current) && both_backbone) return true;
     if (normal_or_stub(current) && candidate.set && candidate.type == "T" && both_backbone)

@@ -23,6 +23,8 @@ bool same_area_number(const Area& a, const Area& b);
 // the `candidate` area on into the `current` area: the same area, two normal
 // or stub areas (or a normal or stub area and a totally stubby one) both
 // joined to the backbone, or a virtual link where a backbone link is missing.
+// A totally stubby `current` area takes nothing from another area (its
+// border routers send it the default route alone).
 bool ospf_area_rule(const Area& current, const Area& candidate, bool virtual_link);
 
 }  // namespace vexlab::reachability

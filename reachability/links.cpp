@@ -1,6 +1,9 @@
 #include "reachability/links.h"
 
+#include <algorithm>
+
 #include "reachability/hop_rules.h"
+#include "reachability/ipv4.h"
 
 namespace vexlab::reachability {
 
@@ -16,6 +19,14 @@ std::string key_of(std::string_view device, std::string_view interface) {
 const std::vector<LinkEnd>& no_ends() {
     static const std::vector<LinkEnd> none;
     return none;
+}
+
+// The static maps that decide what a router's interface reaches: those of a
+// Frame Relay interface; none elsewhere.
+const std::vector<FrameMap>& maps_of(const NetworkView& view, const JoinedView::Row& row) {
+    static const std::vector<FrameMap> none;
+    if (view.encapsulation(row.dev_name(), row.iface->int_name) != "framerelay") return none;
+    return view.frame_maps(row.dev_name(), row.iface->int_name);
 }
 
 }  // namespace
@@ -55,15 +66,41 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
     // Cables and circuits: the far end the interface's row records.
     for (const auto& row : rows) {
         if (!carries(row)) continue;
+        const auto& maps = maps_of(view, row);
+        if (!maps.empty()) links.maps_.emplace(&row, &maps);
         const std::string key = key_of(row.dev_name(), row.iface->int_name);
         if (links.reached_.count(key)) continue;
         auto far = by_name.find(key_of(row.iface->next_hop_devname, row.iface->next_hop_intname));
         if (far == by_name.end() || !carries(*far->second)) continue;
         const auto& iface = *far->second->iface;
-        links.reached_[key].push_back(
-            {far->second->dev_name(), iface.int_name, iface.ip, iface.mask, far->second});
+        LinkEnd end{far->second->dev_name(), iface.int_name, iface.ip, iface.mask, far->second};
+        if (!maps.empty()) {
+            const auto address = parse_ipv4(iface.ip);
+            end.addressed = address && std::any_of(maps.begin(), maps.end(), [&](const auto& m) {
+                                return m.address == *address;
+                            });
+        }
+        links.reached_[key].push_back(std::move(end));
     }
     return links;
+}
+
+bool Links::carries_updates(const JoinedView::Row& from, std::uint32_t to) const {
+    auto it = maps_.find(&from);
+    if (it == maps_.end()) return true;
+    const auto& maps = *it->second;
+    return std::any_of(maps.begin(), maps.end(),
+                       [&](const FrameMap& m) { return m.address == to && m.broadcast; });
+}
+
+bool Links::sends_to(std::string_view device, std::string_view interface,
+                     std::string_view address) const {
+    if (!view_ || view_->encapsulation(device, interface) != "framerelay") return true;
+    const auto& maps = view_->frame_maps(device, interface);
+    if (maps.empty()) return true;
+    const auto wanted = parse_ipv4(address);
+    return wanted && std::any_of(maps.begin(), maps.end(),
+                                 [&](const FrameMap& m) { return m.address == *wanted; });
 }
 
 bool Links::carries_traffic(const JoinedView::Row& row) const {

@@ -6,12 +6,19 @@
 // take part: a packet leaves and arrives only where the line protocol is up
 // and the link layer carries it.
 //
+// A Frame Relay interface with static maps reaches only the addresses its
+// maps name (a circuit without a map answers by inverse ARP, so an interface
+// without maps reaches its far end), and carries the routing protocols'
+// updates and hellos only over a map with `broadcast`.
+//
 // The routing protocols meet their neighbours over these links, and a probe
 // delivers to an address on a link directly.  The links are worked out once
 // per command from the network view.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "reachability/network_view.h"
@@ -29,6 +36,9 @@ struct LinkEnd {
     std::string mask;
     // The interface's row in the route view; none for a management interface.
     const JoinedView::Row* row = nullptr;
+    // A packet sent to the end's address gets there: always, except from a
+    // Frame Relay interface whose maps do not name it.
+    bool addressed = true;
 };
 
 class Links {
@@ -46,12 +56,30 @@ public:
     // The ends a packet sent out of a device's interface reaches directly,
     // in the route view's order; none when the interface does not carry
     // traffic.  `interface` empty asks for a switch's management interface.
+    // A Frame Relay interface lists its circuit's far end even where its
+    // maps do not name it (`addressed` false): the far end's own updates
+    // may still come in over it.
     const std::vector<LinkEnd>& reached_from(std::string_view device,
                                              std::string_view interface) const;
+
+    // Whether the routing protocols' updates and hellos sent out of a
+    // router's interface (a route view row) reach the address `to` on its
+    // link: over a map with `broadcast` that names it, on a Frame Relay
+    // interface with maps; always elsewhere.
+    bool carries_updates(const JoinedView::Row& from, std::uint32_t to) const;
+
+    // Whether a packet for `address` sent out of a device's interface gets
+    // onto its link: always, except from a Frame Relay interface with maps,
+    // which sends only to an address a map names (an address a far router
+    // translates included).
+    bool sends_to(std::string_view device, std::string_view interface,
+                  std::string_view address) const;
 
 private:
     const NetworkView* view_ = nullptr;
     FoldedMap<std::vector<LinkEnd>> reached_;  // "device\ninterface"
+    // The maps of each Frame Relay interface that has some.
+    std::unordered_map<const JoinedView::Row*, const std::vector<FrameMap>*> maps_;
 };
 
 }  // namespace vexlab::reachability

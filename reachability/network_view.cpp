@@ -5,6 +5,7 @@
 
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/ipv4.h"
 #include "state/static_routes.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -243,7 +244,24 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.access_list = read_access_lists(session);
     view.vlans = read_vlans(session);
     view.read_settings(session, tables.routervariables_table);
+    view.read_frame_maps(session, tables);
     return view;
+}
+
+void NetworkView::read_frame_maps(db::DatabaseSession& session,
+                                  const state::NetworkTableSet& tables) {
+    session.for_each_row(
+        "SELECT d.dev_name, i.int_name, m.dest_ipadd, m.broadcast FROM (" +
+            db::quote_identifier(tables.frame_device_table) + " AS d INNER JOIN " +
+            db::quote_identifier(tables.frame_ip_table) + " AS i ON d.dev_no = i.ref) INNER JOIN " +
+            db::quote_identifier(tables.frame_map_table) +
+            " AS m ON i.\"index\" = m.ref WHERE m.subint_num = 'NA' ORDER BY m.rowid",
+        [&](const db::RowReader& set) {
+            const auto address = parse_ipv4(set.text(2));
+            if (!address) return;
+            frame_maps_[set.text(0) + '\n' + set.text(1)].push_back(
+                {*address, set.field(3).to_bool()});
+        });
 }
 
 void NetworkView::read_device_details(db::DatabaseSession& session) {
@@ -394,6 +412,13 @@ std::optional<std::string> NetworkView::setting(std::string_view key,
 
 bool NetworkView::management_up(std::string_view device) const {
     return setting(kManagementProtocol, device) != "down";
+}
+
+const std::vector<FrameMap>& NetworkView::frame_maps(std::string_view device,
+                                                     std::string_view interface) const {
+    static const std::vector<FrameMap> none;
+    auto it = frame_maps_.find(std::string(device) + '\n' + std::string(interface));
+    return it == frame_maps_.end() ? none : it->second;
 }
 
 const NatDevice* NetworkView::nat_device(std::string_view device) const {

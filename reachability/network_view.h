@@ -163,6 +163,14 @@ struct StaticRoute {
     int distance = 1;  // the administrative distance typed after the next hop
 };
 
+// A static Frame Relay map of a router's main interface: the peer address it
+// names (read as a number; maps whose address is no dotted address are left
+// out) and whether it carries broadcasts.
+struct FrameMap {
+    std::uint32_t address = 0;
+    bool broadcast = false;
+};
+
 // One row of the device settings store: the value of every column, the key
 // column first.
 struct SettingsRow {
@@ -245,6 +253,11 @@ public:
     // The static routes a router holds, in the order they were configured;
     // only routes whose three parts are addresses.
     std::vector<StaticRoute> static_routes(std::string_view router) const;
+    // The static Frame Relay maps of a device's main interface, in stored
+    // order; none for an interface without maps (a subinterface's own row is
+    // no map of its main interface).
+    const std::vector<FrameMap>& frame_maps(std::string_view device,
+                                            std::string_view interface) const;
     // The first NAT row of a device, or nothing.
     const NatDevice* nat_device(std::string_view device) const;
     // A device's NAT entries with the NAT row that owns each, in stored order.
@@ -259,13 +272,15 @@ private:
     void read_device_details(db::DatabaseSession& session);
     void read_nat(db::DatabaseSession& session, const state::NetworkTableSet& tables);
     void read_settings(db::DatabaseSession& session, const std::string& table);
+    void read_frame_maps(db::DatabaseSession& session, const state::NetworkTableSet& tables);
 
     std::vector<bool> route_up_;  // carries_traffic of each row of `route`, in order
     FoldedMap<int> kinds_;
     FoldedMap<std::string> encapsulations_;
     FoldedMap<std::string> bandwidths_;
     FoldedMap<SettingsRow> settings_;
-    FoldedMap<std::size_t> device_column_of_;  // the first of device_positions() of a name
+    FoldedMap<std::size_t> device_column_of_;      // the first of device_positions() of a name
+    FoldedMap<std::vector<FrameMap>> frame_maps_;  // "device\ninterface"
     FoldedMap<const NatDevice*> nat_by_name_;
     FoldedMap<std::vector<NatEntryOf>> nat_entries_;
 };

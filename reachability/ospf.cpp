@@ -11,8 +11,12 @@
 // routers reach inside the area is never taken as a summary, since intra-area
 // ways come first.  A totally stubby area takes no summaries (only the
 // default route its border routers send), and a border router passes on
-// summaries learned from the backbone (or over a virtual link) only.  Which
-// areas a border router joins follows the area rule (hop_rules.h).
+// summaries learned from the backbone (or over a virtual link) only: its own
+// route to another area's network is the backbone's, and what it announces
+// onward is that route.  A border router announces only what its table
+// routes by OSPF (routes.h), its enrolled networks always.  Which areas a
+// border router joins follows the area rule (hop_rules.h), which also keeps
+// every summary out of a totally stubby area.
 
 #include <algorithm>
 #include <map>
@@ -27,6 +31,12 @@ namespace vexlab::reachability::protocols {
 namespace {
 
 constexpr std::int64_t kNone = -1;
+
+// A border router (in the backbone and another area) takes summaries from
+// the backbone only, unless a virtual link joins it to the backbone.
+bool backbone_only(const ProtocolGraph& graph, int router) {
+    return graph.area_border(router) && !graph.virtual_link(router);
+}
 
 class OspfSolution : public Solution {
 public:
@@ -46,15 +56,7 @@ public:
 
     std::optional<Learned> at(int router) const override {
         if (owner_[static_cast<std::size_t>(router)]) return std::nullopt;
-        // A border router (in the backbone and another area) takes summaries
-        // from the backbone only (or over a virtual link).
-        bool in_backbone = false, elsewhere = false;
-        for (int own : graph_.of_router(router)) {
-            const bool backbone = is_backbone(graph_.member(own).area);
-            in_backbone = in_backbone || backbone;
-            elsewhere = elsewhere || !backbone;
-        }
-        const bool border = in_backbone && elsewhere && !graph_.virtual_link(router);
+        const bool border = backbone_only(graph_, router);
         // Intra-area ways first; inter-area ways only without any.
         for (const bool inter : {false, true}) {
             auto learned = graph_.best_ways(
@@ -97,9 +99,10 @@ struct Entry {
 
 class OspfSearch {
 public:
-    OspfSearch(const ProtocolGraph& graph, const NetworkKey& key)
+    OspfSearch(const ProtocolGraph& graph, const NetworkKey& key, const Silent& silent)
         : graph_(graph),
           key_(key),
+          silent_(silent),
           cost_(graph.member_count(), kNone),
           inter_(graph.member_count(), false),
           owner_(graph.router_count(), false),
@@ -136,6 +139,14 @@ private:
             if (graph_.member(own).area_id == area) each(own);
     }
 
+    // Whether the router's interfaces in an area lie in the backbone.
+    bool in_backbone(int router, int area) const {
+        bool backbone = false;
+        each_in_area(router, area,
+                     [&](int own) { backbone = backbone || is_backbone(graph_.member(own).area); });
+        return backbone;
+    }
+
     bool settled(int router, int area) const {
         bool any = false;
         each_in_area(router, area,
@@ -153,9 +164,10 @@ private:
                 inter_[static_cast<std::size_t>(own)] = inter;
             });
             const auto at = static_cast<std::size_t>(entry.router);
-            // The router's own route: the first (cheapest) it settles, for a
-            // router that may learn the network at all.
-            if (route_[at] == kNone && (owner_[at] || !graph_.own_subnet(entry.router, key_))) {
+            // The router's own route: the first (cheapest) it settles, a
+            // border router's summaries from the backbone only.
+            if (route_[at] == kNone && (!inter || !backbone_only(graph_, entry.router) ||
+                                        in_backbone(entry.router, entry.area))) {
                 route_[at] = entry.cost;
                 if (inter) announce(entry.router, entry.area, false);
             }
@@ -183,9 +195,11 @@ private:
         // nothing (unless over a virtual link).
         if (!graph_.touches_backbone(router) && !graph_.virtual_link(router)) return;
         if (!intra && !is_backbone(origin->area) && !graph_.virtual_link(router)) return;
+        // It offers only what it routes by OSPF.
+        if (!owner_[at] && is_silent(silent_, router)) return;
         for (int own : graph_.of_router(router)) {
             const Member& into = graph_.member(own);
-            if (into.area_id == from || (into.area.set && into.area.type == "T") ||
+            if (into.area_id == from ||
                 !ospf_area_rule(into.area, origin->area, graph_.virtual_link(router)))
                 continue;
             queue_.push({route_[at], into.area_id, router});
@@ -197,6 +211,7 @@ private:
 
     const ProtocolGraph& graph_;
     const NetworkKey key_;
+    const Silent& silent_;
     std::vector<std::int64_t> cost_;
     std::vector<bool> inter_;
     std::vector<bool> owner_;
@@ -271,8 +286,9 @@ std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int 
     return std::make_unique<OspfFromRouter>(graph, router);
 }
 
-std::unique_ptr<Solution> solve_ospf(const ProtocolGraph& graph, const NetworkKey& key) {
-    return OspfSearch(graph, key).run();
+std::unique_ptr<Solution> solve_ospf(const ProtocolGraph& graph, const NetworkKey& key,
+                                     const Silent& silent) {
+    return OspfSearch(graph, key, silent).run();
 }
 
 }  // namespace vexlab::reachability::protocols

@@ -1,9 +1,11 @@
 #include "reachability/protocol_graph.h"
 
+#include <algorithm>
 #include <queue>
 #include <unordered_map>
 
 #include "platform/text.h"
+#include "reachability/access_lists.h"
 #include "reachability/hop_rules.h"
 #include "reachability/interface_kind.h"
 #include "reachability/ipv4.h"
@@ -11,6 +13,8 @@
 namespace vexlab::reachability::protocols {
 
 namespace {
+
+constexpr const char* kHostMask = "255.255.255.255";
 
 // A route view row's own row in the OSPF view: the device's row of the same
 // interface name.
@@ -33,8 +37,8 @@ bool is_backbone(const Area& area) {
     return area.set && area.number == "0";
 }
 
-bool is_stub_type(const Area& area) {
-    return area.set && (area.type == "S" || area.type == "T");
+bool is_stub_area(const Area& area) {
+    return area.set && (area.type == "S" || area.type == "T") && !is_backbone(area);
 }
 
 namespace {
@@ -51,18 +55,13 @@ bool on_a_lan(const std::string& interface) {
 ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteSource source,
                              const char* letter, ProtocolView protocol_view,
                              const FoldedMap<int>& routers, std::size_t router_count)
-    : source_(source),
-      of_router_(router_count),
-      own_subnets_(router_count),
-      virtual_link_(router_count, false) {
+    : source_(source), of_router_(router_count), virtual_link_(router_count, false) {
     const bool ospf = source == RouteSource::Ospf;
     std::unordered_map<const JoinedView::Row*, int> member_of;
     std::map<std::string, int> area_ids;
     for (const auto& row : view.route.rows()) {
         const InterfaceRow& iface = *row.iface;
         const int router = routers.at(row.dev_name());
-        if (const auto key = network_key(iface.ip, iface.mask))
-            own_subnets_[static_cast<std::size_t>(router)].push_back(*key);
         if (!links.carries_traffic(row)) continue;
         // The interface's own row in the protocol's view decides, never
         // another interface that shares its address.
@@ -76,8 +75,11 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
         member.row = &row;
         member.router = router;
         member.address = *address;
-        member.network = network_key(iface.ip, iface.mask);
-        member.network_text = network_text(iface.ip, iface.mask).value_or("");
+        // OSPF gives a loopback as the host route of its address.
+        const bool host = ospf && interface_kind(iface.int_name) == InterfaceKind::Loopback;
+        member.mask_text = host ? std::string(kHostMask) : iface.mask;
+        member.network = network_key(iface.ip, member.mask_text);
+        member.network_text = network_text(iface.ip, member.mask_text).value_or("");
         if (of_ospf) {
             member.area = of_ospf->iface->area;
             if (of_ospf->device->virtual_link) virtual_link_[member.router] = true;
@@ -99,9 +101,29 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
         members_.push_back(std::move(member));
     }
     area_count_ = area_ids.size();
-    // Neighbours: the far end runs the protocol too and lies in the same
-    // subnet (each address under its own mask).  OSPF routers also agree on
-    // the area, on whether it is a stub area, and on a LAN on the mask.
+    find_neighbours(view, links, member_of);
+}
+
+namespace {
+
+// Whether the updates and hellos of one member reach another and get in: the
+// link carries them there, and the receiving interface's inbound access list
+// lets in the sender's address, as for every packet entering it.  The
+// sender's outbound list never judges the router's own packets.
+bool hears(const NetworkView& view, const Links& links, const Member& from, const Member& to) {
+    return links.carries_updates(*from.row, to.address) &&
+           acl_permits(view, *to.row->iface, Direction::Inbound, from.row->iface->ip);
+}
+
+}  // namespace
+
+void ProtocolGraph::find_neighbours(
+    const NetworkView& view, const Links& links,
+    const std::unordered_map<const JoinedView::Row*, int>& member_of) {
+    const bool ospf = source_ == RouteSource::Ospf;
+    // The far end runs the protocol too and lies in the same subnet (each
+    // address under its own mask).  OSPF routers also agree on the area, on
+    // whether it is a stub area, and on a LAN on the mask.
     for (auto& member : members_) {
         const InterfaceRow& own = *member.row->iface;
         const auto own_network = network_text(own.ip, own.mask);
@@ -113,28 +135,28 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
                 network_text(end.ip, end.mask) != own_network)
                 continue;
             if (ospf && (!same_area_number(member.area, far.area) ||
-                         is_stub_type(member.area) != is_stub_type(far.area) ||
+                         is_stub_area(member.area) != is_stub_area(far.area) ||
                          (on_a_lan(own.int_name) && parse_ipv4(own.mask) != parse_ipv4(end.mask))))
                 continue;
-            member.neighbours.push_back(it->second);
+            const bool in = hears(view, links, far, member);
+            const bool out = hears(view, links, member, far);
+            // RIP takes in what reaches it; EIGRP and OSPF routers become
+            // neighbours by hellos both ways.
+            const bool one_way = source_ == RouteSource::Rip;
+            if (in && (one_way || out)) member.neighbours.push_back(it->second);
+            if (out && (one_way || in)) member.listeners.push_back(it->second);
         }
     }
 }
 
-bool ProtocolGraph::own_subnet(int router, const NetworkKey& key) const {
-    for (const auto& subnet : own_subnets_[static_cast<std::size_t>(router)])
-        if (within(key, subnet)) return true;
-    return false;
-}
-
-std::unique_ptr<Solution> ProtocolGraph::solve(const NetworkKey& key) const {
+std::unique_ptr<Solution> ProtocolGraph::solve(const NetworkKey& key, const Silent& silent) const {
     switch (source_) {
         case RouteSource::Rip:
-            return solve_rip(*this, key);
+            return solve_rip(*this, key, silent);
         case RouteSource::Eigrp:
-            return solve_eigrp(*this, key);
+            return solve_eigrp(*this, key, silent);
         default:
-            return solve_ospf(*this, key);
+            return solve_ospf(*this, key, silent);
     }
 }
 
@@ -144,14 +166,39 @@ bool ProtocolGraph::touches_backbone(int router) const {
     return false;
 }
 
-namespace {
-
-// An area other than the backbone that is a stub or totally stubby one.
-bool stub(const Area& area) {
-    return is_stub_type(area) && !is_backbone(area);
+bool ProtocolGraph::area_border(int router) const {
+    bool in_backbone = false, elsewhere = false;
+    for (int own : of_router(router)) {
+        const bool backbone = is_backbone(member(own).area);
+        in_backbone = in_backbone || backbone;
+        elsewhere = elsewhere || !backbone;
+    }
+    return in_backbone && elsewhere;
 }
 
-}  // namespace
+std::vector<int> ProtocolGraph::stub_default_senders(int router, int area) const {
+    std::vector<int> senders;
+    std::vector<bool> seen(router_count(), false);
+    std::vector<int> queue{router};
+    seen[static_cast<std::size_t>(router)] = true;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const int at = queue[next];
+        bool in_stub = false;
+        for (int own : of_router(at)) {
+            const Member& m = member(own);
+            if (m.area_id != area || !is_stub_area(m.area)) continue;
+            in_stub = true;
+            for (int far : m.neighbours) {
+                const auto there = static_cast<std::size_t>(member(far).router);
+                if (!seen[there]) queue.push_back(member(far).router);
+                seen[there] = true;
+            }
+        }
+        if (in_stub && touches_backbone(at)) senders.push_back(at);
+    }
+    std::sort(senders.begin(), senders.end());
+    return senders;
+}
 
 std::optional<ProtocolGraph::StubDefault> ProtocolGraph::stub_default(int source) const {
     if (source_ != RouteSource::Ospf || touches_backbone(source)) return std::nullopt;
@@ -180,7 +227,7 @@ std::optional<ProtocolGraph::StubDefault> ProtocolGraph::stub_default(int source
     };
     for (int departure : of_router(source)) {
         const Member& own = member(departure);
-        if (!stub(own.area)) continue;
+        if (!is_stub_area(own.area)) continue;
         for (int first : own.neighbours)
             reach(first, own.cost, {member(first).address, departure, first});
     }
@@ -194,7 +241,7 @@ std::optional<ProtocolGraph::StubDefault> ProtocolGraph::stub_default(int source
             continue;
         settled[state] = true;
         const Member& entered = member(entry.arrival);
-        if (stub(entered.area) && touches_backbone(entered.router)) {
+        if (is_stub_area(entered.area) && touches_backbone(entered.router)) {
             const StubDefault offered{entry.metric + 1, entry.way};
             if (!found || offered.metric < found->metric ||
                 (offered.metric == found->metric && offered.way < found->way))

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,28 +38,46 @@ inline bool within(const NetworkKey& inner, const NetworkKey& outer) {
 // At most this many ways of equal metric are kept for one network.
 constexpr std::size_t kMaxEqualWays = 4;
 
-// An interface that takes part in one protocol: it carries traffic and runs
-// the protocol.
 // OSPF: whether an area read from an interface row is the backbone, area 0.
 bool is_backbone(const Area& area);
-// OSPF: whether an area read from an interface row is marked a stub or a
-// totally stubby area (type S or T).
-bool is_stub_type(const Area& area);
+// OSPF: whether an area read from an interface row is a stub area (a stub or
+// a totally stubby one, type S or T) other than the backbone.  Neighbours
+// agree on it; a router in one with no interface in the backbone takes the
+// default route its border routers send.
+bool is_stub_area(const Area& area);
 
+// The routers that offer a network by nothing but their enrolled interfaces:
+// each router's table routes the network by another source (a connected
+// interface the protocol does not enrol, a static route, or a protocol of
+// lower distance), so the protocol's route of its own is never offered on.
+// Indexed by router; empty where every router offers what it learns.
+using Silent = std::vector<bool>;
+inline bool is_silent(const Silent& silent, int router) {
+    return !silent.empty() && silent[static_cast<std::size_t>(router)];
+}
+
+// An interface that takes part in one protocol: it carries traffic and runs
+// the protocol.
 struct Member {
     const JoinedView::Row* row = nullptr;  // in the route view
     int router = 0;
     std::uint32_t address = 0;
+    // The network it gives: its subnet, and under OSPF a loopback's own
+    // address as a host route (mask 255.255.255.255).
     std::optional<NetworkKey> network;
-    std::string network_text;
+    std::string network_text, mask_text;
     Area area;         // OSPF
     int area_id = -1;  // OSPF: the area as a small number, the same for one area number
     // What a way pays to leave by the interface, or to end at its network.
     std::int64_t cost = 0;  // OSPF
     EigrpLink eigrp;
-    // The members of other routers it meets over its link, in the order of
-    // the link's ends.
+    // The members of other routers whose updates it takes in (their updates
+    // reach it and its inbound access list lets their address in), and the
+    // members that take in its own, in the order of the link's ends.  RIP
+    // hears one way at a time; EIGRP and OSPF routers are neighbours only
+    // where both ways pass, so the two lists are the same.
     std::vector<int> neighbours;
+    std::vector<int> listeners;
 };
 
 // One way a router sends a network by: its own member it leaves by and the
@@ -90,6 +109,8 @@ public:
     // Nothing for a router that does not learn the network (its owners
     // included).
     virtual std::optional<Learned> at(int router) const = 0;
+    // Whether the router learns the network, as at(router) has an answer.
+    virtual bool learns(int router) const { return at(router).has_value(); }
     // OSPF: the border routers that announce the network into an area, as
     // (router, area) pairs, and whether a member's router hears of the
     // network within the member's area.
@@ -113,16 +134,12 @@ public:
     }
     // Every network the protocol gives, with the members whose network it is.
     const std::map<NetworkKey, std::vector<int>>& owners() const { return owners_; }
-    // Whether the network lies within the subnet of one of the router's own
-    // interfaces, whatever their state: the router never learns it.  Under
-    // RIP and EIGRP it therefore never offers it on; under OSPF it still
-    // passes the network on to the routers beyond it.
-    bool own_subnet(int router, const NetworkKey& key) const;
     bool virtual_link(int router) const { return virtual_link_[static_cast<std::size_t>(router)]; }
     std::size_t area_count() const { return area_count_; }
 
-    // The ways of one network for every router, by the protocol's own rules.
-    std::unique_ptr<Solution> solve(const NetworkKey& key) const;
+    // The ways of one network for every router, by the protocol's own rules,
+    // the silent routers offering it on to nobody.
+    std::unique_ptr<Solution> solve(const NetworkKey& key, const Silent& silent) const;
 
     // The ways a router reaches over its members: each neighbour that
     // `offers` a metric, plus what the member adds, the lowest sum kept
@@ -140,14 +157,25 @@ public:
     };
     std::optional<StubDefault> stub_default(int router) const;
 
+    // OSPF: the border routers that send the default route into a stub
+    // area (a small area number, as Member::area_id) and that a router in it
+    // hears of: those of its routers it reaches inside the area (itself
+    // included) with an interface in the backbone, in router order.
+    std::vector<int> stub_default_senders(int router, int area) const;
+
     // OSPF: whether one of the router's interfaces lies in the backbone.
     bool touches_backbone(int router) const;
+    // OSPF: a border router, with interfaces in the backbone and in another
+    // area: it takes other areas' networks from the backbone only.
+    bool area_border(int router) const;
 
 private:
+    void find_neighbours(const NetworkView& view, const Links& links,
+                         const std::unordered_map<const JoinedView::Row*, int>& member_of);
+
     RouteSource source_;
     std::vector<Member> members_;
     std::vector<std::vector<int>> of_router_;
-    std::vector<std::vector<NetworkKey>> own_subnets_;
     std::vector<bool> virtual_link_;
     std::map<NetworkKey, std::vector<int>> owners_;
     std::size_t area_count_ = 0;
@@ -190,8 +218,11 @@ public:
 // Nothing where the network has more than one OSPF area.
 std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router);
 
-std::unique_ptr<Solution> solve_rip(const ProtocolGraph& graph, const NetworkKey& key);
-std::unique_ptr<Solution> solve_eigrp(const ProtocolGraph& graph, const NetworkKey& key);
-std::unique_ptr<Solution> solve_ospf(const ProtocolGraph& graph, const NetworkKey& key);
+std::unique_ptr<Solution> solve_rip(const ProtocolGraph& graph, const NetworkKey& key,
+                                    const Silent& silent);
+std::unique_ptr<Solution> solve_eigrp(const ProtocolGraph& graph, const NetworkKey& key,
+                                      const Silent& silent);
+std::unique_ptr<Solution> solve_ospf(const ProtocolGraph& graph, const NetworkKey& key,
+                                     const Silent& silent);
 
 }  // namespace vexlab::reachability::protocols

@@ -1,6 +1,7 @@
 #include "reachability/routes.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -33,6 +34,9 @@ constexpr Protocol kProtocols[] = {
     {RouteSource::Rip, "r", ProtocolView::Route},
 };
 
+// A static route of distance 255 is never installed.
+constexpr int kUnusedDistance = 255;
+
 // The routes a protocol's answer gives a router: one per way, the ways of
 // equal metric one after another.
 void add_routes(const ProtocolGraph& graph, const protocols::Learned& learned,
@@ -49,39 +53,111 @@ void add_routes(const ProtocolGraph& graph, const protocols::Learned& learned,
     }
 }
 
+// Which source a table takes a network from, the one rule of administrative
+// distance: a connected network keeps its connected routes; otherwise the
+// source of lower distance wins, the static routes where the distances are
+// equal.  A static route's distance is the lowest of the installed ones to
+// the network; a learned route's, its protocol's.
+enum class Chosen { None, Connected, Static, Learned };
+Chosen choose(bool connected, std::optional<int> static_distance,
+              std::optional<int> learned_distance) {
+    if (connected) return Chosen::Connected;
+    if (static_distance && (!learned_distance || *static_distance <= *learned_distance))
+        return Chosen::Static;
+    return learned_distance ? Chosen::Learned : Chosen::None;
+}
+
 }  // namespace
+
+// A configured static route as the table weighs it.
+struct RoutingTables::StaticCandidate {
+    Route route;
+    NetworkKey key;
+    std::uint32_t next_hop = 0;
+    bool installed = false;
+};
+
+// What a router knows of its own routes, worked out when first asked for.
+struct RoutingTables::Device {
+    bool read = false;
+    std::vector<Route> connected;                    // in interface order
+    std::map<NetworkKey, std::size_t> connected_at;  // each network's first connected route
+    std::vector<std::uint32_t> addresses;            // its own addresses
+    std::vector<StaticCandidate> statics;            // configured, each route once
+    enum class Stage { Open, Working, Settled } stage = Stage::Open;
+    std::vector<Route> listed_statics;  // the static routes the table lists
+    // Every mask a network holding an address may have in the table, longest
+    // first.
+    std::vector<std::uint32_t> masks;
+};
+
+// A route a table sends by: a connected, learned or static route (with the
+// candidate a static route is).
+struct RoutingTables::Found {
+    const Route* route = nullptr;
+    NetworkKey key{0, 0};
+    std::size_t candidate = 0;
+};
 
 struct RoutingTables::Graphs {
     Segments segments;
     Links links;
     FoldedMap<int> routers;
+    std::vector<std::string> names;  // by router number
     std::vector<ProtocolGraph> protocols;
     // Every network some protocol gives, by mask, then by number, for a
     // lookup by address.
     std::map<std::uint32_t, std::set<std::uint32_t>, std::greater<>> by_mask;
+    // The routers with a connected route to each network, and the routers
+    // with a static route configured to it.
+    std::map<NetworkKey, std::vector<int>> connected_routers, static_routers;
+    std::vector<Device> devices;
     // Each protocol's answers for the networks looked up so far, kept for
-    // every router a probe crosses.
+    // every router a probe crosses; answers worked out while a router's
+    // static routes were still being settled are kept apart, for the asker.
     std::map<std::pair<std::size_t, NetworkKey>, std::unique_ptr<protocols::Solution>> solved;
-    // The routes a router sends a network by, as route_for finds them.
-    std::map<std::pair<int, NetworkKey>, std::vector<Route>> looked_up;
-    // Each router's connected, static and learned routes, once worked out.
-    FoldedMap<std::vector<Route>> connected, statics, learned;
+    std::vector<std::unique_ptr<protocols::Solution>> provisional;
+    // Per router and network: what it learns, and what its table holds.
+    std::map<std::pair<int, NetworkKey>, std::vector<Route>> learned_at, chosen;
+    std::deque<std::vector<Route>> provisional_routes;
+    // Each router's learned routes, once worked out.
+    FoldedMap<std::vector<Route>> learned;
+    // The routers whose static routes were taken as not installed while
+    // being settled, since the last answer that could be kept.
+    std::vector<int> assumed;
 };
 
 RoutingTables::RoutingTables(const NetworkView& view)
     : view_(view), graphs_(std::make_unique<Graphs>()) {
-    graphs_->segments = Segments::find(view);
-    graphs_->links = Links::find(view, graphs_->segments);
+    Graphs& g = *graphs_;
+    g.segments = Segments::find(view);
+    g.links = Links::find(view, g.segments);
     for (const auto& row : view.route.rows())
-        graphs_->routers.try_emplace(row.dev_name(), static_cast<int>(graphs_->routers.size()));
-    graphs_->protocols.reserve(std::size(kProtocols));
+        if (g.routers.try_emplace(row.dev_name(), static_cast<int>(g.routers.size())).second)
+            g.names.push_back(row.dev_name());
+    g.devices.resize(g.names.size());
+    g.protocols.reserve(std::size(kProtocols));
     std::set<NetworkKey> keys;
     for (const auto& protocol : kProtocols) {
-        graphs_->protocols.emplace_back(view, graphs_->links, protocol.source, protocol.letter,
-                                        protocol.view, graphs_->routers, graphs_->routers.size());
-        for (const auto& [key, owners] : graphs_->protocols.back().owners()) keys.insert(key);
+        g.protocols.emplace_back(view, g.links, protocol.source, protocol.letter, protocol.view,
+                                 g.routers, g.routers.size());
+        for (const auto& [key, owners] : g.protocols.back().owners()) keys.insert(key);
     }
-    for (const auto& key : keys) graphs_->by_mask[key.second].insert(key.first);
+    for (const auto& key : keys) g.by_mask[key.second].insert(key.first);
+    for (const auto& row : view.route.rows())
+        if (const auto key = network_key(row.iface->ip, row.iface->mask);
+            key && is_address(row.iface->ip) && view.carries_traffic(row)) {
+            auto& list = g.connected_routers[*key];
+            const int router = g.routers.at(row.dev_name());
+            if (list.empty() || list.back() != router) list.push_back(router);
+        }
+    for (std::size_t r = 0; r < g.names.size(); ++r)
+        for (const auto& route : view.static_routes(g.names[r]))
+            if (const auto key = network_key(route.network, route.mask)) {
+                auto& list = g.static_routers[*key];
+                if (list.empty() || list.back() != static_cast<int>(r))
+                    list.push_back(static_cast<int>(r));
+            }
 }
 
 RoutingTables::~RoutingTables() = default;
@@ -131,12 +207,17 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
     for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
         const ProtocolGraph& graph = graphs_->protocols[p];
         const auto owners = graph.owners().find(key);
-        if (owners == graph.owners().end() || graph.own_subnet(router, key)) continue;
+        if (owners == graph.owners().end()) continue;
+        // A router never learns a network of its own by the protocol that
+        // enrols it.
+        if (std::any_of(owners->second.begin(), owners->second.end(),
+                        [&](int owner) { return graph.member(owner).router == router; }))
+            continue;
         const std::optional<protocols::Learned> learned =
             near && (*near)[p] ? (*near)[p]->at(key) : solution(p, key).at(router);
         if (learned) {
             const Member& owner = graph.member(owners->second.front());
-            add_routes(graph, *learned, owner.network_text, owner.row->iface->mask, routes);
+            add_routes(graph, *learned, owner.network_text, owner.mask_text, routes);
             // The protocols come in the order of their distance.
             break;
         }
@@ -144,13 +225,56 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
     return routes;
 }
 
+const std::vector<Route>& RoutingTables::learned_at(int router, const NetworkKey& key) {
+    Graphs& g = *graphs_;
+    if (auto it = g.learned_at.find({router, key}); it != g.learned_at.end()) return it->second;
+    const std::size_t mark = g.assumed.size();
+    std::vector<Route> routes = learned_of(router, key, nullptr);
+    // What the router learns never rests on whether it offers the network
+    // on itself, so assumptions about its own static routes do not matter.
+    const bool own_only = std::all_of(g.assumed.begin() + static_cast<std::ptrdiff_t>(mark),
+                                      g.assumed.end(), [&](int r) { return r == router; });
+    if (!own_only) return g.provisional_routes.emplace_back(std::move(routes));
+    g.assumed.resize(mark);
+    return g.learned_at.emplace(std::pair{router, key}, std::move(routes)).first->second;
+}
+
 const protocols::Solution& RoutingTables::solution(std::size_t protocol, const NetworkKey& key) {
-    auto it = graphs_->solved.find({protocol, key});
-    if (it == graphs_->solved.end())
-        it = graphs_->solved
-                 .emplace(std::pair{protocol, key}, graphs_->protocols[protocol].solve(key))
-                 .first;
-    return *it->second;
+    Graphs& g = *graphs_;
+    if (auto it = g.solved.find({protocol, key}); it != g.solved.end()) return *it->second;
+    const std::size_t mark = g.assumed.size();
+    const protocols::Silent silent = silent_for(protocol, key);
+    auto solved = g.protocols[protocol].solve(key, silent);
+    if (g.assumed.size() > mark) {
+        g.provisional.push_back(std::move(solved));
+        return *g.provisional.back();
+    }
+    return *g.solved.emplace(std::pair{protocol, key}, std::move(solved)).first->second;
+}
+
+protocols::Silent RoutingTables::silent_for(std::size_t protocol, const NetworkKey& key) {
+    Graphs& g = *graphs_;
+    const int distance = administrative_distance(g.protocols[protocol].source());
+    protocols::Silent silent;
+    const auto mark = [&](int router) {
+        if (silent.empty()) silent.assign(g.names.size(), false);
+        silent[static_cast<std::size_t>(router)] = true;
+    };
+    // A connected network the protocol does not enrol (the owners offer
+    // theirs whatever this says).
+    if (auto it = g.connected_routers.find(key); it != g.connected_routers.end())
+        for (int router : it->second) mark(router);
+    if (auto it = g.static_routers.find(key); it != g.static_routers.end())
+        for (int router : it->second)
+            if (routes_by_static(router, key, distance)) mark(router);
+    // The protocols of lower distance come first.
+    for (std::size_t lower = 0; lower < protocol; ++lower) {
+        if (!g.protocols[lower].owners().count(key)) continue;
+        const protocols::Solution& solved = solution(lower, key);
+        for (std::size_t r = 0; r < g.names.size(); ++r)
+            if (solved.learns(static_cast<int>(r))) mark(static_cast<int>(r));
+    }
+    return silent;
 }
 
 std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std::string& router,
@@ -166,6 +290,12 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
             if (graph.member(m).area.set && graph.member(m).area.number == area) own.push_back(m);
         if (own.empty()) continue;
         const int area_id = graph.member(own.front()).area_id;
+        const auto name_of = [&](int border) {
+            return graph.member(graph.of_router(border).front()).row->dev_name();
+        };
+        // The default route a stub area's border routers send into it.
+        for (int border : graph.stub_default_senders(index->second, area_id))
+            list.push_back({"0.0.0.0", name_of(border)});
         for (const auto& [key, owners] : graph.owners()) {
             const protocols::Solution& solved = solution(p, key);
             bool heard = false;
@@ -173,9 +303,7 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
             if (!heard) continue;
             std::vector<std::string> advertisers;
             for (const auto& [border, into] : solved.summaries())
-                if (into == area_id)
-                    advertisers.push_back(
-                        graph.member(graph.of_router(border).front()).row->dev_name());
+                if (into == area_id) advertisers.push_back(name_of(border));
             std::sort(advertisers.begin(), advertisers.end());
             for (auto& advertiser : advertisers)
                 list.push_back({graph.member(owners.front()).network_text, std::move(advertiser)});
@@ -223,6 +351,10 @@ int administrative_distance(const Route& route) {
     return route.distance >= 0 ? route.distance : administrative_distance(route.source);
 }
 
+const std::string& first_hop(const Route& route) {
+    return route.source == RouteSource::Static ? route.gateway : route.next_hop;
+}
+
 namespace {
 
 // Whether an interface of a device gives a connected route: it has an
@@ -260,260 +392,240 @@ std::optional<std::pair<std::uint32_t, int>> mask_bits(const std::string& mask) 
     return std::pair{*number, mask_length(*number)};
 }
 
-// A configured static route as the table weighs it: the route it would be,
-// and whether it is in the table for now.
-struct StaticCandidate {
-    Route route;
-    bool installed = false;
-};
-
-bool same_network(const Route& a, const Route& b) {
-    return a.network == b.network && a.mask == b.mask;
-}
-
-// The static routes the table lists among the installed ones: of the routes
-// to one network, those of the lowest distance, and only where no connected
-// route and no learned one of a lower distance has the network.
-std::vector<const StaticCandidate*> listed_statics(const std::vector<StaticCandidate>& candidates,
-                                                   const std::vector<Route>& connected,
-                                                   const std::vector<Route>& learned) {
-    std::vector<const StaticCandidate*> listed;
-    for (const auto& candidate : candidates) {
-        if (!candidate.installed) continue;
-        const Route& route = candidate.route;
-        const int distance = administrative_distance(route);
-        const auto beats = [&](const Route& other) {
-            return same_network(other, route) && administrative_distance(other) < distance;
-        };
-        if (std::any_of(connected.begin(), connected.end(),
-                        [&](const Route& c) { return same_network(c, route); }) ||
-            std::any_of(learned.begin(), learned.end(), beats))
-            continue;
-        const bool lower_static = std::any_of(
-            candidates.begin(), candidates.end(),
-            [&](const StaticCandidate& other) { return other.installed && beats(other.route); });
-        if (!lower_static) listed.push_back(&candidate);
-    }
-    return listed;
-}
-
-// The table as it stands with the installed static routes: connected, then
-// the listed static routes, then the learned routes no static route keeps
-// out.  `owner` gives for each static route in it its candidate.
-std::vector<Route> table_with(const std::vector<StaticCandidate>& candidates,
-                              const std::vector<Route>& connected,
-                              const std::vector<Route>& learned,
-                              std::vector<const StaticCandidate*>* owner = nullptr) {
-    std::vector<Route> table = connected;
-    if (owner) owner->assign(table.size(), nullptr);
-    const auto statics = listed_statics(candidates, connected, learned);
-    for (const auto* candidate : statics) {
-        table.push_back(candidate->route);
-        if (owner) owner->push_back(candidate);
-    }
-    for (const auto& route : learned) {
-        const bool kept_out = std::any_of(statics.begin(), statics.end(), [&](const auto* s) {
-            return same_network(s->route, route);
-        });
-        if (!kept_out) table.push_back(route);
-    }
-    return table;
-}
-
-// The interface a static route's next hop is reached by, as a router
-// resolves it: the route the table sends the next hop by, and where that is
-// a static route, the route its own next hop is sent by, and so on, never
-// through a static route twice nor through a route to the network being
-// resolved (either would be a loop).  Nothing when no
-// route leads there.
-std::optional<std::string> resolve_next_hop(const std::vector<StaticCandidate>& candidates,
-                                            const std::vector<Route>& connected,
-                                            const std::vector<Route>& learned,
-                                            const StaticCandidate& start) {
-    std::vector<const StaticCandidate*> owner;
-    const std::vector<Route> table = table_with(candidates, connected, learned, &owner);
-    const auto compiled = compile_routes(table);
-    std::vector<const StaticCandidate*> crossed = {&start};
-    std::string next_hop = start.route.next_hop;
-    while (true) {
-        const auto address = parse_ipv4(next_hop);
-        if (!address) return std::nullopt;
-        const Route* route = route_for(compiled, *address);
-        // A route is never resolved through a route to its own network (the
-        // route itself, or another static route to it by another next hop).
-        if (!route || same_network(*route, start.route)) return std::nullopt;
-        if (route->source != RouteSource::Static) return route->interface;
-        const StaticCandidate* through = owner[static_cast<std::size_t>(route - table.data())];
-        if (std::find(crossed.begin(), crossed.end(), through) != crossed.end())
-            return std::nullopt;
-        crossed.push_back(through);
-        next_hop = route->next_hop;
-    }
-}
-
-// The static routes a router's table lists, in the order configured, given
-// its connected routes and the routes it learns.  A route's next hop is
-// resolved as a router resolves it: by the route the table sends the next
-// hop by, recursively through other static routes and learned ones, never
-// in a loop; the route leaves by the interface the resolution ends at, and
-// one whose next hop resolves to nothing is not listed.  A route is listed
-// by its distance (the one typed, 1 otherwise): not where a connected route
-// has its network or a learned route has it at a lower distance (a floating
-// route waits behind it), and of the static routes to one network only
-// those of the lowest distance, all of them (each next hop its own way).
-std::vector<Route> static_routes_of(const std::vector<StaticRoute>& configured,
-                                    const std::vector<Route>& connected,
-                                    const std::vector<Route>& learned) {
-    std::vector<StaticCandidate> candidates;
-    for (const auto& route : configured) {
-        const auto network = network_text(route.network, route.mask);
-        if (!network || !parse_ipv4(route.next_hop)) continue;
-        // One route per network, mask and next hop: the rows may hold the
-        // same route twice, which the router keeps once (the first held).
-        const auto held = std::find_if(candidates.begin(), candidates.end(), [&](const auto& c) {
-            return c.route.network == *network &&
-                   parse_ipv4(c.route.mask) == parse_ipv4(route.mask) &&
-                   parse_ipv4(c.route.next_hop) == parse_ipv4(route.next_hop);
-        });
-        if (held != candidates.end()) continue;
-        Route candidate{RouteSource::Static, *network, route.mask, 0, route.next_hop, {}};
-        candidate.distance = route.distance;
-        candidates.push_back({std::move(candidate), false});
-    }
-    // A route enters the table once its next hop resolves through what the
-    // table holds; entering, it may carry the next hop of another.  Then a
-    // route whose next hop no longer resolves (a route that came later took
-    // its way, or made it a loop) leaves, until every route left resolves.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (auto& candidate : candidates) {
-            if (candidate.installed) continue;
-            if (const auto exit = resolve_next_hop(candidates, connected, learned, candidate)) {
-                candidate.route.interface = *exit;
-                candidate.installed = grew = true;
-            }
-        }
-    }
-    for (bool shrank = true; shrank;) {
-        shrank = false;
-        for (auto& candidate : candidates) {
-            if (!candidate.installed) continue;
-            // Resolved with the route itself in the table: a next hop that
-            // only the route itself leads to is a loop.
-            const auto exit = resolve_next_hop(candidates, connected, learned, candidate);
-            if (exit) {
-                candidate.route.interface = *exit;
-            } else {
-                candidate.installed = false;
-                shrank = true;
-            }
-        }
-    }
-    std::vector<Route> routes;
-    for (const auto* candidate : listed_statics(candidates, connected, learned))
-        routes.push_back(candidate->route);
-    return routes;
-}
-
-// Which of a network's routes the table keeps: a connected network keeps
-// its connected routes; otherwise the source of lowest distance wins (the
-// static route where the distances are equal).
-enum class Keep { Static, Learned };
-Keep lower_distance(const std::vector<Route>& statics, const std::vector<Route>& learned) {
-    if (statics.empty()) return Keep::Learned;
-    if (learned.empty()) return Keep::Static;
-    return administrative_distance(learned.front()) < administrative_distance(statics.front())
-               ? Keep::Learned
-               : Keep::Static;
-}
-
 }  // namespace
 
+RoutingTables::Device& RoutingTables::device(int router) {
+    Graphs& g = *graphs_;
+    Device& d = g.devices[static_cast<std::size_t>(router)];
+    if (d.read) return d;
+    d.read = true;
+    const std::string& name = g.names[static_cast<std::size_t>(router)];
+    d.connected = connected_routes(view_, name);
+    for (std::size_t i = 0; i < d.connected.size(); ++i)
+        if (const auto key = network_key(d.connected[i].network, d.connected[i].mask))
+            d.connected_at.try_emplace(*key, i);
+    for (const auto* row : view_.route.of_device(name))
+        if (const auto address = parse_ipv4(row->iface->ip)) d.addresses.push_back(*address);
+    for (const auto& route : view_.static_routes(name)) {
+        const auto key = network_key(route.network, route.mask);
+        const auto next_hop = parse_ipv4(route.next_hop);
+        const auto network = network_text(route.network, route.mask);
+        if (!key || !next_hop || !network) continue;
+        // One route per network, mask and next hop: the rows may hold the
+        // same route twice, which the router keeps once (the first held).
+        const bool held = std::any_of(d.statics.begin(), d.statics.end(), [&](const auto& c) {
+            return c.key == *key && c.next_hop == *next_hop;
+        });
+        if (held) continue;
+        Route candidate{RouteSource::Static, *network, route.mask, 0, route.next_hop, {}};
+        candidate.distance = route.distance;
+        d.statics.push_back({std::move(candidate), *key, *next_hop, false});
+    }
+    std::set<std::uint32_t, std::greater<>> masks{0};
+    for (const auto& [key, at] : d.connected_at) masks.insert(key.second);
+    for (const auto& candidate : d.statics) masks.insert(candidate.key.second);
+    for (const auto& [mask, numbers] : g.by_mask) masks.insert(mask);
+    d.masks.assign(masks.begin(), masks.end());
+    return d;
+}
+
+RoutingTables::Found RoutingTables::select(int router, const NetworkKey& key) {
+    Device& d = device(router);
+    if (auto at = d.connected_at.find(key); at != d.connected_at.end())
+        return {&d.connected[at->second], key, 0};
+    std::optional<int> static_distance;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < d.statics.size(); ++i) {
+        const StaticCandidate& c = d.statics[i];
+        if (!c.installed || c.key != key) continue;
+        const int distance = administrative_distance(c.route);
+        if (!static_distance || distance < *static_distance) {
+            static_distance = distance;
+            first = i;
+        }
+    }
+    const std::vector<Route>* learned = nullptr;
+    const auto numbers = graphs_->by_mask.find(key.second);
+    if (key == NetworkKey{0, 0} ||
+        (numbers != graphs_->by_mask.end() && numbers->second.count(key.first)))
+        learned = &learned_at(router, key);
+    std::optional<int> learned_distance;
+    if (learned && !learned->empty()) learned_distance = administrative_distance(learned->front());
+    switch (choose(false, static_distance, learned_distance)) {
+        case Chosen::Static:
+            return {&d.statics[first].route, key, first};
+        case Chosen::Learned:
+            return {&learned->front(), key, 0};
+        default:
+            return {};
+    }
+}
+
+RoutingTables::Found RoutingTables::lookup(int router, std::uint32_t address) {
+    for (const std::uint32_t mask : device(router).masks) {
+        const Found found = select(router, {address & mask, mask});
+        if (found.route) return found;
+    }
+    return {};
+}
+
+// A static route's next hop is resolved as a router resolves it: by the
+// route the table sends the next hop by, and where that is a static route,
+// by the route its own next hop is sent by, and so on, never through a
+// static route twice nor through a route to the network being resolved
+// (either would be a loop).  The route leaves by the interface the chain
+// ends at, handing its packets to the last next hop, or to the next hop of
+// the learned route the chain ends at.
+bool RoutingTables::resolve(int router, std::size_t index) {
+    Device& d = device(router);
+    StaticCandidate& start = d.statics[index];
+    std::vector<std::size_t> crossed = {index};
+    std::uint32_t next_hop = start.next_hop;
+    const std::string* gateway = &start.route.next_hop;
+    while (true) {
+        const Found found = lookup(router, next_hop);
+        if (!found.route || found.key == start.key) return false;
+        if (found.route->source != RouteSource::Static) {
+            start.route.interface = found.route->interface;
+            start.route.gateway =
+                found.route->source == RouteSource::Connected ? *gateway : found.route->next_hop;
+            return true;
+        }
+        if (std::find(crossed.begin(), crossed.end(), found.candidate) != crossed.end())
+            return false;
+        crossed.push_back(found.candidate);
+        next_hop = d.statics[found.candidate].next_hop;
+        gateway = &d.statics[found.candidate].route.next_hop;
+    }
+}
+
+// Which of a router's static routes are installed.  A route enters the
+// table once its next hop resolves with the route itself in the table;
+// entering, it may carry the next hop of another.  Then a route whose next
+// hop no longer resolves (a route that came later took its way, or made it
+// a loop) leaves, until every route left resolves; and the two steps repeat
+// until nothing changes, so that a route that leaves gives back the ways it
+// took.  A route whose next hop is one of the router's own addresses, or at
+// distance 255, never enters.
+void RoutingTables::settle_statics(int router) {
+    Device& d = device(router);
+    Graphs& g = *graphs_;
+    d.stage = Device::Stage::Working;
+    const std::size_t mark = g.assumed.size();
+    const auto usable = [&](const StaticCandidate& c) {
+        return administrative_distance(c.route) < kUnusedDistance &&
+               std::find(d.addresses.begin(), d.addresses.end(), c.next_hop) == d.addresses.end();
+    };
+    for (std::size_t round = 0; round <= d.statics.size(); ++round) {
+        bool changed = false;
+        for (std::size_t i = 0; i < d.statics.size(); ++i) {
+            if (d.statics[i].installed || !usable(d.statics[i])) continue;
+            d.statics[i].installed = true;
+            d.statics[i].installed = resolve(router, i);
+            changed = changed || d.statics[i].installed;
+        }
+        for (bool shrank = true; shrank;) {
+            shrank = false;
+            for (std::size_t i = 0; i < d.statics.size(); ++i)
+                if (d.statics[i].installed && !resolve(router, i)) {
+                    d.statics[i].installed = false;
+                    shrank = changed = true;
+                }
+        }
+        if (!changed) break;
+    }
+    // The routes listed: of the installed routes to one network, those of the
+    // lowest distance, where the table takes the network from them.
+    d.listed_statics.clear();
+    for (std::size_t i = 0; i < d.statics.size(); ++i) {
+        const StaticCandidate& c = d.statics[i];
+        if (!c.installed) continue;
+        const Found found = select(router, c.key);
+        if (found.route && found.route->source == RouteSource::Static &&
+            administrative_distance(*found.route) == administrative_distance(c.route))
+            d.listed_statics.push_back(c.route);
+    }
+    // Worked out with the static routes of a router still being settled
+    // further up (taken as not installed), the answer serves the asker only.
+    const bool own_only = std::all_of(g.assumed.begin() + static_cast<std::ptrdiff_t>(mark),
+                                      g.assumed.end(), [&](int r) { return r == router; });
+    if (own_only) g.assumed.resize(mark);
+    d.stage = own_only ? Device::Stage::Settled : Device::Stage::Open;
+}
+
+bool RoutingTables::routes_by_static(int router, const NetworkKey& key, int distance) {
+    Device& d = device(router);
+    if (d.stage == Device::Stage::Working) {
+        graphs_->assumed.push_back(router);
+        return false;
+    }
+    if (d.stage == Device::Stage::Open) settle_statics(router);
+    return std::any_of(d.statics.begin(), d.statics.end(), [&](const StaticCandidate& c) {
+        return c.installed && c.key == key &&
+               choose(false, administrative_distance(c.route), distance) == Chosen::Static;
+    });
+}
+
 const std::vector<Route>& RoutingTables::connected_of(const std::string& router) {
-    auto it = graphs_->connected.find(router);
-    if (it == graphs_->connected.end())
-        it = graphs_->connected.emplace(router, connected_routes(view_, router)).first;
-    return it->second;
+    static const std::vector<Route> none;
+    auto index = graphs_->routers.find(router);
+    return index == graphs_->routers.end() ? none : device(index->second).connected;
 }
 
 const std::vector<Route>& RoutingTables::statics_of(const std::string& router) {
-    auto it = graphs_->statics.find(router);
-    if (it == graphs_->statics.end()) {
-        // A next hop may lie beyond a learned route, so a router with static
-        // routes has its learned routes worked out to resolve them.
-        const auto configured = view_.static_routes(router);
-        std::vector<Route> routes;
-        if (!configured.empty())
-            routes = static_routes_of(configured, connected_of(router), learned(router));
-        it = graphs_->statics.emplace(router, std::move(routes)).first;
-    }
-    return it->second;
+    static const std::vector<Route> none;
+    auto index = graphs_->routers.find(router);
+    if (index == graphs_->routers.end()) return none;
+    Device& d = device(index->second);
+    if (d.stage == Device::Stage::Open) settle_statics(index->second);
+    return d.listed_statics;
 }
 
 const std::vector<Route>& RoutingTables::table(const std::string& router) {
     if (auto it = tables_.find(router); it != tables_.end()) return it->second;
-    std::vector<Route> table = connected_of(router);
-    const auto connected = [&](const Route& route) {
-        for (const auto& own : connected_of(router))
-            if (same_network(own, route)) return true;
-        return false;
-    };
-    const std::vector<Route>& learned = this->learned(router);
-    for (const auto& route : statics_of(router)) {
-        if (connected(route)) continue;
-        std::vector<Route> of_learned;
-        for (const auto& other : learned)
-            if (same_network(other, route)) of_learned.push_back(other);
-        if (lower_distance({route}, of_learned) == Keep::Static) table.push_back(route);
-    }
-    for (const auto& route : learned) {
-        if (connected(route)) continue;
-        std::vector<Route> of_static;
-        for (const auto& other : statics_of(router))
-            if (same_network(other, route)) of_static.push_back(other);
-        if (lower_distance(of_static, {route}) == Keep::Learned) table.push_back(route);
+    auto index = graphs_->routers.find(router);
+    if (index == graphs_->routers.end()) return tables_[router];
+    const Device& d = device(index->second);
+    std::vector<Route> table = d.connected;
+    const std::vector<Route>& statics = statics_of(router);
+    table.insert(table.end(), statics.begin(), statics.end());
+    // A learned network the table takes neither from a connected interface
+    // nor from static routes (settle_statics chose those) is listed by its
+    // protocol.
+    std::set<NetworkKey> taken;
+    for (const auto& [key, at] : d.connected_at) taken.insert(key);
+    for (const auto& route : statics)
+        if (const auto key = network_key(route.network, route.mask)) taken.insert(*key);
+    for (const auto& route : learned(router)) {
+        const auto key = network_key(route.network, route.mask);
+        if (key && !taken.count(*key)) table.push_back(route);
     }
     return tables_.emplace(router, std::move(table)).first->second;
 }
 
 const Route* RoutingTables::route_for(const std::string& router, std::uint32_t address) {
     auto index = graphs_->routers.find(router);
-    const int number = index == graphs_->routers.end() ? -1 : index->second;
-    // The networks that hold the address, longest mask first: the router's
-    // own, its static routes' and every network a protocol gives.
-    std::map<std::uint32_t, std::set<NetworkKey>, std::greater<>> candidates;
-    const auto consider = [&](const Route& route) {
-        if (const auto key = network_key(route.network, route.mask))
-            if ((address & key->second) == key->first) candidates[key->second].insert(*key);
-    };
-    for (const auto& route : connected_of(router)) consider(route);
-    for (const auto& route : statics_of(router)) consider(route);
-    if (number >= 0) {
-        for (const auto& [mask, numbers] : graphs_->by_mask)
-            if (numbers.count(address & mask))
-                candidates[mask].insert(NetworkKey{address & mask, mask});
-        candidates[0].insert(NetworkKey{0, 0});
-    }
-    for (const auto& [mask, keys] : candidates)
-        for (const auto& key : keys) {
-            // A connected network answers by its first connected route.
-            for (const auto& route : connected_of(router))
-                if (network_key(route.network, route.mask) == key) return &route;
-            auto it = graphs_->looked_up.find({number, key});
-            if (it == graphs_->looked_up.end()) {
-                std::vector<Route> statics, learned;
+    if (index == graphs_->routers.end()) return nullptr;
+    const int number = index->second;
+    statics_of(router);
+    for (const std::uint32_t mask : device(number).masks) {
+        const NetworkKey key{address & mask, mask};
+        auto it = graphs_->chosen.find({number, key});
+        if (it == graphs_->chosen.end()) {
+            // The routes of the chosen source, the ways of equal metric or
+            // the static routes of one distance one after another.
+            std::vector<Route> routes;
+            const Found found = select(number, key);
+            if (found.route && found.route->source == RouteSource::Static) {
                 for (const auto& route : statics_of(router))
-                    if (network_key(route.network, route.mask) == key) statics.push_back(route);
-                if (number >= 0) learned = learned_of(number, key, nullptr);
-                it = graphs_->looked_up
-                         .emplace(std::pair{number, key},
-                                  lower_distance(statics, learned) == Keep::Static
-                                      ? std::move(statics)
-                                      : std::move(learned))
-                         .first;
+                    if (network_key(route.network, route.mask) == key) routes.push_back(route);
+            } else if (found.route) {
+                routes.push_back(*found.route);
             }
-            if (!it->second.empty()) return &it->second.front();
+            it = graphs_->chosen.emplace(std::pair{number, key}, std::move(routes)).first;
         }
+        if (!it->second.empty()) return &it->second.front();
+    }
     return nullptr;
 }
 

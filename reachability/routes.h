@@ -8,10 +8,15 @@
 // that neighbour uses (RIP by hops, 16 unreachable; EIGRP by the composite
 // of the lowest bandwidth and the summed delays); OSPF by areas, a way
 // inside an area first, other areas' networks through border routers as
-// inter-area routes.  Two routers are neighbours for a protocol over a link
-// when both their interfaces there carry traffic, run the protocol and lie
-// in one subnet; OSPF routers also agree on the area, on whether it is a
-// stub area and, on an Ethernet, on the mask.  The next hop is the first
+// inter-area routes, a loopback as the host route of its address.  A router
+// hears a neighbour for a protocol over a link when both their interfaces
+// there carry traffic, run the protocol and lie in one subnet, and the
+// neighbour's updates get in: the link carries them (a Frame Relay map only
+// with `broadcast`) and the receiving interface's inbound access list lets
+// the sender's address in.  RIP hears one way at a time; EIGRP and OSPF
+// routers are neighbours only where both ways pass, and OSPF routers also
+// agree on the area, on whether it is a stub area and, on an Ethernet, on
+// the mask.  The next hop is the first
 // neighbour's address on the shared link, the interface the router's own.
 // Ways of equal metric are all kept, up to four, lowest next-hop address
 // first (then the router's interface that comes first).  A router in a stub
@@ -22,11 +27,20 @@
 // area plus the border router's default cost 1, the cheapest way winning.
 //
 // A network several sources give is listed by the one of lowest
-// administrative distance; a protocol never passes on what another gives.
-// No router learns a network that lies within the subnet of one of its own
-// interfaces, whatever that interface's state.  Under RIP and EIGRP such a
-// router therefore never offers the network on; under OSPF it still passes
-// the network on to the routers beyond it.
+// administrative distance, and a packet goes by the route of longest mask
+// that holds its address: a network learned within the subnet of one of the
+// router's own interfaces is listed beside it.  No router redistributes:
+// each protocol offers its neighbours only what the router routes by it (its
+// table's route to the network comes from that protocol) and the networks of
+// the interfaces it enrols.  A router whose table routes a network by a
+// connected interface the protocol does not enrol, by a static route or by a
+// protocol of lower distance keeps its own route of the protocol to itself.
+//
+// A static route's next hop is resolved through the table, as a router
+// resolves it, until nothing changes: a route whose next hop is the router's
+// own address, lies within the route's own network, or leads to nothing is
+// never installed, and takes no other route with it; a route at distance 255
+// is never installed.
 
 #include <cstdint>
 #include <memory>
@@ -60,7 +74,16 @@ struct Route {
     std::string interface;    // the router's own interface, as its row names it
     int distance = -1;        // a static route's typed distance; -1: the source's own
     bool inter_area = false;  // OSPF: a network of another area, learned through a border router
+    // A static route: the neighbour's address on `interface` its next hop
+    // resolves to, where a packet it sends is handed (the next hop itself,
+    // or the next hop of the route it resolves through).
+    std::string gateway = {};
 };
+
+// The address a packet sent by a static or learned route is handed to on the
+// route's interface: a static route's resolved gateway, a learned route's
+// next hop.
+const std::string& first_hop(const Route& route);
 
 // The administrative distance a route is chosen by: a static route's typed
 // distance, otherwise its source's.
@@ -117,15 +140,18 @@ public:
 
     // The routers a router's interface meets for a protocol (RIP, EIGRP or
     // OSPF): the far interfaces of its link that carry traffic, run the
-    // protocol, lie in its subnet and, under OSPF, in its area, in the order
-    // of the link's ends; none when the interface takes no part.
+    // protocol, lie in its subnet and, under OSPF, in its area, and whose
+    // updates it takes in, in the order of the link's ends; none when the
+    // interface takes no part.
     std::vector<Neighbour> neighbours(RouteSource protocol, std::string_view router,
                                       std::string_view interface) const;
 
     // OSPF: the Summary Net Link States of one of the router's areas (its
-    // number as the interface rows hold it): each network a border router
-    // of the area announces into it and the router hears of, with the
-    // border router, in the order of the networks, then the border routers.
+    // number as the interface rows hold it): the default route 0.0.0.0 the
+    // border routers of a stub area send into it, then each network a
+    // border router of the area announces into it and the router hears of,
+    // with the border router, in the order of the networks, then the border
+    // routers.
     struct OspfSummary {
         std::string network;
         std::string advertiser;  // the border router's device name
@@ -134,6 +160,10 @@ public:
 
 private:
     struct Graphs;
+    struct Device;
+    struct StaticCandidate;
+    struct Found;
+    Device& device(int router);
     const std::vector<Route>& connected_of(const std::string& router);
     const std::vector<Route>& statics_of(const std::string& router);
     // The answer of the protocol graphs_->protocols[protocol] for one network
@@ -141,12 +171,30 @@ private:
     // for, then kept.
     const protocols::Solution& solution(std::size_t protocol,
                                         const std::pair<std::uint32_t, std::uint32_t>& key);
+    // The routers that do not offer a network by a protocol: their tables
+    // route it by another source.
+    std::vector<bool> silent_for(std::size_t protocol,
+                                 const std::pair<std::uint32_t, std::uint32_t>& key);
     // What the router learns of one network (number, mask), each
     // protocol's answer kept for the other routers; `near` holds, per
     // protocol, an answer for all of the router's networks where there is one.
     using RouterSolutions = std::vector<std::unique_ptr<protocols::RouterSolution>>;
     std::vector<Route> learned_of(int router, const std::pair<std::uint32_t, std::uint32_t>& key,
                                   const RouterSolutions* near);
+    // learned_of without `near`, kept per router and network.
+    const std::vector<Route>& learned_at(int router,
+                                         const std::pair<std::uint32_t, std::uint32_t>& key);
+    // The routes the router's table holds for one network, by distance, with
+    // the static routes installed so far.
+    Found select(int router, const std::pair<std::uint32_t, std::uint32_t>& key);
+    // The route the router's table sends an address by, with the static
+    // routes installed so far.
+    Found lookup(int router, std::uint32_t address);
+    // Static routes: which are installed, each resolved through the table.
+    void settle_statics(int router);
+    bool resolve(int router, std::size_t candidate);
+    bool routes_by_static(int router, const std::pair<std::uint32_t, std::uint32_t>& key,
+                          int distance);
 
     const NetworkView& view_;
     std::unique_ptr<Graphs> graphs_;

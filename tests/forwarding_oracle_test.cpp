@@ -1,19 +1,23 @@
 // The forwarding against an oracle of its own on the seeded random networks
-// (every protocol, access lists, NAT, Frame Relay and ISDN links, switched
-// LANs with VLANs and trunks, workstations and switches on them): the oracle
+// (every protocol, access lists, NAT with two routers hiding one inside
+// address, Frame Relay links with and without maps, ISDN links, static
+// routes, switched LANs with VLANs and trunks, workstations and switches on
+// them, some switches' management interfaces shut): the oracle
 // (support/forwarding_oracle.h) reads the rows itself, works out its own
-// segments and tables (support/route_oracle.h) and walks every probe router
-// by router with its own reading of access lists and NAT.  Every probe from
-// every router, workstation and switch to every address must be answered
-// alike, and a probe must go by the same addresses where the way had no
-// choice to make.
+// segments and tables (support/route_oracle.h) and takes every probe router
+// by router with its own reading of access lists, NAT and Frame Relay maps.
+// Every probe from every router, workstation and switch to every address
+// must be answered alike, at once or not, and go by the same addresses as
+// far as a traceroute shows them, translated or not.
 
 #include "support/forwarding_oracle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,9 +35,21 @@ namespace {
 namespace r = vexlab::reachability;
 using vexlab::test::TestNetwork;
 
+// What the oracle answers, counted for the floors.
 struct Probed {
-    int compared = 0, answered = 0, by_routers = 0, from_switches = 0, with_nat = 0;
+    int compared = 0, answered = 0, by_routers = 0, from_switches = 0, with_nat = 0, translated = 0,
+        hidden_hosts = 0, to_shut_switches = 0;
 };
+
+// A traceroute shows at most thirty hops: two addresses each.
+constexpr std::size_t kShownHops = 60;
+
+std::string joined(const std::vector<std::string>& hops) {
+    std::string text;
+    for (std::size_t i = 0; i < hops.size() && i < kShownHops; ++i)
+        text += (i ? " " : "") + hops[i];
+    return text.empty() ? "(none)" : text;
+}
 
 void compare(const TestNetwork& network, const std::string& name, Probed& counts) {
     vexlab::test::TempDir dir;
@@ -51,19 +67,32 @@ void compare(const TestNetwork& network, const std::string& name, Probed& counts
         if (d.kind == 2 && r::is_hop(d.management_ip)) targets.push_back(d.management_ip);
     for (const auto& n : network.nat_entries)
         if (r::is_hop(n.inside_global)) targets.push_back(n.inside_global);
+    std::set<std::string> shut;
+    for (const auto& d : network.devices)
+        if (d.kind == 2 && !routes.management_up(d.name)) shut.insert(d.management_ip);
     for (const auto& d : network.devices) {
         for (const auto& target : targets) {
-            const std::string where = name + " " + d.name + " -> " + target;
             const auto expected = oracle.probe(d.name, target);
             const r::Forwarded got = forwarding.probe(d.name, target);
-            EXPECT_EQ(got.reached, expected.reached) << where;
-            if (expected.reached && got.reached && !got.local && !expected.chose) {
-                EXPECT_EQ(got.hops, expected.hops) << where;
-            }
+            const bool both_reached = expected.reached && got.reached;
+            const std::string shown_got = joined(got.hops), shown_expected = joined(expected.hops);
+            EXPECT_TRUE(got.reached == expected.reached && shown_got == shown_expected &&
+                        (!both_reached || got.local == expected.local))
+                << name << " probe " << d.name << " -> " << target
+                << "\n  oracle:  " << (expected.reached ? "answered" : "lost")
+                << (expected.reached && expected.local ? " at once" : "") << ", hops "
+                << shown_expected << "\n  program: " << (got.reached ? "answered" : "lost")
+                << (got.reached && got.local ? " at once" : "") << ", hops " << shown_got;
             ++counts.compared;
-            counts.answered += got.reached ? 1 : 0;
-            counts.by_routers += got.reached && !got.hops.empty() ? 1 : 0;
-            counts.from_switches += got.reached && d.kind == 2 ? 1 : 0;
+            counts.answered += expected.reached ? 1 : 0;
+            counts.by_routers += expected.reached && !expected.hops.empty() ? 1 : 0;
+            counts.from_switches += expected.reached && d.kind == 2 ? 1 : 0;
+            const bool global = std::any_of(
+                network.nat_entries.begin(), network.nat_entries.end(),
+                [&](const TestNetwork::NatEntry& n) { return n.inside_global == target; });
+            counts.translated += expected.reached && global ? 1 : 0;
+            counts.hidden_hosts += expected.reached && d.name[0] == 'H' ? 1 : 0;
+            counts.to_shut_switches += shut.count(target);
         }
     }
 }
@@ -217,6 +246,135 @@ TEST(Forwarding, TranslatedAnswersAndListsOnTheRoutersOwnLan) {
     }
 }
 
+// R1 and R2 each hide an inside host of one address, 192.168.1.10, on
+// their shared link 10.12.0.0/24: R1 by a static entry as 10.12.0.11, R2 as
+// 10.12.0.12 or by a pool from 10.12.0.50.  Each router knows only the
+// translations it made: H2's probe of H1's global address leaves R2
+// translated, reaches H1 through R1's entry, and H1's answer leaves R1 from
+// 10.12.0.11, the address probed, back to R2's translation.
+TestNetwork two_hidden_hosts(bool pool) {
+    TestNetwork net;
+    for (const char* r : {"R1", "R2"}) {
+        const std::string router = r, n = router.substr(1);
+        net.router(router).nat = true;
+        net.iface(router, "Serial0", "10.12.0." + n, "255.255.255.0").nat_outside = 1;
+        net.iface(router, "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
+        net.pc("H" + n).default_gateway = "192.168.1.1";
+        net.iface("H" + n, "Ethernet0", "192.168.1.10", "255.255.255.0");
+        net.link(router, "Ethernet0", "H" + n, "Ethernet0");
+    }
+    net.link("R1", "Serial0", "R2", "Serial0");
+    auto& first = net.nat_entry("R1");
+    first.inside_local = "192.168.1.10";
+    first.inside_global = "10.12.0.11";
+    if (pool) {
+        auto& p = net.nat_pool("R2", "hidden");
+        p.first = "10.12.0.50";
+        p.last = "10.12.0.60";
+        p.mask = "255.255.255.0";
+        p.acl = 8;
+        net.acl(8, "R2", "192.168.1.0", "0.0.0.255", false);
+    } else {
+        auto& second = net.nat_entry("R2");
+        second.inside_local = "192.168.1.10";
+        second.inside_global = "10.12.0.12";
+    }
+    return net;
+}
+
+TEST(Forwarding, EachRouterKnowsOnlyTheTranslationsItMade) {
+    const std::vector<std::string> traced{"10.12.0.2", "10.12.0.1", "192.168.1.1", "192.168.1.10"};
+    for (const bool pool : {false, true}) {
+        const TestNetwork net = two_hidden_hosts(pool);
+        Both both = probe_both(net, "H2", "10.12.0.11");
+        EXPECT_TRUE(both.oracle_reached) << pool;
+        EXPECT_EQ(both.oracle_hops, traced) << pool;
+        EXPECT_TRUE(both.program_reached) << pool;
+        EXPECT_EQ(both.program_hops, traced) << pool;
+        // The inside address itself is nobody's outside: R2 holds it on its
+        // own LAN.
+        both = probe_both(net, "R2", "192.168.1.10");
+        EXPECT_TRUE(both.oracle_reached) << pool;
+        EXPECT_TRUE(both.program_reached) << pool;
+    }
+    const Both both = probe_both(two_hidden_hosts(false), "H1", "10.12.0.12");
+    EXPECT_TRUE(both.oracle_reached);
+    EXPECT_TRUE(both.program_reached);
+}
+
+// R1 and R2 on Frame Relay, 10.1.0.0/24; R2 hides H2 (192.168.1.10) as
+// 10.1.0.52, an address of the circuit's subnet that no interface holds.
+// R1's map names R2's interface only, so R1 sends nothing to 10.1.0.52, and
+// R2's answers to an address its map does not name never leave it.
+TEST(Forwarding, AFrameRelayMapReachesOnlyTheTranslatedAddressItNames) {
+    for (const bool named : {false, true}) {
+        TestNetwork net;
+        net.router("R1");
+        net.router("R2").nat = true;
+        auto& r1 = net.iface("R1", "Serial0", "10.1.0.2", "255.255.255.0");
+        r1.encapsulation = "framerelay";
+        r1.l2_frame = true;
+        r1.maps = {{"10.1.0.1", 102, true}};
+        if (named) r1.maps.push_back({"10.1.0.52", 102, false});
+        auto& r2 = net.iface("R2", "Serial0", "10.1.0.1", "255.255.255.0");
+        r2.encapsulation = "framerelay";
+        r2.l2_frame = true;
+        r2.maps = {{"10.1.0.2", 201, true}};
+        r2.nat_outside = 1;
+        net.iface("R2", "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
+        net.pc("H2").default_gateway = "192.168.1.1";
+        net.iface("H2", "Ethernet0", "192.168.1.10", "255.255.255.0");
+        net.link("R1", "Serial0", "R2", "Serial0");
+        net.link("R2", "Ethernet0", "H2", "Ethernet0");
+        auto& entry = net.nat_entry("R2");
+        entry.inside_local = "192.168.1.10";
+        entry.inside_global = "10.1.0.52";
+        const Both to_global = probe_both(net, "R1", "10.1.0.52");
+        EXPECT_EQ(to_global.oracle_reached, named);
+        EXPECT_EQ(to_global.program_reached, named);
+        // The host's own ping of R1 leaves as 10.1.0.52, which R1's answer
+        // reaches only by a map.
+        const Both from_host = probe_both(net, "H2", "10.1.0.2");
+        EXPECT_EQ(from_host.oracle_reached, named);
+        EXPECT_EQ(from_host.program_reached, named);
+        EXPECT_TRUE(probe_both(net, "R1", "10.1.0.1").program_reached);
+    }
+}
+
+// R3's LAN: a switch S3 with its management address, and P3 behind it.  The
+// management interface answers, and sends, only while it is up.
+TEST(Forwarding, TheOracleMeetsASwitchsManagementInterfaceOnlyWhileItIsUp) {
+    for (const bool shut : {false, true}) {
+        TestNetwork net;
+        net.router("R3");
+        net.iface("R3", "Ethernet0", "172.16.3.1", "255.255.255.0");
+        auto& s3 = net.switch_device("S3");
+        s3.management_ip = "172.16.3.2";
+        s3.management_mask = "255.255.255.0";
+        if (shut)
+            for (const char* key :
+                 {"FastEthernet1_shutdown", "FastEthernet1_line", "FastEthernet1_prot"})
+                s3.settings.emplace_back(key, "down");
+        net.pc("P3").default_gateway = "172.16.3.1";
+        net.iface("P3", "Ethernet0", "172.16.3.9", "255.255.255.0");
+        for (const char* port : {"FastEthernet0/1", "FastEthernet0/2"})
+            net.iface("S3", port, "NA", "NA");
+        net.link("R3", "Ethernet0", "S3", "FastEthernet0/1");
+        net.link("S3", "FastEthernet0/2", "P3", "Ethernet0");
+        vexlab::test::TempDir dir;
+        vexlab::db::DatabaseSession session;
+        vexlab::test::write_network(session, dir.file("net.mdb"), net);
+        vexlab::test::RouteOracle routes(session);
+        vexlab::test::ForwardingOracle oracle(routes);
+        for (const auto& [console, target] :
+             {std::pair{"R3", "172.16.3.2"}, std::pair{"P3", "172.16.3.2"},
+              std::pair{"S3", "172.16.3.1"}, std::pair{"S3", "172.16.3.9"}})
+            EXPECT_EQ(oracle.probe(console, target).reached, !shut)
+                << console << " -> " << target << (shut ? ", shut" : "");
+        EXPECT_TRUE(oracle.probe("R3", "172.16.3.9").reached);
+    }
+}
+
 TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
     Probed counts;
     for (unsigned seed = 1; seed <= 100; ++seed) {
@@ -229,19 +387,26 @@ TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
             }
         compare(network, "seed " + std::to_string(seed), counts);
     }
-    // Floors a little below what the program answers: enough probes to
-    // compare, answers of both kinds, answers that went by routers and
-    // answers from the switches' own addresses.
-    EXPECT_GE(counts.compared, 25600);
-    EXPECT_GE(counts.answered, 7000);
-    EXPECT_GE(counts.compared - counts.answered, 17000);
-    EXPECT_GE(counts.by_routers, 4600);
-    EXPECT_GE(counts.from_switches, 600);
-    EXPECT_GE(counts.with_nat, 40);
+    // Floors a little below what the oracle answers: enough probes to
+    // compare, answers of both kinds, answers that went by routers, answers
+    // from the switches' own addresses, answers through a translation, from
+    // the hosts two routers hide behind one address, and probes of shut
+    // management interfaces.
+    EXPECT_GE(counts.compared, 30690);
+    EXPECT_GE(counts.answered, 8400);
+    EXPECT_GE(counts.compared - counts.answered, 22290);
+    EXPECT_GE(counts.by_routers, 5520);
+    EXPECT_GE(counts.from_switches, 465);
+    EXPECT_GE(counts.with_nat, 65);
+    EXPECT_GE(counts.translated, 85);
+    EXPECT_GE(counts.hidden_hosts, 915);
+    EXPECT_GE(counts.to_shut_switches, 775);
     std::printf(
-        "probes compared %d, answered %d (by routers %d, from switches %d); networks with NAT "
-        "%d\n",
-        counts.compared, counts.answered, counts.by_routers, counts.from_switches, counts.with_nat);
+        "probes compared %d, answered %d (by routers %d, from switches %d, to a translated "
+        "address %d, from a hidden host %d); probes of a shut management interface %d; "
+        "networks with NAT %d\n",
+        counts.compared, counts.answered, counts.by_routers, counts.from_switches,
+        counts.translated, counts.hidden_hosts, counts.to_shut_switches, counts.with_nat);
 }
 
 }  // namespace

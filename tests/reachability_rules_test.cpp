@@ -431,7 +431,7 @@ TEST_F(NetworkTest, AnInterfaceIsJudgedByItsOwnList) {
     EXPECT_TRUE(r::acl_permits(*view, *row("R3"), r::Direction::Outbound, "192.168.1.10"));
 }
 
-TEST_F(NetworkTest, AChainIsWalkedHopByHop) {
+TEST_F(NetworkTest, AProbeCrossesAChainHopByHop) {
     chain(4);
     write();
     // The far end of the source's own link: the start and the destination.
@@ -507,7 +507,7 @@ TEST_F(NetworkTest, AnInterfaceCarriesTrafficByItsOwnStateNotByItsAddress) {
     EXPECT_EQ(ping("R0", "10.1.0.1"), std::nullopt);
 }
 
-TEST_F(NetworkTest, AllDevicesOnThePathMustRunTheProtocolTheWalkFollows) {
+TEST_F(NetworkTest, EveryRouterOnTheWayMustRunTheProtocolThatCarriesTheRoute) {
     chain(3);
     net.find("R2", "Serial1").rip = "d";  // R2's arrival interface runs no RIP
     write();

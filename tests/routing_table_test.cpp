@@ -1,7 +1,8 @@
 // The routes a router learns and the table it lists: the cheapest way to
 // each network and its metric by protocol, EIGRP's composite over the whole
-// way, the distance that decides between protocols, a router's own subnets,
-// static and default routes, the default route OSPF sends into a stub area;
+// way, the distance that decides between protocols, what each protocol
+// offers, longest match inside a router's own subnets, static and default
+// routes, the default route OSPF sends into a stub area;
 // and, on seeded networks with switched LANs, every table held against an
 // oracle written from each protocol's own rules over the raw rows
 // (support/route_oracle.h), and every learned route checked against its
@@ -30,6 +31,7 @@
 #include "reachability/routes.h"
 #include "reachability/segments.h"
 #include "state/table_set.h"
+#include "support/forwarding_oracle.h"
 #include "support/random_network.h"
 #include "support/route_oracle.h"
 #include "support/test_database.h"
@@ -198,33 +200,152 @@ TEST(LearnedRoutes, FollowTheInterfacesThatCarryTrafficAndRunTheProtocol) {
     EXPECT_TRUE(routes_of(net, "R1").empty());
 }
 
-TEST(LearnedRoutes, NoRouterLearnsASubnetOfItsOwnInterfaces) {
+TEST(LearnedRoutes, LongestMatchDecidesBetweenAConnectedNetworkAndALongerLearnedOne) {
     // R1's Serial0 carries Frame Relay without its link: no connected route,
-    // and 10.1.2.0 is still R1's own subnet, though R3 hears it from R2.
+    // so R1 learns its subnet 10.1.2.0 from R3, which hears it from R2.
     TestNetwork net = triangle("r");
     net.find("R1", "Serial0").encapsulation = "framerelay";
     EXPECT_EQ(routes_of(net, "R1"),
-              (std::vector<Listed>{{RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
+              (std::vector<Listed>{{RouteSource::Rip, "10.1.2.0", "10.1.3.3", "Serial1", 2},
+                                   {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
                                    {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
-    const auto r3 = routes_of(net, "R3");
-    ASSERT_EQ(r3.size(), 1u);
-    EXPECT_EQ(r3[0], (Listed{RouteSource::Rip, "10.1.2.0", "10.2.3.2", "Serial0", 1}));
-    // A longer subnet inside an own subnet is left out too (R3's LAN
-    // 10.1.3.128/25 within R1's 10.1.3.0/24); a shorter one that holds it
-    // is another network (R2's loopback 10.1.0.0/16 holds both of R1's
-    // subnets and is learned).
-    TestNetwork masks = triangle("r");
-    masks.find("R3", "Ethernet0").ip = "10.1.3.129";
-    masks.find("R3", "Ethernet0").mask = "255.255.255.128";
-    masks.find("P3", "Ethernet0").ip = "10.1.3.130";
-    masks.iface("R2", "Loopback0", "10.1.200.1", "255.255.0.0").rip = "r";
-    const auto r1 = routes_of(masks, "R1");
-    for (const auto& route : r1) EXPECT_NE(route.network, "10.1.3.128");
-    EXPECT_EQ(r1, (std::vector<Listed>{{RouteSource::Rip, "10.1.0.0", "10.1.2.2", "Serial0", 1},
-                                       {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
-                                       {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1}}));
-    // R2, whose own /16 holds both, learns neither R1's /24 nor R3's /25.
-    EXPECT_TRUE(routes_of(masks, "R2").empty());
+    // A longer subnet inside a connected one is learned beside it, under
+    // every protocol (R3's LAN 10.1.3.128/25 within R1's 10.1.3.0/24), and a
+    // probe to it goes by the longer route; R2, whose own 10.1.0.0/16 holds
+    // both, learns both.
+    for (const std::string protocol : {"r", "e", "o"}) {
+        SCOPED_TRACE(protocol);
+        TestNetwork masks = triangle(protocol);
+        masks.find("R3", "Ethernet0").ip = "10.1.3.129";
+        masks.find("R3", "Ethernet0").mask = "255.255.255.128";
+        masks.find("P3", "Ethernet0").ip = "10.1.3.130";
+        auto& wide = masks.iface("R2", "Loopback0", "10.1.200.1", "255.255.0.0");
+        (protocol == "r" ? wide.rip : protocol == "o" ? wide.ospf : wide.eigrp) = protocol;
+        wide.area = 0;
+        const auto learned = [&](const std::string& router) {
+            std::set<std::string> networks;
+            for (const auto& route : routes_of(masks, router)) networks.insert(route.network);
+            return networks;
+        };
+        EXPECT_EQ(learned("R1").count("10.1.3.128"), 1u);
+        EXPECT_EQ(learned("R2").count("10.1.3.0"), 1u);
+        EXPECT_EQ(learned("R2").count("10.1.3.128"), 1u);
+        TempDir dir;
+        db::DatabaseSession session;
+        write_network(session, dir.file("net.mdb"), masks);
+        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        const auto table = reachability::routing_table(view, "R1");
+        const Route* route = reachability::route_for(table, "10.1.3.130");
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->network, "10.1.3.128");
+        EXPECT_EQ(route->next_hop, "10.1.3.3");
+    }
+}
+
+// Updates and hellos are packets entering the neighbour's interface: its
+// inbound list judges their source, the sending interface's address.  RIP
+// hears one way at a time; EIGRP and OSPF need hellos both ways for an
+// adjacency.  The sender's outbound list never judges its own updates.
+TEST(LearnedRoutes, UpdatesMeetTheInboundListOfTheInterfaceTheyEnter) {
+    for (const std::string protocol : {"r", "e", "o"}) {
+        SCOPED_TRACE(protocol);
+        TestNetwork net = triangle(protocol);
+        // R1 lets in on Serial0 only R3's LAN: R2's 10.1.2.2 is refused.
+        net.acl(2, "R1", "172.16.3.0", "0.0.0.255", false);
+        net.find("R1", "Serial0").in_acl = 2;
+        const auto by = [&](const std::string& router, const std::string& next_hop) {
+            int count = 0;
+            for (const auto& route : routes_of(net, router)) count += route.next_hop == next_hop;
+            return count;
+        };
+        EXPECT_EQ(by("R1", "10.1.2.2"), 0);
+        EXPECT_GT(by("R1", "10.1.3.3"), 0);
+        // R2 still hears R1 under RIP; EIGRP and OSPF form no adjacency.
+        EXPECT_EQ(by("R2", "10.1.2.1") > 0, protocol == "r");
+        net.find("R1", "Serial0").in_acl = -1;
+        // R2's outbound list refusing its own address leaves its updates be.
+        net.acl(3, "R2", "10.9.9.9", "0.0.0.0", false);
+        net.find("R2", "Serial0").out_acl = 3;
+        EXPECT_GT(by("R1", "10.1.2.2"), 0);
+        EXPECT_GT(by("R2", "10.1.2.1"), 0);
+    }
+}
+
+// R1 - R2 - R3 in a row under RIP, R3's LAN 172.16.3.0/24 beyond R2.
+TestNetwork rip_chain() {
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.rip = "r";
+        return std::ref(i);
+    };
+    add("R1", "Serial0", "10.1.2.1");
+    add("R2", "Serial0", "10.1.2.2");
+    add("R2", "Serial1", "10.2.3.2");
+    add("R3", "Serial0", "10.2.3.3");
+    add("R3", "Ethernet0", "172.16.3.1");
+    net.link("R1", "Serial0", "R2", "Serial0");
+    net.link("R2", "Serial1", "R3", "Serial0");
+    net.pc("P3");
+    net.iface("P3", "Ethernet0", "172.16.3.9", "255.255.255.0");
+    net.link("R3", "Ethernet0", "P3", "Ethernet0");
+    return net;
+}
+
+// No router redistributes: a protocol offers what the router routes by it
+// and the networks its interfaces enrol, nothing the table takes from
+// another source.
+TEST(LearnedRoutes, AProtocolOffersOnlyWhatTheRouterRoutesByIt) {
+    const auto r1_learns = [](const TestNetwork& net, const std::string& network) {
+        for (const auto& route : routes_of(net, "R1"))
+            if (route.network == network) return true;
+        return false;
+    };
+    using Routes = std::vector<TestNetwork::Device::Route>;
+    struct Case {
+        const char* what;
+        Routes r2_routes;
+        bool r1_learns_lan;
+    } cases[] = {
+        {"R2 routes R3's LAN by RIP", {}, true},
+        {"R2 sends it by a static route", {{"172.16.3.0", "255.255.255.0", "10.2.3.3"}}, false},
+        {"a floating static route waits behind RIP",
+         {{"172.16.3.0", "255.255.255.0", "10.2.3.3", 200}},
+         true},
+        {"a static route that never resolves sends nothing",
+         {{"172.16.3.0", "255.255.255.0", "10.9.9.9"}},
+         true},
+        // The route's next hop lies beyond another static route of R2's
+        // to a network RIP also carries: R2 offers neither.
+        {"a static route resolved through another",
+         {{"172.16.3.0", "255.255.255.0", "10.7.0.3"}, {"10.7.0.0", "255.255.0.0", "10.2.3.3"}},
+         false},
+    };
+    for (const auto& c : cases) {
+        TestNetwork net = rip_chain();
+        net.iface("R3", "Loopback0", "10.7.0.3", "255.255.0.0").rip = "r";
+        net.device("R2").routes = c.r2_routes;
+        EXPECT_EQ(r1_learns(net, "172.16.3.0"), c.r1_learns_lan) << c.what;
+        EXPECT_EQ(r1_learns(net, "10.7.0.0"), c.r2_routes.size() < 2) << c.what;
+    }
+    // R2 also meets R3 by EIGRP, which R3's LAN runs too: R2 routes it by
+    // EIGRP and stops offering it R1 by RIP.  R2's own link to R3, which it
+    // enrols in RIP, it still offers.
+    TestNetwork net = rip_chain();
+    net.find("R2", "Serial1").eigrp = "e";
+    net.find("R3", "Serial0").eigrp = "e";
+    net.find("R3", "Ethernet0").eigrp = "e";
+    EXPECT_FALSE(r1_learns(net, "172.16.3.0"));
+    EXPECT_TRUE(r1_learns(net, "10.2.3.0"));
+    // R2 reaches R3's LAN by an Ethernet of its own it does not enrol in
+    // RIP: its table routes the LAN as connected, and it offers it nobody.
+    TestNetwork lan = rip_chain();
+    lan.iface("R2", "Ethernet0", "172.16.3.2", "255.255.255.0");
+    lan.link("R2", "Ethernet0", "R3", "Ethernet0");
+    EXPECT_FALSE(r1_learns(lan, "172.16.3.0"));
+    lan.find("R2", "Ethernet0").rip = "r";
+    EXPECT_TRUE(r1_learns(lan, "172.16.3.0"));
 }
 
 TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
@@ -346,6 +467,10 @@ TEST(RoutingTable, StaticNextHopsResolveThroughTheTableAndDistancesDecide) {
               (std::vector<Listed>{{RouteSource::Static, "172.16.3.0", "10.1.3.3", "Serial1", 0},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1}}));
+    // At RIP's own distance the static route is taken.
+    rip.device("R1").routes.back().distance = 120;
+    EXPECT_EQ(routes_of(rip, "R1").front(),
+              (Listed{RouteSource::Static, "172.16.3.0", "10.1.3.3", "Serial1", 0}));
     rip.device("R1").routes.pop_back();
     for (auto& i : rip.interfaces)
         if (i.device == "R1") i.rip = "d";
@@ -464,6 +589,21 @@ TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
             r2_expected.push_back({RouteSource::Ospf, "10.4.0.0", "10.1.0.1", "Serial0", 128});
         EXPECT_EQ(r2, r2_expected) << c.what;
     }
+    // R3 also meets R1 in a normal area 2: it takes no default there.
+    {
+        TestNetwork net = two_border_routers("S", "S");
+        for (auto* i : {&net.iface("R3", "Serial2", "10.5.0.3", "255.255.255.0"),
+                        &net.iface("R1", "Serial2", "10.5.0.1", "255.255.255.0")}) {
+            i->ospf = "o";
+            i->area = 2;
+            i->to_backbone = true;
+        }
+        net.link("R3", "Serial2", "R1", "Serial2");
+        std::vector<Listed> defaults;
+        for (const auto& route : routes_of(net, "R3"))
+            if (route.network == "0.0.0.0") defaults.push_back(route);
+        EXPECT_EQ(defaults, std::vector<Listed>{by_r4});
+    }
     // A static default route keeps out the learned one.
     TestNetwork net = two_border_routers("S", "T");
     net.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.0.2"}};
@@ -487,6 +627,89 @@ TEST(RoutingTable, TheLearnedDefaultRouteIsListedAsAnInterAreaCandidateDefault) 
     EXPECT_NE(text.find("\r\nO*IA      0.0.0.0       [110/65] via 10.3.0.4, 00:00:08, Serial1\r\n"),
               std::string::npos)
         << text;
+}
+
+// A border router takes other areas' networks from the backbone only, and
+// announces that route into its other areas.  X joins area 0, area 1 (W,
+// behind X alone) and area 2 (Z); Y's LAN lies in area 3; Y reaches the
+// backbone fast through Z and slowly (64 kbit/s) through X.  X hears Z's
+// summary inside area 2 more cheaply (64 + 64 + 10) than its backbone way
+// (1562 + 10), takes the backbone's, and W learns the LAN by X's summary.
+TEST(RoutingTable, ABorderRouterTakesAndAnnouncesTheBackbonesRoute) {
+    TestNetwork net;
+    for (const char* name : {"X", "Y", "Z", "W"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip, int area) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.ospf = "o";
+        i.area = area;
+        i.to_backbone = true;
+        return std::ref(i);
+    };
+    add("X", "Serial0", "10.0.1.1", 0).get().bandwidth = "64";
+    add("Y", "Serial0", "10.0.1.2", 0);
+    add("Y", "Serial1", "10.0.2.2", 0);
+    add("Z", "Serial0", "10.0.2.3", 0);
+    add("Z", "Serial1", "10.2.0.3", 2);
+    add("X", "Serial1", "10.2.0.1", 2);
+    add("X", "Serial2", "10.1.0.1", 1);
+    add("W", "Serial0", "10.1.0.4", 1);
+    add("Y", "Ethernet0", "172.16.9.1", 3);
+    net.link("X", "Serial0", "Y", "Serial0");
+    net.link("Y", "Serial1", "Z", "Serial0");
+    net.link("Z", "Serial1", "X", "Serial1");
+    net.link("X", "Serial2", "W", "Serial0");
+    net.pc("P9");
+    net.iface("P9", "Ethernet0", "172.16.9.9", "255.255.255.0");
+    net.link("Y", "Ethernet0", "P9", "Ethernet0");
+    const auto lan = [&](const std::string& router) {
+        std::vector<Listed> routes;
+        for (const auto& route : routes_of(net, router))
+            if (route.network == "172.16.9.0") routes.push_back(route);
+        return routes;
+    };
+    EXPECT_EQ(
+        lan("X"),
+        (std::vector<Listed>{{RouteSource::Ospf, "172.16.9.0", "10.0.1.2", "Serial0", 1572}}));
+    EXPECT_EQ(
+        lan("W"),
+        (std::vector<Listed>{{RouteSource::Ospf, "172.16.9.0", "10.1.0.1", "Serial0", 1636}}));
+    // W's LAN in area 1 reaches the backbone by X's summary alone, until X
+    // meets W by EIGRP too, which the LAN runs: X routes it by EIGRP and
+    // stops announcing it.
+    add("W", "Ethernet0", "172.16.4.1", 1).get().eigrp = "e";
+    net.pc("P4");
+    net.iface("P4", "Ethernet0", "172.16.4.9", "255.255.255.0");
+    net.link("W", "Ethernet0", "P4", "Ethernet0");
+    const auto y_learns_w_lan = [&] {
+        for (const auto& route : routes_of(net, "Y"))
+            if (route.network == "172.16.4.0") return true;
+        return false;
+    };
+    EXPECT_TRUE(y_learns_w_lan());
+    net.find("X", "Serial2").eigrp = "e";
+    net.find("W", "Serial0").eigrp = "e";
+    EXPECT_FALSE(y_learns_w_lan());
+}
+
+// A static route never installed: by one of the router's own addresses (as
+// a loaded network may hold it), at distance 255, or by a next hop within
+// its own network; none of them takes another route with it, in either
+// order.
+TEST(RoutingTable, AStaticRouteThatCannotBeInstalledTakesNoOtherWithIt) {
+    using Routes = std::vector<TestNetwork::Device::Route>;
+    const Routes unusable[] = {{{"172.16.8.0", "255.255.255.0", "10.1.2.1"}},
+                               {{"172.16.8.0", "255.255.255.0", "10.1.2.2", 255}},
+                               {{"10.1.2.0", "255.255.255.128", "10.1.2.2"}}};
+    const Listed good{RouteSource::Static, "172.16.9.0", "10.1.2.2", "Serial0", 0};
+    for (const auto& bad : unusable)
+        for (const bool bad_first : {true, false}) {
+            TestNetwork net = triangle("d");
+            Routes routes{{"172.16.9.0", "255.255.255.0", "10.1.2.2"}};
+            routes.insert(bad_first ? routes.begin() : routes.end(), bad.begin(), bad.end());
+            net.device("R1").routes = routes;
+            EXPECT_EQ(routes_of(net, "R1"), std::vector<Listed>{good})
+                << bad.front().network << " " << bad.front().next_hop << " first " << bad_first;
+        }
 }
 
 // ---------------------------------------------------------------- oracle
@@ -620,9 +843,11 @@ TestNetwork border_routers(int slow_bandwidth) {
     return net;
 }
 
+// A reaches B's loopback, a host route, over the slow line inside area 1,
+// not over the backbone.
 TEST(RoutingTable, AWayInsideTheAreaBeatsAnyWayOutOfIt) {
-    const Both both = route_to(border_routers(64), "A", "10.9.9.0");
-    const std::vector<std::string> expected{"10.9.9.0/24 [110/1563] via 10.1.12.2 Serial0"};
+    const Both both = route_to(border_routers(64), "A", "10.9.9.");
+    const std::vector<std::string> expected{"10.9.9.1/32 [110/1563] via 10.1.12.2 Serial0"};
     EXPECT_EQ(both.oracle, expected);
     EXPECT_EQ(both.program, expected);
 }
@@ -697,7 +922,8 @@ TEST(RoutingTable, RipCountsSixteenHopsUnreachable) {
 }
 
 TEST(RoutingTable, TheOracleKeepsEqualWaysAndResolvesStaticNextHopsThroughTheTable) {
-    // A square of four OSPF routers: R1 reaches R3's loopback two ways.
+    // A square of four OSPF routers: R1 reaches R3's loopback, a host route,
+    // two ways.
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip) {
@@ -725,148 +951,538 @@ TEST(RoutingTable, TheOracleKeepsEqualWaysAndResolvesStaticNextHopsThroughTheTab
     RouteOracle oracle(written.session);
     std::vector<std::string> lines;
     for (const auto& line : oracle_lines(oracle.table("R1"), false))
-        if (line.rfind("192.168.3.0", 0) == 0 || line.rfind("172.16", 0) == 0 ||
+        if (line.rfind("192.168.3.", 0) == 0 || line.rfind("172.16", 0) == 0 ||
             line.rfind("10.2.3", 0) == 0)
             lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"10.2.3.0/24 [1/0] via 10.1.2.2 Serial0",
                                                "172.16.0.0/16 [1/0] via 10.2.3.3 Serial0",
-                                               "192.168.3.0/24 [110/129] via 10.1.2.2 Serial0",
-                                               "192.168.3.0/24 [110/129] via 10.1.4.4 Serial1"}));
+                                               "192.168.3.1/32 [110/129] via 10.1.2.2 Serial0",
+                                               "192.168.3.1/32 [110/129] via 10.1.4.4 Serial1"}));
+}
+
+// The oracle's own lines for a router: every route but the connected ones.
+std::vector<std::string> oracle_routes(const TestNetwork& network, const std::string& router) {
+    Written written(network);
+    RouteOracle oracle(written.session);
+    std::vector<std::string> lines;
+    for (const auto& line : oracle_lines(oracle.table(router), false))
+        if (line.find("[0/0]") == std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+// R1 and R2 on a serial line, each with a workstation's LAN, every
+// interface running the protocol (OSPF in the backbone).
+TestNetwork two_routers(const std::string& protocol) {
+    TestNetwork net;
+    net.router("R1");
+    net.router("R2");
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = protocol;
+        i.area = 0;
+    };
+    add("R1", "Serial0", "10.1.1.1");
+    add("R2", "Serial0", "10.1.1.2");
+    add("R1", "Ethernet0", "192.168.1.1");
+    add("R2", "Ethernet0", "192.168.2.1");
+    net.link("R1", "Serial0", "R2", "Serial0");
+    for (const char* n : {"1", "2"}) {
+        const std::string pc = std::string("PC") + n, lan = std::string("192.168.") + n + ".";
+        net.pc(pc).default_gateway = lan + "1";
+        net.iface(pc, "Ethernet0", lan + "10", "255.255.255.0");
+        net.link(std::string("R") + n, "Ethernet0", pc, "Ethernet0");
+    }
+    return net;
+}
+
+// A routing update is a packet entering the neighbour's interface: R1's
+// inbound list, which permits only R2's LAN, keeps out R2's RIP updates
+// (R2 still learns from R1), and EIGRP and OSPF, which need hellos both
+// ways, meet no neighbour at all.  A list that permits R2's address lets
+// everything in.
+TEST(RoutingTable, TheOracleTakesNoUpdateAnInboundListDenies) {
+    struct Case {
+        const char* protocol;
+        const char* permitted;
+        std::vector<std::string> r1, r2;
+    } cases[] = {
+        {"r", "192.168.2.0", {}, {"192.168.1.0/24 [120/1] via 10.1.1.1 Serial0"}},
+        {"e", "192.168.2.0", {}, {}},
+        {"o", "192.168.2.0", {}, {}},
+        {"r",
+         "10.1.1.2",
+         {"192.168.2.0/24 [120/1] via 10.1.1.2 Serial0"},
+         {"192.168.1.0/24 [120/1] via 10.1.1.1 Serial0"}},
+        {"e",
+         "10.1.1.2",
+         {"192.168.2.0/24 [90/2195456] via 10.1.1.2 Serial0"},
+         {"192.168.1.0/24 [90/2195456] via 10.1.1.1 Serial0"}},
+        {"o",
+         "10.1.1.2",
+         {"192.168.2.0/24 [110/74] via 10.1.1.2 Serial0"},
+         {"192.168.1.0/24 [110/74] via 10.1.1.1 Serial0"}},
+    };
+    for (const auto& c : cases) {
+        TestNetwork net = two_routers(c.protocol);
+        net.find("R1", "Serial0").in_acl = 2;
+        net.acl(2, "R1", c.permitted,
+                std::string(c.permitted) == "10.1.1.2" ? "0.0.0.0" : "0.0.0.255", false);
+        EXPECT_EQ(oracle_routes(net, "R1"), c.r1) << c.protocol << " " << c.permitted;
+        EXPECT_EQ(oracle_routes(net, "R2"), c.r2) << c.protocol << " " << c.permitted;
+    }
+}
+
+// No router redistributes: R1 and R2 hear R4's LAN by RIP and by EIGRP or
+// OSPF, route it by the protocol of lower distance and offer it to R3, which
+// runs RIP only, by nothing.  The same when R1 routes it by a static route.
+TEST(RoutingTable, TheOracleOffersANetworkOnlyByTheProtocolThatRoutesIt) {
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip,
+                         std::initializer_list<const char*> protocols) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.area = 0;
+        for (const std::string p : protocols) (p == "r" ? i.rip : p == "o" ? i.ospf : i.eigrp) = p;
+    };
+    add("R4", "Ethernet0", "192.168.4.1", {"r", "e", "o"});
+    add("R4", "Serial0", "10.1.4.4", {"r", "e"});
+    add("R1", "Serial0", "10.1.4.1", {"r", "e"});
+    add("R4", "Serial1", "10.2.4.4", {"r", "o"});
+    add("R2", "Serial0", "10.2.4.2", {"r", "o"});
+    add("R1", "Serial1", "10.1.3.1", {"r"});
+    add("R3", "Serial0", "10.1.3.3", {"r"});
+    add("R2", "Serial1", "10.2.3.2", {"r"});
+    add("R3", "Serial1", "10.2.3.3", {"r"});
+    net.link("R4", "Serial0", "R1", "Serial0");
+    net.link("R4", "Serial1", "R2", "Serial0");
+    net.link("R1", "Serial1", "R3", "Serial0");
+    net.link("R2", "Serial1", "R3", "Serial1");
+    net.pc("PC4").default_gateway = "192.168.4.1";
+    net.iface("PC4", "Ethernet0", "192.168.4.10", "255.255.255.0");
+    net.link("R4", "Ethernet0", "PC4", "Ethernet0");
+    const auto to_lan = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        for (const auto& line : lines)
+            if (line.rfind("192.168.4.0", 0) == 0) kept.push_back(line);
+        return kept;
+    };
+    EXPECT_EQ(to_lan(oracle_routes(net, "R1")),
+              (std::vector<std::string>{"192.168.4.0/24 [90/2195456] via 10.1.4.4 Serial0"}));
+    EXPECT_EQ(to_lan(oracle_routes(net, "R2")),
+              (std::vector<std::string>{"192.168.4.0/24 [110/74] via 10.2.4.4 Serial0"}));
+    EXPECT_TRUE(to_lan(oracle_routes(net, "R3")).empty());
+    // RIP only, and R1 routes the LAN by a static route: R3 hears it from R2
+    // alone.
+    for (auto& i : net.interfaces) i.eigrp = i.ospf = "d";
+    net.device("R1").routes = {{"192.168.4.0", "255.255.255.0", "10.1.4.4"}};
+    EXPECT_EQ(to_lan(oracle_routes(net, "R3")),
+              (std::vector<std::string>{"192.168.4.0/24 [120/2] via 10.2.3.2 Serial1"}));
+}
+
+// A Frame Relay map carries updates only with `broadcast`, and an interface
+// with maps reaches only the addresses its maps name; one without maps
+// answers by inverse ARP.
+TEST(RoutingTable, TheOracleSendsOverFrameRelayOnlyByTheMaps) {
+    using Map = TestInterface::FrameMap;
+    struct Case {
+        const char* what;
+        std::vector<Map> r1_maps, r2_maps;
+        std::vector<std::string> r1, r2;
+        bool r1_reaches_r2, r2_reaches_r1;
+    } cases[] = {
+        {"maps without broadcast",
+         {{"10.1.1.2", 102, false}},
+         {{"10.1.1.1", 201, false}},
+         {},
+         {},
+         true,
+         true},
+        {"maps with broadcast",
+         {{"10.1.1.2", 102, true}},
+         {{"10.1.1.1", 201, true}},
+         {"192.168.2.0/24 [120/1] via 10.1.1.2 Serial0"},
+         {"192.168.1.0/24 [120/1] via 10.1.1.1 Serial0"},
+         true,
+         true},
+        {"R1's only map names another address, R2 answers by inverse ARP",
+         {{"10.1.1.3", 102, true}},
+         {},
+         {"192.168.2.0/24 [120/1] via 10.1.1.2 Serial0"},
+         {},
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        TestNetwork net = two_routers("r");
+        for (const char* router : {"R1", "R2"}) {
+            auto& i = net.find(router, "Serial0");
+            i.encapsulation = "framerelay";
+            i.l2_frame = true;
+            i.maps = std::string(router) == "R1" ? c.r1_maps : c.r2_maps;
+        }
+        EXPECT_EQ(oracle_routes(net, "R1"), c.r1) << c.what;
+        EXPECT_EQ(oracle_routes(net, "R2"), c.r2) << c.what;
+        Written written(net);
+        RouteOracle rows(written.session);
+        ForwardingOracle probes(rows);
+        EXPECT_EQ(probes.probe("R1", "10.1.1.2").reached, c.r1_reaches_r2) << c.what;
+        EXPECT_EQ(probes.probe("R2", "10.1.1.1").reached, c.r2_reaches_r1) << c.what;
+    }
+}
+
+// R1's serial line holds 10.1.0.0/16.  A static route by the router's own
+// address or at distance 255 is never installed; one whose next hop lies
+// only in its own network never resolves and takes no other route with it,
+// in either order; a next hop inside the connected /16 resolves through it,
+// and one beyond another static route through that route.
+TEST(RoutingTable, TheOracleInstallsOnlyTheStaticRoutesThatResolve) {
+    using Route = TestNetwork::Device::Route;
+    const std::vector<Route> looping{{"10.1.0.0", "255.255.255.0", "10.1.0.1"}};
+    const std::vector<Route> good{{"172.16.5.0", "255.255.255.0", "172.16.2.9"},
+                                  {"172.16.2.0", "255.255.255.0", "10.1.0.1"},
+                                  {"172.16.3.0", "255.255.255.0", "10.1.0.2"},
+                                  {"172.16.4.0", "255.255.255.0", "10.1.0.1", 255}};
+    for (const bool looping_first : {true, false}) {
+        TestNetwork net;
+        net.router("R1");
+        net.router("R2");
+        net.iface("R1", "Serial0", "10.1.0.2", "255.255.0.0");
+        net.iface("R2", "Serial0", "10.1.0.1", "255.255.0.0");
+        net.link("R1", "Serial0", "R2", "Serial0");
+        auto& routes = net.device("R1").routes;
+        routes = looping_first ? looping : good;
+        routes.insert(routes.end(), (looping_first ? good : looping).begin(),
+                      (looping_first ? good : looping).end());
+        EXPECT_EQ(oracle_routes(net, "R1"),
+                  (std::vector<std::string>{"172.16.2.0/24 [1/0] via 10.1.0.1 Serial0",
+                                            "172.16.5.0/24 [1/0] via 172.16.2.9 Serial0"}))
+            << looping_first;
+    }
+}
+
+// R1's Serial1 holds 10.0.0.0/8; R2's loopback 10.5.5.1/24 lies beyond
+// R1's Serial0.  R1 keeps the longer network beside its own: by EIGRP the
+// loopback's subnet, by OSPF its host route.
+TEST(RoutingTable, TheOracleLearnsALongerNetworkInsideAConnectedSubnet) {
+    for (const std::string protocol : {"e", "o"}) {
+        TestNetwork net;
+        for (const char* name : {"R1", "R2", "R3"}) net.router(name);
+        const auto add = [&](const char* device, const char* name, const char* ip,
+                             const char* mask) {
+            auto& i = net.iface(device, name, ip, mask);
+            (protocol == "o" ? i.ospf : i.eigrp) = protocol;
+            i.area = 0;
+        };
+        add("R1", "Serial0", "192.168.12.1", "255.255.255.0");
+        add("R2", "Serial0", "192.168.12.2", "255.255.255.0");
+        add("R2", "Loopback0", "10.5.5.1", "255.255.255.0");
+        add("R1", "Serial1", "10.0.0.1", "255.0.0.0");
+        add("R3", "Serial0", "10.0.0.3", "255.0.0.0");
+        net.link("R1", "Serial0", "R2", "Serial0");
+        net.link("R1", "Serial1", "R3", "Serial0");
+        const std::vector<std::string> expected{
+            protocol == "o" ? "10.5.5.1/32 [110/65] via 192.168.12.2 Serial0"
+                            : "10.5.5.0/24 [90/2297856] via 192.168.12.2 Serial0"};
+        EXPECT_EQ(oracle_routes(net, "R1"), expected) << protocol;
+    }
+}
+
+// A1 is a border router of the backbone, area 1 and area 2; the area 2 it
+// touches does not hold A2's LAN, which A1 reaches through the backbone's
+// summary.  A1 takes that way and announces its own route into area 1, so
+// R7 there reaches the LAN through A1 at the sum of the costs; A2's
+// loopback comes as a host route.
+TEST(RoutingTable, TheOracleBorderRouterAnnouncesTheRouteItTakes) {
+    TestNetwork net;
+    for (const char* name : {"R7", "A1", "A2", "R9"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip, int area) {
+        auto& i = net.iface(device, name, ip, "255.255.255.0");
+        i.ospf = "o";
+        i.area = area;
+    };
+    add("R7", "Serial0", "10.7.0.7", 1);
+    add("A1", "Serial0", "10.7.0.1", 1);
+    add("A1", "Serial1", "10.8.0.1", 0);
+    add("A2", "Serial1", "10.8.0.2", 0);
+    add("A1", "Serial2", "10.9.0.1", 2);
+    add("R9", "Serial0", "10.9.0.9", 2);
+    add("A2", "Ethernet0", "172.16.9.1", 2);
+    add("A2", "Loopback0", "10.20.20.1", 0);
+    net.link("R7", "Serial0", "A1", "Serial0");
+    net.link("A1", "Serial1", "A2", "Serial1");
+    net.link("A1", "Serial2", "R9", "Serial0");
+    net.pc("P9").default_gateway = "172.16.9.1";
+    net.iface("P9", "Ethernet0", "172.16.9.10", "255.255.255.0");
+    net.link("A2", "Ethernet0", "P9", "Ethernet0");
+    mark_backbone_areas(net);
+    Written written(net);
+    RouteOracle oracle(written.session);
+    const auto lines = oracle_lines(oracle.table("R7"), true);
+    for (const char* line : {"172.16.9.0/24 [110/138] via 10.7.0.1 Serial0",
+                             "10.20.20.1/32 [110/129] via 10.7.0.1 Serial0"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    const auto* route = RouteOracle::lookup(oracle.table("R7"), *oracle_address("172.16.9.10"));
+    ASSERT_NE(route, nullptr);
+    EXPECT_TRUE(route->inter_area);
+    const auto a1 = oracle_lines(oracle.table("A1"), true);
+    EXPECT_NE(std::find(a1.begin(), a1.end(), "172.16.9.0/24 [110/74] via 10.8.0.2 Serial1"),
+              a1.end());
 }
 
 // A small routed network: two to eight routers on serial links (some Frame
-// Relay, with and without their link), an ISDN line, LANs with a PC, two
-// routers on one switch, loopbacks, configured bandwidths; each link runs
-// one protocol at both ends (now and then a second, or one end none), OSPF
-// in three areas with stub and totally stubby ones (no virtual links), and a
-// static route (or a default route, now and then a floating one at distance
-// 200) on some routers.
-TestNetwork routed_network(unsigned seed) {
-    std::mt19937 random(seed);
-    TestNetwork net;
-    const int routers = pick(random, 2, 8);
-    const char* letters[] = {"r", "o", "e"};
-    // One protocol everywhere, or two side by side.
-    const bool one_protocol = chance(random, 50);
-    const int first = pick(random, 0, 2);
-    const std::string main = letters[first];
-    const std::string other = letters[(first + pick(random, 1, 2)) % 3];
-    const auto some_protocol = [&] { return one_protocol || chance(random, 60) ? main : other; };
-    const char* types[] = {"N", "S", "T"};
-    const std::string area_type[] = {"N", types[pick(random, 0, 2)], types[pick(random, 0, 2)]};
-    const bool joined[] = {true, chance(random, 70), chance(random, 70)};
-    for (int r = 1; r <= routers; ++r) {
-        // A draw left from when routers could take virtual links, thrown
-        // away so that the rest of each seed's network stays as it was.
-        static_cast<void>(chance(random, 15));
-        net.router("R" + std::to_string(r));
+// Relay, with and without their link, with maps that carry updates or not
+// and maps that name another address), an ISDN line, LANs with a PC, two
+// routers on one switch, loopbacks (some inside a wider subnet of a link),
+// configured bandwidths; each link runs one protocol at both ends (now and
+// then a second, or one end none), OSPF in three areas with stub and
+// totally stubby ones (no virtual links), inbound lists that deny a
+// neighbour, and static routes on some routers: to a network of the
+// network or the default route, by a neighbour's address, by an address
+// nothing holds, by the router's own address or by one inside its own
+// wider subnet, at distance 1, 200 (floating) or 255 (never used).
+class RoutedNetwork {
+public:
+    // The new cases draw from a stream of their own, so that each seed's
+    // older cases keep their networks.
+    explicit RoutedNetwork(unsigned seed)
+        : random_(seed), distances_(seed * 2 + 1), extra_(seed * 3 + 5) {}
+
+    TestNetwork make() {
+        draw_plan();
+        add_serial_links();
+        add_isdn_line();
+        add_shared_lan();
+        add_lans_and_loopbacks();
+        add_static_routes();
+        add_inbound_lists();
+        add_inner_loopbacks();
+        mark_backbone_areas(net_);
+        return std::move(net_);
     }
-    const auto name_of = [](int r) { return "R" + std::to_string(r); };
-    const char* bandwidths[] = {"64", "128", "512", "1000", "2000"};
-    const auto add = [&](int router, const std::string& name, const std::string& ip,
-                         const std::string& mask, const std::string& protocol, int area) {
-        auto& i = net.iface(name_of(router), name, chance(random, 3) ? "UA" : ip, mask);
-        i.up = chance(random, 93);
-        const std::string letter = chance(random, 92) ? protocol : "d";
-        (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = letter;
-        if (chance(random, 10)) {
-            const std::string second = letters[pick(random, 0, 2)];
-            (second == "r" ? i.rip : second == "o" ? i.ospf : i.eigrp) = second;
+
+private:
+    static std::string name_of(int r) { return "R" + std::to_string(r); }
+
+    void draw_plan() {
+        routers_ = pick(random_, 2, 8);
+        one_protocol_ = chance(random_, 50);
+        const int first = pick(random_, 0, 2);
+        main_ = kLetters[first];
+        other_ = kLetters[(first + pick(random_, 1, 2)) % 3];
+        const char* types[] = {"N", "S", "T"};
+        area_type_[1] = types[pick(random_, 0, 2)];
+        area_type_[2] = types[pick(random_, 0, 2)];
+        joined_[1] = chance(random_, 70);
+        joined_[2] = chance(random_, 70);
+        guarded_.assign(static_cast<std::size_t>(routers_) + 1, false);
+        for (int r = 1; r <= routers_; ++r) {
+            // The routers that deny one neighbour's updates by an inbound list.
+            guarded_[static_cast<std::size_t>(r)] = chance(random_, 15);
+            net_.router(name_of(r));
+        }
+    }
+
+    std::string some_protocol() { return one_protocol_ || chance(random_, 60) ? main_ : other_; }
+
+    TestInterface& add(int router, const std::string& name, const std::string& ip,
+                       const std::string& mask, const std::string& protocol, int area) {
+        auto& i = net_.iface(name_of(router), name, chance(random_, 3) ? "UA" : ip, mask);
+        i.up = chance(random_, 93);
+        const std::string letter = chance(random_, 92) ? protocol : "d";
+        runs(i, protocol, letter);
+        if (chance(random_, 10)) {
+            const std::string second = kLetters[pick(random_, 0, 2)];
+            runs(i, second, second);
         }
         i.area = area;
-        i.area_type = area_type[area];
-        i.to_backbone = joined[area];
-        if (chance(random, 30)) i.bandwidth = bandwidths[pick(random, 0, 4)];
-        return std::ref(i);
-    };
-    std::vector<int> serials(static_cast<std::size_t>(routers) + 1, 0);
-    const int links = pick(random, routers - 1, routers * 2);
-    for (int l = 0; l < links; ++l) {
-        const int a = l < routers - 1 ? l + 2 : pick(random, 1, routers);
-        const int b = l < routers - 1 ? pick(random, 1, l + 1) : pick(random, 1, routers);
-        if (a == b) continue;
-        const std::string prefix = "10." + std::to_string(l + 1) + ".0.";
-        const std::string name_a = "Serial" + std::to_string(serials[a]++);
-        const std::string name_b = "Serial" + std::to_string(serials[b]++);
-        const std::string protocol = some_protocol();
-        const int area = chance(random, 50) ? 0 : pick(random, 1, 2);
-        add(a, name_a, prefix + "1", "255.255.255.0", protocol, area);
-        add(b, name_b, prefix + "2", chance(random, 8) ? "255.255.0.0" : "255.255.255.0", protocol,
-            chance(random, 90) ? area : pick(random, 0, 2));
-        net.link(name_of(a), name_a, name_of(b), name_b);
-        if (chance(random, 15))
-            for (const auto& [r, name] : {std::pair{a, name_a}, std::pair{b, name_b}}) {
-                auto& i = net.find(name_of(r), name);
-                i.encapsulation = "framerelay";
-                i.l2_frame = chance(random, 75);
-            }
+        i.area_type = area_type_[area];
+        i.to_backbone = joined_[area];
+        if (chance(random_, 30)) i.bandwidth = kBandwidths[pick(random_, 0, 4)];
+        return i;
     }
-    if (routers >= 2 && chance(random, 35)) {
+    static void runs(TestInterface& i, const std::string& protocol, const std::string& letter) {
+        (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = letter;
+    }
+
+    void add_serial_links() {
+        std::vector<int> serials(static_cast<std::size_t>(routers_) + 1, 0);
+        links_ = pick(random_, routers_ - 1, routers_ * 2);
+        for (int l = 0; l < links_; ++l) {
+            const int a = l < routers_ - 1 ? l + 2 : pick(random_, 1, routers_);
+            const int b = l < routers_ - 1 ? pick(random_, 1, l + 1) : pick(random_, 1, routers_);
+            if (a == b) continue;
+            const std::string prefix = "10." + std::to_string(l + 1) + ".0.";
+            const std::string name_a = "Serial" + std::to_string(serials[a]++);
+            const std::string name_b = "Serial" + std::to_string(serials[b]++);
+            const std::string protocol = some_protocol();
+            const int area = chance(random_, 50) ? 0 : pick(random_, 1, 2);
+            add(a, name_a, prefix + "1", "255.255.255.0", protocol, area);
+            add(b, name_b, prefix + "2", chance(random_, 8) ? "255.255.0.0" : "255.255.255.0",
+                protocol, chance(random_, 90) ? area : pick(random_, 0, 2));
+            if (chance(extra_, 6)) net_.find(name_of(b), name_b).mask = "255.255.0.0";
+            net_.link(name_of(a), name_a, name_of(b), name_b);
+            if (chance(random_, 15)) {
+                for (const auto& [r, name] : {std::pair{a, name_a}, std::pair{b, name_b}}) {
+                    auto& i = net_.find(name_of(r), name);
+                    i.encapsulation = "framerelay";
+                    i.l2_frame = chance(random_, 75);
+                }
+                add_frame_relay_maps(net_.find(name_of(a), name_a), net_.find(name_of(b), name_b),
+                                     extra_);
+            }
+        }
+    }
+
+    void add_isdn_line() {
+        if (routers_ < 2 || !chance(random_, 35)) return;
         const std::string protocol = some_protocol();
-        const int area = pick(random, 0, 2);
+        const int area = pick(random_, 0, 2);
         add(1, "IsdnBri0", "192.168.50.1", "255.255.255.0", protocol, area);
         add(2, "IsdnBri0", "192.168.50.2", "255.255.255.0", protocol, area);
-        net.find("R1", "IsdnBri0").l2_isdn = chance(random, 70);
-        net.find("R2", "IsdnBri0").l2_isdn = chance(random, 70);
-        net.link("R1", "IsdnBri0", "R2", "IsdnBri0");
+        net_.find("R1", "IsdnBri0").l2_isdn = chance(random_, 70);
+        net_.find("R2", "IsdnBri0").l2_isdn = chance(random_, 70);
+        net_.link("R1", "IsdnBri0", "R2", "IsdnBri0");
     }
+
     // Two routers on one switch.
-    if (routers >= 3 && chance(random, 30)) {
-        const int a = pick(random, 1, routers);
-        const int b = a % routers + 1;
+    void add_shared_lan() {
+        if (routers_ < 3 || !chance(random_, 30)) return;
+        const int a = pick(random_, 1, routers_);
+        const int b = a % routers_ + 1;
         const std::string protocol = some_protocol();
-        const int area = pick(random, 0, 2);
+        const int area = pick(random_, 0, 2);
         add(a, "Ethernet1", "172.20.0." + std::to_string(a), "255.255.255.0", protocol, area);
         add(b, "Ethernet1", "172.20.0." + std::to_string(b), "255.255.255.0", protocol, area);
-        net.switch_device("SW");
-        net.iface("SW", "FastEthernet0/1", "NA", "NA");
-        net.iface("SW", "FastEthernet0/2", "NA", "NA");
-        net.link(name_of(a), "Ethernet1", "SW", "FastEthernet0/1");
-        net.link(name_of(b), "Ethernet1", "SW", "FastEthernet0/2");
+        net_.switch_device("SW");
+        net_.iface("SW", "FastEthernet0/1", "NA", "NA");
+        net_.iface("SW", "FastEthernet0/2", "NA", "NA");
+        net_.link(name_of(a), "Ethernet1", "SW", "FastEthernet0/1");
+        net_.link(name_of(b), "Ethernet1", "SW", "FastEthernet0/2");
     }
-    for (int r = 1; r <= routers; ++r) {
-        if (chance(random, 50)) {
-            const std::string lan = "172.16." + std::to_string(r) + ".";
-            add(r, "Ethernet0", lan + "1", "255.255.255.0", some_protocol(), pick(random, 0, 2));
-            const std::string pc = "P" + std::to_string(r);
-            net.pc(pc).default_gateway = lan + "1";
-            net.iface(pc, "Ethernet0", lan + "9", "255.255.255.0");
-            net.link(name_of(r), "Ethernet0", pc, "Ethernet0");
-        }
-        if (chance(random, 20))
-            add(r, "Loopback0", "192.168." + std::to_string(100 + r) + ".1", "255.255.255.0",
-                some_protocol(), pick(random, 0, 2));
-    }
-    // Static routes: to a network of the network or the default route, by
-    // a neighbour's address or by an address nothing holds.
-    std::mt19937 distances(seed * 2 + 1);
-    std::vector<const TestInterface*> addressed;
-    for (const auto& i : net.interfaces)
-        if (reachability::parse_ipv4(i.ip) && net.device(i.device).kind == 1)
-            addressed.push_back(&i);
-    for (int r = 1; r <= routers && !addressed.empty(); ++r) {
-        auto& device = net.device(name_of(r));
-        std::vector<std::string> next_hops{"10.77.0.1"};
-        for (const auto& i : net.interfaces)
-            if (i.device == device.name && i.far_device != "UA")
-                next_hops.push_back(net.find(i.far_device, i.far_interface).ip);
-        const int routes = chance(random, 50) ? 0 : pick(random, 1, 3);
-        for (int k = 0; k < routes; ++k) {
-            const auto* target = addressed[static_cast<std::size_t>(
-                pick(random, 0, static_cast<int>(addressed.size()) - 1))];
-            const std::string next_hop = next_hops[static_cast<std::size_t>(
-                pick(random, 0, static_cast<int>(next_hops.size()) - 1))];
-            // One route in eight is a floating route, at distance 200; drawn
-            // apart so that the rest of each seed's network stays.
-            const int distance = chance(distances, 12) ? 200 : 1;
-            if (chance(random, 20))
-                device.routes.push_back({"0.0.0.0", "0.0.0.0", next_hop, distance});
-            else
-                device.routes.push_back({target->ip, "255.255.255.0", next_hop, distance});
+
+    void add_lans_and_loopbacks() {
+        for (int r = 1; r <= routers_; ++r) {
+            if (chance(random_, 50)) {
+                const std::string lan = "172.16." + std::to_string(r) + ".";
+                add(r, "Ethernet0", lan + "1", "255.255.255.0", some_protocol(),
+                    pick(random_, 0, 2));
+                const std::string pc = "P" + std::to_string(r);
+                net_.pc(pc).default_gateway = lan + "1";
+                net_.iface(pc, "Ethernet0", lan + "9", "255.255.255.0");
+                net_.link(name_of(r), "Ethernet0", pc, "Ethernet0");
+            }
+            if (chance(random_, 20))
+                add(r, "Loopback0", "192.168." + std::to_string(100 + r) + ".1", "255.255.255.0",
+                    some_protocol(), pick(random_, 0, 2));
         }
     }
-    mark_backbone_areas(net);
-    return net;
+
+    // The addresses a router's static route may lead by.
+    std::vector<std::string> next_hops_of(const std::string& router) {
+        std::vector<std::string> hops{"10.77.0.1"};
+        for (const auto& i : net_.interfaces)
+            if (i.device == router && i.far_device != "UA")
+                hops.push_back(net_.find(i.far_device, i.far_interface).ip);
+        return hops;
+    }
+
+    void add_static_routes() {
+        std::vector<const TestInterface*> addressed;
+        for (const auto& i : net_.interfaces)
+            if (reachability::parse_ipv4(i.ip) && net_.device(i.device).kind == 1)
+                addressed.push_back(&i);
+        for (int r = 1; r <= routers_ && !addressed.empty(); ++r) {
+            auto& device = net_.device(name_of(r));
+            std::vector<std::string> next_hops = next_hops_of(device.name);
+            const int routes = chance(random_, 50) ? 0 : pick(random_, 1, 3);
+            for (int k = 0; k < routes; ++k) {
+                const auto* target = addressed[static_cast<std::size_t>(
+                    pick(random_, 0, static_cast<int>(addressed.size()) - 1))];
+                std::string next_hop = next_hops[static_cast<std::size_t>(
+                    pick(random_, 0, static_cast<int>(next_hops.size()) - 1))];
+                const int distance = chance(distances_, 12) ? 200 : chance(extra_, 8) ? 255 : 1;
+                if (const auto odd = odd_next_hop(device.name)) next_hop = *odd;
+                if (chance(random_, 20))
+                    device.routes.push_back({"0.0.0.0", "0.0.0.0", next_hop, distance});
+                else
+                    device.routes.push_back({target->ip, "255.255.255.0", next_hop, distance});
+            }
+        }
+    }
+
+    // Now and then a route's next hop is the router's own address, which no
+    // router takes, or an address inside a wider subnet of its own, which
+    // resolves through the connected network.
+    std::optional<std::string> odd_next_hop(const std::string& router) {
+        const int kind = pick(extra_, 1, 100);
+        if (kind > 14) return std::nullopt;
+        for (const auto& i : net_.interfaces) {
+            if (i.device != router || !reachability::parse_ipv4(i.ip)) continue;
+            if (kind <= 5) return i.ip;
+            if (i.mask == "255.255.0.0")
+                return i.ip.substr(0, i.ip.find('.', 3)) + ".9." +
+                       std::to_string(pick(extra_, 1, 9));
+        }
+        return std::nullopt;
+    }
+
+    // A guarded router denies the updates of one neighbour on the interface
+    // facing it: a list that names the neighbour, or one that permits only
+    // the workstations' LANs.
+    void add_inbound_lists() {
+        for (int r = 1; r <= routers_; ++r) {
+            if (!guarded_[static_cast<std::size_t>(r)]) continue;
+            std::vector<TestInterface*> facing;
+            for (auto& i : net_.interfaces)
+                if (i.device == name_of(r) && i.far_device != "UA" &&
+                    net_.device(i.far_device).kind == 1)
+                    facing.push_back(&i);
+            if (facing.empty()) continue;
+            TestInterface& i = *facing[static_cast<std::size_t>(
+                pick(extra_, 0, static_cast<int>(facing.size()) - 1))];
+            const TestInterface& far = net_.find(i.far_device, i.far_interface);
+            if (chance(extra_, 60)) {
+                i.in_acl = 3;
+                net_.acl(3, name_of(r), far.ip, "0.0.0.0", true);
+                net_.acl(3, name_of(r), "any", "any", false);
+            } else {
+                i.in_acl = 4;
+                net_.acl(4, name_of(r), "172.16.0.0", "0.0.255.255", false);
+            }
+        }
+    }
+
+    // Loopbacks on a network inside the wider subnet of a link, now and
+    // then, so that the routers with the wide subnet learn the longer one.
+    void add_inner_loopbacks() {
+        for (int r = 1; r <= routers_; ++r) {
+            if (!chance(extra_, 15)) continue;
+            const std::string ip = "10." + std::to_string(pick(extra_, 1, links_)) + "." +
+                                   std::to_string(50 + r) + ".1";
+            const std::string protocol = chance(extra_, 50) ? main_ : other_;
+            auto& i = net_.iface(name_of(r), "Loopback1", ip, "255.255.255.0");
+            runs(i, protocol, protocol);
+            i.area = pick(extra_, 0, 2);
+            i.area_type = area_type_[i.area];
+            i.to_backbone = joined_[i.area];
+        }
+    }
+
+    static constexpr const char* kLetters[] = {"r", "o", "e"};
+    static constexpr const char* kBandwidths[] = {"64", "128", "512", "1000", "2000"};
+
+    std::mt19937 random_, distances_, extra_;
+    TestNetwork net_;
+    int routers_ = 0, links_ = 0;
+    bool one_protocol_ = false;
+    std::string main_, other_;
+    std::string area_type_[3] = {"N", "N", "N"};
+    bool joined_[3] = {true, false, false};
+    std::vector<bool> guarded_;
+};
+
+TestNetwork routed_network(unsigned seed) {
+    return RoutedNetwork(seed).make();
 }
 
 // Border routers with ways inside and outside an area: the network of
@@ -925,165 +1541,286 @@ std::vector<std::string> listed_networks(db::DatabaseSession& session, const std
     return networks;
 }
 
-// A known gap, counted and printed rather than failed: a router that sends
-// a network by a static route still offers it by RIP or EIGRP (no router
-// redistributes, so it should offer nothing); the program and the oracle
-// both work the protocols out before the static routes.
+// What the seeded comparisons count, for their floors.
 struct Counts {
     int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0,
-        stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, through_static = 0;
-    int by_source[5] = {};
+        stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, host_routes = 0,
+        inside_own = 0, denied_links = 0, unmapped_links = 0, never_installed = 0;
+    std::map<char, int> by_code;
 };
 
+const char* source_name(RouteSource source) {
+    switch (source) {
+        case RouteSource::Connected:
+            return "a connected route";
+        case RouteSource::Static:
+            return "a static route";
+        case RouteSource::Rip:
+            return "RIP";
+        case RouteSource::Eigrp:
+            return "EIGRP";
+        case RouteSource::Ospf:
+            return "OSPF";
+    }
+    return "?";
+}
+
 // Every learned distance-vector route agrees with its next hop's own route
-// to the network; every OSPF route inside an area costs what its next hop's
-// does plus the link, and no more than any neighbour in the area offers.
-// Nothing is enumerated: each route is checked against its neighbours.
-void check_consistency(const std::string& where, RouteOracle& rows,
-                       reachability::RoutingTables& tables, Counts& counts) {
-    const auto owner_of = [&](const std::string& address) -> const OracleInterface* {
-        for (const auto& i : rows.interfaces())
+// to the network, which the next hop must hold by the same protocol (no
+// router offers what it routes by another source); every OSPF route inside
+// an area costs what its next hop's does plus the link, and no more than
+// any neighbour in the area offers.  Nothing is enumerated: each route is
+// checked against its neighbours.
+class Consistency {
+public:
+    Consistency(const std::string& where, RouteOracle& rows, reachability::RoutingTables& tables,
+                Counts& counts)
+        : where_(where), rows_(rows), tables_(tables), counts_(counts) {}
+
+    void check_every_route() {
+        std::set<std::string> routers;
+        for (const auto& i : rows_.interfaces())
+            if (i.device_kind == 1) routers.insert(i.device);
+        for (const auto& router : routers)
+            for (const Route& route : tables_.table(router)) {
+                if (route.source != RouteSource::Rip && route.source != RouteSource::Eigrp &&
+                    route.source != RouteSource::Ospf)
+                    continue;
+                if (reachability::is_default_route(route) || route.inter_area) continue;
+                const std::string at = where_ + " router " + router + " route " + route.network +
+                                       "/" + route.mask + " via " + route.next_hop;
+                const OracleInterface* exit = rows_.find(router, route.interface);
+                const OracleInterface* next = owner_of(route.next_hop);
+                ASSERT_TRUE(exit && next) << at;
+                if (route.source == RouteSource::Rip)
+                    check_rip(at, route, *next);
+                else if (route.source == RouteSource::Eigrp)
+                    check_eigrp(at, route, *exit, *next);
+                else
+                    check_ospf(at, router, route, *exit, *next);
+            }
+    }
+
+private:
+    const OracleInterface* owner_of(const std::string& address) const {
+        for (const auto& i : rows_.interfaces())
             if (i.device_kind == 1 && i.ip_text == address && i.carries) return &i;
         return nullptr;
-    };
-    const auto route_of = [&](const std::string& router, const Route& like) -> const Route* {
-        for (const auto& r : tables.table(router))
+    }
+    const Route* route_of(const std::string& router, const Route& like) {
+        for (const auto& r : tables_.table(router))
             if (r.network == like.network && r.mask == like.mask) return &r;
         return nullptr;
-    };
-    const auto holder = [&](const std::string& router, const Route& like,
-                            char protocol) -> const OracleInterface* {
-        for (const auto& i : rows.interfaces())
-            if (i.device == router && i.carries && i.addressed() &&
-                oracle_text(i.subnet()) == like.network && i.mask_text == like.mask &&
-                (protocol == 'R'   ? i.rip
-                 : protocol == 'D' ? i.eigrp
-                                   : i.ospf))
+    }
+    // The router's interface that runs the protocol on the route's network
+    // (for OSPF, the network it announces: a loopback's host route).
+    const OracleInterface* holder(const std::string& router, const Route& like,
+                                  char protocol) const {
+        for (const auto& i : rows_.interfaces()) {
+            if (i.device != router || !i.carries || !i.addressed()) continue;
+            const bool runs = protocol == 'R' ? i.rip : protocol == 'D' ? i.eigrp : i.ospf;
+            const auto key = protocol == 'O' ? RouteOracle::ospf_network(i)
+                                             : RouteOracle::Key{i.subnet(), *i.mask};
+            if (runs && oracle_text(key.first) == like.network &&
+                oracle_text(key.second) == like.mask)
                 return &i;
+        }
         return nullptr;
-    };
-    std::set<std::string> routers;
-    for (const auto& i : rows.interfaces())
-        if (i.device_kind == 1) routers.insert(i.device);
-    for (const auto& router : routers)
-        for (const Route& route : tables.table(router)) {
-            const std::string at = where + " " + router + " " + route.network + "/" + route.mask;
-            if (route.source != RouteSource::Rip && route.source != RouteSource::Eigrp &&
-                route.source != RouteSource::Ospf)
-                continue;
-            if (reachability::is_default_route(route) || route.inter_area) continue;
-            const char protocol = route.source == RouteSource::Rip     ? 'R'
-                                  : route.source == RouteSource::Eigrp ? 'D'
-                                                                       : 'O';
-            const OracleInterface* exit = rows.find(router, route.interface);
-            const OracleInterface* next = owner_of(route.next_hop);
-            ASSERT_TRUE(exit && next) << at;
-            if (protocol == 'R') {
-                ++counts.checked_vectors;
-                const OracleInterface* own = holder(next->device, route, 'R');
-                const Route* further = own ? nullptr : route_of(next->device, route);
-                if (!own && further && further->source == RouteSource::Static) {
-                    ++counts.through_static;  // the known gap named at Counts
-                    continue;
-                }
-                if (!own && !(further && further->source == RouteSource::Rip)) {
-                    ADD_FAILURE() << at << ": its next hop holds no RIP route to it";
-                    continue;
-                }
-                EXPECT_EQ(route.metric, own ? 1 : further->metric + 1) << at;
-            } else if (protocol == 'D') {
-                // Follow the next hops to the router that holds the network:
-                // the lowest bandwidth and the summed delay of the way the
-                // routers themselves use.
-                ++counts.checked_vectors;
-                std::int64_t bandwidth = RouteOracle::eigrp_bandwidth(*exit);
-                std::int64_t delay = RouteOracle::eigrp_delay(*exit);
-                const OracleInterface* hop = next;
-                bool followed = true;
-                for (int guard = 0; guard < 32 && followed; ++guard) {
-                    if (const OracleInterface* own = holder(hop->device, route, 'D')) {
-                        bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*own));
-                        delay += RouteOracle::eigrp_delay(*own);
-                        break;
-                    }
-                    const Route* further = route_of(hop->device, route);
-                    if (further && further->source == RouteSource::Static) {
-                        ++counts.through_static;  // the known gap named at Counts
-                        followed = false;
-                        break;
-                    }
-                    if (!further || further->source != RouteSource::Eigrp) {
-                        ADD_FAILURE() << at << ": " << hop->device << " holds no EIGRP route to it";
-                        followed = false;
-                        break;
-                    }
-                    const OracleInterface* out = rows.find(hop->device, further->interface);
-                    ASSERT_TRUE(out) << at;
-                    bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*out));
-                    delay += RouteOracle::eigrp_delay(*out);
-                    hop = owner_of(further->next_hop);
-                    ASSERT_TRUE(hop) << at;
-                }
-                if (followed) {
-                    EXPECT_EQ(route.metric, 256 * (10000000 / bandwidth + delay)) << at;
-                }
-            } else {
-                ++counts.checked_ospf;
-                // The network's area is the area of the exit interface: its
-                // next hop holds the network there or routes to it there.
-                const OracleInterface* own = holder(next->device, route, 'O');
-                // A next hop holding the network in another area is a transit
-                // router: the route rests on its table, not on its interface.
-                if (own && own->area != exit->area) own = nullptr;
-                const Route* further = own ? nullptr : route_of(next->device, route);
-                // A link-state route rests on the area's link states, not on
-                // the next hop's table: that may list the network by a source
-                // of lower distance, or not at all where a subnet of its own
-                // holds it.  Only then is the next hop's OSPF cost unread.
-                const auto network = oracle_address(route.network);
-                const auto mask = oracle_address(route.mask);
-                const bool within_own_subnet =
-                    network && mask && rows.within_own(next->device, {*network & *mask, *mask});
-                const bool unread =
-                    !own && (further ? further->source != RouteSource::Ospf : within_own_subnet);
-                if (!own && !unread && !further)
-                    ADD_FAILURE() << at << ": its next hop holds no OSPF route to it";
-                if (unread || (!own && !further)) {
-                    // Not read from the next hop; the neighbours' offers below.
-                } else if (own) {
-                    // At most the way through the next hop: where the link
-                    // holding the network has a cheaper endpoint the route
-                    // goes there.
-                    EXPECT_LE(route.metric,
-                              RouteOracle::ospf_cost(*exit) + RouteOracle::ospf_cost(*own))
-                        << at;
-                } else {
-                    EXPECT_EQ(route.metric, RouteOracle::ospf_cost(*exit) + further->metric) << at;
-                    EXPECT_FALSE(further->inter_area) << at;
-                }
-                // No neighbour in the area offers a cheaper way inside it.
-                for (std::size_t k = 0; k < rows.interfaces().size(); ++k) {
-                    const auto& mine = rows.interfaces()[k];
-                    if (mine.device != router || mine.area != exit->area) continue;
-                    for (const std::size_t n : rows.neighbours('O', k)) {
-                        const auto& far = rows.interfaces()[n];
-                        std::int64_t offered = -1;
-                        if (const auto* held = holder(far.device, route, 'O');
-                            held && held->area == mine.area)
-                            offered = RouteOracle::ospf_cost(*held);
-                        else if (const Route* r = route_of(far.device, route);
-                                 r && r->source == RouteSource::Ospf && !r->inter_area &&
-                                 rows.find(far.device, r->interface) &&
-                                 rows.find(far.device, r->interface)->area == mine.area)
-                            offered = r->metric;
-                        if (offered >= 0) {
-                            EXPECT_LE(route.metric, RouteOracle::ospf_cost(mine) + offered)
-                                << at << " through " << far.device;
-                        }
-                    }
+    }
+    // The next hop's own route, which must be of the protocol: a router
+    // offers nothing it routes by another source.
+    const Route* offered(const std::string& at, const std::string& router, const Route& like,
+                         RouteSource source) {
+        const Route* further = route_of(router, like);
+        if (!further) {
+            ADD_FAILURE() << at << ": " << router << " holds no route to it";
+            return nullptr;
+        }
+        if (further->source != source) {
+            ADD_FAILURE() << at << ": " << router << " routes it by "
+                          << source_name(further->source) << ", so offers it by no "
+                          << source_name(source);
+            return nullptr;
+        }
+        return further;
+    }
+
+    void check_rip(const std::string& at, const Route& route, const OracleInterface& next) {
+        ++counts_.checked_vectors;
+        if (holder(next.device, route, 'R')) {
+            EXPECT_EQ(route.metric, 1) << at;
+        } else if (const Route* further = offered(at, next.device, route, RouteSource::Rip)) {
+            EXPECT_EQ(route.metric, further->metric + 1) << at;
+        }
+    }
+
+    // Follows the next hops to the router that holds the network: the
+    // lowest bandwidth and the summed delay of the way the routers
+    // themselves use.
+    void check_eigrp(const std::string& at, const Route& route, const OracleInterface& exit,
+                     const OracleInterface& next) {
+        ++counts_.checked_vectors;
+        std::int64_t bandwidth = RouteOracle::eigrp_bandwidth(exit);
+        std::int64_t delay = RouteOracle::eigrp_delay(exit);
+        const OracleInterface* hop = &next;
+        for (int guard = 0; guard < 32; ++guard) {
+            if (const OracleInterface* own = holder(hop->device, route, 'D')) {
+                bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*own));
+                delay += RouteOracle::eigrp_delay(*own);
+                EXPECT_EQ(route.metric, 256 * (10000000 / bandwidth + delay)) << at;
+                return;
+            }
+            const Route* further = offered(at, hop->device, route, RouteSource::Eigrp);
+            if (!further) return;
+            const OracleInterface* out = rows_.find(hop->device, further->interface);
+            ASSERT_TRUE(out) << at;
+            bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*out));
+            delay += RouteOracle::eigrp_delay(*out);
+            hop = owner_of(further->next_hop);
+            ASSERT_TRUE(hop) << at;
+        }
+        ADD_FAILURE() << at << ": its next hops lead round in a loop";
+    }
+
+    // The network's area is the area of the exit interface: its next hop
+    // holds the network there or routes to it there.  A link-state route
+    // rests on the area's link states, not on the next hop's table, which may
+    // hold the network by a source of lower distance: only then is the next
+    // hop's OSPF cost unread.
+    void check_ospf(const std::string& at, const std::string& router, const Route& route,
+                    const OracleInterface& exit, const OracleInterface& next) {
+        ++counts_.checked_ospf;
+        const OracleInterface* own = holder(next.device, route, 'O');
+        // A next hop holding the network in another area is a transit
+        // router: the route rests on its table, not on its interface.
+        if (own && own->area != exit.area) own = nullptr;
+        const Route* further = own ? nullptr : route_of(next.device, route);
+        if (own) {
+            // At most the way through the next hop: where the link holding
+            // the network has a cheaper endpoint the route goes there.
+            EXPECT_LE(route.metric, RouteOracle::ospf_cost(exit) + RouteOracle::ospf_cost(*own))
+                << at;
+        } else if (!further) {
+            ADD_FAILURE() << at << ": its next hop holds no route to it";
+        } else if (further->source == RouteSource::Ospf) {
+            EXPECT_EQ(route.metric, RouteOracle::ospf_cost(exit) + further->metric) << at;
+            EXPECT_FALSE(further->inter_area) << at;
+        }
+        check_no_cheaper_offer(at, router, route, exit);
+    }
+
+    // No neighbour in the area offers a cheaper way inside it.
+    void check_no_cheaper_offer(const std::string& at, const std::string& router,
+                                const Route& route, const OracleInterface& exit) {
+        for (std::size_t k = 0; k < rows_.interfaces().size(); ++k) {
+            const auto& mine = rows_.interfaces()[k];
+            if (mine.device != router || mine.area != exit.area) continue;
+            for (const std::size_t n : rows_.neighbours('O', k)) {
+                const auto& far = rows_.interfaces()[n];
+                std::int64_t offered = -1;
+                if (const auto* held = holder(far.device, route, 'O');
+                    held && held->area == mine.area)
+                    offered = RouteOracle::ospf_cost(*held);
+                else if (const Route* r = route_of(far.device, route);
+                         r && r->source == RouteSource::Ospf && !r->inter_area &&
+                         rows_.find(far.device, r->interface) &&
+                         rows_.find(far.device, r->interface)->area == mine.area)
+                    offered = r->metric;
+                if (offered >= 0) {
+                    EXPECT_LE(route.metric, RouteOracle::ospf_cost(mine) + offered)
+                        << at << " through " << far.device;
                 }
             }
         }
+    }
+
+    const std::string& where_;
+    RouteOracle& rows_;
+    reachability::RoutingTables& tables_;
+    Counts& counts_;
+};
+
+// The lines only one side lists, for a failure's message.
+std::string differences(const std::vector<std::string>& got,
+                        const std::vector<std::string>& expected) {
+    std::string text;
+    for (const auto& line : got)
+        if (std::find(expected.begin(), expected.end(), line) == expected.end())
+            text += "\n  the program lists, the oracle does not: " + line;
+    for (const auto& line : expected)
+        if (std::find(got.begin(), got.end(), line) == got.end())
+            text += "\n  the oracle lists, the program does not: " + line;
+    return text;
+}
+
+// What the oracle's table of a router holds: the seeded networks must keep
+// building the cases the comparison is for.
+void count_routes(const std::string& router, RouteOracle& oracle, Counts& counts) {
+    for (const OracleRoute& a : oracle.table(router))
+        for (const OracleWay& way : a.ways) {
+            ++counts.by_code[a.code];
+            if (a.code == 'S') ++counts.statics;
+            if (a.network == 0 && a.mask == 0)
+                ++(a.code == 'S' ? counts.defaults : counts.stub_defaults);
+            if (a.code == 'C' || a.code == 'S') continue;
+            ++counts.learned;
+            if (oracle.segment_of(router, way.interface) >= 0) ++counts.across_lan;
+            if (a.mask == 0xFFFFFFFFu) ++counts.host_routes;
+            // A learned network inside the subnet of one of the router's own
+            // interfaces that carry traffic.
+            for (const auto& i : oracle.interfaces())
+                if (oracle_lower(i.device) == oracle_lower(router) && i.carries && i.addressed() &&
+                    a.mask > *i.mask && (a.network & *i.mask) == i.subnet()) {
+                    ++counts.inside_own;
+                    break;
+                }
+        }
+}
+
+// The links where a router takes in no updates from its neighbour: its
+// inbound list denies the neighbour's address, or the neighbour's Frame
+// Relay maps carry none to it.
+void count_closed_links(RouteOracle& oracle, Counts& counts) {
+    for (const auto& i : oracle.interfaces()) {
+        const OracleInterface* far = oracle.find(i.far_device, i.far_name);
+        if (i.device_kind != 1 || !i.carries || !i.addressed() || !far || !far->addressed() ||
+            far->device_kind != 1 || !(i.rip || i.eigrp || i.ospf))
+            continue;
+        if (!oracle.permits(i.device, i.in_acl, *far->ip)) ++counts.denied_links;
+        if (!RouteOracle::sends_to(*far, *i.ip, true)) ++counts.unmapped_links;
+    }
+}
+
+// The listing prints exactly the table's networks, the default route on a
+// line of its own.
+void check_listing(db::DatabaseSession& session, const std::string& router,
+                   const std::vector<Route>& table, const std::string& where) {
+    std::vector<std::string> printed_expected;
+    std::string expected_default;
+    for (const auto& route : table) {
+        const auto first = reachability::parse_ipv4(route.network).value_or(0) >> 24;
+        if (reachability::is_default_route(route)) {
+            if (expected_default.empty() && route.source == RouteSource::Static)
+                expected_default = "S*        0.0.0.0       [" +
+                                   std::to_string(reachability::administrative_distance(route)) +
+                                   "/0] via " + route.next_hop;
+            else if (expected_default.empty())
+                expected_default = "O*IA      0.0.0.0       [110/" + std::to_string(route.metric) +
+                                   "] via " + route.next_hop + ", 00:00:08, " + route.interface;
+        } else if (reachability::classful_parts(first) > 0) {
+            // A host route is listed with its mask's length.
+            printed_expected.push_back(route.network +
+                                       (route.mask == "255.255.255.255" ? "/32" : ""));
+        }
+    }
+    std::string default_line;
+    auto printed = listed_networks(session, router, default_line);
+    for (auto* list : {&printed_expected, &printed}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    EXPECT_EQ(printed, printed_expected) << where;
+    EXPECT_EQ(default_line, expected_default) << where;
 }
 
 void check_network(const TestNetwork& network, const std::string& name, Counts& counts) {
@@ -1092,9 +1829,18 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
     const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
     RouteOracle oracle(session);
     reachability::RoutingTables tables(view);
-    const auto& segments = tables.segments();
     ++counts.networks;
-    check_consistency(name, oracle, tables, counts);
+    EXPECT_TRUE(oracle.settled()) << name << ": what the routers offer never comes to rest";
+    count_closed_links(oracle, counts);
+    for (const auto& device : network.devices)
+        for (const auto& route : device.routes) {
+            const bool own = std::any_of(
+                network.interfaces.begin(), network.interfaces.end(), [&](const TestInterface& i) {
+                    return i.device == device.name && i.ip == route.next_hop;
+                });
+            counts.never_installed += route.distance == 255 || own ? 1 : 0;
+        }
+    Consistency(name, oracle, tables, counts).check_every_route();
     for (const auto& device : network.devices) {
         if (device.kind != 1) continue;
         const std::string& router = device.name;
@@ -1103,101 +1849,59 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
         const auto& table = tables.table(router);
         const auto got = program_lines(table, false);
         const auto expected = oracle_lines(oracle.table(router), false);
-        EXPECT_EQ(got, expected) << where;
+        EXPECT_TRUE(got == expected) << where << ":" << differences(got, expected);
         counts.differing += got == expected ? 0 : 1;
-        for (const Route& a : table) {
-            ++counts.by_source[static_cast<int>(a.source)];
-            if (a.source == RouteSource::Static) ++counts.statics;
-            if (reachability::is_default_route(a))
-                ++(a.source == RouteSource::Static ? counts.defaults : counts.stub_defaults);
-            if (a.source != RouteSource::Connected && a.source != RouteSource::Static) {
-                ++counts.learned;
-                if (segments.of_interface(router, a.interface) != reachability::Segments::kNone)
-                    ++counts.across_lan;
-            }
-        }
-        // The listing prints exactly the table's networks, the default route
-        // on a line of its own.
-        std::vector<std::string> printed_expected;
-        std::string expected_default;
-        for (const auto& route : table) {
-            const auto first = reachability::parse_ipv4(route.network).value_or(0) >> 24;
-            if (reachability::is_default_route(route)) {
-                if (expected_default.empty() && route.source == RouteSource::Static)
-                    expected_default =
-                        "S*        0.0.0.0       [" +
-                        std::to_string(reachability::administrative_distance(route)) + "/0] via " +
-                        route.next_hop;
-                else if (expected_default.empty())
-                    expected_default = "O*IA      0.0.0.0       [110/" +
-                                       std::to_string(route.metric) + "] via " + route.next_hop +
-                                       ", 00:00:08, " + route.interface;
-            } else if (reachability::classful_parts(first) > 0) {
-                printed_expected.push_back(route.network);
-            }
-        }
-        std::string default_line;
-        auto printed = listed_networks(session, router, default_line);
-        for (auto* list : {&printed_expected, &printed}) {
-            std::sort(list->begin(), list->end());
-            list->erase(std::unique(list->begin(), list->end()), list->end());
-        }
-        EXPECT_EQ(printed, printed_expected) << where;
-        EXPECT_EQ(default_line, expected_default) << where;
+        count_routes(router, oracle, counts);
+        check_listing(session, router, table, where);
     }
 }
 
-// Networks where the program is at fault and the oracle right; they are left
-// out of the comparison, and any other network must agree.
-//   routed 32: R7's route to 10.11.0.0/24 costs 1754 by the border router R2
-//     where R4's summary gives 1037: the program does not take R4's summary of
-//     a route that R4 learned inter-area from the backbone.
-//   routed 184: R1's `ip route 172.16.2.0/24 10.1.0.1`, whose next hop lies in
-//     R1's connected 10.1.0.0/16: a router installs it, the program drops it.
-const std::set<std::string> kKnownGaps = {"routed seed 32", "routed seed 184"};
-
 TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     Counts counts;
-    const auto check = [&](const TestNetwork& network, const std::string& name) {
-        if (kKnownGaps.count(name) == 0) check_network(network, name, counts);
-    };
     for (unsigned seed = 1; seed <= 200; ++seed)
-        check(routed_network(seed), "routed seed " + std::to_string(seed));
+        check_network(routed_network(seed), "routed seed " + std::to_string(seed), counts);
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        check(border_network(seed), "border seed " + std::to_string(seed));
-        check(eigrp_network(seed), "eigrp seed " + std::to_string(seed));
+        check_network(border_network(seed), "border seed " + std::to_string(seed), counts);
+        check_network(eigrp_network(seed), "eigrp seed " + std::to_string(seed), counts);
     }
     // The random networks the forwarding tests share, with access lists, NAT
-    // and default gateways, which no table depends on, and switched LANs
-    // between routers (VLANs, trunks, shut ports).
+    // and default gateways, and switched LANs between routers (VLANs,
+    // trunks, shut ports).
     for (unsigned first : {1u, 101u, 201u, 301u})
         for (unsigned seed = first; seed < first + 25; ++seed) {
             RandomNetwork generator(seed, seed % 2 == 1);
-            check(generator.make(), "random seed " + std::to_string(seed));
+            check_network(generator.make(), "random seed " + std::to_string(seed), counts);
         }
-    // Floors a little below what the program answers, so that a change that
-    // leaves most routers without routes, or learns none across a switched
-    // LAN, cannot pass unseen.
-    const auto of = [&](RouteSource source) { return counts.by_source[static_cast<int>(source)]; };
-    EXPECT_GE(counts.learned, 6540);
-    EXPECT_GE(of(RouteSource::Eigrp), 2475);
-    EXPECT_GE(of(RouteSource::Ospf), 1380);
-    EXPECT_GE(of(RouteSource::Rip), 2680);
-    EXPECT_GE(counts.across_lan, 285);
-    EXPECT_GE(counts.statics, 405);
-    EXPECT_GE(counts.defaults, 106);
-    EXPECT_GE(counts.stub_defaults, 43);
-    EXPECT_GE(counts.checked_vectors, 5160);
-    EXPECT_GE(counts.checked_ospf, 685);
+    // Floors a little below the counts measured, so that a change that leaves
+    // most routers without routes, learns none across a switched LAN, or
+    // draws none of the cases the rules are about, cannot pass unseen.
+    const auto of = [&](char code) { return counts.by_code[code]; };
+    EXPECT_GE(counts.learned, 6350);
+    EXPECT_GE(of('D'), 2225);
+    EXPECT_GE(of('O'), 1365);
+    EXPECT_GE(of('R'), 2760);
+    EXPECT_GE(counts.across_lan, 340);
+    EXPECT_GE(counts.statics, 450);
+    EXPECT_GE(counts.defaults, 103);
+    EXPECT_GE(counts.stub_defaults, 40);
+    EXPECT_GE(counts.host_routes, 185);
+    EXPECT_GE(counts.inside_own, 154);
+    EXPECT_GE(counts.denied_links, 217);
+    EXPECT_GE(counts.unmapped_links, 145);
+    EXPECT_GE(counts.never_installed, 172);
+    EXPECT_GE(counts.checked_vectors, 4990);
+    EXPECT_GE(counts.checked_ospf, 640);
     std::printf(
-        "networks %d, routers %d (tables differing from the oracle %d), learned %d (EIGRP %d, "
-        "OSPF %d, RIP %d; across a switched LAN %d), static %d (default %d), stub area defaults "
-        "%d, routes checked against their next hop %d distance vector (through a static route, "
-        "the known gap: %d), %d OSPF\n",
-        counts.networks, counts.routers, counts.differing, counts.learned, of(RouteSource::Eigrp),
-        of(RouteSource::Ospf), of(RouteSource::Rip), counts.across_lan, counts.statics,
-        counts.defaults, counts.stub_defaults, counts.checked_vectors, counts.through_static,
-        counts.checked_ospf);
+        "networks %d, routers %d (tables differing from the oracle %d); the oracle's tables: "
+        "learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN %d; host routes %d; "
+        "inside a connected subnet %d), static %d (default %d), stub area defaults %d; links "
+        "closed to updates by an inbound list %d, by Frame Relay maps %d; static routes never "
+        "installed %d; the program's routes checked against their next hop: %d distance "
+        "vector, %d OSPF\n",
+        counts.networks, counts.routers, counts.differing, counts.learned, of('D'), of('O'),
+        of('R'), counts.across_lan, counts.host_routes, counts.inside_own, counts.statics,
+        counts.defaults, counts.stub_defaults, counts.denied_links, counts.unmapped_links,
+        counts.never_installed, counts.checked_vectors, counts.checked_ospf);
 }
 
 // A probe looks up only the networks that hold its address, for every

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "commands/config/address_rules.h"
+#include "platform/db_session.h"
 #include "reachability/ipv4.h"
 #include "state/device_settings.h"
 #include "state/static_routes.h"
+#include "state/table_set.h"
 
 namespace vexlab::commands {
 
@@ -15,6 +17,7 @@ using state::CommandOutcome;
 using state::ConfiguredRoute;
 
 constexpr const char* kNoMatchingRoute = "%No matching route to delete";
+constexpr const char* kOwnNextHop = "%Invalid next hop address (it's this router)";
 
 bool same_address(std::string_view a, std::string_view b) {
     const auto x = address_parts(a);
@@ -30,6 +33,19 @@ bool same_destination(const ConfiguredRoute& route, std::string_view network,
     return own && own == reachability::network_text(network, mask);
 }
 
+// Whether the address is one of the router's own interface addresses.
+bool own_address(const DeviceScope& scope, std::string_view address) {
+    const auto number = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
+    if (!number) return false;
+    for (db::Recordset rows = scope.session.open_recordset(
+             "SELECT ip FROM " + db::quote_identifier(scope.tables.route_ip_table) +
+                 " WHERE ref = ? ORDER BY rowid",
+             {*number});
+         !rows.eof(); rows.move_next())
+        if (same_address(rows.text(0), address)) return true;
+    return false;
+}
+
 }  // namespace
 
 CommandOutcome add_static_route(const DeviceScope& scope, const state::CommandLine& line) {
@@ -39,6 +55,7 @@ CommandOutcome add_static_route(const DeviceScope& scope, const state::CommandLi
     // The distance's check keeps no argument value: it is the typed word
     // after the next hop.
     const int distance = state::route_distance(line.typed(5)).value_or(state::kStaticDistance);
+    if (own_address(scope, next_hop)) return CommandOutcome::say(kOwnNextHop);
     const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
     std::vector<ConfiguredRoute> routes = state::read_static_routes(settings);
     const auto same = std::find_if(routes.begin(), routes.end(), [&](const ConfiguredRoute& r) {

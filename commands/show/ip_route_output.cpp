@@ -23,6 +23,7 @@ struct RouteEntry {
     std::string code;     // C, S, R, D, O or O IA
     std::string network;  // dotted
     std::string mask;
+    std::string shown;   // the network as the line names it: a host route with "/32"
     std::string detail;  // what follows the network on a learned or static line
     std::string interface_name;
     // A further way of equal metric to the network of the entry above it.
@@ -57,11 +58,18 @@ std::optional<ClassfulNetwork> classful(const std::string& network) {
 // detail.
 std::string route_line(const RouteEntry& entry, bool repeat) {
     const std::string& code = entry.code;
-    if (entry.continuation) return blanks(10 + entry.network.size() + 7) + entry.detail;
+    if (entry.continuation) return blanks(10 + entry.shown.size() + 7) + entry.detail;
     if (code == "C" && !repeat)
-        return code + blanks(9) + entry.network + " is directly connected, " + entry.interface_name;
+        return code + blanks(9) + entry.shown + " is directly connected, " + entry.interface_name;
     if (code == "C") return code + blanks(11) + "is directly connected, " + entry.interface_name;
-    return code + blanks(10 - code.size()) + entry.network + blanks(7) + entry.detail;
+    return code + blanks(10 - code.size()) + entry.shown + blanks(7) + entry.detail;
+}
+
+// A host route (mask 255.255.255.255, as OSPF gives a loopback) is named
+// with its length, as a router names it among the subnets of its network.
+std::string shown_network(const reachability::Route& route) {
+    return reachability::parse_ipv4(route.mask) == 0xFFFFFFFFu ? route.network + "/32"
+                                                               : route.network;
 }
 
 std::string code_of(const reachability::Route& route) {
@@ -111,6 +119,7 @@ CollectedRoutes collect_routes(const ShowContext& context) {
                 {"C",
                  route.network,
                  route.mask,
+                 shown_network(route),
                  {},
                  router_interface_name(context, context.device, route.interface)});
             continue;
@@ -123,6 +132,7 @@ CollectedRoutes collect_routes(const ShowContext& context) {
         collected.entries.push_back({code_of(route),
                                      route.network,
                                      route.mask,
+                                     shown_network(route),
                                      detail_of(context, route),
                                      {},
                                      continuation});

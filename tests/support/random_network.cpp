@@ -10,15 +10,35 @@ TestNetwork RandomNetwork::make() {
     const int routers = dense_ ? pick(4, 6) : pick(2, 6);
     const char* protocols[] = {"r", "o", "e"};
     const std::string protocol = protocols[pick(0, 2)];
+    // The routers that hold static routes.
+    std::vector<bool> routing(static_cast<std::size_t>(routers) + 1, false);
     for (int r = 1; r <= routers; ++r) {
         auto& router = net.router("R" + std::to_string(r));
         router.nat = chance(10);
-        // Drawn but not kept, so that the rest of each seed's network stays:
-        // a virtual link takes both its routers' commands.
-        static_cast<void>(chance(20));
+        routing[static_cast<std::size_t>(r)] = chance(20);
         if (chance(15)) router.vty_password = "cisco";
     }
-    // Serial links between random pairs, each on its own subnet.
+    const int links = add_serial_links(net, routers, protocol);
+    add_isdn_link(net, routers, protocol);
+    add_lans(net, routers, protocol);
+    add_access_lists(net, routers);
+    add_default_gateways(net, routers);
+    // Drawn last, so that a seed's network is the same with or without
+    // switched LANs up to here.
+    if (switched_lans_ && routers >= 2 && chance(60)) add_switched_lan(net, routers, protocol);
+    add_second_protocols(net, protocol);
+    add_loopbacks(net, routers, links, protocol);
+    add_static_routes(net, routers, routing);
+    add_neighbour_lists(net);
+    add_hidden_hosts(net, routers);
+    shut_management(net);
+    mark_backbone_areas(net);
+    return net;
+}
+
+// Serial links between random pairs, each on its own subnet; the number of
+// links drawn.
+int RandomNetwork::add_serial_links(TestNetwork& net, int routers, const std::string& protocol) {
     const int links = dense_ ? pick(routers + 2, routers * 2) : pick(routers - 1, routers + 3);
     std::vector<int> serials(static_cast<std::size_t>(routers) + 1, 0);
     for (int l = 0; l < links; ++l) {
@@ -40,9 +60,15 @@ TestNetwork RandomNetwork::make() {
                 i->encapsulation = "framerelay";
                 i->l2_frame = chance(70);
             }
+            add_frame_relay_maps(net.find("R" + std::to_string(a), name_a),
+                                 net.find("R" + std::to_string(b), name_b), extra_);
         }
     }
-    // An ISDN link now and then.
+    return links;
+}
+
+// An ISDN link now and then.
+void RandomNetwork::add_isdn_link(TestNetwork& net, int routers, const std::string& protocol) {
     if (routers >= 2 && chance(30)) {
         add_router_interface(net, 1, "IsdnBri0", "192.168.50.1", "255.255.255.0", protocol);
         add_router_interface(net, 2, "IsdnBri0", "192.168.50.2", "255.255.255.0", protocol);
@@ -50,7 +76,10 @@ TestNetwork RandomNetwork::make() {
         net.find("R2", "IsdnBri0").l2_isdn = chance(60);
         net.link("R1", "IsdnBri0", "R2", "IsdnBri0");
     }
-    // LANs: an Ethernet with a switch and a PC behind it.
+}
+
+// LANs: an Ethernet with a switch and a PC behind it.
+void RandomNetwork::add_lans(TestNetwork& net, int routers, const std::string& protocol) {
     for (int r = 1; r <= routers; ++r) {
         if (!chance(50)) continue;
         const std::string router = "R" + std::to_string(r);
@@ -68,36 +97,45 @@ TestNetwork RandomNetwork::make() {
         net.iface(pc, "Ethernet0", lan + std::to_string(pick(3, 9)), "255.255.255.0");
         net.link(router, "Ethernet0", sw, "FastEthernet0/1");
         net.link(sw, "FastEthernet0/2", pc, "Ethernet0");
-        if (net.device(router).nat && chance(70)) {
-            net.find(router, "Ethernet0").nat_inside = 1;
-            for (auto& i : net.interfaces)
-                if (i.device == router && i.name.rfind("Serial", 0) == 0 && chance(60))
-                    i.nat_outside = 1;
-            const std::string host = net.find(pc, "Ethernet0").ip;
-            if (chance(50)) {
-                auto& e = net.nat_entry(router);
-                e.inside_local = host;
-                e.inside_global = "10.1.0." + std::to_string(pick(10, 20));
-                e.protocol = chance(50) ? protocol : "d";
-            } else {
-                auto& pool = net.nat_pool(router, "pool" + std::to_string(r));
-                pool.first =
-                    "10." + std::to_string(pick(1, 3)) + ".0." + std::to_string(pick(200, 250));
-                pool.last = "10." + std::to_string(pick(1, 4)) + ".1.10";
-                pool.mask = "255.255.255.0";
-                pool.acl = 7;
-                pool.protocol = chance(30) ? protocol : "d";
-                net.acl(7, router, chance(50) ? lan + "0" : host,
-                        chance(50) ? "0.0.0.255" : "0.0.0.0", false);
-            }
-            if (chance(40)) {
-                auto& e = net.nat_entry(router);
-                e.outside_local = lan + "9";
-                e.outside_global = "10.1.0.77";
-            }
-        }
+        if (net.device(router).nat && chance(70)) add_lan_nat(net, r, protocol);
     }
-    // Access lists on some interfaces.
+}
+
+// NAT on a translating router's LAN: the LAN inside, some serial lines
+// outside, the workstation by a static entry or a pool, now and then a
+// static outside entry.
+void RandomNetwork::add_lan_nat(TestNetwork& net, int r, const std::string& protocol) {
+    const std::string router = "R" + std::to_string(r);
+    const std::string lan = "172.16." + std::to_string(r) + ".";
+    const std::string pc = "P" + std::to_string(r);
+    net.find(router, "Ethernet0").nat_inside = 1;
+    for (auto& i : net.interfaces)
+        if (i.device == router && i.name.rfind("Serial", 0) == 0 && chance(60)) i.nat_outside = 1;
+    const std::string host = net.find(pc, "Ethernet0").ip;
+    if (chance(50)) {
+        auto& e = net.nat_entry(router);
+        e.inside_local = host;
+        e.inside_global = "10.1.0." + std::to_string(pick(10, 20));
+        e.protocol = chance(50) ? protocol : "d";
+    } else {
+        auto& pool = net.nat_pool(router, "pool" + std::to_string(r));
+        pool.first = "10." + std::to_string(pick(1, 3)) + ".0." + std::to_string(pick(200, 250));
+        pool.last = "10." + std::to_string(pick(1, 4)) + ".1.10";
+        pool.mask = "255.255.255.0";
+        pool.acl = 7;
+        pool.protocol = chance(30) ? protocol : "d";
+        net.acl(7, router, chance(50) ? lan + "0" : host, chance(50) ? "0.0.0.255" : "0.0.0.0",
+                false);
+    }
+    if (chance(40)) {
+        auto& e = net.nat_entry(router);
+        e.outside_local = lan + "9";
+        e.outside_global = "10.1.0.77";
+    }
+}
+
+// Access lists on some interfaces.
+void RandomNetwork::add_access_lists(TestNetwork& net, int routers) {
     for (auto& i : net.interfaces) {
         if (net.device(i.device).kind != 1) continue;
         if (chance(12)) i.in_acl = pick(1, 2);
@@ -117,7 +155,10 @@ TestNetwork RandomNetwork::make() {
                             kind == 1 ? "0.0.255.255" : "0.0.0.0", chance(50));
             }
         }
-    // Default gateways between routers, sometimes in a ring.
+}
+
+// Default gateways between routers, sometimes in a ring.
+void RandomNetwork::add_default_gateways(TestNetwork& net, int routers) {
     for (int r = 1; r <= routers; ++r) {
         if (!chance(25)) continue;
         std::vector<const vexlab::test::TestInterface*> far;
@@ -129,11 +170,6 @@ TestNetwork RandomNetwork::make() {
         net.device("R" + std::to_string(r)).default_gateway =
             far[static_cast<std::size_t>(pick(0, static_cast<int>(far.size()) - 1))]->ip;
     }
-    // Drawn last, so that the rest of a seed's network is what it was
-    // before switched LANs joined routers.
-    if (switched_lans_ && routers >= 2 && chance(60)) add_switched_lan(net, routers, protocol);
-    mark_backbone_areas(net);
-    return net;
 }
 
 void RandomNetwork::add_switched_lan(TestNetwork& net, int routers, const std::string& protocol) {
@@ -212,6 +248,20 @@ void RandomNetwork::add_switched_lan(TestNetwork& net, int routers, const std::s
     }
 }
 
+void add_frame_relay_maps(TestInterface& a, TestInterface& b, std::mt19937& random) {
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (const auto& [own, far] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        const int kind = pick(1, 10);
+        if (kind <= 2) continue;
+        const std::string address = kind <= 8 ? far->ip : "10.98.0." + std::to_string(pick(1, 9));
+        own->maps.push_back({address, 100 + pick(0, 99), pick(1, 100) <= 55});
+        if (pick(1, 100) <= 20)
+            own->maps.push_back({"10.98.1.1", 200 + pick(0, 50), pick(1, 2) == 1});
+    }
+}
+
 void mark_backbone_areas(TestNetwork& net) {
     std::vector<int> joined{0};
     for (const auto& i : net.interfaces) {
@@ -240,10 +290,182 @@ void RandomNetwork::add_router_interface(TestNetwork& net, int router, const std
     i.area = chance(60) ? 0 : areas[pick(1, 2)];
     const char* types[] = {"N", "S", "T"};
     i.area_type = types[pick(0, 2)];
-    // The backbone is never a stub area; the draw above still happens so every seed keeps its
-    // other values.
+    // The backbone is never a stub area, whatever the draw.
     if (i.area == 0) i.area_type = "N";
     i.to_backbone = chance(60);
+}
+
+}  // namespace vexlab::test
+
+namespace vexlab::test {
+
+namespace {
+
+bool is_router_interface(TestNetwork& net, const TestInterface& i) {
+    return net.device(i.device).kind == 1;
+}
+void run(TestInterface& i, const std::string& protocol) {
+    (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = protocol;
+}
+
+}  // namespace
+
+// Now and then an interface runs a second protocol beside the network's
+// own, so that a router learns one network by two protocols.
+void RandomNetwork::add_second_protocols(TestNetwork& net, const std::string& protocol) {
+    const char* letters[] = {"r", "o", "e"};
+    for (auto& i : net.interfaces) {
+        if (!is_router_interface(net, i) || !extra_chance(15)) continue;
+        const int own = protocol == "r" ? 0 : protocol == "o" ? 1 : 2;
+        run(i, letters[(own + extra_pick(1, 2)) % 3]);
+        if (i.area < 0) i.area = 0;
+    }
+}
+
+// Loopbacks, some on a network inside the subnet of a link (which a router
+// whose end of the link has a wider mask learns beside its own), some
+// running no protocol.
+void RandomNetwork::add_loopbacks(TestNetwork& net, int routers, int links,
+                                  const std::string& protocol) {
+    for (int r = 1; r <= routers; ++r) {
+        if (!extra_chance(30)) continue;
+        const std::string ip = extra_chance(40) ? "10." + std::to_string(extra_pick(1, links)) +
+                                                      "." + std::to_string(100 + r) + ".1"
+                                                : "192.168." + std::to_string(100 + r) + ".1";
+        auto& i = net.iface("R" + std::to_string(r), "Loopback0", ip, "255.255.255.0");
+        if (extra_chance(90)) run(i, protocol);
+        i.area = extra_pick(0, 2);
+    }
+    // One link's far end on a wider subnet, now and then.
+    std::vector<TestInterface*> narrow;
+    for (auto& i : net.interfaces)
+        if (is_router_interface(net, i) && i.name.rfind("Serial", 0) == 0 &&
+            i.mask == "255.255.255.0")
+            narrow.push_back(&i);
+    if (!narrow.empty() && extra_chance(35))
+        narrow[static_cast<std::size_t>(extra_pick(0, static_cast<int>(narrow.size()) - 1))]->mask =
+            "255.255.0.0";
+}
+
+// Static routes: to a network of the network or the default route; by a
+// neighbour's address, an address beyond the neighbour, an address nothing
+// holds, an address inside a wider subnet of the router's own, or the
+// router's own address; at distance 1, 200 (floating) or 255 (never used).
+void RandomNetwork::add_static_routes(TestNetwork& net, int routers,
+                                      const std::vector<bool>& routing) {
+    std::vector<std::string> networks;
+    for (const auto& i : net.interfaces)
+        if (i.ip.find('.') != std::string::npos && i.ip != "NA") networks.push_back(i.ip);
+    for (int r = 1; r <= routers && !networks.empty(); ++r) {
+        if (!routing[static_cast<std::size_t>(r)] && !extra_chance(25)) continue;
+        const std::string router = "R" + std::to_string(r);
+        std::vector<std::string> near{"10.77.0.1"}, beyond, own, inside;
+        for (const auto& i : net.interfaces) {
+            if (i.device != router || i.ip == "UA") continue;
+            own.push_back(i.ip);
+            if (i.mask == "255.255.0.0")
+                inside.push_back(i.ip.substr(0, i.ip.find('.', 3)) + ".9.1");
+            if (i.far_device == "UA" || net.device(i.far_device).kind != 1) continue;
+            near.push_back(net.find(i.far_device, i.far_interface).ip);
+            for (const auto& o : net.interfaces)
+                if (o.device == i.far_device && o.name != i.far_interface && o.ip != "UA")
+                    beyond.push_back(o.ip);
+        }
+        const auto one_of = [&](const std::vector<std::string>& list) {
+            return list[static_cast<std::size_t>(extra_pick(0, static_cast<int>(list.size()) - 1))];
+        };
+        const int count = extra_pick(1, 3);
+        for (int k = 0; k < count; ++k) {
+            const int way = extra_pick(1, 100);
+            const auto& hops = way <= 55 ? near : way <= 75 ? beyond : way <= 88 ? inside : own;
+            const std::string next_hop = one_of(hops.empty() ? near : hops);
+            const int draw = extra_pick(1, 100);
+            const int distance = draw <= 75 ? 1 : draw <= 90 ? 200 : 255;
+            if (extra_chance(15))
+                net.device(router).routes.push_back({"0.0.0.0", "0.0.0.0", next_hop, distance});
+            else
+                net.device(router).routes.push_back(
+                    {one_of(networks), "255.255.255.0", next_hop, distance});
+        }
+    }
+}
+
+// Now and then a router's interface facing another router takes in nothing
+// from it: a list that denies the neighbour's address, or one that permits
+// only the workstations' LANs.
+void RandomNetwork::add_neighbour_lists(TestNetwork& net) {
+    std::vector<std::pair<std::string, std::string>> denied;  // router, neighbour's address
+    std::vector<std::string> lan_only;
+    for (auto& i : net.interfaces) {
+        if (!is_router_interface(net, i) || i.in_acl != -1 || i.far_device == "UA" ||
+            net.device(i.far_device).kind != 1 || !extra_chance(14))
+            continue;
+        if (extra_chance(65)) {
+            i.in_acl = 3;
+            denied.emplace_back(i.device, net.find(i.far_device, i.far_interface).ip);
+        } else {
+            i.in_acl = 4;
+            if (std::find(lan_only.begin(), lan_only.end(), i.device) == lan_only.end())
+                lan_only.push_back(i.device);
+        }
+    }
+    std::vector<std::string> closed;
+    for (const auto& [router, address] : denied) net.acl(3, router, address, "0.0.0.0", true);
+    for (const auto& [router, address] : denied)
+        if (std::find(closed.begin(), closed.end(), router) == closed.end()) {
+            closed.push_back(router);
+            net.acl(3, router, "any", "any", false);
+        }
+    for (const auto& router : lan_only) net.acl(4, router, "172.16.0.0", "0.0.255.255", false);
+}
+
+// Two routers, now and then, each hide an inside host of one address,
+// 192.168.1.10, behind NAT: a static entry or a pool gives it an address on
+// the router's first link.
+void RandomNetwork::add_hidden_hosts(TestNetwork& net, int routers) {
+    if (routers < 2 || !extra_chance(40)) return;
+    const int first = extra_pick(1, routers);
+    const int second = first % routers + 1;
+    for (const int r : {first, second}) {
+        const std::string router = "R" + std::to_string(r);
+        const TestInterface* outside = nullptr;
+        for (auto& i : net.interfaces)
+            if (i.device == router && i.name.rfind("Serial", 0) == 0 &&
+                i.ip.find('.') != std::string::npos) {
+                i.nat_outside = 1;
+                if (!outside) outside = &i;
+            }
+        if (!outside) continue;
+        net.device(router).nat = true;
+        const std::string host = "H" + std::to_string(r);
+        net.iface(router, "Ethernet2", "192.168.1.1", "255.255.255.0").nat_inside = 1;
+        net.pc(host).default_gateway = "192.168.1.1";
+        net.iface(host, "Ethernet0", "192.168.1.10", "255.255.255.0");
+        net.link(router, "Ethernet2", host, "Ethernet0");
+        const std::string link = outside->ip.substr(0, outside->ip.rfind('.') + 1);
+        if (extra_chance(60)) {
+            auto& entry = net.nat_entry(router);
+            entry.inside_local = "192.168.1.10";
+            entry.inside_global = link + std::to_string(50 + r);
+        } else {
+            auto& pool = net.nat_pool(router, "hidden" + std::to_string(r));
+            pool.first = link + std::to_string(60 + r);
+            pool.last = link + std::to_string(70 + r);
+            pool.mask = "255.255.255.0";
+            pool.acl = 8;
+            net.acl(8, router, "192.168.1.0", "0.0.0.255", false);
+        }
+    }
+}
+
+// A switch's management interface, now and then shut.
+void RandomNetwork::shut_management(TestNetwork& net) {
+    for (auto& d : net.devices) {
+        if (d.kind != 2 || d.management_ip == "UA" || !extra_chance(25)) continue;
+        for (const char* key :
+             {"FastEthernet1_shutdown", "FastEthernet1_line", "FastEthernet1_prot"})
+            d.settings.emplace_back(key, "down");
+    }
 }
 
 }  // namespace vexlab::test

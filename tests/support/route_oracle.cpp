@@ -2,16 +2,38 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <set>
 #include <sstream>
-#include <tuple>
 
 namespace vexlab::test {
 
 namespace {
 
-using Key = std::pair<std::uint32_t, std::uint32_t>;
+using Key = RouteOracle::Key;
+
+constexpr std::size_t kMostWays = 4;
+constexpr std::int64_t kRipUnreachable = 16;
+// A static route at this distance is never installed.
+constexpr int kNeverInstalled = 255;
+// What the routers offer one another settles in a few rounds; a network
+// that keeps changing past this many is reported unsettled.
+constexpr int kMostRounds = 16;
+constexpr std::uint32_t kHostMask = 0xFFFFFFFFu;
+
+int distance_of(char code) {
+    switch (code) {
+        case 'C':
+            return 0;
+        case 'D':
+            return 90;
+        case 'O':
+            return 110;
+        case 'R':
+            return 120;
+        default:
+            return 1;
+    }
+}
 
 bool starts(const std::string& name, const char* prefix) {
     return oracle_lower(name).rfind(prefix, 0) == 0;
@@ -50,7 +72,7 @@ std::string port_key(const std::string& port) {
 void add_way(std::vector<OracleWay>& ways, const OracleWay& way) {
     if (std::find(ways.begin(), ways.end(), way) == ways.end()) ways.push_back(way);
     std::sort(ways.begin(), ways.end());
-    if (ways.size() > 4) ways.resize(4);
+    if (ways.size() > kMostWays) ways.resize(kMostWays);
 }
 
 }  // namespace
@@ -94,26 +116,38 @@ RouteOracle::RouteOracle(db::DatabaseSession& session) {
 }
 
 void RouteOracle::read(db::DatabaseSession& session) {
-    std::map<std::int64_t, std::string> by_number;
+    read_devices(session);
+    read_interfaces(session);
+    read_protocols(session);
+    read_frame_relay_maps(session);
+    read_static_routes();
+    read_lists_and_nat(session);
+}
+
+void RouteOracle::read_devices(db::DatabaseSession& session) {
     for (auto rows =
              session.open_recordset("SELECT \"index\", Device_Name FROM device ORDER BY rowid");
          !rows.eof(); rows.move_next())
         kinds_[oracle_lower(rows.text(1))] = static_cast<int>(rows.field(0).to_int());
-    for (auto rows = session.open_recordset("SELECT \"index\", dev_name FROM int_device");
+    for (auto rows = session.open_recordset("SELECT dev_no, dev_name FROM rout_dev"); !rows.eof();
+         rows.move_next())
+        device_numbers_[rows.field(0).to_int()] = rows.text(1);
+    for (auto rows = session.open_recordset("SELECT dev_name, nat_status FROM nat_dev");
          !rows.eof(); rows.move_next())
-        by_number[rows.field(0).to_int()] = rows.text(1);
-    {
-        auto rows = session.open_recordset("SELECT * FROM routervariables ORDER BY rowid");
-        for (; !rows.eof(); rows.move_next())
-            for (int c = 1; c < rows.field_count(); ++c)
-                if (!rows.field(c).is_null())
-                    settings_[rows.text(0)].try_emplace(oracle_lower(rows.field_name(c)),
-                                                        rows.text(c));
-    }
+        if (rows.field(1).to_int() != 0) nat_on_.insert(oracle_lower(rows.text(0)));
+    auto settings = session.open_recordset("SELECT * FROM routervariables ORDER BY rowid");
+    for (; !settings.eof(); settings.move_next())
+        for (int c = 1; c < settings.field_count(); ++c)
+            if (!settings.field(c).is_null())
+                settings_[settings.text(0)].try_emplace(oracle_lower(settings.field_name(c)),
+                                                        settings.text(c));
     vlans_ = {1};
     for (auto rows = session.open_recordset("SELECT vlan_num FROM vlan_info"); !rows.eof();
          rows.move_next())
         vlans_.push_back(static_cast<int>(rows.field(0).to_int()));
+}
+
+void RouteOracle::read_interfaces(db::DatabaseSession& session) {
     for (auto rows = session.open_recordset(
              "SELECT d.dev_name, i.int_name, i.ip, i.mask, i.next_hop_devname, "
              "i.next_hop_intname, i.int_status, i.l2_frame, i.l2_isdn, i.in_acl_num, "
@@ -140,37 +174,70 @@ void RouteOracle::read(db::DatabaseSession& session) {
         i.device_kind = kind(i.device);
         interfaces_.push_back(i);
     }
+}
+
+// Each further view's row of an interface: EIGRP, OSPF with its area, and
+// the interface's encapsulation and bandwidth.
+void RouteOracle::read_protocols(db::DatabaseSession& session) {
+    const auto each = [&](const std::string& device, const std::string& name, const auto& apply) {
+        for (auto& i : interfaces_)
+            if (oracle_lower(i.device) == oracle_lower(device) &&
+                oracle_lower(i.name) == oracle_lower(name))
+                apply(i);
+    };
     for (auto rows = session.open_recordset(
              "SELECT d.dev_name, i.int_name, i.nw_protocol FROM rout_dev AS d INNER JOIN eigrp_ip "
              "AS i ON d.dev_no = i.ref");
          !rows.eof(); rows.move_next())
-        for (auto& i : interfaces_)
-            if (oracle_lower(i.device) == oracle_lower(rows.text(0)) &&
-                oracle_lower(i.name) == oracle_lower(rows.text(1)))
-                i.eigrp = rows.text(2) == "e";
+        each(rows.text(0), rows.text(1),
+             [&](OracleInterface& i) { i.eigrp = rows.text(2) == "e"; });
     for (auto rows = session.open_recordset(
              "SELECT d.dev_name, i.int_name, i.nw_protocol, i.int_area_num, i.int_area_type "
              "FROM rout_dev AS d INNER JOIN ospf_ip AS i ON d.dev_no = i.ref");
          !rows.eof(); rows.move_next())
-        for (auto& i : interfaces_)
-            if (oracle_lower(i.device) == oracle_lower(rows.text(0)) &&
-                oracle_lower(i.name) == oracle_lower(rows.text(1))) {
-                i.ospf = rows.text(2) == "o";
-                i.area = rows.field(3).is_null() ? -1 : static_cast<int>(rows.field(3).to_int());
-                i.area_type = rows.text(4);
-            }
+        each(rows.text(0), rows.text(1), [&](OracleInterface& i) {
+            i.ospf = rows.text(2) == "o";
+            i.area = rows.field(3).is_null() ? -1 : static_cast<int>(rows.field(3).to_int());
+            i.area_type = rows.text(4);
+        });
     for (auto rows = session.open_recordset(
              "SELECT d.dev_name, i.int_name, i.encap_short, i.bandwidth FROM int_device AS d "
              "INNER JOIN int_det AS i ON d.\"index\" = i.ref");
          !rows.eof(); rows.move_next())
+        each(rows.text(0), rows.text(1), [&](OracleInterface& i) {
+            i.encapsulation = rows.text(2);
+            i.bandwidth = rows.text(3);
+        });
+}
+
+// The maps of main interfaces (a row whose subinterface number is "NA");
+// a subinterface's row names its DLCI, which answers by inverse ARP.
+void RouteOracle::read_frame_relay_maps(db::DatabaseSession& session) {
+    std::map<std::int64_t, std::pair<std::string, std::string>> frame_rows;
+    for (auto rows = session.open_recordset(
+             "SELECT i.\"index\", d.dev_name, i.int_name FROM frame_device AS d INNER JOIN "
+             "frame_ip AS i ON d.dev_no = i.ref");
+         !rows.eof(); rows.move_next())
+        if (!rows.field(0).is_null())
+            frame_rows.try_emplace(rows.field(0).to_int(), rows.text(1), rows.text(2));
+    for (auto rows = session.open_recordset(
+             "SELECT ref, subint_num, dest_ipadd, broadcast FROM frame_map ORDER BY rowid");
+         !rows.eof(); rows.move_next()) {
+        const auto row = frame_rows.find(rows.field(0).to_int());
+        const auto address = oracle_address(rows.text(2));
+        if (row == frame_rows.end() || oracle_lower(rows.text(1)) != "na" || !address) continue;
         for (auto& i : interfaces_)
-            if (oracle_lower(i.device) == oracle_lower(rows.text(0)) &&
-                oracle_lower(i.name) == oracle_lower(rows.text(1))) {
-                i.encapsulation = rows.text(2);
-                i.bandwidth = rows.text(3);
-            }
-    // Static routes: the first in three keys, the rest one a line of the
-    // further key; a distance may follow the next hop.
+            if (oracle_lower(i.device) == oracle_lower(row->second.first) &&
+                oracle_lower(i.name) == oracle_lower(row->second.second))
+                i.maps.push_back({*address, rows.field(3).to_int() != 0});
+    }
+}
+
+// Static routes: the first in three keys, the rest one a line of the
+// further key; a distance may follow the next hop.  A router keeps one
+// route per network, mask and next hop: the first of the same route held
+// twice.
+void RouteOracle::read_static_routes() {
     for (const auto& [device, kind_number] : kinds_) {
         if (kind_number != 1) continue;
         std::vector<std::string> lines;
@@ -191,49 +258,70 @@ void RouteOracle::read(db::DatabaseSession& session) {
         std::istringstream split(more);
         for (std::string line; std::getline(split, line);)
             if (!line.empty()) lines.push_back(line);
+        auto& routes = statics_[device];
         for (const auto& line : lines) {
             std::istringstream words(line);
             std::string network, mask, hop;
             int distance = 1;
             words >> network >> mask >> hop;
             if (!(words >> distance)) distance = 1;
-            if (!oracle_address(network) || !oracle_address(mask) || !oracle_address(hop)) continue;
-            // A router keeps one route per network, mask and next hop: the
-            // first of the same route held twice.
-            auto& routes = statics_[device];
-            const auto same = [&](const auto& r) {
-                const std::uint32_t m = *oracle_address(mask);
-                return *oracle_address(std::get<1>(r)) == m &&
-                       (*oracle_address(std::get<0>(r)) & m) == (*oracle_address(network) & m) &&
-                       *oracle_address(std::get<2>(r)) == *oracle_address(hop);
-            };
-            if (std::none_of(routes.begin(), routes.end(), same))
-                routes.emplace_back(network, mask, hop, distance);
+            const auto n = oracle_address(network), m = oracle_address(mask),
+                       h = oracle_address(hop);
+            if (!n || !m || !h) continue;
+            const Static route{*n & *m, *m, *h, distance};
+            if (std::none_of(routes.begin(), routes.end(), [&](const Static& r) {
+                    return r.network == route.network && r.mask == route.mask &&
+                           r.next_hop == route.next_hop;
+                }))
+                routes.push_back(route);
         }
     }
+}
+
+void RouteOracle::read_lists_and_nat(db::DatabaseSession& session) {
+    const auto router_named = [&](const db::Value& number) {
+        const auto at = device_numbers_.find(number.to_int());
+        return at == device_numbers_.end() ? std::string() : at->second;
+    };
     for (auto rows = session.open_recordset(
              "SELECT accesslist_num, ip, wildcard_mask, deny, ref_devce FROM access_list ORDER "
              "BY rowid");
          !rows.eof(); rows.move_next())
-        acls_.push_back({static_cast<int>(rows.field(0).to_int()),
-                         by_number[rows.field(4).to_int()], rows.text(1), rows.text(2),
-                         rows.field(3).to_bool()});
+        acls_.push_back({static_cast<int>(rows.field(0).to_int()), router_named(rows.field(4)),
+                         rows.text(1), rows.text(2), rows.field(3).to_bool()});
+    std::map<std::int64_t, std::string> nat_devices;
+    for (auto rows = session.open_recordset("SELECT dev_no, dev_name FROM nat_dev"); !rows.eof();
+         rows.move_next())
+        nat_devices[rows.field(0).to_int()] = rows.text(1);
+    const auto nat_device = [&](const db::Value& number) {
+        const auto at = nat_devices.find(number.to_int());
+        return at == nat_devices.end() ? std::string() : at->second;
+    };
     for (auto rows = session.open_recordset(
-             "SELECT inside_local, inside_global, ref FROM nat_inout ORDER BY rowid");
-         !rows.eof(); rows.move_next())
-        if (oracle_address(rows.text(0)) && oracle_address(rows.text(1)))
-            nat_.push_back({by_number[rows.field(2).to_int()], rows.text(0), rows.text(1)});
+             "SELECT inside_local, inside_global, outside_local, outside_global, ref FROM "
+             "nat_inout ORDER BY rowid");
+         !rows.eof(); rows.move_next()) {
+        OracleNat entry{nat_device(rows.field(4)), "", "", "", ""};
+        if (oracle_address(rows.text(0)) && oracle_address(rows.text(1))) {
+            entry.inside_local = rows.text(0);
+            entry.inside_global = rows.text(1);
+        }
+        if (oracle_address(rows.text(2)) && oracle_address(rows.text(3))) {
+            entry.outside_host = rows.text(2);
+            entry.outside_known_as = rows.text(3);
+        }
+        nat_.push_back(entry);
+    }
     for (auto rows = session.open_recordset(
              "SELECT beg_in_global, end_in_global, accesslist_num, dev_ref FROM nat_pool ORDER "
              "BY rowid");
          !rows.eof(); rows.move_next()) {
         const auto first = oracle_address(rows.text(0)), last = oracle_address(rows.text(1));
         if (first && last)
-            pools_.push_back({by_number[rows.field(3).to_int()], *first, *last,
+            pools_.push_back({nat_device(rows.field(3)), *first, *last,
                               static_cast<int>(rows.field(2).to_int())});
     }
 }
-
 int RouteOracle::kind(const std::string& device) const {
     const auto at = kinds_.find(oracle_lower(device));
     return at == kinds_.end() ? 0 : at->second;
@@ -275,84 +363,89 @@ void RouteOracle::work_out_states() {
     }
 }
 
-void RouteOracle::work_out_segments() {
-    // Union of (switch, VLAN) nodes.
-    std::map<std::pair<std::string, int>, std::pair<std::string, int>> parent;
-    std::function<std::pair<std::string, int>(std::pair<std::string, int>)> root =
-        [&](std::pair<std::string, int> n) {
-            auto at = parent.find(n);
-            if (at == parent.end() || at->second == n) return n;
-            return at->second = root(at->second);
-        };
-    const auto join = [&](std::pair<std::string, int> a, std::pair<std::string, int> b) {
+namespace {
+
+using Node = std::pair<std::string, int>;  // a switch and a VLAN
+
+// The (switch, VLAN) nodes that carry one segment, joined.
+class Joins {
+public:
+    Node root(const Node& n) {
+        const auto at = parent_.find(n);
+        if (at == parent_.end() || at->second == n) return n;
+        return at->second = root(at->second);
+    }
+    void join(Node a, Node b) {
         a = root(a);
         b = root(b);
-        if (a != b) parent[std::max(a, b)] = std::min(a, b);
-    };
-    const auto exists = [&](int vlan) {
-        return std::find(vlans_.begin(), vlans_.end(), vlan) != vlans_.end();
-    };
-    struct Mode {
-        bool trunk = false;
-        int vlan = 0;  // 0: none
-    };
-    const auto mode = [&](const OracleInterface& port) {
-        Mode m;
-        m.trunk = setting(port_key(port.name) + "_trunk_opmode", port.device) == "trunk";
-        const std::string cell = setting(port_key(port.name) + "_vlan", port.device);
-        if (cell.empty())
-            m.vlan = 1;
-        else if (cell.size() <= 4 && cell.find_first_not_of("0123456789") == std::string::npos)
-            m.vlan = std::stoi(cell);
-        if (!exists(m.vlan)) m.vlan = 0;
-        return m;
-    };
-    struct Attached {
-        std::pair<std::string, int> node;
-        std::size_t order;
-        OracleMember member;
-    };
+        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+    }
+
+private:
+    std::map<Node, Node> parent_;
+};
+
+struct Attached {
+    Node node;
+    std::size_t order;
+    OracleMember member;
+};
+
+}  // namespace
+
+RouteOracle::PortMode RouteOracle::port_mode(const OracleInterface& port) const {
+    PortMode m;
+    m.trunk = setting(port_key(port.name) + "_trunk_opmode", port.device) == "trunk";
+    const std::string cell = setting(port_key(port.name) + "_vlan", port.device);
+    if (cell.empty())
+        m.vlan = 1;
+    else if (cell.size() <= 4 && cell.find_first_not_of("0123456789") == std::string::npos)
+        m.vlan = std::stoi(cell);
+    if (std::find(vlans_.begin(), vlans_.end(), m.vlan) == vlans_.end()) m.vlan = 0;
+    return m;
+}
+
+void RouteOracle::work_out_segments() {
+    Joins joins;
     std::vector<Attached> attached;
     std::set<std::string> switches_seen;
     for (std::size_t k = 0; k < interfaces_.size(); ++k) {
         const OracleInterface& port = interfaces_[k];
         if (port.device_kind != 2) continue;
-        if (switches_seen.insert(oracle_lower(port.device)).second)
-            attached.push_back({{oracle_lower(port.device), 1},
+        const std::string sw = oracle_lower(port.device);
+        if (switches_seen.insert(sw).second)
+            attached.push_back({{sw, 1},
                                 k,
                                 {port.device, "", setting("FastEthernet1_ip_address", port.device),
                                  setting("FastEthernet1_dec_mask", port.device)}});
-        if (!port.carries) continue;
         const OracleInterface* far = find(port.far_device, port.far_name);
-        if (!far) continue;
-        const Mode near_mode = mode(port);
+        if (!port.carries || !far) continue;
+        const PortMode near_mode = port_mode(port);
         if (far->device_kind == 2) {
             if (!far->carries) continue;
-            const Mode far_mode = mode(*far);
+            const PortMode far_mode = port_mode(*far);
+            const std::string other = oracle_lower(far->device);
             if (near_mode.trunk && far_mode.trunk) {
-                for (int vlan : vlans_)
-                    join({oracle_lower(port.device), vlan}, {oracle_lower(far->device), vlan});
+                for (int vlan : vlans_) joins.join({sw, vlan}, {other, vlan});
                 continue;
             }
             const int a = near_mode.trunk ? 1 : near_mode.vlan;
             const int b = far_mode.trunk ? 1 : far_mode.vlan;
-            if (a && a == b) join({oracle_lower(port.device), a}, {oracle_lower(far->device), b});
+            if (a && a == b) joins.join({sw, a}, {other, b});
             continue;
         }
         if (far->device_kind == 1 && !is_ethernet(far->name)) continue;
         const int vlan = near_mode.trunk ? 1 : near_mode.vlan;
         if (!vlan) continue;
-        const auto order = static_cast<std::size_t>(far - interfaces_.data());
-        attached.push_back({{oracle_lower(port.device), vlan},
-                            order,
+        attached.push_back({{sw, vlan},
+                            static_cast<std::size_t>(far - interfaces_.data()),
                             {far->device, far->name, far->ip_text, far->mask_text}});
     }
     std::stable_sort(attached.begin(), attached.end(),
                      [](const Attached& a, const Attached& b) { return a.order < b.order; });
-    std::map<std::pair<std::string, int>, std::size_t> index;
+    std::map<Node, std::size_t> index;
     for (const auto& a : attached) {
-        const auto r = root(a.node);
-        const auto [at, added] = index.try_emplace(r, segments_.size());
+        const auto [at, added] = index.try_emplace(joins.root(a.node), segments_.size());
         if (added) segments_.push_back({a.node.second, {}});
         segments_[at->second].members.push_back(a.member);
     }
@@ -380,12 +473,39 @@ std::int64_t RouteOracle::eigrp_delay(const OracleInterface& i) {
     return kind_figures(i.name).second;
 }
 
-bool RouteOracle::within_own(const std::string& router, const Key& key) const {
-    for (const auto& i : interfaces_)
-        if (oracle_lower(i.device) == oracle_lower(router) && i.addressed() &&
-            (key.first & *i.mask) == i.subnet() && (key.second & *i.mask) == *i.mask)
-            return true;
-    return false;
+RouteOracle::Key RouteOracle::ospf_network(const OracleInterface& i) {
+    if (is_loopback(i.name)) return {*i.ip, kHostMask};
+    return {i.subnet(), *i.mask};
+}
+
+bool RouteOracle::nat_on(const std::string& router) const {
+    return nat_on_.count(oracle_lower(router)) != 0;
+}
+
+bool RouteOracle::management_up(const std::string& device) const {
+    return setting("FastEthernet1_shutdown", device) != "down";
+}
+
+bool RouteOracle::permits(const std::string& router, int list, std::uint32_t source) const {
+    if (list <= 0) return true;
+    bool any = false;
+    for (const auto& a : acls_) {
+        if (a.number != list || oracle_lower(a.device) != oracle_lower(router)) continue;
+        any = true;
+        if (oracle_lower(a.ip) == "any") return !a.deny;
+        const auto ip = oracle_address(a.ip), wildcard = oracle_address(a.wildcard);
+        if (!ip || !wildcard) continue;
+        if ((*ip & ~*wildcard) == (source & ~*wildcard)) return !a.deny;
+    }
+    // A list with no entries permits everything; a list's end denies.
+    return !any;
+}
+
+bool RouteOracle::sends_to(const OracleInterface& from, std::uint32_t address, bool update) {
+    if (oracle_lower(from.encapsulation) != "framerelay" || from.maps.empty()) return true;
+    return std::any_of(from.maps.begin(), from.maps.end(), [&](const OracleMap& m) {
+        return m.address == address && (m.broadcast || !update);
+    });
 }
 
 bool RouteOracle::runs(char protocol, const OracleInterface& i) const {
@@ -395,156 +515,138 @@ bool RouteOracle::runs(char protocol, const OracleInterface& i) const {
     return i.ospf && i.area >= 0;
 }
 
-std::vector<std::size_t> RouteOracle::neighbours(char protocol, std::size_t from) const {
-    std::vector<std::size_t> list;
-    const OracleInterface& own = interfaces_[from];
-    if (!runs(protocol, own)) return list;
-    std::vector<const OracleInterface*> reached;
-    const int segment = segment_of(own.device, own.name);
+std::set<std::string> RouteOracle::routers() const {
+    std::set<std::string> names;
+    for (const auto& [name, kind_number] : kinds_)
+        if (kind_number == 1) names.insert(name);
+    return names;
+}
+
+// The sender's update leaves its interface and enters the receiver's: both
+// run the protocol on one link and one subnet (for OSPF one area, one stub
+// flag and, on a LAN, one mask), the sender's maps carry it to the
+// receiver, and the receiver's inbound list lets the sender's address in.
+bool RouteOracle::hears(std::size_t receiver, std::size_t sender, char protocol) const {
+    const OracleInterface& to = interfaces_[receiver];
+    const OracleInterface& from = interfaces_[sender];
+    if (oracle_lower(to.device) == oracle_lower(from.device)) return false;
+    if (!runs(protocol, to) || !runs(protocol, from) || to.subnet() != from.subnet()) return false;
+    const int segment = segment_of(to.device, to.name);
     if (segment >= 0) {
-        for (const auto& m : segments_[static_cast<std::size_t>(segment)].members)
-            if (!m.interface.empty())
-                if (const auto* i = find(m.device, m.interface)) reached.push_back(i);
-    } else if (const auto* far = find(own.far_device, own.far_name)) {
-        reached.push_back(far);
+        if (segment_of(from.device, from.name) != segment) return false;
+    } else if (find(to.far_device, to.far_name) != &from) {
+        return false;
     }
-    const auto stub = [](const OracleInterface& i) {
-        return i.area_type == "S" || i.area_type == "T";
-    };
-    for (const auto* far : reached) {
-        if (oracle_lower(far->device) == oracle_lower(own.device) || !runs(protocol, *far))
-            continue;
-        if (far->subnet() != own.subnet()) continue;
-        if (protocol == 'O') {
-            if (far->area != own.area || stub(*far) != stub(own)) continue;
-            if (segment >= 0 && *far->mask != *own.mask) continue;
-        }
-        list.push_back(static_cast<std::size_t>(far - interfaces_.data()));
+    if (protocol == 'O') {
+        const auto stub = [](const OracleInterface& i) {
+            return i.area_type == "S" || i.area_type == "T";
+        };
+        if (to.area != from.area || stub(to) != stub(from)) return false;
+        if (segment >= 0 && *to.mask != *from.mask) return false;
     }
-    return list;
+    return sends_to(from, *to.ip, true) && permits(to.device, to.in_acl, *from.ip);
+}
+
+const std::vector<std::size_t>& RouteOracle::neighbours(char protocol, std::size_t from) {
+    auto& known = neighbours_[protocol];
+    if (const auto at = known.find(from); at != known.end()) return at->second;
+    std::vector<std::size_t> list;
+    for (std::size_t other = 0; other < interfaces_.size(); ++other)
+        if (hears(from, other, protocol) && (protocol == 'R' || hears(other, from, protocol)))
+            list.push_back(other);
+    return known[from] = list;
 }
 
 // Every network of every router running the protocol, weighed as each
 // router's neighbours offer the way they use: a label-setting search, as
-// extending a way never makes it cheaper.
-std::map<Key, OracleRoute> RouteOracle::distance_vector(char protocol, const std::string& router) {
-    if (!vectors_done_) {
-        vectors_done_ = true;
-        for (const char p : {'R', 'D'}) {
-            std::map<Key, std::vector<std::size_t>> origins;
-            for (std::size_t k = 0; k < interfaces_.size(); ++k)
-                if (runs(p, interfaces_[k]))
-                    origins[{interfaces_[k].subnet(), *interfaces_[k].mask}].push_back(k);
-            for (const auto& [key, holders] : origins) {
-                std::map<std::string, Vector> done;
-                // A router with the network within one of its own subnets
-                // never learns it, so it offers it to nobody: a distance
-                // vector router offers only what is in its own table.
-                std::set<std::string> blocked;
-                for (const auto& i : interfaces_)
-                    if (i.device_kind == 1 && within_own(i.device, key))
-                        blocked.insert(oracle_lower(i.device));
-                std::map<std::string, Vector> candidate;
-                for (const std::size_t k : holders) {
-                    const auto& i = interfaces_[k];
-                    Vector v{p == 'R' ? 0 : composite(eigrp_bandwidth(i), eigrp_delay(i)),
-                             eigrp_bandwidth(i),
-                             eigrp_delay(i),
-                             {}};
-                    auto [at, added] = candidate.try_emplace(oracle_lower(i.device), v);
-                    if (!added && v.metric < at->second.metric) at->second = v;
-                }
-                // A router holding the network offers its own interface's
-                // figures, whatever it hears.
-                std::set<std::string> holding;
-                for (const auto& [name, v] : candidate) {
-                    blocked.erase(name);
-                    holding.insert(name);
-                }
-                while (!candidate.empty()) {
-                    auto best = candidate.begin();
-                    for (auto at = candidate.begin(); at != candidate.end(); ++at)
-                        if (at->second.metric < best->second.metric) best = at;
-                    const std::string settled = best->first;
-                    const Vector chosen = best->second;
-                    candidate.erase(best);
-                    if (p == 'R' && chosen.metric >= 16) continue;
-                    done[settled] = chosen;
-                    // The routers that hear this one.
-                    for (std::size_t x = 0; x < interfaces_.size(); ++x) {
-                        const auto& own = interfaces_[x];
-                        if (done.count(oracle_lower(own.device)) ||
-                            blocked.count(oracle_lower(own.device)) ||
-                            holding.count(oracle_lower(own.device)))
-                            continue;
-                        for (const std::size_t y : neighbours(p, x)) {
-                            if (oracle_lower(interfaces_[y].device) != settled) continue;
-                            Vector v;
-                            v.bandwidth = std::min(chosen.bandwidth, eigrp_bandwidth(own));
-                            v.delay = chosen.delay + eigrp_delay(own);
-                            v.metric =
-                                p == 'R' ? chosen.metric + 1 : composite(v.bandwidth, v.delay);
-                            v.ways = {{*interfaces_[y].ip, own.name}};
-                            auto [at, added] = candidate.try_emplace(oracle_lower(own.device), v);
-                            if (added) continue;
-                            if (v.metric < at->second.metric) {
-                                at->second = v;
-                            } else if (v.metric == at->second.metric) {
-                                const bool first = v.ways[0] < at->second.ways[0];
-                                auto ways = at->second.ways;
-                                add_way(ways, v.ways[0]);
-                                if (first) {
-                                    v.ways = ways;
-                                    at->second = v;
-                                } else {
-                                    at->second.ways = ways;
-                                }
-                            }
-                        }
-                    }
-                }
-                for (auto& [name, v] : done)
-                    if (!v.ways.empty()) vectors_[p][key][name] = v;
-            }
-        }
-    }
-    std::map<Key, OracleRoute> routes;
-    for (const auto& [key, by_router] : vectors_[protocol]) {
-        const auto at = by_router.find(oracle_lower(router));
-        if (at == by_router.end()) continue;
-        routes[key] = {
-            protocol, key.first,      key.second, at->second.metric, protocol == 'R' ? 120 : 90,
-            false,    at->second.ways};
-    }
-    return routes;
-}
-
-void RouteOracle::work_out_ospf() {
-    ospf_done_ = true;
-    // Per area: the routers and the shortest ways between them.
-    struct Reach {
-        std::int64_t cost;
+// extending a way never makes it cheaper.  A router that holds the network
+// by another source learns the protocol's way but offers it to nobody.
+RouteOracle::ByRouter RouteOracle::distance_vector(char protocol, const Silent& silent) {
+    struct Label {
+        std::int64_t metric = 0, bandwidth = 0, delay = 0;
         std::vector<OracleWay> ways;
     };
-    std::set<int> areas;
-    std::set<std::string> routers;
-    for (const auto& i : interfaces_)
-        if (runs('O', i)) {
-            areas.insert(i.area);
-            routers.insert(oracle_lower(i.device));
+    std::map<Key, std::vector<std::size_t>> origins;
+    for (std::size_t k = 0; k < interfaces_.size(); ++k)
+        if (runs(protocol, interfaces_[k]))
+            origins[{interfaces_[k].subnet(), *interfaces_[k].mask}].push_back(k);
+    const std::set<std::string> none;
+    ByRouter result;
+    for (const auto& [key, holders] : origins) {
+        const std::set<std::string>* quiet = &none;
+        if (const auto of = silent.find(protocol); of != silent.end())
+            if (const auto at = of->second.find(key); at != of->second.end()) quiet = &at->second;
+        std::map<std::string, Label> done, candidate;
+        std::set<std::string> holding;
+        // A router holding the network offers its own interface's figures,
+        // whatever it hears.
+        for (const std::size_t k : holders) {
+            const auto& i = interfaces_[k];
+            const Label own{protocol == 'R' ? 0 : composite(eigrp_bandwidth(i), eigrp_delay(i)),
+                            eigrp_bandwidth(i),
+                            eigrp_delay(i),
+                            {}};
+            holding.insert(oracle_lower(i.device));
+            auto [at, added] = candidate.try_emplace(oracle_lower(i.device), own);
+            if (!added && own.metric < at->second.metric) at->second = own;
         }
-    // dist[area][from][to]
-    std::map<int, std::map<std::string, std::map<std::string, Reach>>> dist;
-    for (const int area : areas)
-        for (const auto& from : routers) {
-            std::map<std::string, Reach>& done = dist[area][from];
-            std::map<std::string, Reach> candidate;
-            bool member = false;
-            for (const auto& i : interfaces_)
-                member =
-                    member || (runs('O', i) && i.area == area && oracle_lower(i.device) == from);
-            if (!member) continue;
-            candidate[from] = {0, {}};
+        while (!candidate.empty()) {
+            auto best = candidate.begin();
+            for (auto at = candidate.begin(); at != candidate.end(); ++at)
+                if (at->second.metric < best->second.metric) best = at;
+            const std::string settled = best->first;
+            const Label chosen = best->second;
+            candidate.erase(best);
+            if (protocol == 'R' && chosen.metric >= kRipUnreachable) continue;
+            done[settled] = chosen;
+            if (!holding.count(settled) && quiet->count(settled)) continue;
+            // The routers that hear this one.
+            for (std::size_t x = 0; x < interfaces_.size(); ++x) {
+                const auto& own = interfaces_[x];
+                const std::string name = oracle_lower(own.device);
+                if (done.count(name) || holding.count(name)) continue;
+                for (const std::size_t y : neighbours(protocol, x)) {
+                    if (oracle_lower(interfaces_[y].device) != settled) continue;
+                    Label v;
+                    v.bandwidth = std::min(chosen.bandwidth, eigrp_bandwidth(own));
+                    v.delay = chosen.delay + eigrp_delay(own);
+                    v.metric =
+                        protocol == 'R' ? chosen.metric + 1 : composite(v.bandwidth, v.delay);
+                    v.ways = {{*interfaces_[y].ip, own.name}};
+                    auto [at, added] = candidate.try_emplace(name, v);
+                    if (added) continue;
+                    if (v.metric < at->second.metric) {
+                        at->second = v;
+                    } else if (v.metric == at->second.metric) {
+                        // Equal ways all kept; the figures offered on are
+                        // those of the first.
+                        auto ways = at->second.ways;
+                        add_way(ways, v.ways[0]);
+                        if (v.ways[0] < at->second.ways[0]) at->second = v;
+                        at->second.ways = ways;
+                    }
+                }
+            }
+        }
+        for (const auto& [name, label] : done)
+            if (!label.ways.empty())
+                result[name][key] = {
+                    protocol, key.first, key.second, label.metric, distance_of(protocol),
+                    false,    label.ways};
+    }
+    return result;
+}
+
+// Dijkstra inside each area from every router in it, keeping up to four
+// first hops of equal cost.
+void RouteOracle::work_out_areas() {
+    std::map<int, std::set<std::string>> members;
+    for (const auto& i : interfaces_)
+        if (runs('O', i)) members[i.area].insert(oracle_lower(i.device));
+    for (const auto& [area, names] : members)
+        for (const auto& from : names) {
+            std::map<std::string, Reach>& done = spf_[area][from];
+            std::map<std::string, Reach> candidate{{from, {0, {}}}};
             while (!candidate.empty()) {
                 auto best = candidate.begin();
                 for (auto at = candidate.begin(); at != candidate.end(); ++at)
@@ -559,10 +661,10 @@ void RouteOracle::work_out_ospf() {
                     for (const std::size_t y : neighbours('O', x)) {
                         const std::string next = oracle_lower(interfaces_[y].device);
                         if (done.count(next)) continue;
-                        Reach r{reach.cost + ospf_cost(own),
-                                settled == from
-                                    ? std::vector<OracleWay>{{*interfaces_[y].ip, own.name}}
-                                    : reach.ways};
+                        const Reach r{reach.cost + ospf_cost(own),
+                                      settled == from
+                                          ? std::vector<OracleWay>{{*interfaces_[y].ip, own.name}}
+                                          : reach.ways};
                         auto [at, added] = candidate.try_emplace(next, r);
                         if (added) continue;
                         if (r.cost < at->second.cost)
@@ -573,140 +675,145 @@ void RouteOracle::work_out_ospf() {
                 }
             }
         }
-    // Each router's routes inside each area (its own networks at cost 0
-    // ways none, marked by an empty way list).
-    struct Best {
-        std::int64_t cost;
-        std::vector<OracleWay> ways;
-        int area;
-        bool own;
-    };
-    std::map<std::string, std::map<int, std::map<Key, Best>>> intra;
-    for (const int area : areas)
-        for (const auto& from : routers) {
-            const auto at = dist[area].find(from);
-            if (at == dist[area].end() || at->second.empty()) continue;
-            auto& table = intra[from][area];
-            for (const auto& i : interfaces_) {
-                if (!runs('O', i) || i.area != area) continue;
-                const auto reach = at->second.find(oracle_lower(i.device));
-                if (reach == at->second.end()) continue;
-                const Key key{i.subnet(), *i.mask};
-                const bool own = oracle_lower(i.device) == from;
-                Best b{reach->second.cost + ospf_cost(i), reach->second.ways, area, own};
-                auto [entry, added] = table.try_emplace(key, b);
-                if (added) continue;
-                if (own && !entry->second.own) {
-                    entry->second = b;
-                } else if (!entry->second.own && b.cost < entry->second.cost) {
-                    entry->second = b;
-                } else if (!entry->second.own && b.cost == entry->second.cost) {
-                    for (const auto& w : b.ways) add_way(entry->second.ways, w);
-                }
-            }
-        }
-    // A router is in an area while one of its interfaces there carries
-    // traffic and runs OSPF; in the backbone and another area, it is a
-    // border router and takes other areas' networks from the backbone only.
-    const auto in_area = [&](const std::string& r, int area) {
-        return intra.count(r) && intra[r].count(area);
-    };
-    const auto type_in = [&](const std::string& r, int area) {
-        for (const auto& i : interfaces_)
-            if (runs('O', i) && oracle_lower(i.device) == r && i.area == area) return i.area_type;
-        return std::string("N");
-    };
-    std::set<std::string> borders;
-    for (const auto& r : routers)
-        if (in_area(r, 0) && intra[r].size() > 1) borders.insert(r);
-    // Each router's best intra-area route per network (its own networks
-    // included): the cheapest over its areas.
-    std::map<std::string, std::map<Key, Best>> own_best;
-    for (const auto& r : routers)
-        for (const auto& [area, table] : intra[r])
-            for (const auto& [key, b] : table) {
-                auto [at, added] = own_best[r].try_emplace(key, b);
-                if (added) continue;
-                if (b.own && !at->second.own)
-                    at->second = b;
-                else if (!at->second.own && b.cost < at->second.cost)
-                    at->second = b;
-                else if (!at->second.own && b.cost == at->second.cost)
-                    for (const auto& w : b.ways) add_way(at->second.ways, w);
-            }
-    // Border routers' summaries into the backbone: their routes of other
-    // areas.  The backbone's routers (border routers too) take them.
-    std::map<std::string, std::map<Key, Best>> full = own_best;
-    for (const auto& r : routers) {
-        if (!in_area(r, 0)) continue;
-        for (const auto& x : borders) {
-            if (x == r) continue;
-            const auto reach = dist[0][r].find(x);
-            if (reach == dist[0][r].end()) continue;
-            for (const auto& [key, b] : own_best[x]) {
-                if (b.area == 0 || own_best[r].count(key)) continue;
-                // A border router summarises only what it keeps: never a
-                // network within a subnet of its own that is not its own.
-                if (!b.own && within_own(x, key)) continue;
-                Best via{reach->second.cost + b.cost, reach->second.ways, 0, false};
-                auto [at, added] = full[r].try_emplace(key, via);
-                if (added) continue;
-                if (via.cost < at->second.cost)
-                    at->second = via;
-                else if (via.cost == at->second.cost)
-                    for (const auto& w : via.ways) add_way(at->second.ways, w);
-            }
-        }
-    }
-    // Summaries into other areas, taken by routers outside the backbone.
-    for (const auto& r : routers) {
-        auto& table = ospf_[r];
-        for (const auto& [key, b] : full[r])
-            if (!b.own)
-                table[key] = {
-                    'O', key.first, key.second, b.cost, 110, own_best[r].count(key) == 0, b.ways};
-        if (in_area(r, 0)) continue;
-        std::map<Key, Best> inter;
-        std::optional<Best> fallback;
-        for (const auto& [area, ignored] : intra[r]) {
-            for (const auto& x : borders) {
-                const auto reach = dist[area][r].find(x);
-                if (reach == dist[area][r].end() || x == r) continue;
-                const std::string type = type_in(x, area);
-                if ((type == "S" || type == "T") &&
-                    (type_in(r, area) == "S" || type_in(r, area) == "T")) {
-                    Best d{reach->second.cost + 1, reach->second.ways, area, false};
-                    if (!fallback || d.cost < fallback->cost)
-                        fallback = d;
-                    else if (d.cost == fallback->cost)
-                        for (const auto& w : d.ways) add_way(fallback->ways, w);
-                }
-                if (type == "T") continue;
-                for (const auto& [key, b] : full[x]) {
-                    // Never an area's own networks back into it, and only
-                    // what the border router keeps.
-                    if (b.area == area || own_best[r].count(key)) continue;
-                    if (!b.own && within_own(x, key)) continue;
-                    Best via{reach->second.cost + b.cost, reach->second.ways, area, false};
-                    auto [at, added] = inter.try_emplace(key, via);
-                    if (added) continue;
-                    if (via.cost < at->second.cost)
-                        at->second = via;
-                    else if (via.cost == at->second.cost)
-                        for (const auto& w : via.ways) add_way(at->second.ways, w);
-                }
-            }
-        }
-        for (const auto& [key, b] : inter)
-            table[key] = {'O', key.first, key.second, b.cost, 110, true, b.ways};
-        if (fallback) table[{0, 0}] = {'O', 0, 0, fallback->cost, 110, true, fallback->ways};
+}
+
+namespace {
+
+// Keeps the cheaper of two OSPF routes to one network, both ways of equal
+// cost; a router's own network beats any way to it.
+template <class Route>
+void keep_better(std::map<Key, Route>& routes, const Key& key, const Route& offered) {
+    auto [at, added] = routes.try_emplace(key, offered);
+    if (added) return;
+    Route& kept = at->second;
+    if (kept.own != offered.own) {
+        if (offered.own) kept = offered;
+    } else if (offered.cost < kept.cost) {
+        kept = offered;
+    } else if (offered.cost == kept.cost) {
+        for (const auto& w : offered.ways) add_way(kept.ways, w);
     }
 }
 
-std::map<Key, OracleRoute> RouteOracle::ospf(const std::string& router) {
-    if (!ospf_done_) work_out_ospf();
-    const auto at = ospf_.find(oracle_lower(router));
-    return at == ospf_.end() ? std::map<Key, OracleRoute>{} : at->second;
+}  // namespace
+
+// Each router's best route inside its areas to every network announced
+// there: the way to the announcing router plus its interface's cost.
+RouteOracle::OspfByRouter RouteOracle::intra_area_routes() const {
+    OspfByRouter routes;
+    for (const auto& [area, from_router] : spf_)
+        for (const auto& [from, reached] : from_router)
+            for (const auto& i : interfaces_) {
+                if (!runs('O', i) || i.area != area) continue;
+                const auto reach = reached.find(oracle_lower(i.device));
+                if (reach == reached.end()) continue;
+                const bool own = reach->first == from;
+                keep_better(
+                    routes[from], ospf_network(i),
+                    Ospf{reach->second.cost + ospf_cost(i), reach->second.ways, area, own, false});
+            }
+    return routes;
+}
+
+std::map<std::string, std::set<int>> RouteOracle::areas_of_routers() const {
+    std::map<std::string, std::set<int>> areas;
+    for (const auto& [area, from_router] : spf_)
+        for (const auto& [from, reached] : from_router) areas[from].insert(area);
+    return areas;
+}
+
+// The type a router gives an area: that of its first interface there.
+std::string RouteOracle::type_in(const std::string& router, int area) const {
+    for (const auto& i : interfaces_)
+        if (runs('O', i) && oracle_lower(i.device) == router && i.area == area) return i.area_type;
+    return "N";
+}
+
+// A border router offers its own networks and what its table holds by OSPF.
+bool RouteOracle::offers(const std::string& border, const Key& key, const Ospf& route,
+                         const Silent& silent) {
+    if (route.own) return true;
+    const auto of = silent.find('O');
+    if (of == silent.end()) return true;
+    const auto at = of->second.find(key);
+    return at == of->second.end() || !at->second.count(border);
+}
+
+// What each border router summarises: into the backbone its routes inside
+// its other areas; into each other area every route it takes save the
+// area's own, nothing but the default route into a totally stubby area.
+RouteOracle::Summaries RouteOracle::summaries(const OspfByRouter& chosen,
+                                              const std::map<std::string, std::set<int>>& areas,
+                                              const Silent& silent, bool into_backbone) const {
+    Summaries sent;
+    for (const auto& [b, in] : areas) {
+        if (!in.count(0) || in.size() < 2) continue;
+        const auto routes = chosen.find(b);
+        if (routes == chosen.end()) continue;
+        for (const int area : in) {
+            if ((area == 0) != into_backbone) continue;
+            const std::string type = type_in(b, area);
+            if (!into_backbone && (type == "S" || type == "T")) sent[b][area][{0, 0}] = 1;
+            if (type == "T") continue;
+            for (const auto& [key, route] : routes->second)
+                if ((route.inter || route.area != area) && offers(b, key, route, silent))
+                    sent[b][area][key] = route.cost;
+        }
+    }
+    return sent;
+}
+
+// The routes a router takes from the summaries its area's border routers
+// send, for the networks it has no way to inside its areas.
+std::map<RouteOracle::Key, RouteOracle::Ospf> RouteOracle::summaries_taken(
+    const std::string& router, int area, const std::map<Key, Ospf>& own,
+    const Summaries& sent) const {
+    std::map<Key, Ospf> inter;
+    const auto& from_router = spf_.at(area).at(router);
+    for (const auto& [b, by_area] : sent) {
+        const auto reach = from_router.find(b);
+        if (b == router || reach == from_router.end() || !by_area.count(area)) continue;
+        for (const auto& [key, cost] : by_area.at(area))
+            if (!own.count(key))
+                keep_better(inter, key,
+                            Ospf{reach->second.cost + cost, reach->second.ways, 0, false, true});
+    }
+    return inter;
+}
+
+// The routes OSPF gives each router: inside its areas first; then, for a
+// router in the backbone, the backbone's summaries; then, for a router
+// outside it, the summaries of its areas' border routers.
+RouteOracle::ByRouter RouteOracle::ospf_routes(const Silent& silent) const {
+    OspfByRouter chosen = intra_area_routes();
+    const auto areas = areas_of_routers();
+    const Summaries into_backbone = summaries(chosen, areas, silent, true);
+    for (const auto& [r, in] : areas)
+        if (in.count(0))
+            for (const auto& [key, route] : summaries_taken(r, 0, chosen[r], into_backbone))
+                chosen[r][key] = route;
+    const Summaries into_areas = summaries(chosen, areas, silent, false);
+    std::map<std::string, std::map<Key, Ospf>> between;
+    for (const auto& [r, in] : areas) {
+        if (in.count(0)) continue;
+        for (const int area : in) {
+            // The default route only into a router that takes the area as a
+            // stub.
+            const std::string type = type_in(r, area);
+            for (const auto& [key, route] : summaries_taken(r, area, chosen[r], into_areas))
+                if (key != Key{0, 0} || type == "S" || type == "T")
+                    keep_better(between[r], key, route);
+        }
+    }
+    for (auto& [r, inter] : between)
+        for (const auto& [key, route] : inter) chosen[r][key] = route;
+    ByRouter result;
+    for (const auto& [r, routes] : chosen)
+        for (const auto& [key, route] : routes)
+            if (!route.own)
+                result[r][key] = {'O',         key.first, key.second, route.cost, distance_of('O'),
+                                  route.inter, route.ways};
+    return result;
 }
 
 const OracleRoute* RouteOracle::lookup(const std::vector<OracleRoute>& table,
@@ -717,76 +824,136 @@ const OracleRoute* RouteOracle::lookup(const std::vector<OracleRoute>& table,
     return best;
 }
 
-const std::vector<OracleRoute>& RouteOracle::table(const std::string& router) {
-    if (const auto at = tables_.find(oracle_lower(router)); at != tables_.end()) return at->second;
-    std::map<Key, OracleRoute> table;
+// A router's connected networks, the learned routes of lowest distance,
+// then its static routes.
+RouteOracle::Routes RouteOracle::assemble(const std::string& router,
+                                          const std::vector<const ByRouter*>& learned) const {
+    Routes table;
     for (const auto& i : interfaces_) {
-        if (oracle_lower(i.device) != oracle_lower(router) || !i.carries || !i.addressed())
-            continue;
+        if (oracle_lower(i.device) != router || !i.carries || !i.addressed()) continue;
         auto& route = table[{i.subnet(), *i.mask}];
         route.code = 'C';
         route.network = i.subnet();
         route.mask = *i.mask;
         add_way(route.ways, {0, i.name});
     }
-    for (const auto& learned :
-         {distance_vector('D', router), ospf(router), distance_vector('R', router)})
-        for (const auto& [key, route] : learned) {
-            if (within_own(router, key)) continue;
-            auto [at, added] = table.try_emplace(key, route);
-            if (!added && route.distance < at->second.distance) at->second = route;
+    for (const ByRouter* by : learned) {
+        const auto at = by->find(router);
+        if (at == by->end()) continue;
+        for (const auto& [key, route] : at->second) {
+            auto [kept, added] = table.try_emplace(key, route);
+            if (!added && route.distance < kept->second.distance) kept->second = route;
         }
-    // Static routes, each while its next hop resolves through the rest of
-    // the table; a next hop behind another static route resolves once that
-    // one is in.
-    const auto base = table;
-    for (int round = 0; round < 8; ++round) {
-        std::map<Key, OracleRoute> next = base;
+    }
+    add_static_routes(router, table);
+    return table;
+}
+
+// Static routes, each while its next hop resolves through the table as it
+// stands with the static routes installed so far, until the installed ones
+// no longer change: a route that cannot resolve takes no other with it.
+// Routes to one network by several next hops are all kept, in the order
+// configured.
+void RouteOracle::add_static_routes(const std::string& router, Routes& table) const {
+    const auto configured_routes = statics_.find(router);
+    if (configured_routes == statics_.end()) return;
+    const auto own_address = [&](std::uint32_t address) {
+        return std::any_of(interfaces_.begin(), interfaces_.end(), [&](const OracleInterface& i) {
+            return oracle_lower(i.device) == router && i.ip == address;
+        });
+    };
+    const auto with = [&](const Routes& statics) {
+        Routes merged = table;
+        for (const auto& [key, route] : statics) {
+            auto [kept, added] = merged.try_emplace(key, route);
+            if (!added && route.distance < kept->second.distance) kept->second = route;
+        }
+        return merged;
+    };
+    Routes installed;
+    for (int round = 0; round < kMostRounds; ++round) {
         std::vector<OracleRoute> current;
-        for (const auto& [key, route] : table) current.push_back(route);
-        for (const auto& [network, mask, hop, distance] : statics_[oracle_lower(router)]) {
-            const std::uint32_t m = *oracle_address(mask);
-            const Key key{*oracle_address(network) & m, m};
-            std::vector<OracleRoute> others;
-            for (const auto& r : current)
-                if (!(r.code == 'S' && r.network == key.first && r.mask == key.second))
-                    others.push_back(r);
-            const std::uint32_t to = *oracle_address(hop);
-            const OracleRoute* via = lookup(others, to);
+        for (const auto& [key, route] : with(installed)) current.push_back(route);
+        Routes next;
+        for (const Static& s : configured_routes->second) {
+            if (s.distance >= kNeverInstalled || own_address(s.next_hop)) continue;
+            const OracleRoute* via = lookup(current, s.next_hop);
             if (!via || via->ways.empty()) continue;
             // A next hop the route's own network would hold by the longest
-            // match, once the route is in, resolves through the route itself:
-            // a loop, never installed.
-            if ((to & key.second) == key.first && via->mask <= key.second) continue;
-            OracleRoute route{'S',
-                              key.first,
-                              key.second,
-                              0,
-                              distance,
-                              false,
-                              {{*oracle_address(hop), via->ways.front().interface}}};
-            auto [at, added] = next.try_emplace(key, route);
+            // match resolves through the route itself: a loop.
+            if ((s.next_hop & s.mask) == s.network && via->mask <= s.mask) continue;
+            const OracleRoute route{'S',
+                                    s.network,
+                                    s.mask,
+                                    0,
+                                    s.distance,
+                                    false,
+                                    {{s.next_hop, via->ways.front().interface}}};
+            auto [kept, added] = next.try_emplace({s.network, s.mask}, route);
             if (added) continue;
-            if (distance < at->second.distance)
-                at->second = route;
-            else if (at->second.code == 'S' && distance == at->second.distance)
-                add_way(at->second.ways, route.ways.front());
+            if (s.distance < kept->second.distance)
+                kept->second = route;
+            else if (s.distance == kept->second.distance &&
+                     std::find(kept->second.ways.begin(), kept->second.ways.end(),
+                               route.ways.front()) == kept->second.ways.end())
+                kept->second.ways.push_back(route.ways.front());
         }
-        const bool same = [&] {
-            if (next.size() != table.size()) return false;
-            for (const auto& [key, r] : next) {
-                const auto at = table.find(key);
-                if (at == table.end() || at->second.code != r.code || at->second.ways != r.ways)
-                    return false;
-            }
-            return true;
-        }();
-        table = next;
+        const bool same = next.size() == installed.size() &&
+                          std::equal(next.begin(), next.end(), installed.begin(),
+                                     [](const auto& a, const auto& b) {
+                                         return a.first == b.first &&
+                                                a.second.ways == b.second.ways &&
+                                                a.second.distance == b.second.distance;
+                                     });
+        installed = next;
         if (same) break;
     }
-    std::vector<OracleRoute> list;
-    for (auto& [key, route] : table) list.push_back(route);
-    return tables_[oracle_lower(router)] = list;
+    table = with(installed);
+}
+
+// The routers that hold a network by another source than a protocol: they
+// offer it on by none.
+RouteOracle::Silent RouteOracle::silent_routers(const std::map<std::string, Routes>& tables) const {
+    Silent silent;
+    for (const auto& [router, routes] : tables)
+        for (const auto& [key, route] : routes)
+            for (const char protocol : {'R', 'D', 'O'})
+                if (route.code != protocol) silent[protocol][key].insert(router);
+    return silent;
+}
+
+void RouteOracle::work_out_tables() {
+    tables_done_ = true;
+    work_out_areas();
+    Silent silent;
+    std::map<std::string, Routes> tables;
+    for (int round = 0; round < kMostRounds && !settled_; ++round) {
+        const ByRouter eigrp = distance_vector('D', silent);
+        const ByRouter ospf = ospf_routes(silent);
+        const ByRouter rip = distance_vector('R', silent);
+        tables.clear();
+        for (const auto& router : routers())
+            tables[router] = assemble(router, {&eigrp, &ospf, &rip});
+        Silent next = silent_routers(tables);
+        settled_ = next == silent;
+        silent = std::move(next);
+    }
+    for (const auto& [router, routes] : tables) {
+        auto& list = tables_[router];
+        for (const auto& [key, route] : routes) list.push_back(route);
+    }
+}
+
+bool RouteOracle::settled() {
+    if (!tables_done_) work_out_tables();
+    return settled_;
+}
+
+const std::vector<OracleRoute>& RouteOracle::table(const std::string& router) {
+    if (!tables_done_) work_out_tables();
+    static const std::vector<OracleRoute> none;
+    const auto at = tables_.find(oracle_lower(router));
+    return at == tables_.end() ? none : at->second;
 }
 
 }  // namespace vexlab::test

@@ -2,8 +2,8 @@
 // A routing oracle written from each protocol's own rules, over the raw rows
 // of a network's working tables alone (devices, the three routing views,
 // int_det, cables, the switches' port settings, the VLAN list, static
-// routes, access lists and NAT).  It shares no code with the program's
-// reachability: a test holds the program against it.
+// routes, Frame Relay maps, access lists and NAT).  It shares no code with
+// the program's reachability: a test holds the program against it.
 //
 // - An interface carries traffic when it is not shut and either is a
 //   loopback, or is cabled to an interface that is not shut and its link
@@ -16,29 +16,53 @@
 //   1 when an access port in VLAN 1 faces a trunk.  A port whose VLAN does
 //   not exist (neither 1 nor on the VLAN list) carries nothing.  Each
 //   switch's management interface is in VLAN 1.
-// - RIP and EIGRP are distance vectors: each router takes, over its
-//   neighbours, the best of the way the neighbour itself uses with the link
-//   added (RIP one hop, 16 unreachable; EIGRP the lower bandwidth and the
-//   summed delay, weighed 256 * (10^7 / bandwidth + delay in tens of
+// - What crosses a link: a routing update or hello is a packet like any
+//   other, sent from the interface's address.  It enters the neighbour's
+//   interface only where that interface's inbound access list permits the
+//   sender's address (the sender's own outbound list never judges it), and
+//   a Frame Relay interface with maps sends it only by a map that names the
+//   neighbour's address with `broadcast` (one without maps answers by
+//   inverse ARP and sends to the far end).  RIP learns from every neighbour
+//   it hears; EIGRP and OSPF meet a neighbour only when both hear each
+//   other.
+// - RIP and EIGRP are distance vectors: each router takes, over the
+//   neighbours it hears, the best of the way each neighbour itself uses with
+//   the link added (RIP one hop, 16 unreachable; EIGRP the lower bandwidth
+//   and the summed delay, weighed 256 * (10^7 / bandwidth + delay in tens of
 //   microseconds)).
-// - OSPF: cost 10^8 / bandwidth, at least 1; shortest paths inside each
-//   area; a way inside an area beats any way out of it; networks of other
-//   areas come in through border routers (routers with an interface in the
-//   backbone and one in another area) as inter-area routes, never into the
-//   area they belong to and never into a totally stubby area; a router
-//   with no backbone interface in a stub or totally stubby area learns the
-//   default route from the area's border routers at the cost inside the
-//   area plus 1.  Neighbours agree on area, on the stub flag and, on a LAN,
-//   on the mask.
-// - Static routes: the next hop resolved through the rest of the table,
-//   recursively; the typed distance decides.
-// - Between sources the lowest distance wins; equal ways (up to four) are
-//   all kept, ordered by next hop then interface.  No router learns a
-//   network within the subnet of one of its own addressed interfaces.
+// - Each protocol offers only what it routes: the networks of the
+//   interfaces it runs on, and the networks the router's table holds by that
+//   protocol.  No router redistributes: a network routed by a static route,
+//   a connected interface that runs another protocol, or a protocol of lower
+//   distance is not offered on.  As what a router holds decides what its
+//   neighbours hear, the tables are worked out again until nothing changes.
+// - OSPF: cost 10^8 / bandwidth, at least 1; a loopback is announced as a
+//   host route (its address, mask /32).  Shortest paths inside each area; a
+//   way inside an area beats any way out of it.  A border router (one with
+//   interfaces in the backbone and in another area) takes other areas'
+//   networks from the backbone's summaries only; it summarises into the
+//   backbone its routes inside its other areas, and into each other area
+//   every route it takes (inside or between areas) save the area's own
+//   networks, never into a totally stubby area, and only what its table
+//   holds by OSPF (or its own networks).  A router outside the backbone takes
+//   the summaries its areas' border routers send.  A stub or totally stubby
+//   area's border routers send the default route at cost 1.  Neighbours
+//   agree on area, on the stub flag and, on a LAN, on the mask.
+// - Static routes: never one whose next hop is the router's own address,
+//   never one at distance 255; the next hop resolved through the rest of the
+//   table by the longest match, recursively, until nothing changes, never
+//   through a route that holds the next hop no more closely than the route
+//   itself would; the typed distance decides.  Several routes to one
+//   network at one distance are all kept, in the order configured.
+// - Between sources the lowest distance wins for each network and mask
+//   (every mask a network of its own, so that a longer network inside a
+//   connected subnet is kept beside it); a protocol's equal ways (up to
+//   four) are all kept, ordered by next hop then interface.
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -65,6 +89,12 @@ struct OracleRoute {
     std::vector<OracleWay> ways;  // up to four
 };
 
+// A Frame Relay map of a main interface.
+struct OracleMap {
+    std::uint32_t address = 0;
+    bool broadcast = false;
+};
+
 struct OracleInterface {
     std::string device, name, far_device, far_name;
     int device_kind = 0;  // 1 router, 2 switch, 3 workstation
@@ -78,6 +108,7 @@ struct OracleInterface {
     bool l2_frame = false, l2_isdn = false;
     int in_acl = -1, out_acl = -1;
     bool nat_inside = false, nat_outside = false;
+    std::vector<OracleMap> maps;
     bool addressed() const { return ip && mask; }
     std::uint32_t subnet() const { return *ip & *mask; }
 };
@@ -96,8 +127,10 @@ struct OracleAcl {
     std::string device, ip, wildcard;
     bool deny = false;
 };
+// A static NAT row: an inside entry (local and global) or an outside one
+// (the outside host, and the address the inside knows it by).
 struct OracleNat {
-    std::string device, inside_local, inside_global;
+    std::string device, inside_local, inside_global, outside_host, outside_known_as;
 };
 struct OraclePool {
     std::string device;
@@ -112,6 +145,8 @@ std::string oracle_lower(std::string text);
 
 class RouteOracle {
 public:
+    using Key = std::pair<std::uint32_t, std::uint32_t>;  // network, mask
+
     // Reads the working tables of the session's database.
     explicit RouteOracle(db::DatabaseSession& session);
 
@@ -126,56 +161,128 @@ public:
     const std::vector<OracleAcl>& acls() const { return acls_; }
     const std::vector<OracleNat>& nat() const { return nat_; }
     const std::vector<OraclePool>& pools() const { return pools_; }
+    // NAT is on at the router (its row's status).
+    bool nat_on(const std::string& router) const;
+    // A switch's management interface is up (not shut).
+    bool management_up(const std::string& device) const;
+
+    // Whether the router's list lets a packet from the source through: no
+    // list, a list with no entries, or the first entry that matches permits.
+    bool permits(const std::string& router, int list, std::uint32_t source) const;
+    // Whether a packet sent out of the interface may go to the address on
+    // its link: an interface without Frame Relay maps sends anywhere on it,
+    // one with maps only to an address a map names (with `broadcast` for a
+    // routing update or hello).
+    static bool sends_to(const OracleInterface& from, std::uint32_t address, bool update);
 
     // The router's whole table, in the order of network, then mask.
     const std::vector<OracleRoute>& table(const std::string& router);
     // The route of longest mask holding the address; nothing when none does.
     static const OracleRoute* lookup(const std::vector<OracleRoute>& table, std::uint32_t address);
+    // Whether working the tables out again and again came to rest.
+    bool settled();
 
     // The OSPF cost and the EIGRP bandwidth and delay of an interface.
     static std::int64_t ospf_cost(const OracleInterface& i);
     static std::int64_t eigrp_bandwidth(const OracleInterface& i);
     static std::int64_t eigrp_delay(const OracleInterface& i);
+    // The network an interface announces by OSPF: a loopback its host
+    // route, any other its subnet.
+    static Key ospf_network(const OracleInterface& i);
 
-    // A protocol's neighbours of an interface (protocol 'R', 'D' or 'O'):
-    // indexes into interfaces().
-    std::vector<std::size_t> neighbours(char protocol, std::size_t from) const;
-    // Whether the network lies within the subnet of one of the router's own
-    // addressed interfaces, whatever their state.
-    bool within_own(const std::string& router,
-                    const std::pair<std::uint32_t, std::uint32_t>& network) const;
+    // The interfaces a router's interface takes a protocol's updates from
+    // (protocol 'R', 'D' or 'O'; for EIGRP and OSPF, the neighbours it meets
+    // both ways): indexes into interfaces().
+    const std::vector<std::size_t>& neighbours(char protocol, std::size_t from);
 
 private:
+    // What a router holds of each network by a protocol, and which routers
+    // hold a network by another source than the protocol (and offer it on
+    // by none).
+    using Routes = std::map<Key, OracleRoute>;
+    using ByRouter = std::map<std::string, Routes>;
+    using Silent = std::map<char, std::map<Key, std::set<std::string>>>;
+    struct Static {
+        std::uint32_t network = 0, mask = 0, next_hop = 0;
+        int distance = 1;
+    };
+    struct Reach {
+        std::int64_t cost = 0;
+        std::vector<OracleWay> ways;
+    };
+    // An OSPF route of a router: its cost, its ways, the area it lies in
+    // (the backbone for a route through the backbone's summaries) and
+    // whether it is the router's own network or between areas.
+    struct Ospf {
+        std::int64_t cost = 0;
+        std::vector<OracleWay> ways;
+        int area = 0;
+        bool own = false, inter = false;
+    };
+    using OspfByRouter = std::map<std::string, std::map<Key, Ospf>>;
+
     void read(db::DatabaseSession& session);
+    void read_devices(db::DatabaseSession& session);
+    void read_interfaces(db::DatabaseSession& session);
+    void read_protocols(db::DatabaseSession& session);
+    void read_frame_relay_maps(db::DatabaseSession& session);
+    void read_static_routes();
+    void read_lists_and_nat(db::DatabaseSession& session);
     void work_out_states();
+    // A switch port: a trunk, or an access port of an existing VLAN (0: of
+    // none).
+    struct PortMode {
+        bool trunk = false;
+        int vlan = 0;
+    };
+    PortMode port_mode(const OracleInterface& port) const;
     void work_out_segments();
-    std::map<std::pair<std::uint32_t, std::uint32_t>, OracleRoute> distance_vector(
-        char protocol, const std::string& router);
-    std::map<std::pair<std::uint32_t, std::uint32_t>, OracleRoute> ospf(const std::string& router);
-    void work_out_ospf();
+
     bool runs(char protocol, const OracleInterface& i) const;
+    bool hears(std::size_t receiver, std::size_t sender, char protocol) const;
+    std::set<std::string> routers() const;
+
+    // The whole network's tables, worked out until what each router offers
+    // no longer changes.
+    void work_out_tables();
+    ByRouter distance_vector(char protocol, const Silent& silent);
+    // OSPF, in its steps: the shortest ways inside each area, each router's
+    // routes inside its areas, then the border routers' summaries.
+    // What each border router summarises into each area, at what cost.
+    using Summaries = std::map<std::string, std::map<int, std::map<Key, std::int64_t>>>;
+    void work_out_areas();
+    OspfByRouter intra_area_routes() const;
+    std::map<std::string, std::set<int>> areas_of_routers() const;
+    std::string type_in(const std::string& router, int area) const;
+    static bool offers(const std::string& border, const Key& key, const Ospf& route,
+                       const Silent& silent);
+    Summaries summaries(const OspfByRouter& chosen,
+                        const std::map<std::string, std::set<int>>& areas, const Silent& silent,
+                        bool into_backbone) const;
+    std::map<Key, Ospf> summaries_taken(const std::string& router, int area,
+                                        const std::map<Key, Ospf>& own,
+                                        const Summaries& sent) const;
+    ByRouter ospf_routes(const Silent& silent) const;
+    Routes assemble(const std::string& router, const std::vector<const ByRouter*>& learned) const;
+    void add_static_routes(const std::string& router, Routes& table) const;
+    Silent silent_routers(const std::map<std::string, Routes>& tables) const;
 
     std::map<std::string, int> kinds_;
+    std::map<std::int64_t, std::string> device_numbers_;
     std::map<std::string, std::map<std::string, std::string>> settings_;  // key, device, value
+    std::set<std::string> nat_on_;
     std::vector<int> vlans_;
     std::vector<OracleInterface> interfaces_;
     std::vector<OracleSegment> segments_;
-    std::map<std::string, std::vector<std::tuple<std::string, std::string, std::string, int>>>
-        statics_;
+    std::map<std::string, std::vector<Static>> statics_;
     std::vector<OracleAcl> acls_;
     std::vector<OracleNat> nat_;
     std::vector<OraclePool> pools_;
+    std::map<char, std::map<std::size_t, std::vector<std::size_t>>> neighbours_;
+    // OSPF: per area, the shortest ways from each router to each other.
+    std::map<int, std::map<std::string, std::map<std::string, Reach>>> spf_;
     std::map<std::string, std::vector<OracleRoute>> tables_;
-    // Distance-vector results per protocol and network: each router's way.
-    struct Vector {
-        std::int64_t metric = 0, bandwidth = 0, delay = 0;
-        std::vector<OracleWay> ways;
-    };
-    std::map<char, std::map<std::pair<std::uint32_t, std::uint32_t>, std::map<std::string, Vector>>>
-        vectors_;
-    bool vectors_done_ = false;
-    std::map<std::string, std::map<std::pair<std::uint32_t, std::uint32_t>, OracleRoute>> ospf_;
-    bool ospf_done_ = false;
+    bool tables_done_ = false, settled_ = false;
 };
 
 }  // namespace vexlab::test

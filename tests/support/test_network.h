@@ -2,8 +2,8 @@
 // Small simulated networks for the reachability tests, written into the
 // working table set of an empty database: devices, interfaces with their
 // addresses and settings in all three routing views, cables, routing
-// protocols, OSPF areas, access lists, NAT, default gateways, and the LAN
-// tables derived from the cabling.
+// protocols, OSPF areas, access lists, NAT, default gateways, Frame Relay
+// maps, and the LAN tables derived from the cabling.
 
 #include <cstdint>
 #include <deque>
@@ -37,6 +37,14 @@ struct TestInterface {
     std::string encapsulation = "Not Set";  // "framerelay" for Frame Relay
     std::string bandwidth = "Not Set";      // kbit/s, as the bandwidth command sets it
     bool l2_frame = false, l2_isdn = false;
+    // The Frame Relay maps of a main interface ("frame-relay map ip A DLCI
+    // [broadcast]"), in the order typed.
+    struct FrameMap {
+        std::string address;
+        int dlci = 100;
+        bool broadcast = false;
+    };
+    std::vector<FrameMap> maps = {};
     // The cable: filled by TestNetwork::link.
     std::string far_device = "UA", far_interface = "UA";
 };
