@@ -226,7 +226,7 @@ std::optional<Forwarding::Place> Forwarding::from_router(const Packet& packet,
             return std::nullopt;
 
         const bool connected = route->source == RouteSource::Connected;
-        const std::string& wanted = connected ? p.target : first_hop(*route);
+        const std::string wanted = connected ? p.target : std::string(first_hop(*route));
         const LinkEnd* next = delivered_to(p, at, exit->iface->int_name, wanted, connected);
         if (!next) return std::nullopt;
         if (hops) {

@@ -373,8 +373,9 @@ std::string NetworkView::bandwidth(std::string_view device, std::string_view int
     return it == bandwidths_.end() ? std::string() : it->second;
 }
 
-std::vector<StaticRoute> NetworkView::static_routes(std::string_view router) const {
-    std::vector<StaticRoute> routes;
+const std::vector<StaticRoute>& NetworkView::static_routes(std::string_view router) const {
+    if (auto kept = static_routes_.find(router); kept != static_routes_.end()) return kept->second;
+    std::vector<StaticRoute>& routes = static_routes_[std::string(router)];
     const auto position = settings_column(router);
     if (!position) return routes;
     const auto value = [&](std::string_view key) -> std::string_view {

@@ -251,8 +251,9 @@ public:
     // "FastEthernet0/k_trunk_opmode", whatever the model calls the port).
     std::optional<std::string> setting(std::string_view key, std::string_view device) const;
     // The static routes a router holds, in the order they were configured;
-    // only routes whose three parts are addresses.
-    std::vector<StaticRoute> static_routes(std::string_view router) const;
+    // only routes whose three parts are addresses.  Read from the settings
+    // the first time they are asked for, then kept with the view.
+    const std::vector<StaticRoute>& static_routes(std::string_view router) const;
     // The static Frame Relay maps of a device's main interface, in stored
     // order; none for an interface without maps (a subinterface's own row is
     // no map of its main interface).
@@ -283,6 +284,7 @@ private:
     FoldedMap<std::vector<FrameMap>> frame_maps_;  // "device\ninterface"
     FoldedMap<const NatDevice*> nat_by_name_;
     FoldedMap<std::vector<NatEntryOf>> nat_entries_;
+    mutable FoldedMap<std::vector<StaticRoute>> static_routes_;
 };
 
 // Text of a value that the database would compare: Null reads as empty.

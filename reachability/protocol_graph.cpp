@@ -77,9 +77,7 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
         member.address = *address;
         // OSPF gives a loopback as the host route of its address.
         const bool host = ospf && interface_kind(iface.int_name) == InterfaceKind::Loopback;
-        member.mask_text = host ? std::string(kHostMask) : iface.mask;
-        member.network = network_key(iface.ip, member.mask_text);
-        member.network_text = network_text(iface.ip, member.mask_text).value_or("");
+        member.network = network_key(iface.ip, host ? std::string(kHostMask) : iface.mask);
         if (of_ospf) {
             member.area = of_ospf->iface->area;
             if (of_ospf->device->virtual_link) virtual_link_[member.router] = true;

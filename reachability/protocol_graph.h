@@ -65,7 +65,6 @@ struct Member {
     // The network it gives: its subnet, and under OSPF a loopback's own
     // address as a host route (mask 255.255.255.255).
     std::optional<NetworkKey> network;
-    std::string network_text, mask_text;
     Area area;         // OSPF
     int area_id = -1;  // OSPF: the area as a small number, the same for one area number
     // What a way pays to leave by the interface, or to end at its network.

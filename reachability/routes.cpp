@@ -37,20 +37,28 @@ constexpr Protocol kProtocols[] = {
 // A static route of distance 255 is never installed.
 constexpr int kUnusedDistance = 255;
 
+// A learned route to a network (number, mask) by one way.
+Route learned_route(const ProtocolGraph& graph, const NetworkKey& key, std::int64_t metric,
+                    const protocols::Way& way, bool inter_area) {
+    Route route;
+    route.source = graph.source();
+    route.network = key.first;
+    route.mask = key.second;
+    route.length = mask_length(key.second);
+    route.metric = metric;
+    route.next_hop = graph.member(way.first).address;
+    route.next_hop_text = graph.member(way.first).row->iface->ip;
+    route.interface = graph.member(way.departure).row->iface->int_name;
+    route.inter_area = inter_area;
+    return route;
+}
+
 // The routes a protocol's answer gives a router: one per way, the ways of
 // equal metric one after another.
 void add_routes(const ProtocolGraph& graph, const protocols::Learned& learned,
-                const std::string& network, const std::string& mask, std::vector<Route>& routes) {
-    for (const auto& way : learned.ways) {
-        Route route{graph.source(),
-                    network,
-                    mask,
-                    learned.metric,
-                    graph.member(way.first).row->iface->ip,
-                    graph.member(way.departure).row->iface->int_name};
-        route.inter_area = learned.inter_area;
-        routes.push_back(std::move(route));
-    }
+                const NetworkKey& key, std::vector<Route>& routes) {
+    for (const auto& way : learned.ways)
+        routes.push_back(learned_route(graph, key, learned.metric, way, learned.inter_area));
 }
 
 // Which source a table takes a network from, the one rule of administrative
@@ -196,10 +204,7 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
         // The default route an OSPF border router sends into a stub area.
         for (const auto& graph : graphs_->protocols)
             if (const auto found = graph.stub_default(router)) {
-                routes.push_back({graph.source(), "0.0.0.0", "0.0.0.0", found->metric,
-                                  graph.member(found->way.first).row->iface->ip,
-                                  graph.member(found->way.departure).row->iface->int_name});
-                routes.back().inter_area = true;
+                routes.push_back(learned_route(graph, key, found->metric, found->way, true));
                 break;
             }
         return routes;
@@ -216,8 +221,7 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
         const std::optional<protocols::Learned> learned =
             near && (*near)[p] ? (*near)[p]->at(key) : solution(p, key).at(router);
         if (learned) {
-            const Member& owner = graph.member(owners->second.front());
-            add_routes(graph, *learned, owner.network_text, owner.mask_text, routes);
+            add_routes(graph, *learned, key, routes);
             // The protocols come in the order of their distance.
             break;
         }
@@ -295,7 +299,7 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
         };
         // The default route a stub area's border routers send into it.
         for (int border : graph.stub_default_senders(index->second, area_id))
-            list.push_back({"0.0.0.0", name_of(border)});
+            list.push_back({0, name_of(border)});
         for (const auto& [key, owners] : graph.owners()) {
             const protocols::Solution& solved = solution(p, key);
             bool heard = false;
@@ -305,8 +309,7 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
             for (const auto& [border, into] : solved.summaries())
                 if (into == area_id) advertisers.push_back(name_of(border));
             std::sort(advertisers.begin(), advertisers.end());
-            for (auto& advertiser : advertisers)
-                list.push_back({graph.member(owners.front()).network_text, std::move(advertiser)});
+            for (auto& advertiser : advertisers) list.push_back({key.first, std::move(advertiser)});
         }
     }
     return list;
@@ -351,8 +354,8 @@ int administrative_distance(const Route& route) {
     return route.distance >= 0 ? route.distance : administrative_distance(route.source);
 }
 
-const std::string& first_hop(const Route& route) {
-    return route.source == RouteSource::Static ? route.gateway : route.next_hop;
+std::string_view first_hop(const Route& route) {
+    return route.source == RouteSource::Static ? route.gateway_text : route.next_hop_text;
 }
 
 namespace {
@@ -365,7 +368,7 @@ bool gives_connected_route(const NetworkView& view, const std::string& device,
     // Whether the interface carries traffic comes from the one rule every
     // listing prints and ping answers by: the cable, both ends' shutdowns
     // and the link layer.
-    return is_address(iface.ip) && network_text(iface.ip, iface.mask) &&
+    return is_address(iface.ip) && network_key(iface.ip, iface.mask) &&
            view.states.carries_traffic(device, iface.int_name);
 }
 
@@ -373,23 +376,17 @@ bool gives_connected_route(const NetworkView& view, const std::string& device,
 // interfaces in one subnet give two routes).
 std::vector<Route> connected_routes(const NetworkView& view, const std::string& router) {
     std::vector<Route> routes;
-    for (const auto* row : view.route.of_device(router))
-        if (gives_connected_route(view, row->dev_name(), *row->iface))
-            routes.push_back({RouteSource::Connected,
-                              *network_text(row->iface->ip, row->iface->mask),
-                              row->iface->mask,
-                              0,
-                              {},
-                              row->iface->int_name});
+    for (const auto* row : view.route.of_device(router)) {
+        if (!gives_connected_route(view, row->dev_name(), *row->iface)) continue;
+        const NetworkKey key = *network_key(row->iface->ip, row->iface->mask);
+        Route route;
+        route.network = key.first;
+        route.mask = key.second;
+        route.length = mask_length(key.second);
+        route.interface = row->iface->int_name;
+        routes.push_back(route);
+    }
     return routes;
-}
-
-// The mask as a number and the number of its leading one bits; nothing for
-// text that is no mask.
-std::optional<std::pair<std::uint32_t, int>> mask_bits(const std::string& mask) {
-    const auto number = parse_ipv4(mask);
-    if (!number) return std::nullopt;
-    return std::pair{*number, mask_length(*number)};
 }
 
 }  // namespace
@@ -402,22 +399,26 @@ RoutingTables::Device& RoutingTables::device(int router) {
     const std::string& name = g.names[static_cast<std::size_t>(router)];
     d.connected = connected_routes(view_, name);
     for (std::size_t i = 0; i < d.connected.size(); ++i)
-        if (const auto key = network_key(d.connected[i].network, d.connected[i].mask))
-            d.connected_at.try_emplace(*key, i);
+        d.connected_at.try_emplace(NetworkKey{d.connected[i].network, d.connected[i].mask}, i);
     for (const auto* row : view_.route.of_device(name))
         if (const auto address = parse_ipv4(row->iface->ip)) d.addresses.push_back(*address);
     for (const auto& route : view_.static_routes(name)) {
         const auto key = network_key(route.network, route.mask);
         const auto next_hop = parse_ipv4(route.next_hop);
-        const auto network = network_text(route.network, route.mask);
-        if (!key || !next_hop || !network) continue;
+        if (!key || !next_hop) continue;
         // One route per network, mask and next hop: the rows may hold the
         // same route twice, which the router keeps once (the first held).
         const bool held = std::any_of(d.statics.begin(), d.statics.end(), [&](const auto& c) {
             return c.key == *key && c.next_hop == *next_hop;
         });
         if (held) continue;
-        Route candidate{RouteSource::Static, *network, route.mask, 0, route.next_hop, {}};
+        Route candidate;
+        candidate.source = RouteSource::Static;
+        candidate.network = key->first;
+        candidate.mask = key->second;
+        candidate.length = mask_length(key->second);
+        candidate.next_hop = *next_hop;
+        candidate.next_hop_text = route.next_hop;
         candidate.distance = route.distance;
         d.statics.push_back({std::move(candidate), *key, *next_hop, false});
     }
@@ -480,22 +481,21 @@ bool RoutingTables::resolve(int router, std::size_t index) {
     Device& d = device(router);
     StaticCandidate& start = d.statics[index];
     std::vector<std::size_t> crossed = {index};
-    std::uint32_t next_hop = start.next_hop;
-    const std::string* gateway = &start.route.next_hop;
+    const Route* last = &start.route;  // the static route whose next hop is looked up
     while (true) {
-        const Found found = lookup(router, next_hop);
+        const Found found = lookup(router, last->next_hop);
         if (!found.route || found.key == start.key) return false;
         if (found.route->source != RouteSource::Static) {
+            const Route& by = found.route->source == RouteSource::Connected ? *last : *found.route;
             start.route.interface = found.route->interface;
-            start.route.gateway =
-                found.route->source == RouteSource::Connected ? *gateway : found.route->next_hop;
+            start.route.gateway = by.next_hop;
+            start.route.gateway_text = by.next_hop_text;
             return true;
         }
         if (std::find(crossed.begin(), crossed.end(), found.candidate) != crossed.end())
             return false;
         crossed.push_back(found.candidate);
-        next_hop = d.statics[found.candidate].next_hop;
-        gateway = &d.statics[found.candidate].route.next_hop;
+        last = &d.statics[found.candidate].route;
     }
 }
 
@@ -594,12 +594,9 @@ const std::vector<Route>& RoutingTables::table(const std::string& router) {
     // protocol.
     std::set<NetworkKey> taken;
     for (const auto& [key, at] : d.connected_at) taken.insert(key);
-    for (const auto& route : statics)
-        if (const auto key = network_key(route.network, route.mask)) taken.insert(*key);
-    for (const auto& route : learned(router)) {
-        const auto key = network_key(route.network, route.mask);
-        if (key && !taken.count(*key)) table.push_back(route);
-    }
+    for (const auto& route : statics) taken.insert(NetworkKey{route.network, route.mask});
+    for (const auto& route : learned(router))
+        if (!taken.count(NetworkKey{route.network, route.mask})) table.push_back(route);
     return tables_.emplace(router, std::move(table)).first->second;
 }
 
@@ -618,7 +615,7 @@ const Route* RoutingTables::route_for(const std::string& router, std::uint32_t a
             const Found found = select(number, key);
             if (found.route && found.route->source == RouteSource::Static) {
                 for (const auto& route : statics_of(router))
-                    if (network_key(route.network, route.mask) == key) routes.push_back(route);
+                    if (NetworkKey{route.network, route.mask} == key) routes.push_back(route);
             } else if (found.route) {
                 routes.push_back(*found.route);
             }
@@ -635,36 +632,20 @@ std::vector<Route> routing_table(const NetworkView& view, const std::string& rou
 }
 
 bool is_default_route(const Route& route) {
-    const auto network = parse_ipv4(route.network);
-    const auto mask = parse_ipv4(route.mask);
-    return route.source != RouteSource::Connected && network && mask && *network == 0 && *mask == 0;
+    return route.source != RouteSource::Connected && route.network == 0 && route.mask == 0;
 }
 
-std::vector<CompiledRoute> compile_routes(const std::vector<Route>& table) {
-    std::vector<CompiledRoute> routes;
-    for (const auto& route : table) {
-        const auto network = parse_ipv4(route.network);
-        const auto mask = mask_bits(route.mask);
-        if (network && mask)
-            routes.push_back({*network & mask->first, mask->first, mask->second, &route});
-    }
-    return routes;
-}
-
-const Route* route_for(const std::vector<CompiledRoute>& routes, std::uint32_t address) {
+const Route* route_for(const std::vector<Route>& table, std::uint32_t address) {
     const Route* best = nullptr;
-    int best_length = -1;
-    for (const auto& route : routes)
-        if (route.length > best_length && (address & route.mask) == route.network) {
-            best = route.route;
-            best_length = route.length;
-        }
+    for (const auto& route : table)
+        if ((!best || route.length > best->length) && (address & route.mask) == route.network)
+            best = &route;
     return best;
 }
 
 const Route* route_for(const std::vector<Route>& table, const std::string& address) {
     const auto number = parse_ipv4(address);
-    return number ? route_for(compile_routes(table), *number) : nullptr;
+    return number ? route_for(table, *number) : nullptr;
 }
 
 }  // namespace vexlab::reachability

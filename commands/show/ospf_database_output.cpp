@@ -109,7 +109,8 @@ void summary_section(const RoutingNetwork& network, std::string& text, const std
     };
     std::vector<Row> rows;
     for (const auto& summary : network.ospf_summaries(router, area))
-        rows.push_back({summary.network, network.router_id(summary.advertiser)});
+        rows.push_back(
+            {reachability::dotted(summary.network), network.router_id(summary.advertiser)});
     if (rows.empty()) return;
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         const auto key = [](const Row& row) {
