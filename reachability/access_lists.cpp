@@ -30,6 +30,17 @@ std::optional<bool> list_permits(const NetworkView& view, const db::Value& route
     return false;
 }
 
+bool admits_every_source(const NetworkView& view, const InterfaceRow& interface,
+                         Direction direction) {
+    const db::Value& applied =
+        direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
+    if (applied.is_null() || applied.to_text().empty()) return true;
+    const std::int64_t number = applied.to_int();
+    if (number == -1) return true;
+    // list_permits answers nothing for a list without entries on the router.
+    return !list_permits(view, interface.ref, number, "0.0.0.0").has_value();
+}
+
 bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
                  std::string_view packet_source_ip) {
     const db::Value& applied =

@@ -24,6 +24,12 @@ enum class Direction { Inbound, Outbound };
 bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
                  std::string_view packet_source_ip);
 
+// True when no list judges what passes the interface in that direction, so
+// that acl_permits lets every source through: none is applied, or the
+// applied list has no entries on the router that owns the interface.
+bool admits_every_source(const NetworkView& view, const InterfaceRow& interface,
+                         Direction direction);
+
 // List `number` of the router numbered `router` judged on a source: true or
 // false by its first entry that matches, false when every entry misses;
 // nothing when the router has no entry of that list.

@@ -51,8 +51,7 @@ const std::vector<Route>& Forwarding::table(const std::string& router) const {
     return tables_.table(router);
 }
 
-const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,
-                                                     const std::string& interface) const {
+LinkEnds Forwarding::reached_from(const std::string& device, const std::string& interface) const {
     return links().reached_from(device, interface);
 }
 

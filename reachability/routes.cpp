@@ -133,6 +133,9 @@ struct RoutingTables::Graphs {
     // The routers whose static routes were taken as not installed while
     // being settled, since the last answer that could be kept.
     std::vector<int> assumed;
+    // OSPF: the routers that may announce summaries (protocols::ProtocolGraph::
+    // may_announce).
+    std::vector<bool> announcers;
 };
 
 RoutingTables::RoutingTables(const NetworkView& view)
@@ -149,9 +152,13 @@ RoutingTables::RoutingTables(const NetworkView& view)
     for (const auto& protocol : kProtocols) {
         g.protocols.emplace_back(view, g.links, protocol.source, protocol.letter, protocol.view,
                                  g.routers, g.routers.size());
-        for (const auto& [key, owners] : g.protocols.back().owners()) keys.insert(key);
+        for (const auto& network : g.protocols.back().networks()) keys.insert(network.key);
     }
     for (const auto& key : keys) g.by_mask[key.second].insert(key.first);
+    g.announcers.assign(g.names.size(), false);
+    for (const auto& graph : g.protocols)
+        for (std::size_t r = 0; r < g.names.size(); ++r)
+            if (graph.may_announce(static_cast<int>(r))) g.announcers[r] = true;
     for (const auto& row : view.route.rows())
         if (const auto key = network_key(row.iface->ip, row.iface->mask);
             key && is_address(row.iface->ip) && view.carries_traffic(row)) {
@@ -188,7 +195,7 @@ std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::stri
         for (int own : graph.of_router(index->second)) {
             const auto& member = graph.member(own);
             if (!text::iequals(member.row->iface->int_name, interface)) continue;
-            for (int far : member.neighbours) {
+            for (int far : graph.neighbours_in_order(own)) {
                 const JoinedView::Row& row = *graph.member(far).row;
                 list.push_back({row.dev_name(), row.iface->ip});
             }
@@ -211,15 +218,16 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
     }
     for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
         const ProtocolGraph& graph = graphs_->protocols[p];
-        const auto owners = graph.owners().find(key);
-        if (owners == graph.owners().end()) continue;
-        // A router never learns a network of its own by the protocol that
-        // enrols it.
-        if (std::any_of(owners->second.begin(), owners->second.end(),
+        const auto* network = graph.network(key);
+        // A router learns nothing by a protocol it does not run, and never
+        // learns a network of its own by the protocol that enrols it.
+        if (!network || graph.of_router(router).empty() ||
+            std::any_of(network->owners.begin(), network->owners.end(),
                         [&](int owner) { return graph.member(owner).router == router; }))
             continue;
+        const auto* from = near ? (*near)[p].get() : nullptr;
         const std::optional<protocols::Learned> learned =
-            near && (*near)[p] ? (*near)[p]->at(key) : solution(p, key).at(router);
+            from && from->answers(key) ? from->at(key) : solution(p, key).at(router);
         if (learned) {
             add_routes(graph, *learned, key, routes);
             // The protocols come in the order of their distance.
@@ -243,7 +251,7 @@ const std::vector<Route>& RoutingTables::learned_at(int router, const NetworkKey
     return g.learned_at.emplace(std::pair{router, key}, std::move(routes)).first->second;
 }
 
-const protocols::Solution& RoutingTables::solution(std::size_t protocol, const NetworkKey& key) {
+protocols::Solution& RoutingTables::solution(std::size_t protocol, const NetworkKey& key) {
     Graphs& g = *graphs_;
     if (auto it = g.solved.find({protocol, key}); it != g.solved.end()) return *it->second;
     const std::size_t mark = g.assumed.size();
@@ -258,32 +266,66 @@ const protocols::Solution& RoutingTables::solution(std::size_t protocol, const N
 
 protocols::Silent RoutingTables::silent_for(std::size_t protocol, const NetworkKey& key) {
     Graphs& g = *graphs_;
-    const int distance = administrative_distance(g.protocols[protocol].source());
+    const ProtocolGraph& graph = g.protocols[protocol];
+    const int distance = administrative_distance(graph.source());
     protocols::Silent silent;
+    // Under OSPF silence keeps a border router from announcing the network
+    // into its other areas, and nothing else: only such routers are asked.
+    const auto counts = [&](int router) {
+        return graph.source() != RouteSource::Ospf || graph.may_announce(router);
+    };
     const auto mark = [&](int router) {
         if (silent.empty()) silent.assign(g.names.size(), false);
         silent[static_cast<std::size_t>(router)] = true;
     };
+    if (graph.source() == RouteSource::Ospf &&
+        std::none_of(g.announcers.begin(), g.announcers.end(), [](bool a) { return a; }))
+        return silent;
     // A connected network the protocol does not enrol (the owners offer
     // theirs whatever this says).
     if (auto it = g.connected_routers.find(key); it != g.connected_routers.end())
         for (int router : it->second) mark(router);
     if (auto it = g.static_routers.find(key); it != g.static_routers.end())
         for (int router : it->second)
-            if (routes_by_static(router, key, distance)) mark(router);
+            if (counts(router) && routes_by_static(router, key, distance)) mark(router);
     // The protocols of lower distance come first.
     for (std::size_t lower = 0; lower < protocol; ++lower) {
-        if (!g.protocols[lower].owners().count(key)) continue;
-        const protocols::Solution& solved = solution(lower, key);
+        if (!g.protocols[lower].network(key)) continue;
+        protocols::Solution& solved = solution(lower, key);
         for (std::size_t r = 0; r < g.names.size(); ++r)
-            if (solved.learns(static_cast<int>(r))) mark(static_cast<int>(r));
+            if (counts(static_cast<int>(r)) && solved.learns(static_cast<int>(r)))
+                mark(static_cast<int>(r));
     }
     return silent;
+}
+
+std::vector<bool> RoutingTables::quiet(std::size_t protocol) const {
+    const Graphs& g = *graphs_;
+    const ProtocolGraph& graph = g.protocols[protocol];
+    std::vector<bool> quiet;
+    for (const auto& network : graph.networks()) {
+        // A static route to it, a connected interface the protocol does not
+        // enrol or a protocol of lower distance may keep a router from
+        // offering it on.
+        bool is_quiet = !g.static_routers.count(network.key);
+        for (std::size_t lower = 0; lower < protocol && is_quiet; ++lower)
+            is_quiet = !g.protocols[lower].network(network.key);
+        if (auto it = g.connected_routers.find(network.key);
+            is_quiet && it != g.connected_routers.end())
+            for (int router : it->second)
+                is_quiet = is_quiet && std::any_of(network.owners.begin(), network.owners.end(),
+                                                   [&](int owner) {
+                                                       return graph.member(owner).router == router;
+                                                   });
+        quiet.push_back(is_quiet);
+    }
+    return quiet;
 }
 
 std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std::string& router,
                                                                       const std::string& area) {
     std::vector<OspfSummary> list;
+    const Graphs& g = *graphs_;
     auto index = graphs_->routers.find(router);
     if (index == graphs_->routers.end()) return list;
     for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
@@ -300,8 +342,12 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
         // The default route a stub area's border routers send into it.
         for (int border : graph.stub_default_senders(index->second, area_id))
             list.push_back({0, name_of(border)});
-        for (const auto& [key, owners] : graph.owners()) {
-            const protocols::Solution& solved = solution(p, key);
+        // Only a router with interfaces in two areas announces summaries.
+        if (std::none_of(g.announcers.begin(), g.announcers.end(), [](bool a) { return a; }))
+            continue;
+        for (const auto& network : graph.networks()) {
+            const NetworkKey& key = network.key;
+            protocols::Solution& solved = solution(p, key);
             bool heard = false;
             for (int m : own) heard = heard || solved.heard(m);
             if (!heard) continue;
@@ -325,10 +371,19 @@ const std::vector<Route>& RoutingTables::learned(const std::string& router) {
         for (const auto number : numbers) keys.insert(NetworkKey{number, mask});
     keys.insert(NetworkKey{0, 0});
     // Where a protocol can answer for the router's every network at once,
-    // it does.
+    // from one search out of the router, it does.
     RouterSolutions near;
-    for (const auto& graph : graphs_->protocols)
-        near.push_back(protocols::solve_ospf_from(graph, index->second));
+    for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
+        const ProtocolGraph& graph = graphs_->protocols[p];
+        if (graph.of_router(index->second).empty())
+            near.emplace_back();
+        else if (graph.source() == RouteSource::Ospf)
+            near.push_back(protocols::solve_ospf_from(graph, index->second));
+        else if (graph.source() == RouteSource::Rip)
+            near.push_back(protocols::solve_rip_from(graph, index->second, quiet(p)));
+        else
+            near.push_back(protocols::solve_eigrp_from(graph, index->second, quiet(p)));
+    }
     for (const auto& key : keys)
         for (auto& route : learned_of(index->second, key, &near)) list.push_back(std::move(route));
     return graphs_->learned.emplace(router, std::move(list)).first->second;

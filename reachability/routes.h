@@ -179,12 +179,15 @@ private:
     // The answer of the protocol graphs_->protocols[protocol] for one network
     // (number, mask) for every router: worked out the first time it is asked
     // for, then kept.
-    const protocols::Solution& solution(std::size_t protocol,
-                                        const std::pair<std::uint32_t, std::uint32_t>& key);
+    protocols::Solution& solution(std::size_t protocol,
+                                  const std::pair<std::uint32_t, std::uint32_t>& key);
     // The routers that do not offer a network by a protocol: their tables
     // route it by another source.
     std::vector<bool> silent_for(std::size_t protocol,
                                  const std::pair<std::uint32_t, std::uint32_t>& key);
+    // The networks of a protocol (by their index in its graph) that no
+    // router but their owners could keep to itself.
+    std::vector<bool> quiet(std::size_t protocol) const;
     // What the router learns of one network (number, mask), each
     // protocol's answer kept for the other routers; `near` holds, per
     // protocol, an answer for all of the router's networks where there is one.
