@@ -212,20 +212,29 @@ private:
     bool done_ = false;
 };
 
-// One router's ways inside its areas to every network, from one search out
-// of it: a network's cost is the cost to its cheapest owner plus the
-// owner's interface there.  In a network of one area that is every answer;
-// elsewhere a network the router reaches in none of its areas needs the
-// summaries (the search for that network answers).
+// One router's ways to every network, from one search out of it: inside
+// its areas a network's cost is the cost to its cheapest owner plus the
+// owner's interface there; a network it reaches inside none of its areas
+// comes through the summaries announced into them (OspfSummaries).  In a
+// network of one area the first is every answer; where a virtual link
+// joins an area to the backbone, the search for each network answers the
+// second.
 class OspfFromRouter : public RouterSolution {
 public:
-    OspfFromRouter(const ProtocolGraph& graph, int router)
-        : graph_(graph), from_(search_from(graph, router, Weight::Cost)) {}
+    OspfFromRouter(const ProtocolGraph& graph, int router, OspfSummaries* summaries)
+        : graph_(graph),
+          router_(router),
+          summaries_(summaries),
+          from_(search_from(graph, router, Weight::Cost)) {}
 
     bool answers(const NetworkKey& key) const override {
-        return graph_.area_count() == 1 || inside(key).has_value();
+        return graph_.area_count() == 1 || summaries_ || inside(key).has_value();
     }
-    std::optional<Learned> at(const NetworkKey& key) const override { return inside(key); }
+    std::optional<Learned> at(const NetworkKey& key) const override {
+        if (auto learned = inside(key)) return learned;
+        if (!summaries_) return std::nullopt;
+        return summaries_->inter(from_, router_, graph_.network_index(key));
+    }
 
 private:
     std::optional<Learned> inside(const NetworkKey& key) const {
@@ -246,14 +255,17 @@ private:
     }
 
     const ProtocolGraph& graph_;
+    int router_;
+    OspfSummaries* summaries_;
     FromRouter from_;
 };
 
 }  // namespace
 
-std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router) {
+std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router,
+                                                OspfSummaries* summaries) {
     if (graph.source() != RouteSource::Ospf) return nullptr;
-    return std::make_unique<OspfFromRouter>(graph, router);
+    return std::make_unique<OspfFromRouter>(graph, router, summaries);
 }
 
 std::unique_ptr<Solution> solve_ospf(const ProtocolGraph& graph, const NetworkKey& key,

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -318,13 +319,15 @@ public:
 // The cheapest way out of one router to every node, with the first hops of
 // the ways of that cost: a router's members leave at their weight (OSPF
 // its cost, EIGRP its delay, RIP one hop), and a LAN is entered at the
-// weight of the member that enters it and left for nothing.
+// weight of the member that enters it and left for nothing.  The LANs
+// follow the nodes.
 struct FromRouter {
     std::vector<std::int64_t> cost;  // per node; kNone where none
-    std::vector<Ways> ways;          // per node
+    std::vector<Ways> ways;          // per node; none without `with_ways`
 };
 enum class Weight { Cost, Delay, Hop };
-FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight);
+FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight,
+                       bool with_ways = true);
 
 // The answers of one router for every network, from one search out of it:
 // OSPF inside its areas (in a network of one area, every network), RIP and
@@ -332,7 +335,56 @@ FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight);
 // one no router but its owners could keep to itself, so that every router
 // offers it on (and under EIGRP, where every member that hears a neighbour
 // has one bandwidth and every owner offers the network alike).
-std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router);
+// OSPF in a network of several areas: the Summary Net Link States of each
+// border router (a router with interfaces in two areas, one of them the
+// backbone), into each of its areas, worked out once for every network from
+// one search out of each border router.  A border router announces a
+// network at the cost of its own route: one inside an area, from any of its
+// areas into the others the area rule joins; otherwise the backbone's, from
+// the summaries of the other border routers there, into its other areas;
+// never one it keeps to itself (`silent`).  Not where a virtual link joins
+// an area to the backbone: the search for each network answers there.
+class OspfSummaries {
+public:
+    using Silence = std::function<bool(int router, const NetworkKey& key)>;
+    OspfSummaries(const ProtocolGraph& graph, Silence silent);
+    ~OspfSummaries();
+    OspfSummaries(const OspfSummaries&) = delete;
+    OspfSummaries& operator=(const OspfSummaries&) = delete;
+
+    bool answers() const { return answers_; }
+    // A router's cheapest ways to a network (by its index) through the
+    // summaries announced into its areas (a border router's: into the
+    // backbone), from its search `from`; nothing without any.
+    std::optional<Learned> inter(const FromRouter& from, int router, int network);
+    // Whether a router hears of a network within the area of one of its
+    // nodes: inside the area, or by a summary announced into it.
+    bool heard(const FromRouter& from, int node, int network);
+    // The border routers that announce a network into an area (a small
+    // area number, as Member::area_id), in router order.
+    std::vector<int> advertisers(int area, int network);
+
+private:
+    struct Border;
+    Border& border(int index);
+    void prepare();
+    void settle_inside(Border& border);
+    void settle_across(Border& border);
+    int node_in(int router, int area) const;
+
+    const ProtocolGraph& graph_;
+    Silence silent_;
+    bool answers_ = false;
+    bool prepared_ = false;
+    std::vector<std::unique_ptr<Border>> borders_;
+    std::vector<std::vector<int>> in_area_;  // per area: its border routers (by index)
+    int backbone_ = -1;                      // the backbone's area number
+};
+
+// `summaries` answers for other areas' networks in a network of several
+// areas (none: the search for each network answers).
+std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router,
+                                                OspfSummaries* summaries);
 std::unique_ptr<RouterSolution> solve_rip_from(const ProtocolGraph& graph, int router,
                                                std::vector<bool> quiet);
 std::unique_ptr<RouterSolution> solve_eigrp_from(const ProtocolGraph& graph, int router,

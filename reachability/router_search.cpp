@@ -28,10 +28,11 @@ std::int64_t weight_of(const Member& member, Weight weight) {
 
 }  // namespace
 
-FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight) {
+FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight, bool with_ways) {
     const std::size_t nodes = graph.node_count();
     const std::size_t states = nodes + graph.lan_count();
-    FromRouter from{std::vector<std::int64_t>(states, kNone), std::vector<Ways>(states)};
+    FromRouter from{std::vector<std::int64_t>(states, kNone),
+                    std::vector<Ways>(with_ways ? states : 0)};
     std::vector<bool> done(states, false);
     // The cost, then LANs (0) before routers (1): a LAN reached at a cost
     // hands its ways on to its routers at that same cost, before they go on.
@@ -42,12 +43,13 @@ FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight) {
         if (kept != kNone && kept < cost) return;
         if (kept == kNone || cost < kept) {
             kept = cost;
-            from.ways[state] = ways;
+            if (with_ways) from.ways[state] = ways;
             queue.push({cost, state < nodes ? 1 : 0, state});
-        } else {
+        } else if (with_ways) {
             from.ways[state].add(ways);
         }
     };
+    const Ways none;
     for (int node : graph.nodes_of(router)) {
         from.cost[static_cast<std::size_t>(node)] = 0;
         queue.push({0, 1, static_cast<std::size_t>(node)});
@@ -57,9 +59,10 @@ FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight) {
         queue.pop();
         if (done[state] || cost != from.cost[state]) continue;
         done[state] = true;
+        const Ways& ways = with_ways ? from.ways[state] : none;
         if (kind == 0) {
             for (int far : graph.lan(static_cast<int>(state - nodes)))
-                relax(static_cast<std::size_t>(graph.member(far).node), cost, from.ways[state]);
+                relax(static_cast<std::size_t>(graph.member(far).node), cost, ways);
             continue;
         }
         // The router's own members are each way's first hop.
@@ -75,7 +78,6 @@ FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight) {
                 });
                 continue;
             }
-            const Ways ways = from.ways[state];
             for (int far : m.neighbours)
                 relax(static_cast<std::size_t>(graph.member(far).node), next, ways);
             if (m.lan >= 0) relax(nodes + static_cast<std::size_t>(m.lan), next, ways);

@@ -134,8 +134,15 @@ struct RoutingTables::Graphs {
     // being settled, since the last answer that could be kept.
     std::vector<int> assumed;
     // OSPF: the routers that may announce summaries (protocols::ProtocolGraph::
-    // may_announce).
+    // may_announce), and the summaries of a network of several areas, worked
+    // out when first asked for.
     std::vector<bool> announcers;
+    std::unique_ptr<protocols::OspfSummaries> summaries;
+    // Per router: 1 where it might keep an OSPF network to itself (it has a
+    // connected network OSPF does not enrol there, a static route, or
+    // interfaces in a protocol of lower distance), 0 where it cannot, -1
+    // until asked.
+    std::vector<signed char> may_keep;
 };
 
 RoutingTables::RoutingTables(const NetworkView& view)
@@ -156,6 +163,7 @@ RoutingTables::RoutingTables(const NetworkView& view)
     }
     for (const auto& key : keys) g.by_mask[key.second].insert(key.first);
     g.announcers.assign(g.names.size(), false);
+    g.may_keep.assign(g.names.size(), -1);
     for (const auto& graph : g.protocols)
         for (std::size_t r = 0; r < g.names.size(); ++r)
             if (graph.may_announce(static_cast<int>(r))) g.announcers[r] = true;
@@ -299,6 +307,47 @@ protocols::Silent RoutingTables::silent_for(std::size_t protocol, const NetworkK
     return silent;
 }
 
+protocols::OspfSummaries* RoutingTables::summaries(std::size_t protocol) {
+    Graphs& g = *graphs_;
+    if (!g.summaries)
+        g.summaries = std::make_unique<protocols::OspfSummaries>(
+            g.protocols[protocol], [this, protocol](int router, const NetworkKey& key) {
+                return silent_at(protocol, router, key);
+            });
+    return g.summaries->answers() ? g.summaries.get() : nullptr;
+}
+
+// One router's part of silent_for.
+bool RoutingTables::silent_at(std::size_t protocol, int router, const NetworkKey& key) {
+    Graphs& g = *graphs_;
+    const ProtocolGraph& graph = g.protocols[protocol];
+    auto& may_keep = g.may_keep[static_cast<std::size_t>(router)];
+    if (may_keep < 0) {
+        may_keep = !view_.static_routes(g.names[static_cast<std::size_t>(router)]).empty();
+        for (std::size_t lower = 0; lower < protocol; ++lower)
+            may_keep = may_keep || !g.protocols[lower].of_router(router).empty();
+        for (const auto& [owned, at] : device(router).connected_at) {
+            const auto* network = graph.network(owned);
+            may_keep = may_keep || !network ||
+                       std::none_of(network->owners.begin(), network->owners.end(),
+                                    [&](int m) { return graph.member(m).router == router; });
+        }
+    }
+    if (may_keep == 0) return false;
+    const auto holds = [&](const std::map<NetworkKey, std::vector<int>>& routers) {
+        auto it = routers.find(key);
+        return it != routers.end() &&
+               std::find(it->second.begin(), it->second.end(), router) != it->second.end();
+    };
+    if (holds(g.connected_routers)) return true;
+    if (holds(g.static_routers) &&
+        routes_by_static(router, key, administrative_distance(graph.source())))
+        return true;
+    for (std::size_t lower = 0; lower < protocol; ++lower)
+        if (g.protocols[lower].network(key) && solution(lower, key).learns(router)) return true;
+    return false;
+}
+
 std::vector<bool> RoutingTables::quiet(std::size_t protocol) const {
     const Graphs& g = *graphs_;
     const ProtocolGraph& graph = g.protocols[protocol];
@@ -345,17 +394,32 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
         // Only a router with interfaces in two areas announces summaries.
         if (std::none_of(g.announcers.begin(), g.announcers.end(), [](bool a) { return a; }))
             continue;
+        const auto add = [&](const NetworkKey& key, std::vector<std::string> advertisers) {
+            std::sort(advertisers.begin(), advertisers.end());
+            for (auto& advertiser : advertisers) list.push_back({key.first, std::move(advertiser)});
+        };
+        if (protocols::OspfSummaries* summaries = this->summaries(p)) {
+            const auto from =
+                protocols::search_from(graph, index->second, protocols::Weight::Cost, false);
+            const int node = graph.member(own.front()).node;
+            for (std::size_t x = 0; x < graph.networks().size(); ++x) {
+                if (!summaries->heard(from, node, static_cast<int>(x))) continue;
+                std::vector<std::string> advertisers;
+                for (int border : summaries->advertisers(area_id, static_cast<int>(x)))
+                    advertisers.push_back(name_of(border));
+                add(graph.networks()[x].key, std::move(advertisers));
+            }
+            continue;
+        }
         for (const auto& network : graph.networks()) {
-            const NetworkKey& key = network.key;
-            protocols::Solution& solved = solution(p, key);
+            protocols::Solution& solved = solution(p, network.key);
             bool heard = false;
             for (int m : own) heard = heard || solved.heard(m);
             if (!heard) continue;
             std::vector<std::string> advertisers;
             for (const auto& [border, into] : solved.summaries())
                 if (into == area_id) advertisers.push_back(name_of(border));
-            std::sort(advertisers.begin(), advertisers.end());
-            for (auto& advertiser : advertisers) list.push_back({key.first, std::move(advertiser)});
+            add(network.key, std::move(advertisers));
         }
     }
     return list;
@@ -378,7 +442,7 @@ const std::vector<Route>& RoutingTables::learned(const std::string& router) {
         if (graph.of_router(index->second).empty())
             near.emplace_back();
         else if (graph.source() == RouteSource::Ospf)
-            near.push_back(protocols::solve_ospf_from(graph, index->second));
+            near.push_back(protocols::solve_ospf_from(graph, index->second, summaries(p)));
         else if (graph.source() == RouteSource::Rip)
             near.push_back(protocols::solve_rip_from(graph, index->second, quiet(p)));
         else

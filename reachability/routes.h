@@ -55,6 +55,7 @@
 namespace vexlab::reachability {
 
 namespace protocols {
+class OspfSummaries;
 class RouterSolution;
 class Solution;
 }  // namespace protocols
@@ -188,6 +189,12 @@ private:
     // The networks of a protocol (by their index in its graph) that no
     // router but their owners could keep to itself.
     std::vector<bool> quiet(std::size_t protocol) const;
+    // OSPF: whether one router keeps a network to itself, as silent_for
+    // answers for it; the summaries of a network of several areas (none
+    // where they do not answer).
+    bool silent_at(std::size_t protocol, int router,
+                   const std::pair<std::uint32_t, std::uint32_t>& key);
+    protocols::OspfSummaries* summaries(std::size_t protocol);
     // What the router learns of one network (number, mask), each
     // protocol's answer kept for the other routers; `near` holds, per
     // protocol, an answer for all of the router's networks where there is one.
