@@ -51,6 +51,7 @@ struct Area {
     std::string number;
     std::string type;
     bool to_backbone = false;
+    bool numbered = false;  // the row's area number cell holds a value
 };
 
 struct InterfaceRow {
@@ -194,6 +195,9 @@ public:
 
     std::vector<DeviceRow> rout_dev;
     std::vector<DeviceRow> ospf_dev;
+    // The routing view's rows whole; of the OSPF and EIGRP views only what
+    // the routing tables read of them: the device number, the interface
+    // name and address, the protocol letter and under OSPF the area.
     InterfaceTable route_ip, ospf_ip, eigrp_ip;
     JoinedView route;  // rout_dev with route_ip
     JoinedView ospf;   // ospf_dev with ospf_ip
@@ -277,8 +281,10 @@ private:
 
     std::vector<bool> route_up_;  // carries_traffic of each row of `route`, in order
     FoldedMap<int> kinds_;
-    FoldedMap<std::string> encapsulations_;
-    FoldedMap<std::string> bandwidths_;
+    struct Details {
+        std::string encapsulation, bandwidth;
+    };
+    FoldedMap<Details> details_;  // "device\ninterface"
     FoldedMap<SettingsRow> settings_;
     FoldedMap<std::size_t> device_column_of_;      // the first of device_positions() of a name
     FoldedMap<std::vector<FrameMap>> frame_maps_;  // "device\ninterface"
