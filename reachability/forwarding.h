@@ -24,10 +24,10 @@
 // A traceroute is one probe's walk: each address it shows answers the
 // console as a ping of that address would.  Such a ping goes the trace's way
 // for as long as the routers send it that way, so only what its own target
-// decides is worked out there; the answer's way back from the router holding
-// the address is walked once, and where it joins a way back already walked
-// with nothing on the rest of it judging the source (no access list, no
-// NAT), it ends as that one did.
+// decides is worked out there.  The answers' ways back all lead to the
+// console: where one reaches a router as an earlier one did, it goes on as
+// that one went, up to the next router whose access list or NAT reads the
+// source, or to where that one ended.
 
 #include <cstdint>
 #include <optional>
