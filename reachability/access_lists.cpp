@@ -30,14 +30,18 @@ std::optional<bool> list_permits(const NetworkView& view, const db::Value& route
     return false;
 }
 
-bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
-                 std::string_view packet_source_ip) {
+bool list_applied(const InterfaceRow& interface, Direction direction) {
     const db::Value& applied =
         direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
-    if (applied.is_null() || applied.to_text().empty()) return true;
-    const std::int64_t number = applied.to_int();
-    if (number == -1) return true;
-    return list_permits(view, interface.ref, number, packet_source_ip).value_or(true);
+    return !applied.is_null() && !applied.to_text().empty() && applied.to_int() != -1;
+}
+
+bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
+                 std::string_view packet_source_ip) {
+    if (!list_applied(interface, direction)) return true;
+    const db::Value& applied =
+        direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
+    return list_permits(view, interface.ref, applied.to_int(), packet_source_ip).value_or(true);
 }
 
 }  // namespace vexlab::reachability
