@@ -20,6 +20,14 @@
 // wherever it crosses from an inside to an outside interface of a
 // translating router and back, for every probe alike; an answer translated
 // on its way out comes from another address and does not answer the probe.
+//
+// A traceroute is one probe's walk: each address it shows answers the
+// console as a ping of that address would.  Such a ping goes the trace's way
+// for as long as the routers send it that way, so only what its own target
+// decides is worked out there.  The answers' ways back all lead to the
+// console: where one reaches a router as an earlier one did, it goes on as
+// that one went, up to the next router whose access list or NAT reads the
+// source, or to where that one ended.
 
 #include <cstdint>
 #include <optional>
@@ -54,6 +62,13 @@ struct Forwarded {
     std::string device;
 };
 
+// What a traceroute finds: the probe, and for each address its hops show,
+// whether it answers the console.
+struct Traced {
+    Forwarded forwarded;
+    std::vector<bool> answered;  // one for each of forwarded.hops
+};
+
 // The forwarding over one reading of the network: the segments, links and
 // routing tables, worked out once (by RoutingTables) and kept for every
 // probe while the reading is kept (network_model.h).
@@ -67,6 +82,12 @@ public:
     // `target`.
     Forwarded probe(const std::string& console, const std::string& target) const;
 
+    // A traceroute typed on `console` for `target`: its probe, and for each
+    // address the probe's hops show whether a ping of it from the console is
+    // answered.  A probe that got lost shows at most `lost_hops` addresses.
+    Traced trace(const std::string& console, const std::string& target,
+                 std::size_t lost_hops) const;
+
     // The router's routing table, worked out the first time it is asked for.
     const std::vector<Route>& table(const std::string& router) const;
     // The routing tables the forwarding follows.
@@ -79,6 +100,10 @@ public:
 private:
     struct Packet;
     struct Place;
+    struct Step;
+    struct Walk;
+    struct Turn;
+    struct WaysBack;
     enum class Kind { Router, Host, None };
 
     Kind kind_of(const std::string& device) const;
@@ -86,11 +111,16 @@ private:
     std::vector<LinkEnd> host_interfaces(const std::string& device) const;
     std::string gateway_of(const std::string& device) const;
     bool owns(const std::string& device, const std::string& address) const;
-    std::optional<Place> carry(const Packet& packet, const std::string& origin,
-                               std::vector<std::string>* hops, bool& local) const;
+    Forwarded probe(const std::string& console, const std::string& target, Walk& out) const;
+    std::optional<Place> answered(const std::string& console, const std::string& target, Walk& out,
+                                  Walk& back) const;
+    std::optional<Place> carry(const Packet& packet, const std::string& origin, Walk& walk) const;
     std::optional<Place> from_router(const Packet& packet, const std::string& router,
-                                     const LinkEnd* arrival, std::vector<std::string>* hops,
-                                     bool& local, int ttl) const;
+                                     const LinkEnd* arrival, Walk& walk, int ttl) const;
+    std::optional<Place> back_from(const Packet& packet, const std::string& router,
+                                   const LinkEnd* arrival, Walk& walk, int ttl) const;
+    Turn turn_at(Packet& p, const std::string& at, const LinkEnd* in, bool first, Walk& walk) const;
+    std::optional<Turn> turn_as_traced(const Step& step, Packet& p, bool first, Walk& walk) const;
     const LinkEnd* delivered_to(const Packet& packet, const std::string& router,
                                 const std::string& interface, const std::string& wanted,
                                 bool connected) const;

@@ -1,7 +1,5 @@
 #include "reachability/probes.h"
 
-#include <map>
-
 #include "platform/text.h"
 #include "reachability/ipv4.h"
 
@@ -17,23 +15,15 @@ std::string typed_target(const std::string& command_line) {
     return words.size() > 1 ? words[1] : std::string();
 }
 
-// The hops of a trace that answered: each address a ping from the console
-// reaches, since a hop's answer comes back to the console as a ping's does.
-// A trace that got lost shows the routers it went through up to the hop
-// limit.
-std::vector<std::string> answering_hops(const Forwarding& forwarding, const ConsoleAt& console,
-                                        const Forwarded& forwarded) {
-    std::vector<std::string> hops = forwarded.hops;
-    if (!forwarded.reached && hops.size() > 2 * kTraceHopLimit) hops.resize(2 * kTraceHopLimit);
-    std::map<std::string, bool> answers;
+// The hops of a trace that answered the console (forwarding.h): a hop
+// answers as a ping of its address from the console would.  A trace that
+// got lost shows the routers it went through up to the hop limit.
+Forwarded answering_hops(Traced traced) {
     std::vector<std::string> answered;
-    for (const auto& hop : hops) {
-        auto it = answers.find(hop);
-        if (it == answers.end())
-            it = answers.emplace(hop, forwarding.probe(console.device, hop).reached).first;
-        if (it->second) answered.push_back(hop);
-    }
-    return answered;
+    for (std::size_t i = 0; i < traced.forwarded.hops.size(); ++i)
+        if (traced.answered[i]) answered.push_back(traced.forwarded.hops[i]);
+    traced.forwarded.hops = std::move(answered);
+    return std::move(traced.forwarded);
 }
 
 }  // namespace
@@ -77,8 +67,8 @@ std::optional<Trace> trace(const Forwarding& forwarding, const ConsoleAt& consol
                            const ProbeTarget& target) {
     std::optional<Trace> first;
     for (const auto& address : target.addresses) {
-        Trace tried{address, forwarding.probe(console.device, address)};
-        tried.forwarded.hops = answering_hops(forwarding, console, tried.forwarded);
+        Trace tried{address,
+                    answering_hops(forwarding.trace(console.device, address, 2 * kTraceHopLimit))};
         if (tried.forwarded.reached) return tried;
         if (!first) first = std::move(tried);
     }

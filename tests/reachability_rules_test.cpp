@@ -807,6 +807,53 @@ TEST_F(NetworkTest, AFailedTraceListsTheHopsThatAnswered) {
               "\r\nTrying 10.8.0.1\r\n% Destination unreachable; gateway or host down");
 }
 
+// Each hop answers by its own way back: R2 takes in from R3 nothing from
+// 10.3.0.0/24, so the answers of R3's and R4's addresses on the link
+// between them stop at R2, while R3's answer from the link to R2 and the
+// loopback's answer get back along the same routers.
+TEST_F(NetworkTest, EachHopOfATraceAnswersFromItsOwnAddress) {
+    chain(4);
+    runs(net.iface("R4", "Loopback0", "10.6.0.1", "255.255.255.0"), "r");
+    net.find("R2", "Serial0").in_acl = 2;
+    net.acl(2, "R2", "10.3.0.0", "0.0.0.255", true);
+    net.acl(2, "R2", "any", "", false);
+    write();
+    EXPECT_EQ(command("traceroute 10.6.0.1"),
+              reply("10.1.0.1") + "\r\n" + reply("10.1.0.2") + "\r\n" + reply("10.2.0.1") + "\r\n" +
+                  reply("10.2.0.2") + "\r\n" + reply("10.6.0.1") + "\r\n");
+}
+
+// R1 - R2 - R3 in a row by static routes, and R1 - R3 directly.  R1's trace
+// to R3's loopback goes by R2, but R1 sends to the link between R2 and R3 by R3,
+// from its own address on that direct link: R2's address there answers only
+// once R2 has a way back to that address, as R1's ping of it does.
+TEST_F(NetworkTest, AHopAnswersThePingThatLeavesByItsOwnWay) {
+    for (const char* name : {"R1", "R2", "R3"}) net.router(name);
+    net.iface("R1", "Serial0", "10.12.0.1", "255.255.255.0");
+    net.iface("R2", "Serial1", "10.12.0.2", "255.255.255.0");
+    net.iface("R2", "Serial0", "10.23.0.2", "255.255.255.0");
+    net.iface("R3", "Serial1", "10.23.0.3", "255.255.255.0");
+    net.iface("R1", "Serial1", "10.13.0.1", "255.255.255.0");
+    net.iface("R3", "Serial0", "10.13.0.3", "255.255.255.0");
+    net.iface("R3", "Loopback0", "172.16.3.1", "255.255.255.0");
+    net.link("R1", "Serial0", "R2", "Serial1");
+    net.link("R2", "Serial0", "R3", "Serial1");
+    net.link("R1", "Serial1", "R3", "Serial0");
+    net.device("R1").routes = {{"172.16.3.0", "255.255.255.0", "10.12.0.2"},
+                               {"10.23.0.0", "255.255.255.0", "10.13.0.3"}};
+    net.device("R2").routes = {{"172.16.3.0", "255.255.255.0", "10.23.0.3"}};
+    net.device("R3").routes = {{"10.12.0.0", "255.255.255.0", "10.23.0.2"}};
+    write();
+    EXPECT_EQ(command("traceroute 172.16.3.1"), reply("10.12.0.1") + "\r\n" + reply("10.12.0.2") +
+                                                    "\r\n" + reply("10.23.0.3") + "\r\n" +
+                                                    reply("172.16.3.1") + "\r\n");
+    net.device("R2").routes.push_back({"10.13.0.0", "255.255.255.0", "10.23.0.3"});
+    write();
+    EXPECT_EQ(command("traceroute 172.16.3.1"),
+              reply("10.12.0.1") + "\r\n" + reply("10.12.0.2") + "\r\n" + reply("10.23.0.2") +
+                  "\r\n" + reply("10.23.0.3") + "\r\n" + reply("172.16.3.1") + "\r\n");
+}
+
 // A LAN on R1: R1's Ethernet0 - switch S1 - PC P1, and R1 - R2 over serial.
 class LanTest : public NetworkTest {
 protected:

@@ -16,9 +16,11 @@
 // and the switched sites also of 500 and 1,000 routers (a chain that long
 // would pass the probes' hop limit):
 //
-//   chain:  N1 - N2 - ... - Nn, ping from N1 to the far end of Nn
+//   chain:  N1 - N2 - ... - Nn, ping and traceroute from N1 to the far end
+//           of Nn
 //   grid:   routers in rows and columns, each linked to its right and lower
-//           neighbour, ping from one corner to the opposite one
+//           neighbour, ping and traceroute from one corner to the opposite
+//           one
 //   stages: N0 = N1 = ... = Nn, two parallel links per stage with different
 //           metrics (2^n loop-free paths), traceroute to the far end
 //   switched: sites of ten routers on switched LANs (two VLANs over a trunk
@@ -202,10 +204,22 @@ void BM_PingChain(benchmark::State& state) {
 }
 BENCHMARK(BM_PingChain)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
+void BM_TracerouteChain(benchmark::State& state) {
+    Console& console = chain(static_cast<int>(state.range(0)));
+    run(state, console, traceroute_line(console));
+}
+BENCHMARK(BM_TracerouteChain)->Arg(10)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
 void BM_PingGrid(benchmark::State& state) {
     run(state, grid(static_cast<int>(state.range(0))), "ping");
 }
 BENCHMARK(BM_PingGrid)->Apply(up_to_a_thousand);
+
+void BM_TracerouteGrid(benchmark::State& state) {
+    Console& console = grid(static_cast<int>(state.range(0)));
+    run(state, console, traceroute_line(console));
+}
+BENCHMARK(BM_TracerouteGrid)->Apply(up_to_a_thousand);
 
 void BM_TracerouteStages(benchmark::State& state) {
     run(state, stages(static_cast<int>(state.range(0))), "traceroute");
