@@ -275,10 +275,12 @@ bool DatabaseSession::open_once(const std::string& path) {
         // command commits; a write-ahead log keeps that from syncing the
         // whole file each time, and NORMAL keeps the file whole across
         // crashes.  The scratch tables a statement sorts in live in
-        // memory, not in files.
+        // memory, not in files.  The page cache (up to 32 MB, taken only as
+        // pages are read) holds a large network's tables whole, so that
+        // reading them again after a change does not go back to the file.
         execute_script(
             "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
-            "PRAGMA temp_store = MEMORY");
+            "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -32768");
     } catch (const DbError& error) {
         const bool in_use = locked_by_another(db_);
         close();

@@ -36,6 +36,15 @@ bool list_applied(const InterfaceRow& interface, Direction direction) {
     return !applied.is_null() && !applied.to_text().empty() && applied.to_int() != -1;
 }
 
+bool admits_every_source(const NetworkView& view, const InterfaceRow& interface,
+                         Direction direction) {
+    if (!list_applied(interface, direction)) return true;
+    const db::Value& applied =
+        direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
+    // list_permits answers nothing for a list without entries on the router.
+    return !list_permits(view, interface.ref, applied.to_int(), "0.0.0.0").has_value();
+}
+
 bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
                  std::string_view packet_source_ip) {
     if (!list_applied(interface, direction)) return true;

@@ -24,6 +24,12 @@ enum class Direction { Inbound, Outbound };
 bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
                  std::string_view packet_source_ip);
 
+// True when no list judges what passes the interface in that direction, so
+// that acl_permits lets every source through: none is applied, or the
+// applied list has no entries on the router that owns the interface.
+bool admits_every_source(const NetworkView& view, const InterfaceRow& interface,
+                         Direction direction);
+
 // The interface row applies a list in that direction: every packet crossing
 // it that way is judged on its source.
 bool list_applied(const InterfaceRow& interface, Direction direction);

@@ -6,7 +6,14 @@
 // bandwidth and adds the delay of its own interface towards it, and keeps
 // the offer of least composite metric.  Since every link adds delay, a
 // router's choice rests only on neighbours whose own metric is lower, and
-// the routers settle in the order of their metrics.
+// the routers settle in the order of their metrics: a router's ways are
+// known once it is settled.
+//
+// Where every interface that hears a neighbour has one bandwidth, the
+// lowest bandwidth of a way is set by its first link (the owner's offer
+// against that bandwidth) and the rest only adds delay: every owner that
+// offers the network alike makes the metric a sum, and one search out of
+// a router finds its ways to every such network.
 
 #include <queue>
 
@@ -28,101 +35,175 @@ Offer onward(const Offer& offered, const Member& by) {
     return next;
 }
 
-// What the routers hold of one network: each one's own offer (metric -1:
-// no route), whether it has the network, and the silent routers.
-struct Offers {
-    std::vector<Offer> offer;
-    std::vector<bool> owner;
-    Silent silent;
+// An owner's offer of its network: that of the first of its members there
+// of least metric, one offer per owning router.
+template <class Each>
+void each_owner_offer(const ProtocolGraph& graph, const NetworkKey& key, Each each) {
+    const auto* network = graph.network(key);
+    if (!network) return;
+    std::vector<std::pair<int, Offer>> offers;  // (router, offer)
+    for (int index : network->owners) {
+        const Member& own = graph.member(index);
+        const Offer connected{own.eigrp.bandwidth, own.eigrp.delay,
+                              eigrp_metric(own.eigrp.bandwidth, own.eigrp.delay)};
+        auto kept = std::find_if(offers.begin(), offers.end(),
+                                 [&](const auto& o) { return o.first == own.router; });
+        if (kept == offers.end())
+            offers.emplace_back(own.router, connected);
+        else if (connected.metric < kept->second.metric)
+            kept->second = connected;
+    }
+    for (const auto& [router, offer] : offers) each(router, offer);
+}
 
+// The routers' offers of one network, settled from its owners out in the
+// order of their metrics, only as far as the routers asked about need.
+class EigrpSearch : public Solution {
+public:
+    EigrpSearch(const ProtocolGraph& graph, const NetworkKey& key, const Silent& silent)
+        : graph_(graph),
+          silent_(silent),
+          offer_(graph.router_count()),
+          owner_(graph.router_count(), false),
+          settled_(graph.router_count(), false) {
+        each_owner_offer(graph, key, [&](int router, const Offer& offer) {
+            offer_[static_cast<std::size_t>(router)] = offer;
+            owner_[static_cast<std::size_t>(router)] = true;
+            queue_.push({offer.metric, router});
+        });
+    }
+
+    std::optional<Learned> at(int router) override {
+        if (!learns(router)) return std::nullopt;
+        return ways(router);
+    }
+    bool learns(int router) override {
+        const auto at = static_cast<std::size_t>(router);
+        while (!settled_[at] && !queue_.empty()) step();
+        return !owner_[at] && offer_[at].metric >= 0;
+    }
+
+private:
     // What a router offers its neighbours: its way, where it has the network
     // or routes it by EIGRP.
     const Offer* offered(int router) const {
         const auto at = static_cast<std::size_t>(router);
-        if (offer[at].metric < 0 || (!owner[at] && is_silent(silent, router))) return nullptr;
-        return &offer[at];
-    }
-};
-
-class EigrpSolution : public Solution {
-public:
-    EigrpSolution(const ProtocolGraph& graph, Offers offers)
-        : graph_(graph), offers_(std::move(offers)) {}
-
-    std::optional<Learned> at(int router) const override {
-        if (!learns(router)) return std::nullopt;
-        return ways(graph_, offers_, router);
-    }
-    bool learns(int router) const override {
-        const auto at = static_cast<std::size_t>(router);
-        return !offers_.owner[at] && offers_.offer[at].metric >= 0;
+        if (offer_[at].metric < 0 || (!owner_[at] && is_silent(silent_, router))) return nullptr;
+        return &offer_[at];
     }
 
     // The ways of least metric over what the neighbours offer.
-    static std::optional<Learned> ways(const ProtocolGraph& graph, const Offers& offers,
-                                       int router) {
-        return graph.best_ways(
-            router, [&](const Member& own, int first) -> std::optional<std::int64_t> {
-                const Offer* offered = offers.offered(graph.member(first).router);
-                if (!offered) return std::nullopt;
-                return onward(*offered, own).metric;
+    std::optional<Learned> ways(int router) const {
+        return graph_.best_ways(router,
+                                [&](const Member& own, int first) -> std::optional<std::int64_t> {
+                                    const Offer* offer = offered(graph_.member(first).router);
+                                    if (!offer) return std::nullopt;
+                                    return onward(*offer, own).metric;
+                                });
+    }
+
+    void step() {
+        const auto [metric, router] = queue_.top();
+        queue_.pop();
+        const auto at = static_cast<std::size_t>(router);
+        if (settled_[at] || offer_[at].metric != metric) return;
+        settled_[at] = true;
+        if (!owner_[at]) {
+            // The router's own way: the first of its ways of least metric.
+            const Way used = ways(router)->ways.front();
+            offer_[at] = onward(offer_[static_cast<std::size_t>(graph_.member(used.first).router)],
+                                graph_.member(used.departure));
+        }
+        const Offer* offer = offered(router);
+        if (!offer) return;
+        for (int own : graph_.of_router(router))
+            graph_.each_listener(own, [&](int far) {
+                const Member& next = graph_.member(far);
+                const auto there = static_cast<std::size_t>(next.router);
+                if (settled_[there] || owner_[there]) return;
+                const Offer candidate = onward(*offer, next);
+                Offer& kept = offer_[there];
+                if (kept.metric >= 0 && kept.metric <= candidate.metric) return;
+                kept = candidate;
+                queue_.push({candidate.metric, next.router});
             });
     }
 
-private:
     const ProtocolGraph& graph_;
-    Offers offers_;
+    Silent silent_;
+    std::vector<Offer> offer_;
+    std::vector<bool> owner_;
+    std::vector<bool> settled_;
+    using Entry = std::pair<std::int64_t, int>;  // the metric, the router
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
+};
+
+// One router's ways to every network whose metric is a sum, from one search
+// out of it by the delays of the interfaces it leaves by.
+class EigrpFromRouter : public RouterSolution {
+public:
+    EigrpFromRouter(const ProtocolGraph& graph, int router, std::vector<bool> quiet,
+                    std::int64_t bandwidth)
+        : graph_(graph),
+          quiet_(std::move(quiet)),
+          bandwidth_(bandwidth),
+          from_(search_from(graph, router, Weight::Delay)) {}
+
+    bool answers(const NetworkKey& key) const override {
+        const int index = graph_.network_index(key);
+        return index >= 0 && quiet_[static_cast<std::size_t>(index)] && start(key).has_value();
+    }
+
+    std::optional<Learned> at(const NetworkKey& key) const override {
+        const std::optional<Offer> first = start(key);
+        std::int64_t best = kNone;
+        Ways ways;
+        each_owner_offer(graph_, key, [&](int router, const Offer&) {
+            const auto node = static_cast<std::size_t>(graph_.nodes_of(router).front());
+            const std::int64_t delay = from_.cost[node];
+            if (delay == kNone || (best != kNone && delay > best)) return;
+            if (best == kNone || delay < best) ways = Ways();
+            best = delay;
+            ways.add(from_.ways[node]);
+        });
+        if (best == kNone || best == 0) return std::nullopt;
+        return Learned{eigrp_metric(first->bandwidth, first->delay + best), false, ways.list()};
+    }
+
+private:
+    // What every owner's offer becomes over the first link, where all are
+    // alike; nothing where they differ.
+    std::optional<Offer> start(const NetworkKey& key) const {
+        std::optional<Offer> first;
+        bool alike = true;
+        each_owner_offer(graph_, key, [&](int, const Offer& offer) {
+            const Offer over{std::min(offer.bandwidth, bandwidth_), offer.delay, 0};
+            if (first && (first->bandwidth != over.bandwidth || first->delay != over.delay))
+                alike = false;
+            first = over;
+        });
+        if (!alike) return std::nullopt;
+        return first;
+    }
+
+    const ProtocolGraph& graph_;
+    std::vector<bool> quiet_;
+    std::int64_t bandwidth_;
+    FromRouter from_;
 };
 
 }  // namespace
 
 std::unique_ptr<Solution> solve_eigrp(const ProtocolGraph& graph, const NetworkKey& key,
                                       const Silent& silent) {
-    Offers offers{std::vector<Offer>(graph.router_count()),
-                  std::vector<bool>(graph.router_count(), false), silent};
-    std::vector<bool> settled(graph.router_count(), false);
-    using Entry = std::pair<std::int64_t, int>;  // the metric, the router
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-    if (auto owners = graph.owners().find(key); owners != graph.owners().end())
-        for (int index : owners->second) {
-            const Member& own = graph.member(index);
-            const Offer connected{own.eigrp.bandwidth, own.eigrp.delay,
-                                  eigrp_metric(own.eigrp.bandwidth, own.eigrp.delay)};
-            Offer& kept = offers.offer[static_cast<std::size_t>(own.router)];
-            offers.owner[static_cast<std::size_t>(own.router)] = true;
-            if (kept.metric >= 0 && kept.metric <= connected.metric) continue;
-            kept = connected;
-            queue.push({connected.metric, own.router});
-        }
-    while (!queue.empty()) {
-        const auto [metric, router] = queue.top();
-        queue.pop();
-        const auto at = static_cast<std::size_t>(router);
-        if (settled[at] || offers.offer[at].metric != metric) continue;
-        settled[at] = true;
-        if (!offers.owner[at]) {
-            // The router's own way: the first of its ways of least metric.
-            const auto learned = EigrpSolution::ways(graph, offers, router);
-            const Way& used = learned->ways.front();
-            offers.offer[at] =
-                onward(offers.offer[static_cast<std::size_t>(graph.member(used.first).router)],
-                       graph.member(used.departure));
-        }
-        const Offer* offered = offers.offered(router);
-        if (!offered) continue;
-        for (int own : graph.of_router(router))
-            for (int far : graph.member(own).listeners) {
-                const Member& next = graph.member(far);
-                const auto there = static_cast<std::size_t>(next.router);
-                if (settled[there] || offers.owner[there]) continue;
-                const Offer candidate = onward(*offered, next);
-                Offer& kept = offers.offer[there];
-                if (kept.metric >= 0 && kept.metric <= candidate.metric) continue;
-                kept = candidate;
-                queue.push({candidate.metric, next.router});
-            }
-    }
-    return std::make_unique<EigrpSolution>(graph, std::move(offers));
+    return std::make_unique<EigrpSearch>(graph, key, silent);
+}
+
+std::unique_ptr<RouterSolution> solve_eigrp_from(const ProtocolGraph& graph, int router,
+                                                 std::vector<bool> quiet) {
+    const auto bandwidth = graph.uniform_bandwidth();
+    if (graph.source() != RouteSource::Eigrp || !bandwidth) return nullptr;
+    return std::make_unique<EigrpFromRouter>(graph, router, std::move(quiet), *bandwidth);
 }
 
 }  // namespace vexlab::reachability::protocols

@@ -160,8 +160,7 @@ const std::vector<Route>& Forwarding::table(const std::string& router) const {
     return tables_.table(router);
 }
 
-const std::vector<LinkEnd>& Forwarding::reached_from(const std::string& device,
-                                                     const std::string& interface) const {
+LinkEnds Forwarding::reached_from(const std::string& device, const std::string& interface) const {
     return links().reached_from(device, interface);
 }
 
@@ -277,7 +276,7 @@ std::optional<Forwarding::Place> Forwarding::carry(const Packet& packet, const s
 const LinkEnd* Forwarding::delivered_to(const Packet& packet, const std::string& router,
                                         const std::string& interface, const std::string& wanted,
                                         bool connected) const {
-    const auto& ends = reached_from(router, interface);
+    const LinkEnds ends = reached_from(router, interface);
     for (const auto& end : ends)
         if (end.addressed && end.ip == wanted) return &end;
     if (!connected || !links().sends_to(router, interface, wanted)) return nullptr;
@@ -425,7 +424,7 @@ Forwarding::Turn Forwarding::turn_at(Packet& p, const std::string& at, const Lin
     }
 
     const bool connected = route->source == RouteSource::Connected;
-    const std::string& wanted = connected ? p.target : first_hop(*route);
+    const std::string wanted = connected ? p.target : std::string(first_hop(*route));
     const LinkEnd* next = delivered_to(p, at, exit->iface->int_name, wanted, connected);
     if (!next) return turn;
     if (walk.hops) {

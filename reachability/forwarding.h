@@ -95,8 +95,7 @@ public:
 
     // The ends a packet sent out of a device's interface reaches directly
     // (`interface` empty: a switch's management interface).
-    const std::vector<LinkEnd>& reached_from(const std::string& device,
-                                             const std::string& interface) const;
+    LinkEnds reached_from(const std::string& device, const std::string& interface) const;
 
 private:
     struct Packet;

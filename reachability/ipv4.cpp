@@ -6,8 +6,12 @@ std::optional<std::string> network_text(std::string_view address, std::string_vi
     const auto a = parse_ipv4(address);
     const auto m = parse_ipv4(mask);
     if (!a || !m) return std::nullopt;
+    return dotted(*a & *m);
+}
+
+std::string dotted(std::uint32_t address) {
     std::string text;
-    for (const std::uint32_t part : platform::dotted_parts(*a & *m)) {
+    for (const std::uint32_t part : platform::dotted_parts(address)) {
         if (!text.empty()) text += '.';
         text += std::to_string(part);
     }

@@ -22,6 +22,9 @@ using platform::parse_ipv4;
 // is no dotted address (platform/dotted_address.h).
 std::optional<std::string> network_text(std::string_view address, std::string_view mask);
 
+// An address number written as four decimal parts ("10.1.2.0").
+std::string dotted(std::uint32_t address);
+
 // Two addresses share a LAN when each one's network under its own mask is the
 // same text.
 bool same_lan(std::string_view address_a, std::string_view mask_a, std::string_view address_b,

@@ -16,11 +16,6 @@ std::string key_of(std::string_view device, std::string_view interface) {
     return key;
 }
 
-const std::vector<LinkEnd>& no_ends() {
-    static const std::vector<LinkEnd> none;
-    return none;
-}
-
 // The static maps that decide what a router's interface reaches: those of a
 // Frame Relay interface; none elsewhere.
 const std::vector<FrameMap>& maps_of(const NetworkView& view, const JoinedView::Row& row) {
@@ -42,7 +37,7 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
     // Segments first: an interface on a switched segment reaches its other
     // members.
     for (const auto& segment : segments.all()) {
-        std::vector<LinkEnd> ends;
+        std::vector<LinkEnd>& ends = links.lists_.emplace_back();
         for (const auto& member : segment.members) {
             LinkEnd end{member.device, member.interface, member.ip, member.mask, nullptr};
             if (!member.interface.empty()) {
@@ -56,11 +51,13 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
             }
             ends.push_back(std::move(end));
         }
-        for (const auto& from : ends) {
-            auto& reached = links.reached_[key_of(from.device, from.interface)];
-            for (const auto& to : ends)
-                if (&to != &from) reached.push_back(to);
-        }
+    }
+    links.segment_count_ = links.lists_.size();
+    for (std::size_t s = 0; s < links.segment_count_; ++s) {
+        const auto& ends = links.lists_[s];
+        for (std::size_t i = 0; i < ends.size(); ++i)
+            links.at_.try_emplace(key_of(ends[i].device, ends[i].interface),
+                                  At{s, &ends[i], static_cast<int>(i)});
     }
 
     // Cables and circuits: the far end the interface's row records.
@@ -68,8 +65,8 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
         if (!carries(row)) continue;
         const auto& maps = maps_of(view, row);
         if (!maps.empty()) links.maps_.emplace(&row, &maps);
-        const std::string key = key_of(row.dev_name(), row.iface->int_name);
-        if (links.reached_.count(key)) continue;
+        std::string key = key_of(row.dev_name(), row.iface->int_name);
+        if (links.at_.count(key)) continue;
         auto far = by_name.find(key_of(row.iface->next_hop_devname, row.iface->next_hop_intname));
         if (far == by_name.end() || !carries(*far->second)) continue;
         const auto& iface = *far->second->iface;
@@ -80,9 +77,20 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
                                 return m.address == *address;
                             });
         }
-        links.reached_[key].push_back(std::move(end));
+        links.at_.emplace(std::move(key), At{links.lists_.size(), nullptr, 0});
+        links.lists_.push_back({std::move(end)});
     }
     return links;
+}
+
+Links::Place Links::place_of(const JoinedView::Row& row) const {
+    auto it = at_.find(key_of(row.dev_name(), row.iface->int_name));
+    if (it == at_.end() || it->second.list >= segment_count_) return {};
+    return {static_cast<int>(it->second.list), it->second.position};
+}
+
+bool Links::carries_all_updates(const JoinedView::Row& from) const {
+    return maps_.find(&from) == maps_.end();
 }
 
 bool Links::carries_updates(const JoinedView::Row& from, std::uint32_t to) const {
@@ -107,10 +115,10 @@ bool Links::carries_traffic(const JoinedView::Row& row) const {
     return view_ && is_hop(row.iface->ip) && view_->carries_traffic(row);
 }
 
-const std::vector<LinkEnd>& Links::reached_from(std::string_view device,
-                                                std::string_view interface) const {
-    auto it = reached_.find(key_of(device, interface));
-    return it == reached_.end() ? no_ends() : it->second;
+LinkEnds Links::reached_from(std::string_view device, std::string_view interface) const {
+    auto it = at_.find(key_of(device, interface));
+    if (it == at_.end()) return {};
+    return {lists_[it->second.list], it->second.own};
 }
 
 }  // namespace vexlab::reachability

@@ -15,7 +15,9 @@
 // delivers to an address on a link directly.  The links are worked out once
 // per command from the network view.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +43,52 @@ struct LinkEnd {
     bool addressed = true;
 };
 
+// The ends one interface reaches: the other ends of its switched segment
+// (one list the segment's members share, so that a LAN of k interfaces
+// keeps k ends, not k times k), or the far end of its cable.
+class LinkEnds {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = LinkEnd;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const LinkEnd*;
+        using reference = const LinkEnd&;
+        iterator(const LinkEnd* at, const LinkEnd* own) : at_(at), own_(own) { skip(); }
+        reference operator*() const { return *at_; }
+        pointer operator->() const { return at_; }
+        iterator& operator++() {
+            ++at_;
+            skip();
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+    private:
+        void skip() {
+            if (own_ && at_ == own_) ++at_;
+        }
+        const LinkEnd* at_;
+        const LinkEnd* own_;
+    };
+
+    LinkEnds() = default;
+    // The ends of `all` but the one at `own` (none: every end).
+    LinkEnds(const std::vector<LinkEnd>& all, const LinkEnd* own) : all_(&all), own_(own) {}
+    iterator begin() const {
+        return all_ ? iterator(all_->data(), own_) : iterator(nullptr, nullptr);
+    }
+    iterator end() const {
+        return all_ ? iterator(all_->data() + all_->size(), nullptr) : iterator(nullptr, nullptr);
+    }
+    bool empty() const { return begin() == end(); }
+
+private:
+    const std::vector<LinkEnd>* all_ = nullptr;
+    const LinkEnd* own_ = nullptr;
+};
+
 class Links {
 public:
     Links() = default;
@@ -59,14 +107,28 @@ public:
     // A Frame Relay interface lists its circuit's far end even where its
     // maps do not name it (`addressed` false): the far end's own updates
     // may still come in over it.
-    const std::vector<LinkEnd>& reached_from(std::string_view device,
-                                             std::string_view interface) const;
+    LinkEnds reached_from(std::string_view device, std::string_view interface) const;
+
+    // The switched segments, each as the ends of its interfaces that carry
+    // traffic (every one of them reaching every other), and the segment an
+    // interface (a route view row) is on with its place among the segment's
+    // ends; a segment of -1 for an interface on none.
+    std::size_t segment_count() const { return segment_count_; }
+    const std::vector<LinkEnd>& segment_ends(std::size_t segment) const { return lists_[segment]; }
+    struct Place {
+        int segment = -1;
+        int position = 0;
+    };
+    Place place_of(const JoinedView::Row& row) const;
 
     // Whether the routing protocols' updates and hellos sent out of a
     // router's interface (a route view row) reach the address `to` on its
     // link: over a map with `broadcast` that names it, on a Frame Relay
     // interface with maps; always elsewhere.
     bool carries_updates(const JoinedView::Row& from, std::uint32_t to) const;
+    // Whether they reach every address on its link: the interface has no
+    // maps.
+    bool carries_all_updates(const JoinedView::Row& from) const;
 
     // Whether a packet for `address` sent out of a device's interface gets
     // onto its link: always, except from a Frame Relay interface with maps,
@@ -77,7 +139,16 @@ public:
 
 private:
     const NetworkView* view_ = nullptr;
-    FoldedMap<std::vector<LinkEnd>> reached_;  // "device\ninterface"
+    // The segments' ends first, then a list of its far end for each cabled
+    // interface.
+    std::vector<std::vector<LinkEnd>> lists_;
+    std::size_t segment_count_ = 0;
+    struct At {
+        std::size_t list = 0;
+        const LinkEnd* own = nullptr;  // the interface's own end in a segment's list
+        int position = 0;
+    };
+    FoldedMap<At> at_;  // "device\ninterface"
     // The maps of each Frame Relay interface that has some.
     std::unordered_map<const JoinedView::Row*, const std::vector<FrameMap>*> maps_;
 };

@@ -84,13 +84,18 @@ std::string number_key(const db::Value& value) {
     return value.is_null() ? std::string() : value.to_text();
 }
 
+// An interface table in stored order: every column the reachability
+// commands read, or (`whole` false) only the device number, the interface
+// name and address, the protocol letter and, with `with_areas`, the area.
 InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& table,
-                               bool with_areas) {
+                               bool with_areas, bool whole) {
     InterfaceTable result;
     std::string columns =
-        "ref, int_name, ip, mask, next_hop_devname, next_hop_intname, next_hopip, next_hopmask, "
-        "metric, int_status, nw_protocol, l2_frame, l2_isdn, in_acl_num, out_acl_num, "
-        "nat_inside_int, nat_outside_int";
+        whole ? "ref, int_name, ip, nw_protocol, mask, next_hop_devname, next_hop_intname, "
+                "next_hopip, next_hopmask, metric, int_status, l2_frame, l2_isdn, in_acl_num, "
+                "out_acl_num, nat_inside_int, nat_outside_int"
+              : "ref, int_name, ip, nw_protocol";
+    const int areas = whole ? 17 : 4;
     if (with_areas) columns += ", int_area_num, int_area_type, con_to_backbone";
     result.rows.reserve(static_cast<std::size_t>(
         session.scalar("SELECT count(*) FROM " + db::quote_identifier(table)).to_int()));
@@ -101,23 +106,25 @@ InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& 
             row.ref = set.field(0);
             row.int_name = set.text(1);
             row.ip = set.text(2);
-            row.mask = set.text(3);
-            row.next_hop_devname = set.text(4);
-            row.next_hop_intname = set.text(5);
-            row.next_hopip = set.text(6);
-            row.next_hopmask = set.text(7);
-            row.metric = set.field(8).to_int();
-            row.int_status = set.field(9).to_bool();
-            row.nw_protocol = set.text(10);
-            row.l2_frame = set.field(11).to_bool();
-            row.l2_isdn = set.field(12).to_bool();
-            row.in_acl_num = set.field(13);
-            row.out_acl_num = set.field(14);
-            row.nat_inside_int = set.field(15).to_int();
-            row.nat_outside_int = set.field(16).to_int();
-            if (with_areas) {
-                row.area = {true, set.text(17), set.text(18), set.field(19).to_bool()};
+            row.nw_protocol = set.text(3);
+            if (whole) {
+                row.mask = set.text(4);
+                row.next_hop_devname = set.text(5);
+                row.next_hop_intname = set.text(6);
+                row.next_hopip = set.text(7);
+                row.next_hopmask = set.text(8);
+                row.metric = set.field(9).to_int();
+                row.int_status = set.field(10).to_bool();
+                row.l2_frame = set.field(11).to_bool();
+                row.l2_isdn = set.field(12).to_bool();
+                row.in_acl_num = set.field(13);
+                row.out_acl_num = set.field(14);
+                row.nat_inside_int = set.field(15).to_int();
+                row.nat_outside_int = set.field(16).to_int();
             }
+            if (with_areas)
+                row.area = {true, set.text(areas), set.text(areas + 1),
+                            set.field(areas + 2).to_bool(), !set.field(areas).is_null()};
         });
     result.index();
     return result;
@@ -229,9 +236,9 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.is_working_set = tables.routervariables_table == "routervariables";
     view.rout_dev = read_devices(session, tables.rout_dev_table, false);
     view.ospf_dev = read_devices(session, tables.ospf_dev_table, true);
-    view.route_ip = read_interfaces(session, tables.route_ip_table, false);
-    view.ospf_ip = read_interfaces(session, tables.ospf_ip_table, true);
-    view.eigrp_ip = read_interfaces(session, tables.eigrp_ip_table, false);
+    view.route_ip = read_interfaces(session, tables.route_ip_table, false, true);
+    view.ospf_ip = read_interfaces(session, tables.ospf_ip_table, true, false);
+    view.eigrp_ip = read_interfaces(session, tables.eigrp_ip_table, false, false);
     view.route = JoinedView(view.rout_dev, view.route_ip);
     view.ospf = JoinedView(view.ospf_dev, view.ospf_ip);
     view.read_device_details(session);
@@ -265,26 +272,35 @@ void NetworkView::read_frame_maps(db::DatabaseSession& session,
 }
 
 void NetworkView::read_device_details(db::DatabaseSession& session) {
-    {
-        db::Recordset set =
-            session.open_recordset("SELECT \"index\", Device_Name FROM " +
-                                   db::quote_identifier("device") + " ORDER BY rowid");
-        for (; !set.eof(); set.move_next())
-            if (!set.field(0).is_null())
-                kinds_.emplace(set.text(1), static_cast<int>(set.field(0).to_int()));
-    }
-    db::Recordset set = session.open_recordset(
-        "SELECT int_device.dev_name, int_det.int_name, int_det.encap_short, int_det.bandwidth "
-        "FROM " +
-        db::quote_identifier("int_device") + " AS int_device INNER JOIN " +
-        db::quote_identifier("int_det") +
-        " AS int_det ON int_device.\"index\" = int_det.ref "
-        "ORDER BY int_det.rowid, int_device.rowid");
-    for (; !set.eof(); set.move_next()) {
-        const std::string key = set.text(0) + '\n' + set.text(1);
-        encapsulations_.emplace(key, set.text(2));
-        bandwidths_.emplace(key, set.text(3));
-    }
+    session.for_each_row("SELECT \"index\", Device_Name FROM " + db::quote_identifier("device") +
+                             " ORDER BY rowid",
+                         [&](const db::RowReader& set) {
+                             const db::Value kind = set.field(0);
+                             if (!kind.is_null())
+                                 kinds_.emplace(set.text(1), static_cast<int>(kind.to_int()));
+                         });
+    // int_det's rows joined to int_device's by number, in the order of
+    // int_det's rows and then int_device's: the first row of a device's
+    // interface answers.
+    std::unordered_map<std::string, std::vector<std::string>> names;  // by device number
+    session.for_each_row(
+        "SELECT \"index\", dev_name FROM " + db::quote_identifier("int_device") + " ORDER BY rowid",
+        [&](const db::RowReader& set) {
+            const db::Value number = set.field(0);
+            if (!number.is_null()) names[number_key(number)].push_back(set.text(1));
+        });
+    session.for_each_row("SELECT ref, int_name, encap_short, bandwidth FROM " +
+                             db::quote_identifier("int_det") + " ORDER BY rowid",
+                         [&](const db::RowReader& set) {
+                             const db::Value ref = set.field(0);
+                             if (ref.is_null()) return;
+                             auto devices = names.find(number_key(ref));
+                             if (devices == names.end()) return;
+                             const std::string interface = set.text(1);
+                             for (const auto& device : devices->second)
+                                 details_.try_emplace(device + '\n' + interface,
+                                                      Details{set.text(2), set.text(3)});
+                         });
 }
 
 void NetworkView::read_nat(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
@@ -363,18 +379,19 @@ std::optional<int> NetworkView::device_kind(std::string_view device) const {
 
 std::optional<std::string> NetworkView::encapsulation(std::string_view device,
                                                       std::string_view interface) const {
-    auto it = encapsulations_.find(std::string(device) + '\n' + std::string(interface));
-    if (it == encapsulations_.end()) return std::nullopt;
-    return it->second;
+    auto it = details_.find(std::string(device) + '\n' + std::string(interface));
+    if (it == details_.end()) return std::nullopt;
+    return it->second.encapsulation;
 }
 
 std::string NetworkView::bandwidth(std::string_view device, std::string_view interface) const {
-    auto it = bandwidths_.find(std::string(device) + '\n' + std::string(interface));
-    return it == bandwidths_.end() ? std::string() : it->second;
+    auto it = details_.find(std::string(device) + '\n' + std::string(interface));
+    return it == details_.end() ? std::string() : it->second.bandwidth;
 }
 
-std::vector<StaticRoute> NetworkView::static_routes(std::string_view router) const {
-    std::vector<StaticRoute> routes;
+const std::vector<StaticRoute>& NetworkView::static_routes(std::string_view router) const {
+    if (auto kept = static_routes_.find(router); kept != static_routes_.end()) return kept->second;
+    std::vector<StaticRoute>& routes = static_routes_[std::string(router)];
     const auto position = settings_column(router);
     if (!position) return routes;
     const auto value = [&](std::string_view key) -> std::string_view {

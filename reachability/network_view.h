@@ -51,6 +51,7 @@ struct Area {
     std::string number;
     std::string type;
     bool to_backbone = false;
+    bool numbered = false;  // the row's area number cell holds a value
 };
 
 struct InterfaceRow {
@@ -194,6 +195,9 @@ public:
 
     std::vector<DeviceRow> rout_dev;
     std::vector<DeviceRow> ospf_dev;
+    // The routing view's rows whole; of the OSPF and EIGRP views only what
+    // the routing tables read of them: the device number, the interface
+    // name and address, the protocol letter and under OSPF the area.
     InterfaceTable route_ip, ospf_ip, eigrp_ip;
     JoinedView route;  // rout_dev with route_ip
     JoinedView ospf;   // ospf_dev with ospf_ip
@@ -251,8 +255,9 @@ public:
     // "FastEthernet0/k_trunk_opmode", whatever the model calls the port).
     std::optional<std::string> setting(std::string_view key, std::string_view device) const;
     // The static routes a router holds, in the order they were configured;
-    // only routes whose three parts are addresses.
-    std::vector<StaticRoute> static_routes(std::string_view router) const;
+    // only routes whose three parts are addresses.  Read from the settings
+    // the first time they are asked for, then kept with the view.
+    const std::vector<StaticRoute>& static_routes(std::string_view router) const;
     // The static Frame Relay maps of a device's main interface, in stored
     // order; none for an interface without maps (a subinterface's own row is
     // no map of its main interface).
@@ -276,13 +281,16 @@ private:
 
     std::vector<bool> route_up_;  // carries_traffic of each row of `route`, in order
     FoldedMap<int> kinds_;
-    FoldedMap<std::string> encapsulations_;
-    FoldedMap<std::string> bandwidths_;
+    struct Details {
+        std::string encapsulation, bandwidth;
+    };
+    FoldedMap<Details> details_;  // "device\ninterface"
     FoldedMap<SettingsRow> settings_;
     FoldedMap<std::size_t> device_column_of_;      // the first of device_positions() of a name
     FoldedMap<std::vector<FrameMap>> frame_maps_;  // "device\ninterface"
     FoldedMap<const NatDevice*> nat_by_name_;
     FoldedMap<std::vector<NatEntryOf>> nat_entries_;
+    mutable FoldedMap<std::vector<StaticRoute>> static_routes_;
 };
 
 // Text of a value that the database would compare: Null reads as empty.

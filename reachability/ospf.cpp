@@ -19,7 +19,6 @@
 // every summary out of a totally stubby area.
 
 #include <algorithm>
-#include <map>
 #include <queue>
 #include <tuple>
 
@@ -30,61 +29,11 @@ namespace vexlab::reachability::protocols {
 
 namespace {
 
-constexpr std::int64_t kNone = -1;
-
 // A border router (in the backbone and another area) takes summaries from
 // the backbone only, unless a virtual link joins it to the backbone.
 bool backbone_only(const ProtocolGraph& graph, int router) {
     return graph.area_border(router) && !graph.virtual_link(router);
 }
-
-class OspfSolution : public Solution {
-public:
-    OspfSolution(const ProtocolGraph& graph, std::vector<std::int64_t> cost,
-                 std::vector<bool> inter, std::vector<bool> owner,
-                 std::vector<std::pair<int, int>> summaries)
-        : graph_(graph),
-          cost_(std::move(cost)),
-          inter_(std::move(inter)),
-          owner_(std::move(owner)),
-          summaries_(std::move(summaries)) {}
-
-    std::vector<std::pair<int, int>> summaries() const override { return summaries_; }
-    bool heard(int member) const override {
-        return cost_[static_cast<std::size_t>(member)] != kNone;
-    }
-
-    std::optional<Learned> at(int router) const override {
-        if (owner_[static_cast<std::size_t>(router)]) return std::nullopt;
-        const bool border = backbone_only(graph_, router);
-        // Intra-area ways first; inter-area ways only without any.
-        for (const bool inter : {false, true}) {
-            auto learned = graph_.best_ways(
-                router, [&](const Member& own, int first) -> std::optional<std::int64_t> {
-                    if (cost_[static_cast<std::size_t>(first)] == kNone ||
-                        inter_[static_cast<std::size_t>(first)] != inter ||
-                        (inter && border && !is_backbone(own.area)))
-                        return std::nullopt;
-                    return cost_[static_cast<std::size_t>(first)] + own.cost;
-                });
-            if (learned) {
-                learned->inter_area = inter;
-                return learned;
-            }
-        }
-        return std::nullopt;
-    }
-
-private:
-    const ProtocolGraph& graph_;
-    // Per member: the cost from its router to the network within the
-    // member's area (intra-area, or to a border router's summary), kNone
-    // where there is none.
-    std::vector<std::int64_t> cost_;
-    std::vector<bool> inter_;
-    std::vector<bool> owner_;  // per router
-    std::vector<std::pair<int, int>> summaries_;
-};
 
 // A search over (area, router): the cost from the router to the network
 // within the area.
@@ -97,88 +46,128 @@ struct Entry {
     }
 };
 
-class OspfSearch {
+// One network for every router: inside the network's own areas, searched
+// from its owners out only as far as the routers asked about need; then,
+// for a router that finds no way inside its areas, the summaries of the
+// border routers that have a route, cheapest first, to the end.
+class OspfSearch : public Solution {
 public:
     OspfSearch(const ProtocolGraph& graph, const NetworkKey& key, const Silent& silent)
         : graph_(graph),
-          key_(key),
           silent_(silent),
-          cost_(graph.member_count(), kNone),
-          inter_(graph.member_count(), false),
+          cost_(graph.node_count(), kNone),
+          inter_(graph.node_count(), false),
           owner_(graph.router_count(), false),
-          route_(graph.router_count(), kNone) {}
-
-    std::unique_ptr<Solution> run() {
-        const auto owners = graph_.owners().find(key_);
-        if (owners != graph_.owners().end())
-            for (int index : owners->second) {
+          route_(graph.router_count(), kNone),
+          lan_done_(graph.lan_count(), false) {
+        if (const auto* network = graph.network(key))
+            for (int index : network->owners) {
                 const Member& own = graph_.member(index);
                 owner_[static_cast<std::size_t>(own.router)] = true;
                 queue_.push({own.cost, own.area_id, own.router});
             }
-        // Inside the network's own areas, then the summaries of the routers
-        // that have a route, cheapest first.
-        drain(false);
+    }
+
+    std::vector<std::pair<int, int>> summaries() override {
+        finish();
+        return summaries_;
+    }
+    bool heard(int member) override {
+        finish();
+        return cost_[node(member)] != kNone;
+    }
+
+    std::optional<Learned> at(int router) override {
+        if (owner_[static_cast<std::size_t>(router)]) return std::nullopt;
+        // Intra-area ways first; inter-area ways only without any.
+        const auto& nodes = graph_.nodes_of(router);
+        const auto open = [&] {
+            return std::any_of(nodes.begin(), nodes.end(),
+                               [&](int n) { return cost_[static_cast<std::size_t>(n)] == kNone; });
+        };
+        while (!inter_phase_ && open() && !queue_.empty()) step(false);
+        if (!open() || inter_phase_) {
+            if (auto learned = ways(router, false)) return learned;
+        }
+        finish();
+        if (auto learned = ways(router, false)) return learned;
+        return ways(router, true);
+    }
+
+private:
+    std::size_t node(int member) const {
+        return static_cast<std::size_t>(graph_.member(member).node);
+    }
+    // The router's node in an area; -1 for none.
+    int node_in(int router, int area) const {
+        for (int n : graph_.nodes_of(router))
+            if (graph_.member(graph_.of_node(n).front()).area_id == area) return n;
+        return -1;
+    }
+
+    std::optional<Learned> ways(int router, bool inter) const {
+        const bool border = backbone_only(graph_, router);
+        auto learned = graph_.best_ways(
+            router, [&](const Member& own, int first) -> std::optional<std::int64_t> {
+                const std::size_t at = node(first);
+                if (cost_[at] == kNone || inter_[at] != inter ||
+                    (inter && border && !is_backbone(own.area)))
+                    return std::nullopt;
+                return cost_[at] + own.cost;
+            });
+        if (learned) learned->inter_area = inter;
+        return learned;
+    }
+
+    // The rest inside the areas, then the summaries, to the end.
+    void finish() {
+        if (done_) return;
+        done_ = true;
+        while (!inter_phase_ && !queue_.empty()) step(false);
+        inter_phase_ = true;
         for (std::size_t r = 0; r < graph_.router_count(); ++r) {
             const int router = static_cast<int>(r);
             if (route_[r] == kNone) continue;
             for (int own : graph_.of_router(router))
-                if (cost_[static_cast<std::size_t>(own)] != kNone)
-                    announce(router, graph_.member(own).area_id, true);
+                if (cost_[node(own)] != kNone) announce(router, graph_.member(own).area_id, true);
         }
-        drain(true);
-        return std::make_unique<OspfSolution>(graph_, std::move(cost_), std::move(inter_),
-                                              std::move(owner_), std::move(summaries_));
+        while (!queue_.empty()) step(true);
     }
 
-private:
-    // The router's members in an area.
-    template <class Each>
-    void each_in_area(int router, int area, Each each) const {
-        for (int own : graph_.of_router(router))
-            if (graph_.member(own).area_id == area) each(own);
-    }
-
-    // Whether the router's interfaces in an area lie in the backbone.
-    bool in_backbone(int router, int area) const {
-        bool backbone = false;
-        each_in_area(router, area,
-                     [&](int own) { backbone = backbone || is_backbone(graph_.member(own).area); });
-        return backbone;
-    }
-
-    bool settled(int router, int area) const {
-        bool any = false;
-        each_in_area(router, area,
-                     [&](int own) { any = any || cost_[static_cast<std::size_t>(own)] != kNone; });
-        return any;
-    }
-
-    void drain(bool inter) {
-        while (!queue_.empty()) {
-            const Entry entry = queue_.top();
-            queue_.pop();
-            if (settled(entry.router, entry.area)) continue;
-            each_in_area(entry.router, entry.area, [&](int own) {
-                cost_[static_cast<std::size_t>(own)] = entry.cost;
-                inter_[static_cast<std::size_t>(own)] = inter;
-            });
-            const auto at = static_cast<std::size_t>(entry.router);
-            // The router's own route: the first (cheapest) it settles, a
-            // border router's summaries from the backbone only.
-            if (route_[at] == kNone && (!inter || !backbone_only(graph_, entry.router) ||
-                                        in_backbone(entry.router, entry.area))) {
-                route_[at] = entry.cost;
-                if (inter) announce(entry.router, entry.area, false);
-            }
-            each_in_area(entry.router, entry.area, [&](int own) {
-                for (int far : graph_.member(own).neighbours) {
-                    const Member& next = graph_.member(far);
-                    if (!settled(next.router, entry.area))
-                        queue_.push({entry.cost + next.cost, entry.area, next.router});
-                }
-            });
+    void step(bool inter) {
+        const Entry entry = queue_.top();
+        queue_.pop();
+        const int at_node = node_in(entry.router, entry.area);
+        if (at_node < 0 || cost_[static_cast<std::size_t>(at_node)] != kNone) return;
+        cost_[static_cast<std::size_t>(at_node)] = entry.cost;
+        inter_[static_cast<std::size_t>(at_node)] = inter;
+        const auto at = static_cast<std::size_t>(entry.router);
+        // The router's own route: the first (cheapest) it settles, a
+        // border router's summaries from the backbone only.
+        if (route_[at] == kNone &&
+            (!inter || !backbone_only(graph_, entry.router) || in_backbone(at_node))) {
+            route_[at] = entry.cost;
+            if (inter) announce(entry.router, entry.area, false);
         }
+        const auto reach = [&](int far) {
+            const Member& next = graph_.member(far);
+            if (cost_[static_cast<std::size_t>(next.node)] == kNone)
+                queue_.push({entry.cost + next.cost, entry.area, next.router});
+        };
+        for (int own : graph_.of_node(at_node)) {
+            const Member& m = graph_.member(own);
+            for (int far : m.neighbours) reach(far);
+            // A LAN is entered from the first of its routers to settle.
+            if (m.lan < 0 || lan_done_[static_cast<std::size_t>(m.lan)]) continue;
+            lan_done_[static_cast<std::size_t>(m.lan)] = true;
+            for (int far : graph_.lan(m.lan)) reach(far);
+        }
+    }
+
+    bool in_backbone(int node) const {
+        const auto& members = graph_.of_node(node);
+        return std::any_of(members.begin(), members.end(),
+                           [&](int own) { return is_backbone(graph_.member(own).area); });
     }
 
     // A border router announces its route, learned within `from`, into its
@@ -186,21 +175,19 @@ private:
     // an inter-area one only from the backbone or over a virtual link.
     void announce(int router, int from, bool intra) {
         const auto at = static_cast<std::size_t>(router);
-        const Member* origin = nullptr;
-        each_in_area(router, from, [&](int own) {
-            if (!origin) origin = &graph_.member(own);
-        });
-        if (!origin) return;
+        const int origin_node = node_in(router, from);
+        if (origin_node < 0) return;
+        const Member& origin = graph_.member(graph_.of_node(origin_node).front());
         // A router joined to no backbone is no border router: it announces
         // nothing (unless over a virtual link).
         if (!graph_.touches_backbone(router) && !graph_.virtual_link(router)) return;
-        if (!intra && !is_backbone(origin->area) && !graph_.virtual_link(router)) return;
+        if (!intra && !is_backbone(origin.area) && !graph_.virtual_link(router)) return;
         // It offers only what it routes by OSPF.
         if (!owner_[at] && is_silent(silent_, router)) return;
         for (int own : graph_.of_router(router)) {
             const Member& into = graph_.member(own);
             if (into.area_id == from ||
-                !ospf_area_rule(into.area, origin->area, graph_.virtual_link(router)))
+                !ospf_area_rule(into.area, origin.area, graph_.virtual_link(router)))
                 continue;
             queue_.push({route_[at], into.area_id, router});
             const std::pair summary{router, into.area_id};
@@ -210,85 +197,80 @@ private:
     }
 
     const ProtocolGraph& graph_;
-    const NetworkKey key_;
-    const Silent& silent_;
+    Silent silent_;
+    // Per node: the cost from its router to the network within the node's
+    // area (intra-area, or to a border router's summary), kNone where there
+    // is none, and whether it is a summary's.
     std::vector<std::int64_t> cost_;
     std::vector<bool> inter_;
-    std::vector<bool> owner_;
+    std::vector<bool> owner_;          // per router
     std::vector<std::int64_t> route_;  // per router: the cost of its own route
+    std::vector<bool> lan_done_;
     std::vector<std::pair<int, int>> summaries_;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
+    bool inter_phase_ = false;
+    bool done_ = false;
 };
 
-// The cheapest way from each of a router's neighbours to every router, in
-// a network of one area: a network's cost from a neighbour is then its cost
-// to the network's cheapest owner plus the owner's interface there.
+// One router's ways to every network, from one search out of it: inside
+// its areas a network's cost is the cost to its cheapest owner plus the
+// owner's interface there; a network it reaches inside none of its areas
+// comes through the summaries announced into them (OspfSummaries).  In a
+// network of one area the first is every answer; where a virtual link
+// joins an area to the backbone, the search for each network answers the
+// second.
 class OspfFromRouter : public RouterSolution {
 public:
-    OspfFromRouter(const ProtocolGraph& graph, int router) : graph_(graph), router_(router) {
-        for (int own : graph.of_router(router))
-            for (int far : graph.member(own).neighbours) {
-                const int next = graph.member(far).router;
-                if (!from_.count(next)) from_.emplace(next, distances(next));
-            }
-    }
+    OspfFromRouter(const ProtocolGraph& graph, int router, OspfSummaries* summaries)
+        : graph_(graph),
+          router_(router),
+          summaries_(summaries),
+          from_(search_from(graph, router, Weight::Cost)) {}
 
+    bool answers(const NetworkKey& key) const override {
+        return graph_.area_count() == 1 || summaries_ || inside(key).has_value();
+    }
     std::optional<Learned> at(const NetworkKey& key) const override {
-        const auto owners = graph_.owners().find(key);
-        if (owners == graph_.owners().end()) return std::nullopt;
-        return graph_.best_ways(
-            router_, [&](const Member& own, int first) -> std::optional<std::int64_t> {
-                const auto& cost = from_.at(graph_.member(first).router);
-                std::optional<std::int64_t> best;
-                for (int owner : owners->second) {
-                    const Member& at = graph_.member(owner);
-                    const std::int64_t to = cost[static_cast<std::size_t>(at.router)];
-                    if (to != kNone && (!best || to + at.cost < *best)) best = to + at.cost;
-                }
-                if (!best) return std::nullopt;
-                return *best + own.cost;
-            });
+        if (auto learned = inside(key)) return learned;
+        if (!summaries_) return std::nullopt;
+        return summaries_->inter(from_, router_, graph_.network_index(key));
     }
 
 private:
-    std::vector<std::int64_t> distances(int source) const {
-        std::vector<std::int64_t> cost(graph_.router_count(), kNone);
-        using Entry = std::pair<std::int64_t, int>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-        cost[static_cast<std::size_t>(source)] = 0;
-        queue.push({0, source});
-        while (!queue.empty()) {
-            const auto [at, router] = queue.top();
-            queue.pop();
-            if (at != cost[static_cast<std::size_t>(router)]) continue;
-            for (int own : graph_.of_router(router)) {
-                const Member& leaving = graph_.member(own);
-                for (int far : leaving.neighbours) {
-                    auto& next = cost[static_cast<std::size_t>(graph_.member(far).router)];
-                    if (next != kNone && next <= at + leaving.cost) continue;
-                    next = at + leaving.cost;
-                    queue.push({next, graph_.member(far).router});
-                }
-            }
+    std::optional<Learned> inside(const NetworkKey& key) const {
+        const auto* network = graph_.network(key);
+        if (!network) return std::nullopt;
+        std::int64_t best = kNone;
+        Ways ways;
+        for (int owner : network->owners) {
+            const Member& at = graph_.member(owner);
+            const std::int64_t to = from_.cost[static_cast<std::size_t>(at.node)];
+            if (to == kNone || (best != kNone && to + at.cost > best)) continue;
+            if (best == kNone || to + at.cost < best) ways = Ways();
+            best = to + at.cost;
+            ways.add(from_.ways[static_cast<std::size_t>(at.node)]);
         }
-        return cost;
+        if (best == kNone || ways.empty()) return std::nullopt;
+        return Learned{best, false, ways.list()};
     }
 
     const ProtocolGraph& graph_;
     int router_;
-    std::map<int, std::vector<std::int64_t>> from_;
+    OspfSummaries* summaries_;
+    FromRouter from_;
 };
 
 }  // namespace
 
-std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router) {
-    if (graph.source() != RouteSource::Ospf || graph.area_count() != 1) return nullptr;
-    return std::make_unique<OspfFromRouter>(graph, router);
+std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router,
+                                                OspfSummaries* summaries) {
+    if (graph.source() != RouteSource::Ospf) return nullptr;
+    return std::make_unique<OspfFromRouter>(graph, router, summaries);
 }
 
 std::unique_ptr<Solution> solve_ospf(const ProtocolGraph& graph, const NetworkKey& key,
                                      const Silent& silent) {
-    return OspfSearch(graph, key, silent).run();
+    return std::make_unique<OspfSearch>(graph, key, silent);
 }
 
 }  // namespace vexlab::reachability::protocols

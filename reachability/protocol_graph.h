@@ -1,14 +1,26 @@
 #pragma once
 // One routing protocol's view of the whole network, as the routing tables
 // (routes.h) work it out: the interfaces that take part, the neighbours each
-// meets, and the networks each router offers.  Each protocol answers, for
-// one network at a time and for every router at once, which way each router
-// sends it by (rip.cpp, eigrp.cpp, ospf.cpp): a probe pays only for the
-// networks it looks up, and the answer for one network serves every router a
-// probe crosses.
+// meets, and the networks each router offers.
+//
+// The routers are the graph's nodes, one per router and OSPF area (one per
+// router under RIP and EIGRP); a multi-access LAN is a node of its own, so
+// that k routers that all hear each other on one LAN are k edges to the LAN,
+// not k times k edges between them.  A pair of routers on a LAN that do not
+// hear each other both ways (an inbound access list, a Frame Relay map
+// without `broadcast`) meet, where they do, by an edge of their own.
+//
+// Each protocol answers in two ways (rip.cpp, eigrp.cpp, ospf.cpp): for one
+// network, the way every router sends it by, searched from the network out
+// only as far as the routers asked about (a probe pays for the networks it
+// looks up, and one answer serves every router it crosses); and for one
+// router, the way it sends every network by, from one search out of the
+// router that carries each way's first hop (a listing pays for one search).
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +50,9 @@ inline bool within(const NetworkKey& inner, const NetworkKey& outer) {
 // At most this many ways of equal metric are kept for one network.
 constexpr std::size_t kMaxEqualWays = 4;
 
+// What a search has not reached.
+constexpr std::int64_t kNone = -1;
+
 // OSPF: whether an area read from an interface row is the backbone, area 0.
 bool is_backbone(const Area& area);
 // OSPF: whether an area read from an interface row is a stub area (a stub or
@@ -61,21 +76,27 @@ inline bool is_silent(const Silent& silent, int router) {
 struct Member {
     const JoinedView::Row* row = nullptr;  // in the route view
     int router = 0;
+    int node = 0;  // the node of its router in its area
     std::uint32_t address = 0;
     // The network it gives: its subnet, and under OSPF a loopback's own
     // address as a host route (mask 255.255.255.255).
     std::optional<NetworkKey> network;
-    std::string network_text, mask_text;
     Area area;         // OSPF
     int area_id = -1;  // OSPF: the area as a small number, the same for one area number
     // What a way pays to leave by the interface, or to end at its network.
     std::int64_t cost = 0;  // OSPF
     EigrpLink eigrp;
-    // The members of other routers whose updates it takes in (their updates
-    // reach it and its inbound access list lets their address in), and the
-    // members that take in its own, in the order of the link's ends.  RIP
-    // hears one way at a time; EIGRP and OSPF routers are neighbours only
-    // where both ways pass, so the two lists are the same.
+    // Its place among the ends of its link, by which of two neighbours with
+    // one address on it the first counts.
+    int place = 0;
+    // The LAN of members that all hear each other it belongs to; -1 for
+    // none.
+    int lan = -1;
+    // Beyond its LAN: the members of other routers whose updates it takes in
+    // (their updates reach it and its inbound access list lets their address
+    // in), and the members that take in its own.  RIP hears one way at a
+    // time; EIGRP and OSPF routers are neighbours only where both ways pass,
+    // so the two lists are the same.
     std::vector<int> neighbours;
     std::vector<int> listeners;
 };
@@ -94,6 +115,25 @@ struct Way {
     }
 };
 
+// The ways of one metric a router keeps: the lowest kMaxEqualWays, lowest
+// next hop first (then the router's interface that comes first); of two
+// ways by one next hop out of one interface, the neighbour that comes first
+// on the link.
+class Ways {
+public:
+    void add(const Way& way, int place);
+    void add(const Ways& other);
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Way& operator[](std::size_t i) const { return ways_[i]; }
+    std::vector<Way> list() const { return {ways_.begin(), ways_.begin() + count_}; }
+
+private:
+    std::array<Way, kMaxEqualWays> ways_{};
+    std::array<int, kMaxEqualWays> places_{};
+    std::size_t count_ = 0;
+};
+
 // What a router learns of one network: the metric, whether OSPF learned it
 // from another area, and the ways of that metric, lowest next hop first.
 struct Learned {
@@ -102,20 +142,21 @@ struct Learned {
     std::vector<Way> ways;
 };
 
-// One protocol's answer for one network, for every router.
+// One protocol's answer for one network, for every router, searched as far
+// as the routers asked about need.
 class Solution {
 public:
     virtual ~Solution() = default;
     // Nothing for a router that does not learn the network (its owners
     // included).
-    virtual std::optional<Learned> at(int router) const = 0;
+    virtual std::optional<Learned> at(int router) = 0;
     // Whether the router learns the network, as at(router) has an answer.
-    virtual bool learns(int router) const { return at(router).has_value(); }
+    virtual bool learns(int router) { return at(router).has_value(); }
     // OSPF: the border routers that announce the network into an area, as
     // (router, area) pairs, and whether a member's router hears of the
     // network within the member's area.
-    virtual std::vector<std::pair<int, int>> summaries() const { return {}; }
-    virtual bool heard(int /*member*/) const { return false; }
+    virtual std::vector<std::pair<int, int>> summaries() { return {}; }
+    virtual bool heard(int /*member*/) { return false; }
 };
 
 class ProtocolGraph {
@@ -132,8 +173,48 @@ public:
     const std::vector<int>& of_router(int router) const {
         return of_router_[static_cast<std::size_t>(router)];
     }
-    // Every network the protocol gives, with the members whose network it is.
-    const std::map<NetworkKey, std::vector<int>>& owners() const { return owners_; }
+    // The nodes: each router's members in one area, in row order.
+    std::size_t node_count() const { return of_node_.size(); }
+    const std::vector<int>& of_node(int node) const {
+        return of_node_[static_cast<std::size_t>(node)];
+    }
+    int router_of_node(int node) const { return member(of_node(node).front()).router; }
+    const std::vector<int>& nodes_of(int router) const {
+        return nodes_of_[static_cast<std::size_t>(router)];
+    }
+    // The LANs: members that all hear each other, in the order of their
+    // link's ends.
+    std::size_t lan_count() const { return lans_.size(); }
+    const std::vector<int>& lan(int index) const { return lans_[static_cast<std::size_t>(index)]; }
+
+    // The members whose updates a member takes in, and those that take in
+    // its own: its LAN's members of other routers, then its own lists.
+    template <class Each>
+    void each_neighbour(int index, Each each) const {
+        each_across(index, member(index).neighbours, each);
+    }
+    template <class Each>
+    void each_listener(int index, Each each) const {
+        each_across(index, member(index).listeners, each);
+    }
+    // The members whose updates a member takes in, in the order of its
+    // link's ends.
+    std::vector<int> neighbours_in_order(int index) const;
+
+    // Every network the protocol gives, with the members whose network it
+    // is, in the order of the networks' numbers (then masks).
+    struct Network {
+        NetworkKey key;
+        std::vector<int> owners;
+    };
+    const std::vector<Network>& networks() const { return networks_; }
+    // The index of a network among networks(); -1 for one the protocol does
+    // not give.
+    int network_index(const NetworkKey& key) const;
+    const Network* network(const NetworkKey& key) const {
+        const int index = network_index(key);
+        return index < 0 ? nullptr : &networks_[static_cast<std::size_t>(index)];
+    }
     bool virtual_link(int router) const { return virtual_link_[static_cast<std::size_t>(router)]; }
     std::size_t area_count() const { return area_count_; }
 
@@ -168,55 +249,146 @@ public:
     // OSPF: a border router, with interfaces in the backbone and in another
     // area: it takes other areas' networks from the backbone only.
     bool area_border(int router) const;
+    // OSPF: whether a router may announce networks from one of its areas
+    // into another: it has interfaces in two areas and touches the backbone
+    // or has a virtual link.
+    bool may_announce(int router) const;
+    // EIGRP: the one bandwidth of every member that hears a neighbour;
+    // nothing where they differ.
+    std::optional<std::int64_t> uniform_bandwidth() const { return uniform_bandwidth_; }
 
 private:
-    void find_neighbours(const NetworkView& view, const Links& links,
-                         const std::unordered_map<const JoinedView::Row*, int>& member_of);
+    template <class Each>
+    void each_across(int index, const std::vector<int>& own, Each& each) const {
+        const Member& m = member(index);
+        if (m.lan >= 0)
+            for (int far : lans_[static_cast<std::size_t>(m.lan)])
+                if (member(far).router != m.router) each(far);
+        for (int far : own) each(far);
+    }
+    void find_neighbours(const NetworkView& view, const Links& links);
+    void meet_on_segment(const NetworkView& view, const Links& links,
+                         const std::vector<int>& on_segment);
+    void meet(const NetworkView& view, const Links& links, int index, int far);
+    void find_uniform_bandwidth();
 
     RouteSource source_;
+    const Links* links_ = nullptr;
     std::vector<Member> members_;
+    std::unordered_map<const JoinedView::Row*, int> member_of_;
     std::vector<std::vector<int>> of_router_;
+    std::vector<std::vector<int>> of_node_;
+    std::vector<std::vector<int>> nodes_of_;
+    std::vector<std::vector<int>> lans_;
     std::vector<bool> virtual_link_;
-    std::map<NetworkKey, std::vector<int>> owners_;
+    std::vector<Network> networks_;
     std::size_t area_count_ = 0;
+    std::optional<std::int64_t> uniform_bandwidth_;
 };
 
 template <class Offer>
 std::optional<Learned> ProtocolGraph::best_ways(int router, Offer offers) const {
-    std::optional<Learned> best;
+    std::optional<std::int64_t> best;
+    Ways ways;
     for (int departure : of_router(router)) {
         const Member& own = member(departure);
-        for (int first : own.neighbours) {
+        each_neighbour(departure, [&](int first) {
             const std::optional<std::int64_t> metric = offers(own, first);
-            if (!metric) continue;
-            const Way way{member(first).address, departure, first};
-            if (!best || *metric < best->metric) {
-                best = Learned{*metric, false, {way}};
-            } else if (*metric == best->metric) {
-                bool known = false;
-                for (const auto& kept : best->ways) known = known || kept == way;
-                if (!known) best->ways.push_back(way);
-            }
-        }
+            if (!metric || (best && *metric > *best)) return;
+            if (!best || *metric < *best) ways = Ways();
+            best = metric;
+            ways.add({member(first).address, departure, first}, member(first).place);
+        });
     }
-    if (best) {
-        std::sort(best->ways.begin(), best->ways.end());
-        if (best->ways.size() > kMaxEqualWays) best->ways.resize(kMaxEqualWays);
-    }
-    return best;
+    if (!best) return std::nullopt;
+    return Learned{*best, false, ways.list()};
 }
 
-// One router's answers for every network at once: OSPF inside a network of
-// one area, where a search from each of the router's neighbours gives the
-// same ways as a search from each network, at the cost of a few searches
-// rather than one per network.
+// One router's answers for every network at once.
 class RouterSolution {
 public:
     virtual ~RouterSolution() = default;
+    // Nothing where the router does not learn the network by the protocol,
+    // or where this answer cannot tell (the search for that one network
+    // answers then).
     virtual std::optional<Learned> at(const NetworkKey& key) const = 0;
+    // Whether at(key) answers for the network, learned or not.
+    virtual bool answers(const NetworkKey& key) const = 0;
 };
-// Nothing where the network has more than one OSPF area.
-std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router);
+
+// The cheapest way out of one router to every node, with the first hops of
+// the ways of that cost: a router's members leave at their weight (OSPF
+// its cost, EIGRP its delay, RIP one hop), and a LAN is entered at the
+// weight of the member that enters it and left for nothing.  The LANs
+// follow the nodes.
+struct FromRouter {
+    std::vector<std::int64_t> cost;  // per node; kNone where none
+    std::vector<Ways> ways;          // per node; none without `with_ways`
+};
+enum class Weight { Cost, Delay, Hop };
+FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight,
+                       bool with_ways = true);
+
+// The answers of one router for every network, from one search out of it:
+// OSPF inside its areas (in a network of one area, every network), RIP and
+// EIGRP for every network `quiet` marks (by its index among networks()):
+// one no router but its owners could keep to itself, so that every router
+// offers it on (and under EIGRP, where every member that hears a neighbour
+// has one bandwidth and every owner offers the network alike).
+// OSPF in a network of several areas: the Summary Net Link States of each
+// border router (a router with interfaces in two areas, one of them the
+// backbone), into each of its areas, worked out once for every network from
+// one search out of each border router.  A border router announces a
+// network at the cost of its own route: one inside an area, from any of its
+// areas into the others the area rule joins; otherwise the backbone's, from
+// the summaries of the other border routers there, into its other areas;
+// never one it keeps to itself (`silent`).  Not where a virtual link joins
+// an area to the backbone: the search for each network answers there.
+class OspfSummaries {
+public:
+    using Silence = std::function<bool(int router, const NetworkKey& key)>;
+    OspfSummaries(const ProtocolGraph& graph, Silence silent);
+    ~OspfSummaries();
+    OspfSummaries(const OspfSummaries&) = delete;
+    OspfSummaries& operator=(const OspfSummaries&) = delete;
+
+    bool answers() const { return answers_; }
+    // A router's cheapest ways to a network (by its index) through the
+    // summaries announced into its areas (a border router's: into the
+    // backbone), from its search `from`; nothing without any.
+    std::optional<Learned> inter(const FromRouter& from, int router, int network);
+    // Whether a router hears of a network within the area of one of its
+    // nodes: inside the area, or by a summary announced into it.
+    bool heard(const FromRouter& from, int node, int network);
+    // The border routers that announce a network into an area (a small
+    // area number, as Member::area_id), in router order.
+    std::vector<int> advertisers(int area, int network);
+
+private:
+    struct Border;
+    Border& border(int index);
+    void prepare();
+    void settle_inside(Border& border);
+    void settle_across(Border& border);
+    int node_in(int router, int area) const;
+
+    const ProtocolGraph& graph_;
+    Silence silent_;
+    bool answers_ = false;
+    bool prepared_ = false;
+    std::vector<std::unique_ptr<Border>> borders_;
+    std::vector<std::vector<int>> in_area_;  // per area: its border routers (by index)
+    int backbone_ = -1;                      // the backbone's area number
+};
+
+// `summaries` answers for other areas' networks in a network of several
+// areas (none: the search for each network answers).
+std::unique_ptr<RouterSolution> solve_ospf_from(const ProtocolGraph& graph, int router,
+                                                OspfSummaries* summaries);
+std::unique_ptr<RouterSolution> solve_rip_from(const ProtocolGraph& graph, int router,
+                                               std::vector<bool> quiet);
+std::unique_ptr<RouterSolution> solve_eigrp_from(const ProtocolGraph& graph, int router,
+                                                 std::vector<bool> quiet);
 
 std::unique_ptr<Solution> solve_rip(const ProtocolGraph& graph, const NetworkKey& key,
                                     const Silent& silent);

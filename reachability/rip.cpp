@@ -3,7 +3,9 @@
 // RIP at the hops of its route; a neighbour adds one.  Sixteen hops is
 // unreachable, so a router whose route is 15 hops long offers it to nobody.
 // With hops as the metric, every router's route is its fewest hops to a
-// router that has the network, counted over routers that offer it on.
+// router that has the network, counted over routers that offer it on; where
+// every router offers it on, that is the fewest hops of a search out of the
+// router itself.
 
 #include <deque>
 
@@ -15,12 +17,25 @@ namespace {
 
 constexpr int kUnreachable = 16;
 
-class RipSolution : public Solution {
+// The routers' hops to one network, counted out from the routers that have
+// it, level by level, only as far as the routers asked about need.
+class RipSearch : public Solution {
 public:
-    RipSolution(const ProtocolGraph& graph, std::vector<int> hops, const Silent& silent)
-        : graph_(graph), hops_(std::move(hops)), silent_(silent) {}
+    RipSearch(const ProtocolGraph& graph, const NetworkKey& key, const Silent& silent)
+        : graph_(graph),
+          silent_(silent),
+          hops_(graph.router_count(), -1),
+          lan_done_(graph.lan_count(), false) {
+        if (const auto* network = graph.network(key))
+            for (int owner : network->owners) {
+                const int router = graph.member(owner).router;
+                if (hops_[static_cast<std::size_t>(router)] == 0) continue;
+                hops_[static_cast<std::size_t>(router)] = 0;
+                queue_.push_back(router);
+            }
+    }
 
-    std::optional<Learned> at(int router) const override {
+    std::optional<Learned> at(int router) override {
         if (!learns(router)) return std::nullopt;
         return graph_.best_ways(router,
                                 [&](const Member&, int first) -> std::optional<std::int64_t> {
@@ -31,7 +46,12 @@ public:
                                     return offered + 1;
                                 });
     }
-    bool learns(int router) const override { return hops_[static_cast<std::size_t>(router)] > 0; }
+    bool learns(int router) override {
+        // A level is counted whole before the next begins: once the router
+        // has its hops, every router a hop nearer has its own.
+        while (hops_[static_cast<std::size_t>(router)] < 0 && !queue_.empty()) step();
+        return hops_[static_cast<std::size_t>(router)] > 0;
+    }
 
 private:
     // A router offers the network when it has it, or routes it by RIP.
@@ -40,38 +60,76 @@ private:
         return hops == 0 || (hops > 0 && !is_silent(silent_, router));
     }
 
+    void step() {
+        const int router = queue_.front();
+        queue_.pop_front();
+        const int offered = hops_[static_cast<std::size_t>(router)];
+        if (offered + 1 >= kUnreachable || (offered > 0 && is_silent(silent_, router))) return;
+        const auto reach = [&](int far) {
+            auto& reached = hops_[static_cast<std::size_t>(graph_.member(far).router)];
+            if (reached >= 0) return;
+            reached = offered + 1;
+            queue_.push_back(graph_.member(far).router);
+        };
+        for (int own : graph_.of_router(router)) {
+            const Member& m = graph_.member(own);
+            for (int far : m.listeners) reach(far);
+            // A LAN is reached from the first of its routers that offers.
+            if (m.lan < 0 || lan_done_[static_cast<std::size_t>(m.lan)]) continue;
+            lan_done_[static_cast<std::size_t>(m.lan)] = true;
+            for (int far : graph_.lan(m.lan)) reach(far);
+        }
+    }
+
     const ProtocolGraph& graph_;
-    std::vector<int> hops_;  // per router: 0 for a router with the network, -1 without a route
     Silent silent_;
+    std::vector<int> hops_;  // per router: 0 for a router with the network, -1 without a route
+    std::vector<bool> lan_done_;
+    std::deque<int> queue_;
+};
+
+// One router's hops to every network, from one search out of it.
+class RipFromRouter : public RouterSolution {
+public:
+    RipFromRouter(const ProtocolGraph& graph, int router, std::vector<bool> quiet)
+        : graph_(graph), quiet_(std::move(quiet)), from_(search_from(graph, router, Weight::Hop)) {}
+
+    bool answers(const NetworkKey& key) const override {
+        const int index = graph_.network_index(key);
+        return index >= 0 && quiet_[static_cast<std::size_t>(index)];
+    }
+
+    std::optional<Learned> at(const NetworkKey& key) const override {
+        std::int64_t best = kNone;
+        Ways ways;
+        for (int owner : graph_.network(key)->owners) {
+            const std::int64_t hops =
+                from_.cost[static_cast<std::size_t>(graph_.member(owner).node)];
+            if (hops == kNone || (best != kNone && hops > best)) continue;
+            if (best == kNone || hops < best) ways = Ways();
+            best = hops;
+            ways.add(from_.ways[static_cast<std::size_t>(graph_.member(owner).node)]);
+        }
+        if (best == kNone || best == 0 || best >= kUnreachable) return std::nullopt;
+        return Learned{best, false, ways.list()};
+    }
+
+private:
+    const ProtocolGraph& graph_;
+    std::vector<bool> quiet_;
+    FromRouter from_;
 };
 
 }  // namespace
 
 std::unique_ptr<Solution> solve_rip(const ProtocolGraph& graph, const NetworkKey& key,
                                     const Silent& silent) {
-    std::vector<int> hops(graph.router_count(), -1);
-    std::deque<int> queue;
-    if (auto owners = graph.owners().find(key); owners != graph.owners().end())
-        for (int owner : owners->second) {
-            const int router = graph.member(owner).router;
-            if (hops[static_cast<std::size_t>(router)] == 0) continue;
-            hops[static_cast<std::size_t>(router)] = 0;
-            queue.push_back(router);
-        }
-    while (!queue.empty()) {
-        const int router = queue.front();
-        queue.pop_front();
-        const int offered = hops[static_cast<std::size_t>(router)];
-        if (offered + 1 >= kUnreachable || (offered > 0 && is_silent(silent, router))) continue;
-        for (int own : graph.of_router(router))
-            for (int far : graph.member(own).listeners) {
-                auto& reached = hops[static_cast<std::size_t>(graph.member(far).router)];
-                if (reached >= 0) continue;
-                reached = offered + 1;
-                queue.push_back(graph.member(far).router);
-            }
-    }
-    return std::make_unique<RipSolution>(graph, std::move(hops), silent);
+    return std::make_unique<RipSearch>(graph, key, silent);
+}
+
+std::unique_ptr<RouterSolution> solve_rip_from(const ProtocolGraph& graph, int router,
+                                               std::vector<bool> quiet) {
+    return std::make_unique<RipFromRouter>(graph, router, std::move(quiet));
 }
 
 }  // namespace vexlab::reachability::protocols

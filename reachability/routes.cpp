@@ -37,20 +37,28 @@ constexpr Protocol kProtocols[] = {
 // A static route of distance 255 is never installed.
 constexpr int kUnusedDistance = 255;
 
+// A learned route to a network (number, mask) by one way.
+Route learned_route(const ProtocolGraph& graph, const NetworkKey& key, std::int64_t metric,
+                    const protocols::Way& way, bool inter_area) {
+    Route route;
+    route.source = graph.source();
+    route.network = key.first;
+    route.mask = key.second;
+    route.length = mask_length(key.second);
+    route.metric = metric;
+    route.next_hop = graph.member(way.first).address;
+    route.next_hop_text = graph.member(way.first).row->iface->ip;
+    route.interface = graph.member(way.departure).row->iface->int_name;
+    route.inter_area = inter_area;
+    return route;
+}
+
 // The routes a protocol's answer gives a router: one per way, the ways of
 // equal metric one after another.
 void add_routes(const ProtocolGraph& graph, const protocols::Learned& learned,
-                const std::string& network, const std::string& mask, std::vector<Route>& routes) {
-    for (const auto& way : learned.ways) {
-        Route route{graph.source(),
-                    network,
-                    mask,
-                    learned.metric,
-                    graph.member(way.first).row->iface->ip,
-                    graph.member(way.departure).row->iface->int_name};
-        route.inter_area = learned.inter_area;
-        routes.push_back(std::move(route));
-    }
+                const NetworkKey& key, std::vector<Route>& routes) {
+    for (const auto& way : learned.ways)
+        routes.push_back(learned_route(graph, key, learned.metric, way, learned.inter_area));
 }
 
 // Which source a table takes a network from, the one rule of administrative
@@ -125,6 +133,16 @@ struct RoutingTables::Graphs {
     // The routers whose static routes were taken as not installed while
     // being settled, since the last answer that could be kept.
     std::vector<int> assumed;
+    // OSPF: the routers that may announce summaries (protocols::ProtocolGraph::
+    // may_announce), and the summaries of a network of several areas, worked
+    // out when first asked for.
+    std::vector<bool> announcers;
+    std::unique_ptr<protocols::OspfSummaries> summaries;
+    // Per router: 1 where it might keep an OSPF network to itself (it has a
+    // connected network OSPF does not enrol there, a static route, or
+    // interfaces in a protocol of lower distance), 0 where it cannot, -1
+    // until asked.
+    std::vector<signed char> may_keep;
 };
 
 RoutingTables::RoutingTables(const NetworkView& view)
@@ -141,9 +159,14 @@ RoutingTables::RoutingTables(const NetworkView& view)
     for (const auto& protocol : kProtocols) {
         g.protocols.emplace_back(view, g.links, protocol.source, protocol.letter, protocol.view,
                                  g.routers, g.routers.size());
-        for (const auto& [key, owners] : g.protocols.back().owners()) keys.insert(key);
+        for (const auto& network : g.protocols.back().networks()) keys.insert(network.key);
     }
     for (const auto& key : keys) g.by_mask[key.second].insert(key.first);
+    g.announcers.assign(g.names.size(), false);
+    g.may_keep.assign(g.names.size(), -1);
+    for (const auto& graph : g.protocols)
+        for (std::size_t r = 0; r < g.names.size(); ++r)
+            if (graph.may_announce(static_cast<int>(r))) g.announcers[r] = true;
     for (const auto& row : view.route.rows())
         if (const auto key = network_key(row.iface->ip, row.iface->mask);
             key && is_address(row.iface->ip) && view.carries_traffic(row)) {
@@ -180,7 +203,7 @@ std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::stri
         for (int own : graph.of_router(index->second)) {
             const auto& member = graph.member(own);
             if (!text::iequals(member.row->iface->int_name, interface)) continue;
-            for (int far : member.neighbours) {
+            for (int far : graph.neighbours_in_order(own)) {
                 const JoinedView::Row& row = *graph.member(far).row;
                 list.push_back({row.dev_name(), row.iface->ip});
             }
@@ -196,28 +219,25 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
         // The default route an OSPF border router sends into a stub area.
         for (const auto& graph : graphs_->protocols)
             if (const auto found = graph.stub_default(router)) {
-                routes.push_back({graph.source(), "0.0.0.0", "0.0.0.0", found->metric,
-                                  graph.member(found->way.first).row->iface->ip,
-                                  graph.member(found->way.departure).row->iface->int_name});
-                routes.back().inter_area = true;
+                routes.push_back(learned_route(graph, key, found->metric, found->way, true));
                 break;
             }
         return routes;
     }
     for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
         const ProtocolGraph& graph = graphs_->protocols[p];
-        const auto owners = graph.owners().find(key);
-        if (owners == graph.owners().end()) continue;
-        // A router never learns a network of its own by the protocol that
-        // enrols it.
-        if (std::any_of(owners->second.begin(), owners->second.end(),
+        const auto* network = graph.network(key);
+        // A router learns nothing by a protocol it does not run, and never
+        // learns a network of its own by the protocol that enrols it.
+        if (!network || graph.of_router(router).empty() ||
+            std::any_of(network->owners.begin(), network->owners.end(),
                         [&](int owner) { return graph.member(owner).router == router; }))
             continue;
+        const auto* from = near ? (*near)[p].get() : nullptr;
         const std::optional<protocols::Learned> learned =
-            near && (*near)[p] ? (*near)[p]->at(key) : solution(p, key).at(router);
+            from && from->answers(key) ? from->at(key) : solution(p, key).at(router);
         if (learned) {
-            const Member& owner = graph.member(owners->second.front());
-            add_routes(graph, *learned, owner.network_text, owner.mask_text, routes);
+            add_routes(graph, *learned, key, routes);
             // The protocols come in the order of their distance.
             break;
         }
@@ -239,7 +259,7 @@ const std::vector<Route>& RoutingTables::learned_at(int router, const NetworkKey
     return g.learned_at.emplace(std::pair{router, key}, std::move(routes)).first->second;
 }
 
-const protocols::Solution& RoutingTables::solution(std::size_t protocol, const NetworkKey& key) {
+protocols::Solution& RoutingTables::solution(std::size_t protocol, const NetworkKey& key) {
     Graphs& g = *graphs_;
     if (auto it = g.solved.find({protocol, key}); it != g.solved.end()) return *it->second;
     const std::size_t mark = g.assumed.size();
@@ -254,32 +274,107 @@ const protocols::Solution& RoutingTables::solution(std::size_t protocol, const N
 
 protocols::Silent RoutingTables::silent_for(std::size_t protocol, const NetworkKey& key) {
     Graphs& g = *graphs_;
-    const int distance = administrative_distance(g.protocols[protocol].source());
+    const ProtocolGraph& graph = g.protocols[protocol];
+    const int distance = administrative_distance(graph.source());
     protocols::Silent silent;
+    // Under OSPF silence keeps a border router from announcing the network
+    // into its other areas, and nothing else: only such routers are asked.
+    const auto counts = [&](int router) {
+        return graph.source() != RouteSource::Ospf || graph.may_announce(router);
+    };
     const auto mark = [&](int router) {
         if (silent.empty()) silent.assign(g.names.size(), false);
         silent[static_cast<std::size_t>(router)] = true;
     };
+    if (graph.source() == RouteSource::Ospf &&
+        std::none_of(g.announcers.begin(), g.announcers.end(), [](bool a) { return a; }))
+        return silent;
     // A connected network the protocol does not enrol (the owners offer
     // theirs whatever this says).
     if (auto it = g.connected_routers.find(key); it != g.connected_routers.end())
         for (int router : it->second) mark(router);
     if (auto it = g.static_routers.find(key); it != g.static_routers.end())
         for (int router : it->second)
-            if (routes_by_static(router, key, distance)) mark(router);
+            if (counts(router) && routes_by_static(router, key, distance)) mark(router);
     // The protocols of lower distance come first.
     for (std::size_t lower = 0; lower < protocol; ++lower) {
-        if (!g.protocols[lower].owners().count(key)) continue;
-        const protocols::Solution& solved = solution(lower, key);
+        if (!g.protocols[lower].network(key)) continue;
+        protocols::Solution& solved = solution(lower, key);
         for (std::size_t r = 0; r < g.names.size(); ++r)
-            if (solved.learns(static_cast<int>(r))) mark(static_cast<int>(r));
+            if (counts(static_cast<int>(r)) && solved.learns(static_cast<int>(r)))
+                mark(static_cast<int>(r));
     }
     return silent;
+}
+
+protocols::OspfSummaries* RoutingTables::summaries(std::size_t protocol) {
+    Graphs& g = *graphs_;
+    if (!g.summaries)
+        g.summaries = std::make_unique<protocols::OspfSummaries>(
+            g.protocols[protocol], [this, protocol](int router, const NetworkKey& key) {
+                return silent_at(protocol, router, key);
+            });
+    return g.summaries->answers() ? g.summaries.get() : nullptr;
+}
+
+// One router's part of silent_for.
+bool RoutingTables::silent_at(std::size_t protocol, int router, const NetworkKey& key) {
+    Graphs& g = *graphs_;
+    const ProtocolGraph& graph = g.protocols[protocol];
+    auto& may_keep = g.may_keep[static_cast<std::size_t>(router)];
+    if (may_keep < 0) {
+        may_keep = !view_.static_routes(g.names[static_cast<std::size_t>(router)]).empty();
+        for (std::size_t lower = 0; lower < protocol; ++lower)
+            may_keep = may_keep || !g.protocols[lower].of_router(router).empty();
+        for (const auto& [owned, at] : device(router).connected_at) {
+            const auto* network = graph.network(owned);
+            may_keep = may_keep || !network ||
+                       std::none_of(network->owners.begin(), network->owners.end(),
+                                    [&](int m) { return graph.member(m).router == router; });
+        }
+    }
+    if (may_keep == 0) return false;
+    const auto holds = [&](const std::map<NetworkKey, std::vector<int>>& routers) {
+        auto it = routers.find(key);
+        return it != routers.end() &&
+               std::find(it->second.begin(), it->second.end(), router) != it->second.end();
+    };
+    if (holds(g.connected_routers)) return true;
+    if (holds(g.static_routers) &&
+        routes_by_static(router, key, administrative_distance(graph.source())))
+        return true;
+    for (std::size_t lower = 0; lower < protocol; ++lower)
+        if (g.protocols[lower].network(key) && solution(lower, key).learns(router)) return true;
+    return false;
+}
+
+std::vector<bool> RoutingTables::quiet(std::size_t protocol) const {
+    const Graphs& g = *graphs_;
+    const ProtocolGraph& graph = g.protocols[protocol];
+    std::vector<bool> quiet;
+    for (const auto& network : graph.networks()) {
+        // A static route to it, a connected interface the protocol does not
+        // enrol or a protocol of lower distance may keep a router from
+        // offering it on.
+        bool is_quiet = !g.static_routers.count(network.key);
+        for (std::size_t lower = 0; lower < protocol && is_quiet; ++lower)
+            is_quiet = !g.protocols[lower].network(network.key);
+        if (auto it = g.connected_routers.find(network.key);
+            is_quiet && it != g.connected_routers.end())
+            for (int router : it->second)
+                is_quiet = is_quiet && std::any_of(network.owners.begin(), network.owners.end(),
+                                                   [&](int owner) {
+                                                       return graph.member(owner).router == router;
+                                                   });
+        quiet.push_back(is_quiet);
+    }
+    return quiet;
 }
 
 std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std::string& router,
                                                                       const std::string& area) {
     std::vector<OspfSummary> list;
+    const Graphs& g = *graphs_;
     auto index = graphs_->routers.find(router);
     if (index == graphs_->routers.end()) return list;
     for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
@@ -295,18 +390,36 @@ std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std:
         };
         // The default route a stub area's border routers send into it.
         for (int border : graph.stub_default_senders(index->second, area_id))
-            list.push_back({"0.0.0.0", name_of(border)});
-        for (const auto& [key, owners] : graph.owners()) {
-            const protocols::Solution& solved = solution(p, key);
+            list.push_back({0, name_of(border)});
+        // Only a router with interfaces in two areas announces summaries.
+        if (std::none_of(g.announcers.begin(), g.announcers.end(), [](bool a) { return a; }))
+            continue;
+        const auto add = [&](const NetworkKey& key, std::vector<std::string> advertisers) {
+            std::sort(advertisers.begin(), advertisers.end());
+            for (auto& advertiser : advertisers) list.push_back({key.first, std::move(advertiser)});
+        };
+        if (protocols::OspfSummaries* summaries = this->summaries(p)) {
+            const auto from =
+                protocols::search_from(graph, index->second, protocols::Weight::Cost, false);
+            const int node = graph.member(own.front()).node;
+            for (std::size_t x = 0; x < graph.networks().size(); ++x) {
+                if (!summaries->heard(from, node, static_cast<int>(x))) continue;
+                std::vector<std::string> advertisers;
+                for (int border : summaries->advertisers(area_id, static_cast<int>(x)))
+                    advertisers.push_back(name_of(border));
+                add(graph.networks()[x].key, std::move(advertisers));
+            }
+            continue;
+        }
+        for (const auto& network : graph.networks()) {
+            protocols::Solution& solved = solution(p, network.key);
             bool heard = false;
             for (int m : own) heard = heard || solved.heard(m);
             if (!heard) continue;
             std::vector<std::string> advertisers;
             for (const auto& [border, into] : solved.summaries())
                 if (into == area_id) advertisers.push_back(name_of(border));
-            std::sort(advertisers.begin(), advertisers.end());
-            for (auto& advertiser : advertisers)
-                list.push_back({graph.member(owners.front()).network_text, std::move(advertiser)});
+            add(network.key, std::move(advertisers));
         }
     }
     return list;
@@ -322,10 +435,19 @@ const std::vector<Route>& RoutingTables::learned(const std::string& router) {
         for (const auto number : numbers) keys.insert(NetworkKey{number, mask});
     keys.insert(NetworkKey{0, 0});
     // Where a protocol can answer for the router's every network at once,
-    // it does.
+    // from one search out of the router, it does.
     RouterSolutions near;
-    for (const auto& graph : graphs_->protocols)
-        near.push_back(protocols::solve_ospf_from(graph, index->second));
+    for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
+        const ProtocolGraph& graph = graphs_->protocols[p];
+        if (graph.of_router(index->second).empty())
+            near.emplace_back();
+        else if (graph.source() == RouteSource::Ospf)
+            near.push_back(protocols::solve_ospf_from(graph, index->second, summaries(p)));
+        else if (graph.source() == RouteSource::Rip)
+            near.push_back(protocols::solve_rip_from(graph, index->second, quiet(p)));
+        else
+            near.push_back(protocols::solve_eigrp_from(graph, index->second, quiet(p)));
+    }
     for (const auto& key : keys)
         for (auto& route : learned_of(index->second, key, &near)) list.push_back(std::move(route));
     return graphs_->learned.emplace(router, std::move(list)).first->second;
@@ -351,8 +473,8 @@ int administrative_distance(const Route& route) {
     return route.distance >= 0 ? route.distance : administrative_distance(route.source);
 }
 
-const std::string& first_hop(const Route& route) {
-    return route.source == RouteSource::Static ? route.gateway : route.next_hop;
+std::string_view first_hop(const Route& route) {
+    return route.source == RouteSource::Static ? route.gateway_text : route.next_hop_text;
 }
 
 namespace {
@@ -365,7 +487,7 @@ bool gives_connected_route(const NetworkView& view, const std::string& device,
     // Whether the interface carries traffic comes from the one rule every
     // listing prints and ping answers by: the cable, both ends' shutdowns
     // and the link layer.
-    return is_address(iface.ip) && network_text(iface.ip, iface.mask) &&
+    return is_address(iface.ip) && network_key(iface.ip, iface.mask) &&
            view.states.carries_traffic(device, iface.int_name);
 }
 
@@ -373,23 +495,17 @@ bool gives_connected_route(const NetworkView& view, const std::string& device,
 // interfaces in one subnet give two routes).
 std::vector<Route> connected_routes(const NetworkView& view, const std::string& router) {
     std::vector<Route> routes;
-    for (const auto* row : view.route.of_device(router))
-        if (gives_connected_route(view, row->dev_name(), *row->iface))
-            routes.push_back({RouteSource::Connected,
-                              *network_text(row->iface->ip, row->iface->mask),
-                              row->iface->mask,
-                              0,
-                              {},
-                              row->iface->int_name});
+    for (const auto* row : view.route.of_device(router)) {
+        if (!gives_connected_route(view, row->dev_name(), *row->iface)) continue;
+        const NetworkKey key = *network_key(row->iface->ip, row->iface->mask);
+        Route route;
+        route.network = key.first;
+        route.mask = key.second;
+        route.length = mask_length(key.second);
+        route.interface = row->iface->int_name;
+        routes.push_back(route);
+    }
     return routes;
-}
-
-// The mask as a number and the number of its leading one bits; nothing for
-// text that is no mask.
-std::optional<std::pair<std::uint32_t, int>> mask_bits(const std::string& mask) {
-    const auto number = parse_ipv4(mask);
-    if (!number) return std::nullopt;
-    return std::pair{*number, mask_length(*number)};
 }
 
 }  // namespace
@@ -402,22 +518,26 @@ RoutingTables::Device& RoutingTables::device(int router) {
     const std::string& name = g.names[static_cast<std::size_t>(router)];
     d.connected = connected_routes(view_, name);
     for (std::size_t i = 0; i < d.connected.size(); ++i)
-        if (const auto key = network_key(d.connected[i].network, d.connected[i].mask))
-            d.connected_at.try_emplace(*key, i);
+        d.connected_at.try_emplace(NetworkKey{d.connected[i].network, d.connected[i].mask}, i);
     for (const auto* row : view_.route.of_device(name))
         if (const auto address = parse_ipv4(row->iface->ip)) d.addresses.push_back(*address);
     for (const auto& route : view_.static_routes(name)) {
         const auto key = network_key(route.network, route.mask);
         const auto next_hop = parse_ipv4(route.next_hop);
-        const auto network = network_text(route.network, route.mask);
-        if (!key || !next_hop || !network) continue;
+        if (!key || !next_hop) continue;
         // One route per network, mask and next hop: the rows may hold the
         // same route twice, which the router keeps once (the first held).
         const bool held = std::any_of(d.statics.begin(), d.statics.end(), [&](const auto& c) {
             return c.key == *key && c.next_hop == *next_hop;
         });
         if (held) continue;
-        Route candidate{RouteSource::Static, *network, route.mask, 0, route.next_hop, {}};
+        Route candidate;
+        candidate.source = RouteSource::Static;
+        candidate.network = key->first;
+        candidate.mask = key->second;
+        candidate.length = mask_length(key->second);
+        candidate.next_hop = *next_hop;
+        candidate.next_hop_text = route.next_hop;
         candidate.distance = route.distance;
         d.statics.push_back({std::move(candidate), *key, *next_hop, false});
     }
@@ -480,22 +600,21 @@ bool RoutingTables::resolve(int router, std::size_t index) {
     Device& d = device(router);
     StaticCandidate& start = d.statics[index];
     std::vector<std::size_t> crossed = {index};
-    std::uint32_t next_hop = start.next_hop;
-    const std::string* gateway = &start.route.next_hop;
+    const Route* last = &start.route;  // the static route whose next hop is looked up
     while (true) {
-        const Found found = lookup(router, next_hop);
+        const Found found = lookup(router, last->next_hop);
         if (!found.route || found.key == start.key) return false;
         if (found.route->source != RouteSource::Static) {
+            const Route& by = found.route->source == RouteSource::Connected ? *last : *found.route;
             start.route.interface = found.route->interface;
-            start.route.gateway =
-                found.route->source == RouteSource::Connected ? *gateway : found.route->next_hop;
+            start.route.gateway = by.next_hop;
+            start.route.gateway_text = by.next_hop_text;
             return true;
         }
         if (std::find(crossed.begin(), crossed.end(), found.candidate) != crossed.end())
             return false;
         crossed.push_back(found.candidate);
-        next_hop = d.statics[found.candidate].next_hop;
-        gateway = &d.statics[found.candidate].route.next_hop;
+        last = &d.statics[found.candidate].route;
     }
 }
 
@@ -594,12 +713,9 @@ const std::vector<Route>& RoutingTables::table(const std::string& router) {
     // protocol.
     std::set<NetworkKey> taken;
     for (const auto& [key, at] : d.connected_at) taken.insert(key);
-    for (const auto& route : statics)
-        if (const auto key = network_key(route.network, route.mask)) taken.insert(*key);
-    for (const auto& route : learned(router)) {
-        const auto key = network_key(route.network, route.mask);
-        if (key && !taken.count(*key)) table.push_back(route);
-    }
+    for (const auto& route : statics) taken.insert(NetworkKey{route.network, route.mask});
+    for (const auto& route : learned(router))
+        if (!taken.count(NetworkKey{route.network, route.mask})) table.push_back(route);
     return tables_.emplace(router, std::move(table)).first->second;
 }
 
@@ -618,7 +734,7 @@ const Route* RoutingTables::route_for(const std::string& router, std::uint32_t a
             const Found found = select(number, key);
             if (found.route && found.route->source == RouteSource::Static) {
                 for (const auto& route : statics_of(router))
-                    if (network_key(route.network, route.mask) == key) routes.push_back(route);
+                    if (NetworkKey{route.network, route.mask} == key) routes.push_back(route);
             } else if (found.route) {
                 routes.push_back(*found.route);
             }
@@ -635,36 +751,20 @@ std::vector<Route> routing_table(const NetworkView& view, const std::string& rou
 }
 
 bool is_default_route(const Route& route) {
-    const auto network = parse_ipv4(route.network);
-    const auto mask = parse_ipv4(route.mask);
-    return route.source != RouteSource::Connected && network && mask && *network == 0 && *mask == 0;
+    return route.source != RouteSource::Connected && route.network == 0 && route.mask == 0;
 }
 
-std::vector<CompiledRoute> compile_routes(const std::vector<Route>& table) {
-    std::vector<CompiledRoute> routes;
-    for (const auto& route : table) {
-        const auto network = parse_ipv4(route.network);
-        const auto mask = mask_bits(route.mask);
-        if (network && mask)
-            routes.push_back({*network & mask->first, mask->first, mask->second, &route});
-    }
-    return routes;
-}
-
-const Route* route_for(const std::vector<CompiledRoute>& routes, std::uint32_t address) {
+const Route* route_for(const std::vector<Route>& table, std::uint32_t address) {
     const Route* best = nullptr;
-    int best_length = -1;
-    for (const auto& route : routes)
-        if (route.length > best_length && (address & route.mask) == route.network) {
-            best = route.route;
-            best_length = route.length;
-        }
+    for (const auto& route : table)
+        if ((!best || route.length > best->length) && (address & route.mask) == route.network)
+            best = &route;
     return best;
 }
 
 const Route* route_for(const std::vector<Route>& table, const std::string& address) {
     const auto number = parse_ipv4(address);
-    return number ? route_for(compile_routes(table), *number) : nullptr;
+    return number ? route_for(table, *number) : nullptr;
 }
 
 }  // namespace vexlab::reachability

@@ -55,6 +55,7 @@
 namespace vexlab::reachability {
 
 namespace protocols {
+class OspfSummaries;
 class RouterSolution;
 class Solution;
 }  // namespace protocols
@@ -65,25 +66,35 @@ enum class RouteSource { Connected, Static, Eigrp, Ospf, Rip };
 // 110 OSPF, 120 RIP.
 int administrative_distance(RouteSource source);
 
+// A route as the model keeps it: addresses as numbers.  The texts beside
+// them are the rows' own (an address as it was typed, an interface as its
+// row names it), kept for a listing to print and for a probe to find the
+// end of a link that holds the address; they point into the network view
+// the route was worked out from, which must outlive it.
 struct Route {
     RouteSource source = RouteSource::Connected;
-    std::string network;      // the network number, dotted
-    std::string mask;         // the mask of the interface that gives the network
-    std::int64_t metric = 0;  // hops (RIP), composite metric (EIGRP), cost (OSPF)
-    std::string next_hop;     // learned: the first router's address on the shared link
-    std::string interface;    // the router's own interface, as its row names it
-    int distance = -1;        // a static route's typed distance; -1: the source's own
-    bool inter_area = false;  // OSPF: a network of another area, learned through a border router
+    std::uint32_t network = 0;  // the network number
+    std::uint32_t mask = 0;     // the mask of the interface that gives the network
+    int length = 0;             // the mask's leading one bits
+    std::int64_t metric = 0;    // hops (RIP), composite metric (EIGRP), cost (OSPF)
+    // Learned: the first router's address on the shared link; static: the
+    // next hop typed.  None (0, empty) on a connected route.
+    std::uint32_t next_hop = 0;
+    std::string_view next_hop_text;
+    std::string_view interface;  // the router's own interface, as its row names it
+    int distance = -1;           // a static route's typed distance; -1: the source's own
+    bool inter_area = false;     // OSPF: a network of another area, learned through a border router
     // A static route: the neighbour's address on `interface` its next hop
     // resolves to, where a packet it sends is handed (the next hop itself,
     // or the next hop of the route it resolves through).
-    std::string gateway = {};
+    std::uint32_t gateway = 0;
+    std::string_view gateway_text;
 };
 
 // The address a packet sent by a static or learned route is handed to on the
-// route's interface: a static route's resolved gateway, a learned route's
-// next hop.
-const std::string& first_hop(const Route& route);
+// route's interface, as its row holds it: a static route's resolved gateway,
+// a learned route's next hop.
+std::string_view first_hop(const Route& route);
 
 // The administrative distance a route is chosen by: a static route's typed
 // distance, otherwise its source's.
@@ -153,7 +164,7 @@ public:
     // with the border router, in the order of the networks, then the border
     // routers.
     struct OspfSummary {
-        std::string network;
+        std::uint32_t network = 0;
         std::string advertiser;  // the border router's device name
     };
     std::vector<OspfSummary> ospf_summaries(const std::string& router, const std::string& area);
@@ -169,12 +180,21 @@ private:
     // The answer of the protocol graphs_->protocols[protocol] for one network
     // (number, mask) for every router: worked out the first time it is asked
     // for, then kept.
-    const protocols::Solution& solution(std::size_t protocol,
-                                        const std::pair<std::uint32_t, std::uint32_t>& key);
+    protocols::Solution& solution(std::size_t protocol,
+                                  const std::pair<std::uint32_t, std::uint32_t>& key);
     // The routers that do not offer a network by a protocol: their tables
     // route it by another source.
     std::vector<bool> silent_for(std::size_t protocol,
                                  const std::pair<std::uint32_t, std::uint32_t>& key);
+    // The networks of a protocol (by their index in its graph) that no
+    // router but their owners could keep to itself.
+    std::vector<bool> quiet(std::size_t protocol) const;
+    // OSPF: whether one router keeps a network to itself, as silent_for
+    // answers for it; the summaries of a network of several areas (none
+    // where they do not answer).
+    bool silent_at(std::size_t protocol, int router,
+                   const std::pair<std::uint32_t, std::uint32_t>& key);
+    protocols::OspfSummaries* summaries(std::size_t protocol);
     // What the router learns of one network (number, mask), each
     // protocol's answer kept for the other routers; `near` holds, per
     // protocol, an answer for all of the router's networks where there is one.
@@ -203,19 +223,9 @@ private:
 
 // The route a table sends an address by: the one of longest mask whose
 // network holds the address (the first of them), the default route only
-// where no other does; nothing when none does.
+// where no other does; nothing when none does (nor for text that is no
+// address).
+const Route* route_for(const std::vector<Route>& table, std::uint32_t address);
 const Route* route_for(const std::vector<Route>& table, const std::string& address);
-
-// A table's routes with their networks and masks read as numbers, for a
-// caller that looks up many addresses in one table; the routes point into
-// the table.  Routes without a network or mask are left out.
-struct CompiledRoute {
-    std::uint32_t network = 0, mask = 0;
-    int length = 0;  // the mask's leading one bits
-    const Route* route = nullptr;
-};
-std::vector<CompiledRoute> compile_routes(const std::vector<Route>& table);
-// route_for over a compiled table.
-const Route* route_for(const std::vector<CompiledRoute>& routes, std::uint32_t address);
 
 }  // namespace vexlab::reachability

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "platform/text.h"
 #include "reachability/interface_kind.h"
@@ -50,14 +51,12 @@ PortMode port_mode(const NetworkView& view, std::string_view device, std::string
     return mode;
 }
 
-// Disjoint sets of the (switch, VLAN) nodes.
-class Joins {
+// Disjoint sets of integers.
+class DisjointSets {
 public:
-    int node(std::size_t device, int vlan) {
-        const auto [at, added] =
-            nodes_.try_emplace({device, vlan}, static_cast<int>(parent_.size()));
-        if (added) parent_.push_back(at->second);
-        return at->second;
+    int add() {
+        parent_.push_back(static_cast<int>(parent_.size()));
+        return parent_.back();
     }
     int root(int node) {
         while (parent_[static_cast<std::size_t>(node)] != node) {
@@ -74,8 +73,55 @@ public:
     }
 
 private:
-    std::map<std::pair<std::size_t, int>, int> nodes_;
     std::vector<int> parent_;
+};
+
+// Disjoint sets of the (switch, VLAN) nodes.  A link between two trunks
+// joins the two switches in every VLAN at once: such links join switches
+// (`trunks`), and a node stands for its VLAN on every switch its trunks
+// reach, so that a trunk costs the same whatever the number of VLANs.
+class Joins {
+public:
+    int node(std::size_t device, int vlan) {
+        const auto [at, added] = nodes_.try_emplace(key(device, vlan), 0);
+        if (added) {
+            at->second = nodes_of_.add();
+            pending_.push_back({device, vlan});
+        }
+        return at->second;
+    }
+    void join(int a, int b) { nodes_of_.join(a, b); }
+    void join_trunks(std::size_t a, std::size_t b) {
+        grow(std::max(a, b));
+        trunks_.join(static_cast<int>(a), static_cast<int>(b));
+    }
+    // The nodes of one VLAN on switches joined by trunks, joined.
+    void close() {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            const auto [device, vlan] = pending_[i];
+            grow(device);
+            const auto across = static_cast<std::size_t>(trunks_.root(static_cast<int>(device)));
+            if (across != device) join(node(device, vlan), node(across, vlan));
+        }
+    }
+    int root(int node) { return nodes_of_.root(node); }
+
+private:
+    static std::uint64_t key(std::size_t device, int vlan) {
+        return (static_cast<std::uint64_t>(device) << 32) | static_cast<std::uint32_t>(vlan);
+    }
+    void grow(std::size_t device) {
+        while (switches_ <= device) {
+            trunks_.add();
+            ++switches_;
+        }
+    }
+
+    std::unordered_map<std::uint64_t, int> nodes_;
+    std::vector<std::pair<std::size_t, int>> pending_;  // each node's switch and VLAN
+    DisjointSets nodes_of_;
+    DisjointSets trunks_;
+    std::size_t switches_ = 0;
 };
 
 // The switches, numbered in the order the route view first names them.
@@ -105,10 +151,10 @@ struct Attached {
 
 // A link between two switches, looked at from both ends: joined once from
 // each, which is the same join.
-void join_switches(const NetworkView& view, Joins& joins, std::size_t own, const PortMode& mode,
-                   std::size_t far, const PortMode& far_mode) {
+void join_switches(Joins& joins, std::size_t own, const PortMode& mode, std::size_t far,
+                   const PortMode& far_mode) {
     if (mode.trunk && far_mode.trunk) {
-        for (const int vlan : view.vlans) joins.join(joins.node(own, vlan), joins.node(far, vlan));
+        joins.join_trunks(own, far);
         return;
     }
     // An access port sends its VLAN untagged, which a trunk takes as its
@@ -178,8 +224,7 @@ Segments Segments::find(const NetworkView& view) {
         if (const auto far = switches.of(far_device)) {
             const auto far_state = view.states.of(far_device, far_interface);
             if (far_state && far_state->protocol_up)
-                join_switches(view, joins, *own, mode, *far,
-                              port_mode(view, far_device, far_interface));
+                join_switches(joins, *own, mode, *far, port_mode(view, far_device, far_interface));
             continue;
         }
         // A router's or workstation's interface on the port: in the port's
@@ -201,6 +246,7 @@ Segments Segments::find(const NetworkView& view) {
                              member->iface->mask}});
     }
     attach_management(view, switches, joins, attached);
+    joins.close();
 
     std::stable_sort(attached.begin(), attached.end(),
                      [](const Attached& a, const Attached& b) { return a.order < b.order; });

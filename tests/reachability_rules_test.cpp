@@ -536,7 +536,7 @@ TEST_F(NetworkTest, EachRouterSendsTheProbeWhereItsTableSays) {
     const r::Forwarding forwarding(*view);
     const r::Route* route = r::route_for(forwarding.table("R2"), "10.6.0.1");
     ASSERT_TRUE(route);
-    const bool over_r3a = route->next_hop == "10.2.0.2";
+    const bool over_r3a = route->next_hop_text == "10.2.0.2";
     const Path via_r3a{"10.1.0.1", "10.1.0.2", "10.2.0.1", "10.2.0.2", "10.4.0.1", "10.4.0.2"};
     const Path via_r3b{"10.1.0.1", "10.1.0.2", "10.3.0.1", "10.3.0.2", "10.5.0.1", "10.5.0.2"};
     EXPECT_EQ(ping("R1", "10.6.0.1"), over_r3a ? via_r3a : via_r3b);

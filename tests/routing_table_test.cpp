@@ -91,7 +91,8 @@ std::vector<Listed> routes_of(const TestNetwork& network, const std::string& rou
     std::vector<Listed> list;
     for (const auto& r : reachability::routing_table(view, router))
         if (r.source != RouteSource::Connected)
-            list.push_back({r.source, r.network, r.next_hop, r.interface, r.metric});
+            list.push_back({r.source, reachability::dotted(r.network), std::string(r.next_hop_text),
+                            std::string(r.interface), r.metric});
     return list;
 }
 
@@ -237,8 +238,8 @@ TEST(LearnedRoutes, LongestMatchDecidesBetweenAConnectedNetworkAndALongerLearned
         const auto table = reachability::routing_table(view, "R1");
         const Route* route = reachability::route_for(table, "10.1.3.130");
         ASSERT_NE(route, nullptr);
-        EXPECT_EQ(route->network, "10.1.3.128");
-        EXPECT_EQ(route->next_hop, "10.1.3.3");
+        EXPECT_EQ(reachability::dotted(route->network), "10.1.3.128");
+        EXPECT_EQ(route->next_hop_text, "10.1.3.3");
     }
 }
 
@@ -777,11 +778,12 @@ std::vector<std::string> program_lines(const std::vector<Route>& table, bool lea
     for (const auto& r : table) {
         if (learned_only && (r.source == RouteSource::Connected || r.source == RouteSource::Static))
             continue;
-        const auto mask = reachability::parse_ipv4(r.mask).value_or(0);
-        lines.push_back(r.network + "/" + length_of(mask) + " [" +
-                        std::to_string(reachability::administrative_distance(r)) + "/" +
-                        std::to_string(r.metric) + "] via " +
-                        (r.next_hop.empty() ? std::string("-") : r.next_hop) + " " + r.interface);
+        lines.push_back(
+            reachability::dotted(r.network) + "/" + length_of(r.mask) + " [" +
+            std::to_string(reachability::administrative_distance(r)) + "/" +
+            std::to_string(r.metric) + "] via " +
+            (r.next_hop_text.empty() ? std::string("-") : std::string(r.next_hop_text)) + " " +
+            std::string(r.interface));
     }
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -1587,10 +1589,12 @@ public:
                     route.source != RouteSource::Ospf)
                     continue;
                 if (reachability::is_default_route(route) || route.inter_area) continue;
-                const std::string at = where_ + " router " + router + " route " + route.network +
-                                       "/" + route.mask + " via " + route.next_hop;
-                const OracleInterface* exit = rows_.find(router, route.interface);
-                const OracleInterface* next = owner_of(route.next_hop);
+                const std::string at = where_ + " router " + router + " route " +
+                                       reachability::dotted(route.network) + "/" +
+                                       reachability::dotted(route.mask) + " via " +
+                                       std::string(route.next_hop_text);
+                const OracleInterface* exit = rows_.find(router, std::string(route.interface));
+                const OracleInterface* next = owner_of(std::string(route.next_hop_text));
                 ASSERT_TRUE(exit && next) << at;
                 if (route.source == RouteSource::Rip)
                     check_rip(at, route, *next);
@@ -1621,9 +1625,7 @@ private:
             const bool runs = protocol == 'R' ? i.rip : protocol == 'D' ? i.eigrp : i.ospf;
             const auto key = protocol == 'O' ? RouteOracle::ospf_network(i)
                                              : RouteOracle::Key{i.subnet(), *i.mask};
-            if (runs && oracle_text(key.first) == like.network &&
-                oracle_text(key.second) == like.mask)
-                return &i;
+            if (runs && key.first == like.network && key.second == like.mask) return &i;
         }
         return nullptr;
     }
@@ -1672,11 +1674,11 @@ private:
             }
             const Route* further = offered(at, hop->device, route, RouteSource::Eigrp);
             if (!further) return;
-            const OracleInterface* out = rows_.find(hop->device, further->interface);
+            const OracleInterface* out = rows_.find(hop->device, std::string(further->interface));
             ASSERT_TRUE(out) << at;
             bandwidth = std::min(bandwidth, RouteOracle::eigrp_bandwidth(*out));
             delay += RouteOracle::eigrp_delay(*out);
-            hop = owner_of(further->next_hop);
+            hop = owner_of(std::string(further->next_hop_text));
             ASSERT_TRUE(hop) << at;
         }
         ADD_FAILURE() << at << ": its next hops lead round in a loop";
@@ -1723,8 +1725,8 @@ private:
                     offered = RouteOracle::ospf_cost(*held);
                 else if (const Route* r = route_of(far.device, route);
                          r && r->source == RouteSource::Ospf && !r->inter_area &&
-                         rows_.find(far.device, r->interface) &&
-                         rows_.find(far.device, r->interface)->area == mine.area)
+                         rows_.find(far.device, std::string(r->interface)) &&
+                         rows_.find(far.device, std::string(r->interface))->area == mine.area)
                     offered = r->metric;
                 if (offered >= 0) {
                     EXPECT_LE(route.metric, RouteOracle::ospf_cost(mine) + offered)
@@ -1798,19 +1800,20 @@ void check_listing(db::DatabaseSession& session, const std::string& router,
     std::vector<std::string> printed_expected;
     std::string expected_default;
     for (const auto& route : table) {
-        const auto first = reachability::parse_ipv4(route.network).value_or(0) >> 24;
+        const auto first = route.network >> 24;
         if (reachability::is_default_route(route)) {
             if (expected_default.empty() && route.source == RouteSource::Static)
                 expected_default = "S*        0.0.0.0       [" +
                                    std::to_string(reachability::administrative_distance(route)) +
-                                   "/0] via " + route.next_hop;
+                                   "/0] via " + std::string(route.next_hop_text);
             else if (expected_default.empty())
                 expected_default = "O*IA      0.0.0.0       [110/" + std::to_string(route.metric) +
-                                   "] via " + route.next_hop + ", 00:00:08, " + route.interface;
+                                   "] via " + std::string(route.next_hop_text) + ", 00:00:08, " +
+                                   std::string(route.interface);
         } else if (reachability::classful_parts(first) > 0) {
             // A host route is listed with its mask's length.
-            printed_expected.push_back(route.network +
-                                       (route.mask == "255.255.255.255" ? "/32" : ""));
+            printed_expected.push_back(reachability::dotted(route.network) +
+                                       (route.mask == 0xFFFFFFFFu ? "/32" : ""));
         }
     }
     std::string default_line;
@@ -1929,11 +1932,8 @@ TEST(RoutingTable, AProbeFollowsTheRouteTheTableLists) {
             if (device.kind != 1) continue;
             const auto& table = listing.table(device.name);
             for (const auto& route : table) {
-                const auto number = reachability::parse_ipv4(route.network);
-                ASSERT_TRUE(number);
-                for (const std::uint32_t address : {*number, *number + 1}) {
-                    const Route* listed =
-                        reachability::route_for(reachability::compile_routes(table), address);
+                for (const std::uint32_t address : {route.network, route.network + 1}) {
+                    const Route* listed = reachability::route_for(table, address);
                     const Route* followed = probes.route_for(device.name, address);
                     ASSERT_EQ(listed == nullptr, followed == nullptr) << "seed " << seed;
                     if (!listed) continue;
@@ -1944,10 +1944,10 @@ TEST(RoutingTable, AProbeFollowsTheRouteTheTableLists) {
                                 std::tie(followed->source, followed->network, followed->mask,
                                          followed->metric, followed->next_hop, followed->interface,
                                          followed->inter_area))
-                        << "seed " << seed << " " << device.name << " " << route.network
-                        << ": listed via " << listed->next_hop << " [" << listed->metric
-                        << "], followed via " << followed->next_hop << " [" << followed->metric
-                        << "]";
+                        << "seed " << seed << " " << device.name << " "
+                        << reachability::dotted(route.network) << ": listed via "
+                        << listed->next_hop_text << " [" << listed->metric << "], followed via "
+                        << followed->next_hop_text << " [" << followed->metric << "]";
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "commands/show/ip_route_output.h"
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <vector>
@@ -22,7 +23,7 @@ using reachability::RouteSource;
 struct RouteEntry {
     std::string code;     // C, S, R, D, O or O IA
     std::string network;  // dotted
-    std::string mask;
+    std::uint32_t mask = 0;
     std::string shown;   // the network as the line names it: a host route with "/32"
     std::string detail;  // what follows the network on a learned or static line
     std::string interface_name;
@@ -68,8 +69,8 @@ std::string route_line(const RouteEntry& entry, bool repeat) {
 // A host route (mask 255.255.255.255, as OSPF gives a loopback) is named
 // with its length, as a router names it among the subnets of its network.
 std::string shown_network(const reachability::Route& route) {
-    return reachability::parse_ipv4(route.mask) == 0xFFFFFFFFu ? route.network + "/32"
-                                                               : route.network;
+    const std::string network = reachability::dotted(route.network);
+    return route.mask == 0xFFFFFFFFu ? network + "/32" : network;
 }
 
 std::string code_of(const reachability::Route& route) {
@@ -92,7 +93,7 @@ std::string code_of(const reachability::Route& route) {
 // and for a learned route its age and the router's interface.
 std::string detail_of(const ShowContext& context, const reachability::Route& route) {
     std::string detail = "[" + std::to_string(reachability::administrative_distance(route)) + "/" +
-                         std::to_string(route.metric) + "] via " + route.next_hop;
+                         std::to_string(route.metric) + "] via " + std::string(route.next_hop_text);
     if (route.source != RouteSource::Static)
         detail += ", 00:00:08, " + router_interface_name(context, context.device, route.interface);
     return detail;
@@ -117,7 +118,7 @@ CollectedRoutes collect_routes(const ShowContext& context) {
         if (route.source == RouteSource::Connected) {
             collected.entries.push_back(
                 {"C",
-                 route.network,
+                 reachability::dotted(route.network),
                  route.mask,
                  shown_network(route),
                  {},
@@ -127,10 +128,11 @@ CollectedRoutes collect_routes(const ShowContext& context) {
         // The table lists the ways of equal metric to one network one after
         // another.
         const RouteEntry* above = collected.entries.empty() ? nullptr : &collected.entries.back();
-        const bool continuation = above && above->code != "C" && above->network == route.network &&
-                                  above->mask == route.mask;
+        const std::string network = reachability::dotted(route.network);
+        const bool continuation =
+            above && above->code != "C" && above->network == network && above->mask == route.mask;
         collected.entries.push_back({code_of(route),
-                                     route.network,
+                                     network,
                                      route.mask,
                                      shown_network(route),
                                      detail_of(context, route),
@@ -154,7 +156,7 @@ std::string build_ip_route_output(const ShowContext& context) {
         "  \r\n";
     CollectedRoutes collected = collect_routes(context);
     if (collected.default_route)
-        text += " Gateway of last rsort is " + collected.default_route->next_hop +
+        text += " Gateway of last rsort is " + std::string(collected.default_route->next_hop_text) +
                 " to network 0.0.0.0\r\n";
     else
         text += " Gateway of last rsort is not set\r\n";

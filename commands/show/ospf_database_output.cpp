@@ -50,44 +50,41 @@ std::string link_state_row(const std::string& link_id, const std::string& advert
 
 // The links a router announces in an area: two for each point-to-point
 // (serial or BRI) interface whose line protocol is up in it, one for every
-// other.
-int announced_links(const ShowContext& context, const reachability::InterfaceStates& states,
-                    const std::string& router, const std::string& area) {
+// other; counted over the router's rows of the OSPF view the network model
+// keeps.
+int announced_links(const RoutingNetwork& network, const std::string& router,
+                    const std::string& area) {
     int links = 0;
-    for (db::Recordset rows = context.session.open_recordset(
-             "SELECT int_name FROM " + db::quote_identifier(context.tables.ospf_dev_table) +
-                 " AS d INNER JOIN " + db::quote_identifier(context.tables.ospf_ip_table) +
-                 " AS i ON d.dev_no = i.ref WHERE dev_name = ? AND int_area_num = ? AND "
-                 "nw_protocol = 'o' ORDER BY i.rowid",
-             {router, area});
-         !rows.eof(); rows.move_next()) {
-        const auto state = states.of(router, rows.text(0));
+    for (const auto* row : network.view().ospf.of_device(router)) {
+        const reachability::InterfaceRow& iface = *row->iface;
+        if (row->dev_name() != router || iface.nw_protocol != "o" || !iface.area.numbered ||
+            iface.area.number != area)
+            continue;
+        const auto state = network.states().of(router, iface.int_name);
         if (!state || !state->protocol_up) continue;
         links +=
-            reachability::is_point_to_point(reachability::interface_kind(rows.text(0))) ? 2 : 1;
+            reachability::is_point_to_point(reachability::interface_kind(iface.int_name)) ? 2 : 1;
     }
     return links;
 }
 
 // The Router Link States: the router's own row, and a row for each
 // neighbour met on its interfaces, once each.
-void router_section(const ShowContext& context, const reachability::InterfaceStates& states,
-                    std::string& text, const std::string& id, const std::string& area,
+void router_section(const ShowContext& context, const RoutingNetwork& network, std::string& text,
+                    const std::string& id, const std::string& area,
                     const std::vector<OspfRouter>& neighbours) {
     section_head(text, "Router Link States", area);
     // The router counts its own links as its neighbours count theirs, so
     // every router's database gives one router the same count.
-    text += link_state_row(id, id,
-                           std::to_string(announced_links(context, states, context.device, area)));
+    text += link_state_row(id, id, std::to_string(announced_links(network, context.device, area)));
     std::vector<std::string> listed;
     for (const auto& neighbour : neighbours) {
         bool known = false;
         for (const auto& device : listed) known = known || text::iequals(device, neighbour.device);
         if (known) continue;
         listed.push_back(neighbour.device);
-        text += link_state_row(
-            neighbour.id, neighbour.id,
-            std::to_string(announced_links(context, states, neighbour.device, area)));
+        text += link_state_row(neighbour.id, neighbour.id,
+                               std::to_string(announced_links(network, neighbour.device, area)));
     }
 }
 
@@ -109,7 +106,8 @@ void summary_section(const RoutingNetwork& network, std::string& text, const std
     };
     std::vector<Row> rows;
     for (const auto& summary : network.ospf_summaries(router, area))
-        rows.push_back({summary.network, network.router_id(summary.advertiser)});
+        rows.push_back(
+            {reachability::dotted(summary.network), network.router_id(summary.advertiser)});
     if (rows.empty()) return;
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         const auto key = [](const Row& row) {
@@ -133,7 +131,6 @@ std::string build_ospf_database_output(const ShowContext& context) {
     if (id.empty()) return kCrLf;
     std::string text = blanks(8) + "OSPF Router with ID (" + id + ") (process ID 1)";
 
-    const reachability::InterfaceStates& states = network.states();
     const auto interfaces =
         process_interfaces(context, network, context.tables.ospf_ip_table, "o", true);
     std::vector<std::string> areas;
@@ -164,7 +161,7 @@ std::string build_ospf_database_output(const ShowContext& context) {
             });
             if (!known) nets.push_back({designated.ip, designated.id, neighbours.size() + 1});
         }
-        if (up) router_section(context, states, text, id, area, all);
+        if (up) router_section(context, network, text, id, area, all);
         if (!nets.empty()) {
             section_head(text, "Net Link States", area);
             for (const auto& net : nets)

@@ -28,6 +28,8 @@ public:
     RoutingNetwork& operator=(const RoutingNetwork&) = delete;
 
     const reachability::InterfaceStates& states() const { return model_->view().states; }
+    // The tables the model was read from.
+    const reachability::NetworkView& view() const { return model_->view(); }
     // The routing protocols' neighbours, as the routing tables meet them.
     const reachability::RoutingTables& tables() const { return model_->tables(); }
     // The Summary Net Link States of one of a router's OSPF areas.

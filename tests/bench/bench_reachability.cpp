@@ -85,6 +85,9 @@ struct Console {
         window->Form_Load();
         window->show();
         QTest::keyClick(window->Text1, Qt::Key_Return);
+        // The start leaves the default network in the working tables: the
+        // benchmark's network takes their place, as a load would.
+        vexlab::test::empty_working_network(app.session);
         net.write(app.session);
         app.table_set = vexlab::state::NetworkTableSet::working_set();
         window->engine().switch_device(start, start);

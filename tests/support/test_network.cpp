@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "networkfiles/network_loader.h"
 #include "reachability/network_view.h"
 #include "reachability/segments.h"
 #include "state/static_routes.h"
@@ -279,6 +280,12 @@ void TestNetwork::write(db::DatabaseSession& session) const {
     write_frame_relay(*this, session);
     write_lists_and_nat(*this, session);
     transaction.commit();
+}
+
+void empty_working_network(db::DatabaseSession& session) {
+    networkfiles::delcolumn(session, state::NetworkTableSet::working_set());
+    for (const char* table : {"routervariables", "device", "int_device", "int_det", "vlan_info"})
+        session.execute(std::string("DELETE FROM ") + table);
 }
 
 void write_network(db::DatabaseSession& session, const std::string& path,

@@ -115,6 +115,11 @@ public:
     std::vector<int> vlans;  // the VLAN list every switch shares, besides VLAN 1
 };
 
+// Empties the working set of a started program's database (the device and
+// interface tables, the settings with their keys, the VLANs, the lists and
+// NAT), ready for TestNetwork::write.
+void empty_working_network(db::DatabaseSession& session);
+
 // An empty database in `path` with the network written into its working set.
 void write_network(db::DatabaseSession& session, const std::string& path,
                    const TestNetwork& network);

@@ -1,0 +1,158 @@
+// The searches out of one router: the ways to every node with their first
+// hops (the answers of one router for every network), and the OSPF default
+// route of a stub area.  A LAN is a state of its own: entered once at the
+// cost of the cheapest member that enters it, it reaches all its members
+// at that cost.
+
+#include <queue>
+#include <tuple>
+
+#include "reachability/hop_rules.h"
+#include "reachability/protocol_graph.h"
+
+namespace vexlab::reachability::protocols {
+
+namespace {
+
+std::int64_t weight_of(const Member& member, Weight weight) {
+    switch (weight) {
+        case Weight::Cost:
+            return member.cost;
+        case Weight::Delay:
+            return member.eigrp.delay;
+        case Weight::Hop:
+            break;
+    }
+    return 1;
+}
+
+}  // namespace
+
+FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight, bool with_ways) {
+    const std::size_t nodes = graph.node_count();
+    const std::size_t states = nodes + graph.lan_count();
+    FromRouter from{std::vector<std::int64_t>(states, kNone),
+                    std::vector<Ways>(with_ways ? states : 0)};
+    std::vector<bool> done(states, false);
+    // The cost, then LANs (0) before routers (1): a LAN reached at a cost
+    // hands its ways on to its routers at that same cost, before they go on.
+    using Entry = std::tuple<std::int64_t, int, std::size_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    const auto relax = [&](std::size_t state, std::int64_t cost, const Ways& ways) {
+        std::int64_t& kept = from.cost[state];
+        if (kept != kNone && kept < cost) return;
+        if (kept == kNone || cost < kept) {
+            kept = cost;
+            if (with_ways) from.ways[state] = ways;
+            queue.push({cost, state < nodes ? 1 : 0, state});
+        } else if (with_ways) {
+            from.ways[state].add(ways);
+        }
+    };
+    const Ways none;
+    for (int node : graph.nodes_of(router)) {
+        from.cost[static_cast<std::size_t>(node)] = 0;
+        queue.push({0, 1, static_cast<std::size_t>(node)});
+    }
+    while (!queue.empty()) {
+        const auto [cost, kind, state] = queue.top();
+        queue.pop();
+        if (done[state] || cost != from.cost[state]) continue;
+        done[state] = true;
+        const Ways& ways = with_ways ? from.ways[state] : none;
+        if (kind == 0) {
+            for (int far : graph.lan(static_cast<int>(state - nodes)))
+                relax(static_cast<std::size_t>(graph.member(far).node), cost, ways);
+            continue;
+        }
+        // The router's own members are each way's first hop.
+        const bool start = graph.router_of_node(static_cast<int>(state)) == router;
+        for (int own : graph.of_node(static_cast<int>(state))) {
+            const Member& m = graph.member(own);
+            const std::int64_t next = cost + weight_of(m, weight);
+            if (start) {
+                graph.each_neighbour(own, [&](int far) {
+                    Ways first;
+                    first.add({graph.member(far).address, own, far}, graph.member(far).place);
+                    relax(static_cast<std::size_t>(graph.member(far).node), next, first);
+                });
+                continue;
+            }
+            for (int far : m.neighbours)
+                relax(static_cast<std::size_t>(graph.member(far).node), next, ways);
+            if (m.lan >= 0) relax(nodes + static_cast<std::size_t>(m.lan), next, ways);
+        }
+    }
+    return from;
+}
+
+std::optional<ProtocolGraph::StubDefault> ProtocolGraph::stub_default(int source) const {
+    if (source_ != RouteSource::Ospf || touches_backbone(source)) return std::nullopt;
+    // The cheapest way inside the stub area to a border router that touches
+    // the backbone, searched over the members entered (and the LANs, each
+    // entered once for all its members).
+    struct Entry {
+        std::int64_t metric;
+        Way way;
+        std::size_t state;
+        bool operator>(const Entry& other) const {
+            if (metric != other.metric) return metric > other.metric;
+            return other.way < way;
+        }
+    };
+    const std::size_t states = members_.size() + lans_.size();
+    std::vector<std::optional<std::pair<std::int64_t, Way>>> best(states);
+    std::vector<bool> settled(states, false);
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    const auto reach = [&](std::size_t state, std::int64_t metric, Way way) {
+        if (state < members_.size() && members_[state].router == source) return;
+        auto& current = best[state];
+        if (current &&
+            (current->first < metric || (current->first == metric && !(way < current->second))))
+            return;
+        current = std::pair{metric, way};
+        queue.push({metric, way, state});
+    };
+    for (int departure : of_router(source)) {
+        const Member& own = member(departure);
+        if (!is_stub_area(own.area)) continue;
+        each_neighbour(departure, [&](int first) {
+            reach(static_cast<std::size_t>(first), own.cost,
+                  {member(first).address, departure, first});
+        });
+    }
+    std::optional<StubDefault> found;
+    while (!queue.empty()) {
+        const Entry entry = queue.top();
+        queue.pop();
+        if (settled[entry.state] || best[entry.state]->first != entry.metric ||
+            !(best[entry.state]->second == entry.way))
+            continue;
+        settled[entry.state] = true;
+        if (entry.state >= members_.size()) {
+            for (int far : lan(static_cast<int>(entry.state - members_.size())))
+                reach(static_cast<std::size_t>(far), entry.metric, entry.way);
+            continue;
+        }
+        const Member& entered = member(static_cast<int>(entry.state));
+        if (is_stub_area(entered.area) && touches_backbone(entered.router)) {
+            const StubDefault offered{entry.metric + 1, entry.way};
+            if (!found || offered.metric < found->metric ||
+                (offered.metric == found->metric && offered.way < found->way))
+                found = offered;
+        }
+        for (int next : of_router(entered.router)) {
+            const Member& m = member(next);
+            if (next == static_cast<int>(entry.state) || !same_area_number(entered.area, m.area))
+                continue;
+            for (int far : m.neighbours)
+                reach(static_cast<std::size_t>(far), entry.metric + m.cost, entry.way);
+            if (m.lan >= 0)
+                reach(members_.size() + static_cast<std::size_t>(m.lan), entry.metric + m.cost,
+                      entry.way);
+        }
+    }
+    return found;
+}
+
+}  // namespace vexlab::reachability::protocols
