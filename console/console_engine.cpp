@@ -766,6 +766,13 @@ void ConsoleEngine::close_telnet_session() {
     console.device.home_host_name = origin.host_name;
     back_home();
     console.mode.mode_suffix = origin.mode;
+    rehome();
+}
+
+// The device the console is on is home again: when it is itself in a
+// session, its origin is where the escape and the next exit go.
+void ConsoleEngine::rehome() {
+    auto& console = app_.console;
     if (console.session_origins.empty()) return;
     console.device.home_device = console.session_origins.back().device;
     console.device.home_host_name = console.session_origins.back().host_name;
@@ -776,7 +783,10 @@ void ConsoleEngine::telnet_escape() {
     back_home();
     // The session left stays open for resume, but the console is no longer
     // in it.
-    if (!console.session_origins.empty()) console.session_origins.pop_back();
+    if (!console.session_origins.empty()) {
+        console.session_origins.pop_back();
+        rehome();
+    }
     console.mode.mode_suffix = console.device.device_kind == state::DeviceKind::Pc
                                    ? CommandMode::Pc
                                    : CommandMode::Privileged;

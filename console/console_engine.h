@@ -167,6 +167,7 @@ private:
     void telnet_escape();
     void back_home();
     void close_telnet_session();
+    void rehome();
     void help_key();
     void backspace_key();
 
