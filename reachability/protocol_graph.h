@@ -78,6 +78,10 @@ struct Member {
     int router = 0;
     int node = 0;  // the node of its router in its area
     std::uint32_t address = 0;
+    // Its own mask and the subnet of its address under it; nothing for a
+    // mask that is no address.
+    std::optional<std::uint32_t> mask;
+    std::optional<std::uint32_t> subnet;
     // The network it gives: its subnet, and under OSPF a loopback's own
     // address as a host route (mask 255.255.255.255).
     std::optional<NetworkKey> network;
@@ -162,8 +166,8 @@ public:
 class ProtocolGraph {
 public:
     ProtocolGraph(const NetworkView& view, const Links& links, RouteSource source,
-                  const char* letter, ProtocolView protocol_view, const FoldedMap<int>& routers,
-                  std::size_t router_count);
+                  const char* letter, ProtocolView protocol_view,
+                  const std::vector<int>& router_of_row, std::size_t router_count);
 
     RouteSource source() const { return source_; }
     const Member& member(int index) const { return members_[static_cast<std::size_t>(index)]; }
@@ -266,6 +270,14 @@ private:
                 if (member(far).router != m.router) each(far);
         for (int far : own) each(far);
     }
+    std::vector<std::pair<std::size_t, const JoinedView::Row*>> enrolled_rows(
+        const NetworkView& view, const Links& links, const char* letter,
+        ProtocolView protocol_view) const;
+    Member make_member(const NetworkView& view, const JoinedView::Row& row,
+                       const JoinedView::Row* of_ospf, int router) const;
+    int node_of(int router, int area_id);
+    // The member of a route view row; -1 for none.
+    int member_at(const JoinedView::Row* row) const;
     void find_neighbours(const NetworkView& view, const Links& links);
     void meet_on_segment(const NetworkView& view, const Links& links,
                          const std::vector<int>& on_segment);
@@ -275,7 +287,9 @@ private:
     RouteSource source_;
     const Links* links_ = nullptr;
     std::vector<Member> members_;
-    std::unordered_map<const JoinedView::Row*, int> member_of_;
+    const JoinedView::Row* rows_ = nullptr;  // the route view's rows
+    std::size_t row_count_ = 0;
+    std::vector<int> member_of_;  // per route view row; -1 for none
     std::vector<std::vector<int>> of_router_;
     std::vector<std::vector<int>> of_node_;
     std::vector<std::vector<int>> nodes_of_;

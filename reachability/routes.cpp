@@ -150,15 +150,27 @@ RoutingTables::RoutingTables(const NetworkView& view)
     Graphs& g = *graphs_;
     g.segments = Segments::find(view);
     g.links = Links::find(view, g.segments);
-    for (const auto& row : view.route.rows())
-        if (g.routers.try_emplace(row.dev_name(), static_cast<int>(g.routers.size())).second)
-            g.names.push_back(row.dev_name());
+    // The router of each route view row, by number.
+    std::vector<int> router_of_row;
+    router_of_row.reserve(view.route.rows().size());
+    const DeviceRow* last = nullptr;
+    for (const auto& row : view.route.rows()) {
+        if (row.device != last) {
+            last = row.device;
+            const auto [at, added] =
+                g.routers.try_emplace(row.dev_name(), static_cast<int>(g.routers.size()));
+            if (added) g.names.push_back(row.dev_name());
+            router_of_row.push_back(at->second);
+        } else {
+            router_of_row.push_back(router_of_row.back());
+        }
+    }
     g.devices.resize(g.names.size());
     g.protocols.reserve(std::size(kProtocols));
     std::set<NetworkKey> keys;
     for (const auto& protocol : kProtocols) {
         g.protocols.emplace_back(view, g.links, protocol.source, protocol.letter, protocol.view,
-                                 g.routers, g.routers.size());
+                                 router_of_row, g.routers.size());
         for (const auto& network : g.protocols.back().networks()) keys.insert(network.key);
     }
     for (const auto& key : keys) g.by_mask[key.second].insert(key.first);
