@@ -206,13 +206,11 @@ Member ProtocolGraph::make_member(const NetworkView& view, const JoinedView::Row
 
 // The node of a router in an area, added where it has none yet.
 int ProtocolGraph::node_of(int router, int area_id) {
-    auto& nodes = nodes_of_[static_cast<std::size_t>(router)];
-    for (int node : nodes)
-        if (member(of_node_[static_cast<std::size_t>(node)].front()).area_id == area_id)
-            return node;
+    if (const int node = node_in(router, area_id); node >= 0) return node;
     const int node = static_cast<int>(of_node_.size());
     of_node_.emplace_back();
-    nodes.push_back(node);
+    node_area_.push_back(area_id);
+    nodes_of_[static_cast<std::size_t>(router)].push_back(node);
     return node;
 }
 

@@ -186,6 +186,14 @@ public:
     const std::vector<int>& nodes_of(int router) const {
         return nodes_of_[static_cast<std::size_t>(router)];
     }
+    // The area of a node (as Member::area_id), and a router's node in an
+    // area; -1 for none.
+    int area_of_node(int node) const { return node_area_[static_cast<std::size_t>(node)]; }
+    int node_in(int router, int area) const {
+        for (int node : nodes_of(router))
+            if (area_of_node(node) == area) return node;
+        return -1;
+    }
     // The LANs: members that all hear each other, in the order of their
     // link's ends.
     std::size_t lan_count() const { return lans_.size(); }
@@ -293,6 +301,7 @@ private:
     std::vector<std::vector<int>> of_router_;
     std::vector<std::vector<int>> of_node_;
     std::vector<std::vector<int>> nodes_of_;
+    std::vector<int> node_area_;
     std::vector<std::vector<int>> lans_;
     std::vector<bool> virtual_link_;
     std::vector<Network> networks_;
