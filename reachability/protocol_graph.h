@@ -74,28 +74,21 @@ inline bool is_silent(const Silent& silent, int router) {
 // An interface that takes part in one protocol: it carries traffic and runs
 // the protocol.
 struct Member {
-    const JoinedView::Row* row = nullptr;  // in the route view
+    // The searches read the first fields of every member they cross; the
+    // fields read once, when the graph is built, come last.
     int router = 0;
-    int node = 0;  // the node of its router in its area
-    std::uint32_t address = 0;
-    // Its own mask and the subnet of its address under it; nothing for a
-    // mask that is no address.
-    std::optional<std::uint32_t> mask;
-    std::optional<std::uint32_t> subnet;
-    // The network it gives: its subnet, and under OSPF a loopback's own
-    // address as a host route (mask 255.255.255.255).
-    std::optional<NetworkKey> network;
-    Area area;         // OSPF
+    int node = 0;      // the node of its router in its area
     int area_id = -1;  // OSPF: the area as a small number, the same for one area number
-    // What a way pays to leave by the interface, or to end at its network.
-    std::int64_t cost = 0;  // OSPF
-    EigrpLink eigrp;
-    // Its place among the ends of its link, by which of two neighbours with
-    // one address on it the first counts.
-    int place = 0;
     // The LAN of members that all hear each other it belongs to; -1 for
     // none.
     int lan = -1;
+    // What a way pays to leave by the interface, or to end at its network.
+    std::int64_t cost = 0;  // OSPF
+    EigrpLink eigrp;
+    std::uint32_t address = 0;
+    // Its place among the ends of its link, by which of two neighbours with
+    // one address on it the first counts.
+    int place = 0;
     // Beyond its LAN: the members of other routers whose updates it takes in
     // (their updates reach it and its inbound access list lets their address
     // in), and the members that take in its own.  RIP hears one way at a
@@ -103,6 +96,15 @@ struct Member {
     // so the two lists are the same.
     std::vector<int> neighbours;
     std::vector<int> listeners;
+    const JoinedView::Row* row = nullptr;  // in the route view
+    // Its own mask and the subnet of its address under it; nothing for a
+    // mask that is no address.
+    std::optional<std::uint32_t> mask;
+    std::optional<std::uint32_t> subnet;
+    // The network it gives: its subnet, and under OSPF a loopback's own
+    // address as a host route (mask 255.255.255.255).
+    std::optional<NetworkKey> network;
+    Area area;  // OSPF
 };
 
 // One way a router sends a network by: its own member it leaves by and the
