@@ -19,6 +19,14 @@ const std::vector<FrameMap>& maps_of(const NetworkView& view, const JoinedView::
     return view.frame_maps(row.dev_name(), row.iface->int_name);
 }
 
+// The first of a device's rows with an interface name.
+const JoinedView::Row* first_among(const std::vector<const JoinedView::Row*>& of_device,
+                                   std::string_view interface) {
+    for (const auto* row : of_device)
+        if (text::iequals(row->iface->int_name, interface)) return row;
+    return nullptr;
+}
+
 }  // namespace
 
 Links Links::find(const NetworkView& view, const Segments& segments) {
@@ -31,10 +39,18 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
     // Each row's first row of its interface, which holds the interface's
     // place.
     std::vector<std::ptrdiff_t> first(rows.size());
+    const DeviceRow* device = nullptr;
+    const std::vector<const JoinedView::Row*>* of_device = nullptr;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
         links.carries_[i] = is_hop(row.iface->ip) && view.carries_traffic(row);
-        first[i] = links.index_of(*links.first_row(row.dev_name(), row.iface->int_name));
+        // A device's rows mostly follow one another: its rows are looked up
+        // once for them all.
+        if (row.device != device) {
+            device = row.device;
+            of_device = &view.route.of_device(row.dev_name());
+        }
+        first[i] = links.index_of(*first_among(*of_device, row.iface->int_name));
     }
     find_segments(links, segments);
     // Cables and circuits: the far end the interface's row records.
@@ -104,9 +120,7 @@ std::ptrdiff_t Links::index_of(const JoinedView::Row& row) const {
 }
 
 const JoinedView::Row* Links::first_row(std::string_view device, std::string_view interface) const {
-    for (const auto* row : view_->route.of_device(device))
-        if (text::iequals(row->iface->int_name, interface)) return row;
-    return nullptr;
+    return first_among(view_->route.of_device(device), interface);
 }
 
 const Links::At* Links::at(std::string_view device, std::string_view interface) const {

@@ -327,10 +327,18 @@ std::vector<int> ProtocolGraph::neighbours_in_order(int index) const {
 }
 
 void ProtocolGraph::find_uniform_bandwidth() {
+    if (source_ != RouteSource::Eigrp) return;
     bool differs = false;
     for (std::size_t i = 0; i < members_.size() && !differs; ++i) {
-        bool hears_one = false;
-        each_neighbour(static_cast<int>(i), [&](int) { hears_one = true; });
+        const Member& m = members_[i];
+        // Whether it hears a neighbour: one of its LAN of another router,
+        // or one of its own list.
+        bool hears_one = !m.neighbours.empty();
+        if (!hears_one && m.lan >= 0) {
+            const auto& lan = lans_[static_cast<std::size_t>(m.lan)];
+            hears_one = std::any_of(lan.begin(), lan.end(),
+                                    [&](int far) { return member(far).router != m.router; });
+        }
         if (!hears_one) continue;
         if (uniform_bandwidth_ && *uniform_bandwidth_ != members_[i].eigrp.bandwidth)
             differs = true;

@@ -268,7 +268,7 @@ public:
     // or has a virtual link.
     bool may_announce(int router) const;
     // EIGRP: the one bandwidth of every member that hears a neighbour;
-    // nothing where they differ.
+    // nothing where they differ (and under the other protocols).
     std::optional<std::int64_t> uniform_bandwidth() const { return uniform_bandwidth_; }
 
 private:
