@@ -135,7 +135,12 @@ private:
     std::vector<bool> owner_;
     std::vector<bool> settled_;
     using Entry = std::pair<std::int64_t, int>;  // the metric, the router
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const {
+            return a.first != b.first ? a.first > b.first : a.second > b.second;
+        }
+    };
+    std::priority_queue<Entry, std::vector<Entry>, Later> queue_;
 };
 
 // One router's ways to every network whose metric is a sum, from one search

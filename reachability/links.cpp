@@ -1,20 +1,15 @@
 #include "reachability/links.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "platform/text.h"
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 
 namespace vexlab::reachability {
 
 namespace {
-
-std::string key_of(std::string_view device, std::string_view interface) {
-    std::string key(device);
-    key += '\n';
-    key += interface;
-    return key;
-}
 
 // The static maps that decide what a router's interface reaches: those of a
 // Frame Relay interface; none elsewhere.
@@ -24,28 +19,81 @@ const std::vector<FrameMap>& maps_of(const NetworkView& view, const JoinedView::
     return view.frame_maps(row.dev_name(), row.iface->int_name);
 }
 
+// The first of a device's rows with an interface name.
+const JoinedView::Row* first_among(const std::vector<const JoinedView::Row*>& of_device,
+                                   std::string_view interface) {
+    for (const auto* row : of_device)
+        if (text::iequals(row->iface->int_name, interface)) return row;
+    return nullptr;
+}
+
 }  // namespace
 
 Links Links::find(const NetworkView& view, const Segments& segments) {
     Links links;
     links.view_ = &view;
     const auto& rows = view.route.rows();
-    FoldedMap<const JoinedView::Row*> by_name;
-    for (const auto& row : rows) by_name.emplace(key_of(row.dev_name(), row.iface->int_name), &row);
-    const auto carries = [&](const JoinedView::Row& row) { return links.carries_traffic(row); };
+    links.carries_.resize(rows.size());
+    links.at_row_.assign(rows.size(), -1);
+    links.maps_.assign(rows.size(), nullptr);
+    // Each row's first row of its interface, which holds the interface's
+    // place.
+    std::vector<std::ptrdiff_t> first(rows.size());
+    const DeviceRow* device = nullptr;
+    const std::vector<const JoinedView::Row*>* of_device = nullptr;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        links.carries_[i] = is_hop(row.iface->ip) && view.carries_traffic(row);
+        // A device's rows mostly follow one another: its rows are looked up
+        // once for them all.
+        if (row.device != device) {
+            device = row.device;
+            of_device = &view.route.of_device(row.dev_name());
+        }
+        first[i] = links.index_of(*first_among(*of_device, row.iface->int_name));
+    }
+    find_segments(links, segments);
+    // Cables and circuits: the far end the interface's row records.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        if (!links.carries_[i]) continue;
+        const auto& maps = maps_of(view, row);
+        if (!maps.empty()) links.maps_[i] = &maps;
+        if (links.at_row_[static_cast<std::size_t>(first[i])] >= 0) continue;
+        const auto* far = links.first_row(row.iface->next_hop_devname, row.iface->next_hop_intname);
+        if (!far || !links.carries_traffic(*far)) continue;
+        const auto& iface = *far->iface;
+        LinkEnd end{far->dev_name(), iface.int_name, iface.ip, iface.mask, far};
+        if (!maps.empty()) {
+            const auto address = parse_ipv4(iface.ip);
+            end.addressed = address && std::any_of(maps.begin(), maps.end(), [&](const auto& m) {
+                                return m.address == *address;
+                            });
+        }
+        links.place(&rows[static_cast<std::size_t>(first[i])], row.dev_name(),
+                    At{links.lists_.size(), nullptr, 0});
+        links.lists_.push_back({std::move(end)});
+    }
+    // Every row of an interface shares the place of its first row.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        links.at_row_[i] = links.at_row_[static_cast<std::size_t>(first[i])];
+    return links;
+}
 
-    // Segments first: an interface on a switched segment reaches its other
-    // members.
+// Segments first: an interface on a switched segment reaches its other
+// members.
+void Links::find_segments(Links& links, const Segments& segments) {
+    const NetworkView& view = *links.view_;
     for (const auto& segment : segments.all()) {
         std::vector<LinkEnd>& ends = links.lists_.emplace_back();
         for (const auto& member : segment.members) {
             LinkEnd end{member.device, member.interface, member.ip, member.mask, nullptr};
             if (!member.interface.empty()) {
-                auto it = by_name.find(key_of(member.device, member.interface));
-                if (it == by_name.end() || !carries(*it->second)) continue;
-                end.row = it->second;
-                end.ip = it->second->iface->ip;
-                end.mask = it->second->iface->mask;
+                const auto* row = links.first_row(member.device, member.interface);
+                if (!row || !links.carries_traffic(*row)) continue;
+                end.row = row;
+                end.ip = row->iface->ip;
+                end.mask = row->iface->mask;
             } else if (!is_hop(member.ip) || !view.management_up(member.device)) {
                 continue;
             }
@@ -56,48 +104,70 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
     for (std::size_t s = 0; s < links.segment_count_; ++s) {
         const auto& ends = links.lists_[s];
         for (std::size_t i = 0; i < ends.size(); ++i)
-            links.at_.try_emplace(key_of(ends[i].device, ends[i].interface),
-                                  At{s, &ends[i], static_cast<int>(i)});
+            links.place(
+                ends[i].row ? ends[i].row : links.first_row(ends[i].device, ends[i].interface),
+                ends[i].device, At{s, &ends[i], static_cast<int>(i)});
     }
+}
 
-    // Cables and circuits: the far end the interface's row records.
-    for (const auto& row : rows) {
-        if (!carries(row)) continue;
-        const auto& maps = maps_of(view, row);
-        if (!maps.empty()) links.maps_.emplace(&row, &maps);
-        std::string key = key_of(row.dev_name(), row.iface->int_name);
-        if (links.at_.count(key)) continue;
-        auto far = by_name.find(key_of(row.iface->next_hop_devname, row.iface->next_hop_intname));
-        if (far == by_name.end() || !carries(*far->second)) continue;
-        const auto& iface = *far->second->iface;
-        LinkEnd end{far->second->dev_name(), iface.int_name, iface.ip, iface.mask, far->second};
-        if (!maps.empty()) {
-            const auto address = parse_ipv4(iface.ip);
-            end.addressed = address && std::any_of(maps.begin(), maps.end(), [&](const auto& m) {
-                                return m.address == *address;
-                            });
-        }
-        links.at_.emplace(std::move(key), At{links.lists_.size(), nullptr, 0});
-        links.lists_.push_back({std::move(end)});
+std::ptrdiff_t Links::index_of(const JoinedView::Row& row) const {
+    if (!view_) return -1;
+    const auto& rows = view_->route.rows();
+    const std::less<const JoinedView::Row*> before;
+    if (rows.empty() || before(&row, rows.data()) || !before(&row, rows.data() + rows.size()))
+        return -1;
+    return &row - rows.data();
+}
+
+const JoinedView::Row* Links::first_row(std::string_view device, std::string_view interface) const {
+    return first_among(view_->route.of_device(device), interface);
+}
+
+const Links::At* Links::at(std::string_view device, std::string_view interface) const {
+    if (!view_) return nullptr;
+    if (const auto* row = first_row(device, interface)) {
+        const int slot = at_row_[static_cast<std::size_t>(index_of(*row))];
+        return slot < 0 ? nullptr : &places_[static_cast<std::size_t>(slot)];
     }
-    return links;
+    if (!interface.empty()) return nullptr;
+    auto it = management_.find(device);
+    return it == management_.end() ? nullptr : &it->second;
+}
+
+void Links::place(const JoinedView::Row* first, std::string_view device, const At& at) {
+    if (!first) {
+        management_.try_emplace(std::string(device), at);
+        return;
+    }
+    int& slot = at_row_[static_cast<std::size_t>(index_of(*first))];
+    if (slot >= 0) return;
+    slot = static_cast<int>(places_.size());
+    places_.push_back(at);
+}
+
+const Links::At* Links::at(const JoinedView::Row& row) const {
+    const std::ptrdiff_t index = index_of(row);
+    if (index < 0) return at(row.dev_name(), row.iface->int_name);
+    const int slot = at_row_[static_cast<std::size_t>(index)];
+    return slot < 0 ? nullptr : &places_[static_cast<std::size_t>(slot)];
 }
 
 Links::Place Links::place_of(const JoinedView::Row& row) const {
-    auto it = at_.find(key_of(row.dev_name(), row.iface->int_name));
-    if (it == at_.end() || it->second.list >= segment_count_) return {};
-    return {static_cast<int>(it->second.list), it->second.position};
+    const At* found = at(row);
+    if (!found || found->list >= segment_count_) return {};
+    return {static_cast<int>(found->list), found->position};
 }
 
 bool Links::carries_all_updates(const JoinedView::Row& from) const {
-    return maps_.find(&from) == maps_.end();
+    const std::ptrdiff_t index = index_of(from);
+    return index < 0 || !maps_[static_cast<std::size_t>(index)];
 }
 
 bool Links::carries_updates(const JoinedView::Row& from, std::uint32_t to) const {
-    auto it = maps_.find(&from);
-    if (it == maps_.end()) return true;
-    const auto& maps = *it->second;
-    return std::any_of(maps.begin(), maps.end(),
+    const std::ptrdiff_t index = index_of(from);
+    const auto* maps = index < 0 ? nullptr : maps_[static_cast<std::size_t>(index)];
+    if (!maps) return true;
+    return std::any_of(maps->begin(), maps->end(),
                        [&](const FrameMap& m) { return m.address == to && m.broadcast; });
 }
 
@@ -112,13 +182,21 @@ bool Links::sends_to(std::string_view device, std::string_view interface,
 }
 
 bool Links::carries_traffic(const JoinedView::Row& row) const {
+    const std::ptrdiff_t index = index_of(row);
+    if (index >= 0) return carries_[static_cast<std::size_t>(index)];
     return view_ && is_hop(row.iface->ip) && view_->carries_traffic(row);
 }
 
 LinkEnds Links::reached_from(std::string_view device, std::string_view interface) const {
-    auto it = at_.find(key_of(device, interface));
-    if (it == at_.end()) return {};
-    return {lists_[it->second.list], it->second.own};
+    const At* found = at(device, interface);
+    if (!found) return {};
+    return {lists_[found->list], found->own};
+}
+
+LinkEnds Links::reached_from(const JoinedView::Row& row) const {
+    const At* found = at(row);
+    if (!found) return {};
+    return {lists_[found->list], found->own};
 }
 
 }  // namespace vexlab::reachability

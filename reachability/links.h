@@ -108,6 +108,8 @@ public:
     // maps do not name it (`addressed` false): the far end's own updates
     // may still come in over it.
     LinkEnds reached_from(std::string_view device, std::string_view interface) const;
+    // The same for a route view row.
+    LinkEnds reached_from(const JoinedView::Row& row) const;
 
     // The switched segments, each as the ends of its interfaces that carry
     // traffic (every one of them reaching every other), and the segment an
@@ -138,19 +140,41 @@ public:
                   std::string_view address) const;
 
 private:
-    const NetworkView* view_ = nullptr;
-    // The segments' ends first, then a list of its far end for each cabled
-    // interface.
-    std::vector<std::vector<LinkEnd>> lists_;
-    std::size_t segment_count_ = 0;
     struct At {
         std::size_t list = 0;
         const LinkEnd* own = nullptr;  // the interface's own end in a segment's list
         int position = 0;
     };
-    FoldedMap<At> at_;  // "device\ninterface"
-    // The maps of each Frame Relay interface that has some.
-    std::unordered_map<const JoinedView::Row*, const std::vector<FrameMap>*> maps_;
+    // A route view row's place in the view's rows; -1 for a row of no
+    // other view.
+    std::ptrdiff_t index_of(const JoinedView::Row& row) const;
+    // The first route view row of a device and interface name (the row
+    // that stands for every row of that interface), or nothing.
+    const JoinedView::Row* first_row(std::string_view device, std::string_view interface) const;
+    // Where a device's interface is: the slot of its first row, or a
+    // management interface's own; nothing for an interface on no link.
+    const At* at(std::string_view device, std::string_view interface) const;
+    const At* at(const JoinedView::Row& row) const;
+    static void find_segments(Links& links, const Segments& segments);
+    // Gives an interface (its first row, or a switch's management
+    // interface) its place, unless it has one.
+    void place(const JoinedView::Row* first, std::string_view device, const At& at);
+
+    const NetworkView* view_ = nullptr;
+    // The segments' ends first, then a list of its far end for each cabled
+    // interface.
+    std::vector<std::vector<LinkEnd>> lists_;
+    std::size_t segment_count_ = 0;
+    // Per route view row: whether it carries traffic, and its place (an
+    // index into places_, -1 for none), every row of one interface sharing
+    // the place of the first.
+    std::vector<bool> carries_;
+    std::vector<int> at_row_;
+    std::vector<At> places_;
+    FoldedMap<At> management_;  // a switch's management interface, by device
+    // Per route view row: the maps of a Frame Relay interface that has
+    // some; none elsewhere.
+    std::vector<const std::vector<FrameMap>*> maps_;
 };
 
 }  // namespace vexlab::reachability

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <queue>
-#include <tuple>
 
 #include "reachability/hop_rules.h"
 #include "reachability/protocol_graph.h"
@@ -42,7 +41,9 @@ struct Entry {
     int area;
     int router;
     bool operator>(const Entry& other) const {
-        return std::tie(cost, area, router) > std::tie(other.cost, other.area, other.router);
+        if (cost != other.cost) return cost > other.cost;
+        if (area != other.area) return area > other.area;
+        return router > other.router;
     }
 };
 
@@ -99,11 +100,7 @@ private:
         return static_cast<std::size_t>(graph_.member(member).node);
     }
     // The router's node in an area; -1 for none.
-    int node_in(int router, int area) const {
-        for (int n : graph_.nodes_of(router))
-            if (graph_.member(graph_.of_node(n).front()).area_id == area) return n;
-        return -1;
-    }
+    int node_in(int router, int area) const { return graph_.node_in(router, area); }
 
     std::optional<Learned> ways(int router, bool inter) const {
         const bool border = backbone_only(graph_, router);

@@ -41,9 +41,7 @@ OspfSummaries::OspfSummaries(const ProtocolGraph& graph, Silence silent)
 OspfSummaries::~OspfSummaries() = default;
 
 int OspfSummaries::node_in(int router, int area) const {
-    for (int node : graph_.nodes_of(router))
-        if (graph_.member(graph_.of_node(node).front()).area_id == area) return node;
-    return -1;
+    return graph_.node_in(router, area);
 }
 
 void OspfSummaries::prepare() {

@@ -14,12 +14,13 @@ namespace vexlab::reachability::protocols {
 
 namespace {
 
-constexpr const char* kHostMask = "255.255.255.255";
+constexpr std::uint32_t kHostMask = 0xFFFFFFFF;
 
-// A route view row's own row in the OSPF view: the device's row of the same
-// interface name.
-const JoinedView::Row* ospf_row(const NetworkView& view, const JoinedView::Row& row) {
-    for (const auto* own : view.ospf.of_device(row.dev_name()))
+// A route view row's own row in the OSPF view: the device's row (among
+// `of_device`, the device's rows there) of the same interface name.
+const JoinedView::Row* ospf_row(const std::vector<const JoinedView::Row*>& of_device,
+                                const JoinedView::Row& row) {
+    for (const auto* own : of_device)
         if (text::iequals(own->iface->int_name, row.iface->int_name)) return own;
     return nullptr;
 }
@@ -29,15 +30,6 @@ const JoinedView::Row* ospf_row(const NetworkView& view, const JoinedView::Row& 
 bool on_a_lan(const std::string& interface) {
     const InterfaceKind kind = interface_kind(interface);
     return kind == InterfaceKind::Ethernet || kind == InterfaceKind::FastEthernet;
-}
-
-// The subnet of an interface under its own mask; nothing unless both are
-// addresses.
-std::optional<std::uint32_t> subnet_of(const InterfaceRow& iface) {
-    const auto address = parse_ipv4(iface.ip);
-    const auto mask = parse_ipv4(iface.mask);
-    if (!address || !mask) return std::nullopt;
-    return *address & *mask;
 }
 
 // Whether the updates and hellos of one member reach another and get in: the
@@ -94,66 +86,138 @@ void Ways::add(const Ways& other) {
 
 ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteSource source,
                              const char* letter, ProtocolView protocol_view,
-                             const FoldedMap<int>& routers, std::size_t router_count)
+                             const std::vector<int>& router_of_row, std::size_t router_count)
     : source_(source),
       links_(&links),
+      rows_(view.route.rows().data()),
+      row_count_(view.route.rows().size()),
       of_router_(router_count),
       nodes_of_(router_count),
       virtual_link_(router_count, false) {
-    const bool ospf = source == RouteSource::Ospf;
-    std::map<std::string, int> area_ids;
-    std::map<std::pair<int, int>, int> nodes;  // (router, area) -> node
-    std::map<NetworkKey, std::vector<int>> owners;
-    for (const auto& row : view.route.rows()) {
-        const InterfaceRow& iface = *row.iface;
-        if (!links.carries_traffic(row)) continue;
-        // The interface's own row in the protocol's view decides, never
-        // another interface that shares its address.
-        const JoinedView::Row* of_ospf = ospf ? ospf_row(view, row) : nullptr;
-        const InterfaceRow* enrolled =
-            ospf ? (of_ospf ? of_ospf->iface : nullptr)
-                 : view.table(protocol_view).by_interface(row.device->dev_no, iface.int_name);
-        const auto address = parse_ipv4(iface.ip);
-        if (!enrolled || enrolled->nw_protocol != letter || !address) continue;
-        Member member;
-        member.row = &row;
-        member.router = routers.at(row.dev_name());
-        member.address = *address;
-        // OSPF gives a loopback as the host route of its address.
-        const bool host = ospf && interface_kind(iface.int_name) == InterfaceKind::Loopback;
-        member.network = network_key(iface.ip, host ? std::string(kHostMask) : iface.mask);
-        if (of_ospf) {
-            member.area = of_ospf->iface->area;
-            if (of_ospf->device->virtual_link) virtual_link_[member.router] = true;
-        }
-        const std::string area_name = member.area.set ? member.area.number : std::string("\n");
-        member.area_id =
-            area_ids.try_emplace(area_name, static_cast<int>(area_ids.size())).first->second;
-        const std::string bandwidth = view.bandwidth(row.dev_name(), iface.int_name);
-        member.cost =
-            ospf_link_kind(iface.int_name,
-                           view.encapsulation(row.dev_name(), iface.int_name).value_or(""),
-                           bandwidth)
-                .cost;
-        member.eigrp = eigrp_link(iface.int_name, bandwidth);
-        const int index = static_cast<int>(members_.size());
-        const auto [node, added] =
-            nodes.try_emplace({member.router, member.area_id}, static_cast<int>(of_node_.size()));
-        if (added) {
-            of_node_.emplace_back();
-            nodes_of_[static_cast<std::size_t>(member.router)].push_back(node->second);
-        }
-        member.node = node->second;
-        of_node_[static_cast<std::size_t>(member.node)].push_back(index);
-        member_of_.emplace(&row, index);
-        of_router_[static_cast<std::size_t>(member.router)].push_back(index);
-        if (member.network) owners[*member.network].push_back(index);
+    const auto enrolled = enrolled_rows(view, links, letter, protocol_view);
+    members_.reserve(enrolled.size());
+    member_of_.assign(row_count_, -1);
+    std::map<std::string, int, std::less<>> area_ids;
+    std::vector<std::pair<NetworkKey, int>> owned;
+    for (const auto& [index, of_ospf] : enrolled) {
+        const JoinedView::Row& row = view.route.rows()[index];
+        Member member = make_member(view, row, of_ospf, router_of_row[index]);
+        if (of_ospf && of_ospf->device->virtual_link) virtual_link_[member.router] = true;
+        const std::string_view area_name =
+            member.area.set ? std::string_view(member.area.number) : std::string_view("\n");
+        auto area = area_ids.find(area_name);
+        if (area == area_ids.end())
+            area =
+                area_ids.emplace(std::string(area_name), static_cast<int>(area_ids.size())).first;
+        member.area_id = area->second;
+        const int at = static_cast<int>(members_.size());
+        member.node = node_of(member.router, member.area_id);
+        of_node_[static_cast<std::size_t>(member.node)].push_back(at);
+        member_of_[index] = at;
+        of_router_[static_cast<std::size_t>(member.router)].push_back(at);
+        if (member.network) owned.emplace_back(*member.network, at);
         members_.push_back(std::move(member));
     }
-    for (auto& [key, list] : owners) networks_.push_back({key, std::move(list)});
+    std::sort(owned.begin(), owned.end());
+    for (const auto& [key, at] : owned) {
+        if (networks_.empty() || networks_.back().key != key) networks_.push_back({key, {}});
+        networks_.back().owners.push_back(at);
+    }
     area_count_ = area_ids.size();
     find_neighbours(view, links);
     find_uniform_bandwidth();
+}
+
+// The rows (by their place in the route view) of the interfaces that take
+// part, with each one's own row in the OSPF view under OSPF: they carry
+// traffic, have an address, and their own row in the protocol's view names
+// the protocol.  Where no row of that view names it, none takes part.
+std::vector<std::pair<std::size_t, const JoinedView::Row*>> ProtocolGraph::enrolled_rows(
+    const NetworkView& view, const Links& links, const char* letter,
+    ProtocolView protocol_view) const {
+    std::vector<std::pair<std::size_t, const JoinedView::Row*>> enrolled;
+    const bool ospf = source_ == RouteSource::Ospf;
+    const InterfaceTable& table = ospf ? view.ospf_ip : view.table(protocol_view);
+    if (std::none_of(table.rows.begin(), table.rows.end(),
+                     [&](const InterfaceRow& row) { return row.nw_protocol == letter; }))
+        return enrolled;
+    const auto& rows = view.route.rows();
+    const DeviceRow* last_device = nullptr;
+    const std::vector<const JoinedView::Row*>* device_rows = nullptr;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        if (!links.carries_traffic(row)) continue;
+        // The interface's own row in the protocol's view decides, never
+        // another interface that shares its address.
+        const JoinedView::Row* of_ospf = nullptr;
+        const InterfaceRow* own = nullptr;
+        if (ospf) {
+            if (row.device != last_device) {
+                last_device = row.device;
+                device_rows = &view.ospf.of_device(row.dev_name());
+            }
+            of_ospf = ospf_row(*device_rows, row);
+            own = of_ospf ? of_ospf->iface : nullptr;
+        } else {
+            own = table.by_interface(row.device->dev_no, row.iface->int_name);
+        }
+        if (own && own->nw_protocol == letter && parse_ipv4(row.iface->ip))
+            enrolled.emplace_back(i, of_ospf);
+    }
+    return enrolled;
+}
+
+// A member's own facts, read from its row: its address, network and mask,
+// under OSPF its area and cost, under EIGRP its bandwidth and delay.
+Member ProtocolGraph::make_member(const NetworkView& view, const JoinedView::Row& row,
+                                  const JoinedView::Row* of_ospf, int router) const {
+    const InterfaceRow& iface = *row.iface;
+    const bool ospf = source_ == RouteSource::Ospf;
+    Member member;
+    member.row = &row;
+    member.router = router;
+    member.address = parse_ipv4(iface.ip).value_or(0);
+    member.mask = parse_ipv4(iface.mask);
+    if (member.mask) member.subnet = member.address & *member.mask;
+    const InterfaceKind kind = interface_kind(iface.int_name);
+    // OSPF gives a loopback as the host route of its address.
+    if (ospf && kind == InterfaceKind::Loopback)
+        member.network = NetworkKey{member.address, kHostMask};
+    else if (member.mask)
+        member.network = NetworkKey{*member.subnet, *member.mask};
+    if (of_ospf) member.area = of_ospf->iface->area;
+    if (ospf) {
+        // The encapsulation tells only the other kinds of line apart.
+        const bool by_encapsulation = kind != InterfaceKind::Loopback &&
+                                      kind != InterfaceKind::FastEthernet &&
+                                      kind != InterfaceKind::Ethernet && kind != InterfaceKind::Bri;
+        member.cost =
+            ospf_link_kind(iface.int_name,
+                           by_encapsulation
+                               ? view.encapsulation(row.dev_name(), iface.int_name).value_or("")
+                               : std::string(),
+                           view.bandwidth(row.dev_name(), iface.int_name))
+                .cost;
+    } else if (source_ == RouteSource::Eigrp) {
+        member.eigrp = eigrp_link(iface.int_name, view.bandwidth(row.dev_name(), iface.int_name));
+    }
+    return member;
+}
+
+// The node of a router in an area, added where it has none yet.
+int ProtocolGraph::node_of(int router, int area_id) {
+    if (const int node = node_in(router, area_id); node >= 0) return node;
+    const int node = static_cast<int>(of_node_.size());
+    of_node_.emplace_back();
+    node_area_.push_back(area_id);
+    nodes_of_[static_cast<std::size_t>(router)].push_back(node);
+    return node;
+}
+
+int ProtocolGraph::member_at(const JoinedView::Row* row) const {
+    const std::less<const JoinedView::Row*> before;
+    if (!row || before(row, rows_) || !before(row, rows_ + row_count_)) return -1;
+    return member_of_[static_cast<std::size_t>(row - rows_)];
 }
 
 int ProtocolGraph::network_index(const NetworkKey& key) const {
@@ -172,14 +236,11 @@ void ProtocolGraph::meet(const NetworkView& view, const Links& links, int index,
     Member& own = members_[static_cast<std::size_t>(index)];
     const Member& far = members_[static_cast<std::size_t>(far_index)];
     if (far.router == own.router) return;
-    const InterfaceRow& mine = *own.row->iface;
-    const InterfaceRow& theirs = *far.row->iface;
-    const auto subnet = subnet_of(mine);
-    if (!subnet || subnet_of(theirs) != subnet) return;
+    if (!own.subnet || far.subnet != own.subnet) return;
     if (source_ == RouteSource::Ospf &&
         (!same_area_number(own.area, far.area) ||
          is_stub_area(own.area) != is_stub_area(far.area) ||
-         (on_a_lan(mine.int_name) && parse_ipv4(mine.mask) != parse_ipv4(theirs.mask))))
+         (on_a_lan(own.row->iface->int_name) && own.mask != far.mask)))
         return;
     const bool in = hears(view, links, far, own);
     const bool out = hears(view, links, own, far);
@@ -200,10 +261,9 @@ void ProtocolGraph::find_neighbours(const NetworkView& view, const Links& links)
             on_segment[static_cast<std::size_t>(place.segment)].push_back(static_cast<int>(i));
             continue;
         }
-        for (const auto& end : links.reached_from(m.row->dev_name(), m.row->iface->int_name)) {
-            auto it = end.row ? member_of_.find(end.row) : member_of_.end();
-            if (it != member_of_.end()) meet(view, links, static_cast<int>(i), it->second);
-        }
+        for (const auto& end : links.reached_from(*m.row))
+            if (const int far = member_at(end.row); far >= 0)
+                meet(view, links, static_cast<int>(i), far);
     }
     for (const auto& members : on_segment) meet_on_segment(view, links, members);
 }
@@ -219,9 +279,8 @@ void ProtocolGraph::meet_on_segment(const NetworkView& view, const Links& links,
     std::map<std::tuple<std::uint32_t, int, bool>, std::vector<int>> classes;
     for (int index : on_segment) {
         const Member& m = member(index);
-        const auto subnet = subnet_of(*m.row->iface);
-        if (!subnet) continue;
-        classes[{*subnet, ospf ? m.area_id : 0, ospf && is_stub_area(m.area)}].push_back(index);
+        if (!m.subnet) continue;
+        classes[{*m.subnet, ospf ? m.area_id : 0, ospf && is_stub_area(m.area)}].push_back(index);
     }
     for (auto& [key, list] : classes) {
         std::sort(list.begin(), list.end(),
@@ -237,7 +296,7 @@ void ProtocolGraph::meet_on_segment(const NetworkView& view, const Links& links,
                 closed.push_back(index);
                 continue;
             }
-            open[ospf ? parse_ipv4(m.row->iface->mask).value_or(0) : 0].push_back(index);
+            open[ospf ? m.mask.value_or(0) : 0].push_back(index);
         }
         for (auto& [mask, members] : open) {
             if (members.size() < 2) continue;
@@ -260,20 +319,26 @@ std::vector<int> ProtocolGraph::neighbours_in_order(int index) const {
     each_neighbour(index, [&](int far) { heard.push_back(far); });
     std::sort(heard.begin(), heard.end());
     std::vector<int> list;
-    const JoinedView::Row& row = *member(index).row;
-    for (const auto& end : links_->reached_from(row.dev_name(), row.iface->int_name)) {
-        auto it = end.row ? member_of_.find(end.row) : member_of_.end();
-        if (it != member_of_.end() && std::binary_search(heard.begin(), heard.end(), it->second))
-            list.push_back(it->second);
+    for (const auto& end : links_->reached_from(*member(index).row)) {
+        const int far = member_at(end.row);
+        if (far >= 0 && std::binary_search(heard.begin(), heard.end(), far)) list.push_back(far);
     }
     return list;
 }
 
 void ProtocolGraph::find_uniform_bandwidth() {
+    if (source_ != RouteSource::Eigrp) return;
     bool differs = false;
     for (std::size_t i = 0; i < members_.size() && !differs; ++i) {
-        bool hears_one = false;
-        each_neighbour(static_cast<int>(i), [&](int) { hears_one = true; });
+        const Member& m = members_[i];
+        // Whether it hears a neighbour: one of its LAN of another router,
+        // or one of its own list.
+        bool hears_one = !m.neighbours.empty();
+        if (!hears_one && m.lan >= 0) {
+            const auto& lan = lans_[static_cast<std::size_t>(m.lan)];
+            hears_one = std::any_of(lan.begin(), lan.end(),
+                                    [&](int far) { return member(far).router != m.router; });
+        }
         if (!hears_one) continue;
         if (uniform_bandwidth_ && *uniform_bandwidth_ != members_[i].eigrp.bandwidth)
             differs = true;

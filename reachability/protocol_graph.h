@@ -74,24 +74,21 @@ inline bool is_silent(const Silent& silent, int router) {
 // An interface that takes part in one protocol: it carries traffic and runs
 // the protocol.
 struct Member {
-    const JoinedView::Row* row = nullptr;  // in the route view
+    // The searches read the first fields of every member they cross; the
+    // fields read once, when the graph is built, come last.
     int router = 0;
-    int node = 0;  // the node of its router in its area
-    std::uint32_t address = 0;
-    // The network it gives: its subnet, and under OSPF a loopback's own
-    // address as a host route (mask 255.255.255.255).
-    std::optional<NetworkKey> network;
-    Area area;         // OSPF
+    int node = 0;      // the node of its router in its area
     int area_id = -1;  // OSPF: the area as a small number, the same for one area number
-    // What a way pays to leave by the interface, or to end at its network.
-    std::int64_t cost = 0;  // OSPF
-    EigrpLink eigrp;
-    // Its place among the ends of its link, by which of two neighbours with
-    // one address on it the first counts.
-    int place = 0;
     // The LAN of members that all hear each other it belongs to; -1 for
     // none.
     int lan = -1;
+    // What a way pays to leave by the interface, or to end at its network.
+    std::int64_t cost = 0;  // OSPF
+    EigrpLink eigrp;
+    std::uint32_t address = 0;
+    // Its place among the ends of its link, by which of two neighbours with
+    // one address on it the first counts.
+    int place = 0;
     // Beyond its LAN: the members of other routers whose updates it takes in
     // (their updates reach it and its inbound access list lets their address
     // in), and the members that take in its own.  RIP hears one way at a
@@ -99,6 +96,15 @@ struct Member {
     // so the two lists are the same.
     std::vector<int> neighbours;
     std::vector<int> listeners;
+    const JoinedView::Row* row = nullptr;  // in the route view
+    // Its own mask and the subnet of its address under it; nothing for a
+    // mask that is no address.
+    std::optional<std::uint32_t> mask;
+    std::optional<std::uint32_t> subnet;
+    // The network it gives: its subnet, and under OSPF a loopback's own
+    // address as a host route (mask 255.255.255.255).
+    std::optional<NetworkKey> network;
+    Area area;  // OSPF
 };
 
 // One way a router sends a network by: its own member it leaves by and the
@@ -162,8 +168,8 @@ public:
 class ProtocolGraph {
 public:
     ProtocolGraph(const NetworkView& view, const Links& links, RouteSource source,
-                  const char* letter, ProtocolView protocol_view, const FoldedMap<int>& routers,
-                  std::size_t router_count);
+                  const char* letter, ProtocolView protocol_view,
+                  const std::vector<int>& router_of_row, std::size_t router_count);
 
     RouteSource source() const { return source_; }
     const Member& member(int index) const { return members_[static_cast<std::size_t>(index)]; }
@@ -181,6 +187,14 @@ public:
     int router_of_node(int node) const { return member(of_node(node).front()).router; }
     const std::vector<int>& nodes_of(int router) const {
         return nodes_of_[static_cast<std::size_t>(router)];
+    }
+    // The area of a node (as Member::area_id), and a router's node in an
+    // area; -1 for none.
+    int area_of_node(int node) const { return node_area_[static_cast<std::size_t>(node)]; }
+    int node_in(int router, int area) const {
+        for (int node : nodes_of(router))
+            if (area_of_node(node) == area) return node;
+        return -1;
     }
     // The LANs: members that all hear each other, in the order of their
     // link's ends.
@@ -254,7 +268,7 @@ public:
     // or has a virtual link.
     bool may_announce(int router) const;
     // EIGRP: the one bandwidth of every member that hears a neighbour;
-    // nothing where they differ.
+    // nothing where they differ (and under the other protocols).
     std::optional<std::int64_t> uniform_bandwidth() const { return uniform_bandwidth_; }
 
 private:
@@ -266,6 +280,14 @@ private:
                 if (member(far).router != m.router) each(far);
         for (int far : own) each(far);
     }
+    std::vector<std::pair<std::size_t, const JoinedView::Row*>> enrolled_rows(
+        const NetworkView& view, const Links& links, const char* letter,
+        ProtocolView protocol_view) const;
+    Member make_member(const NetworkView& view, const JoinedView::Row& row,
+                       const JoinedView::Row* of_ospf, int router) const;
+    int node_of(int router, int area_id);
+    // The member of a route view row; -1 for none.
+    int member_at(const JoinedView::Row* row) const;
     void find_neighbours(const NetworkView& view, const Links& links);
     void meet_on_segment(const NetworkView& view, const Links& links,
                          const std::vector<int>& on_segment);
@@ -275,10 +297,13 @@ private:
     RouteSource source_;
     const Links* links_ = nullptr;
     std::vector<Member> members_;
-    std::unordered_map<const JoinedView::Row*, int> member_of_;
+    const JoinedView::Row* rows_ = nullptr;  // the route view's rows
+    std::size_t row_count_ = 0;
+    std::vector<int> member_of_;  // per route view row; -1 for none
     std::vector<std::vector<int>> of_router_;
     std::vector<std::vector<int>> of_node_;
     std::vector<std::vector<int>> nodes_of_;
+    std::vector<int> node_area_;
     std::vector<std::vector<int>> lans_;
     std::vector<bool> virtual_link_;
     std::vector<Network> networks_;

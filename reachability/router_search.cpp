@@ -37,7 +37,12 @@ FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight, bo
     // The cost, then LANs (0) before routers (1): a LAN reached at a cost
     // hands its ways on to its routers at that same cost, before they go on.
     using Entry = std::tuple<std::int64_t, int, std::size_t>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    const auto later = [](const Entry& a, const Entry& b) {
+        if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) > std::get<0>(b);
+        if (std::get<1>(a) != std::get<1>(b)) return std::get<1>(a) > std::get<1>(b);
+        return std::get<2>(a) > std::get<2>(b);
+    };
+    std::priority_queue<Entry, std::vector<Entry>, decltype(later)> queue(later);
     const auto relax = [&](std::size_t state, std::int64_t cost, const Ways& ways) {
         std::int64_t& kept = from.cost[state];
         if (kept != kNone && kept < cost) return;

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "platform/text.h"
 #include "reachability/hop_rules.h"
@@ -107,26 +108,48 @@ struct RoutingTables::Found {
     std::size_t candidate = 0;
 };
 
+namespace {
+
+// Hashing of a network, alone or with a number before it (a router's or a
+// protocol's).
+struct KeyHash {
+    std::size_t operator()(const NetworkKey& key) const {
+        return std::hash<std::uint64_t>()(std::uint64_t{key.first} << 32 | key.second);
+    }
+    template <class Number>
+    std::size_t operator()(const std::pair<Number, NetworkKey>& at) const {
+        return (*this)(at.second) * 31 + static_cast<std::size_t>(at.first);
+    }
+};
+template <class Number, class Value>
+using KeyedBy = std::unordered_map<std::pair<Number, NetworkKey>, Value, KeyHash>;
+using RoutersOf = std::unordered_map<NetworkKey, std::vector<int>, KeyHash>;
+
+}  // namespace
+
 struct RoutingTables::Graphs {
     Segments segments;
     Links links;
     FoldedMap<int> routers;
     std::vector<std::string> names;  // by router number
     std::vector<ProtocolGraph> protocols;
-    // Every network some protocol gives, by mask, then by number, for a
-    // lookup by address.
-    std::map<std::uint32_t, std::set<std::uint32_t>, std::greater<>> by_mask;
+    // Every network some protocol gives, in order, and their masks, longest
+    // first.
+    std::vector<NetworkKey> keys;
+    std::vector<std::uint32_t> masks;
     // The routers with a connected route to each network, and the routers
-    // with a static route configured to it.
-    std::map<NetworkKey, std::vector<int>> connected_routers, static_routers;
+    // with a static route configured to it (read when first asked for).
+    RoutersOf connected_routers;
+    std::optional<RoutersOf> static_routers;
+    const RoutersOf& statics_by_network(const NetworkView& view);
     std::vector<Device> devices;
     // Each protocol's answers for the networks looked up so far, kept for
     // every router a probe crosses; answers worked out while a router's
     // static routes were still being settled are kept apart, for the asker.
-    std::map<std::pair<std::size_t, NetworkKey>, std::unique_ptr<protocols::Solution>> solved;
+    KeyedBy<std::size_t, std::unique_ptr<protocols::Solution>> solved;
     std::vector<std::unique_ptr<protocols::Solution>> provisional;
     // Per router and network: what it learns, and what its table holds.
-    std::map<std::pair<int, NetworkKey>, std::vector<Route>> learned_at, chosen;
+    KeyedBy<int, std::vector<Route>> learned_at, chosen;
     std::deque<std::vector<Route>> provisional_routes;
     // Each router's learned routes, once worked out.
     FoldedMap<std::vector<Route>> learned;
@@ -150,37 +173,58 @@ RoutingTables::RoutingTables(const NetworkView& view)
     Graphs& g = *graphs_;
     g.segments = Segments::find(view);
     g.links = Links::find(view, g.segments);
-    for (const auto& row : view.route.rows())
-        if (g.routers.try_emplace(row.dev_name(), static_cast<int>(g.routers.size())).second)
-            g.names.push_back(row.dev_name());
+    // The router of each route view row, by number.
+    std::vector<int> router_of_row;
+    router_of_row.reserve(view.route.rows().size());
+    const DeviceRow* last = nullptr;
+    for (const auto& row : view.route.rows()) {
+        if (row.device != last) {
+            last = row.device;
+            const auto [at, added] =
+                g.routers.try_emplace(row.dev_name(), static_cast<int>(g.routers.size()));
+            if (added) g.names.push_back(row.dev_name());
+            router_of_row.push_back(at->second);
+        } else {
+            router_of_row.push_back(router_of_row.back());
+        }
+    }
     g.devices.resize(g.names.size());
     g.protocols.reserve(std::size(kProtocols));
-    std::set<NetworkKey> keys;
     for (const auto& protocol : kProtocols) {
         g.protocols.emplace_back(view, g.links, protocol.source, protocol.letter, protocol.view,
-                                 g.routers, g.routers.size());
-        for (const auto& network : g.protocols.back().networks()) keys.insert(network.key);
+                                 router_of_row, g.routers.size());
+        for (const auto& network : g.protocols.back().networks()) g.keys.push_back(network.key);
     }
-    for (const auto& key : keys) g.by_mask[key.second].insert(key.first);
+    std::sort(g.keys.begin(), g.keys.end());
+    g.keys.erase(std::unique(g.keys.begin(), g.keys.end()), g.keys.end());
+    for (const auto& key : g.keys) g.masks.push_back(key.second);
+    std::sort(g.masks.begin(), g.masks.end(), std::greater<>());
+    g.masks.erase(std::unique(g.masks.begin(), g.masks.end()), g.masks.end());
     g.announcers.assign(g.names.size(), false);
     g.may_keep.assign(g.names.size(), -1);
     for (const auto& graph : g.protocols)
         for (std::size_t r = 0; r < g.names.size(); ++r)
             if (graph.may_announce(static_cast<int>(r))) g.announcers[r] = true;
-    for (const auto& row : view.route.rows())
-        if (const auto key = network_key(row.iface->ip, row.iface->mask);
-            key && is_address(row.iface->ip) && view.carries_traffic(row)) {
+    const auto& rows = view.route.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (const auto key = network_key(rows[i].iface->ip, rows[i].iface->mask);
+            key && is_address(rows[i].iface->ip) && view.carries_traffic(rows[i])) {
             auto& list = g.connected_routers[*key];
-            const int router = g.routers.at(row.dev_name());
-            if (list.empty() || list.back() != router) list.push_back(router);
+            if (list.empty() || list.back() != router_of_row[i]) list.push_back(router_of_row[i]);
         }
-    for (std::size_t r = 0; r < g.names.size(); ++r)
-        for (const auto& route : view.static_routes(g.names[r]))
+}
+
+const RoutersOf& RoutingTables::Graphs::statics_by_network(const NetworkView& view) {
+    if (static_routers) return *static_routers;
+    RoutersOf& routers = static_routers.emplace();
+    for (std::size_t r = 0; r < names.size(); ++r)
+        for (const auto& route : view.static_routes(names[r]))
             if (const auto key = network_key(route.network, route.mask)) {
-                auto& list = g.static_routers[*key];
+                auto& list = routers[*key];
                 if (list.empty() || list.back() != static_cast<int>(r))
                     list.push_back(static_cast<int>(r));
             }
+    return routers;
 }
 
 RoutingTables::~RoutingTables() = default;
@@ -293,7 +337,7 @@ protocols::Silent RoutingTables::silent_for(std::size_t protocol, const NetworkK
     // theirs whatever this says).
     if (auto it = g.connected_routers.find(key); it != g.connected_routers.end())
         for (int router : it->second) mark(router);
-    if (auto it = g.static_routers.find(key); it != g.static_routers.end())
+    if (auto it = g.statics_by_network(view_).find(key); it != g.statics_by_network(view_).end())
         for (int router : it->second)
             if (counts(router) && routes_by_static(router, key, distance)) mark(router);
     // The protocols of lower distance come first.
@@ -334,13 +378,13 @@ bool RoutingTables::silent_at(std::size_t protocol, int router, const NetworkKey
         }
     }
     if (may_keep == 0) return false;
-    const auto holds = [&](const std::map<NetworkKey, std::vector<int>>& routers) {
+    const auto holds = [&](const RoutersOf& routers) {
         auto it = routers.find(key);
         return it != routers.end() &&
                std::find(it->second.begin(), it->second.end(), router) != it->second.end();
     };
     if (holds(g.connected_routers)) return true;
-    if (holds(g.static_routers) &&
+    if (holds(g.statics_by_network(view_)) &&
         routes_by_static(router, key, administrative_distance(graph.source())))
         return true;
     for (std::size_t lower = 0; lower < protocol; ++lower)
@@ -348,15 +392,16 @@ bool RoutingTables::silent_at(std::size_t protocol, int router, const NetworkKey
     return false;
 }
 
-std::vector<bool> RoutingTables::quiet(std::size_t protocol) const {
-    const Graphs& g = *graphs_;
+std::vector<bool> RoutingTables::quiet(std::size_t protocol) {
+    Graphs& g = *graphs_;
+    const RoutersOf& static_routers = g.statics_by_network(view_);
     const ProtocolGraph& graph = g.protocols[protocol];
     std::vector<bool> quiet;
     for (const auto& network : graph.networks()) {
         // A static route to it, a connected interface the protocol does not
         // enrol or a protocol of lower distance may keep a router from
         // offering it on.
-        bool is_quiet = !g.static_routers.count(network.key);
+        bool is_quiet = !static_routers.count(network.key);
         for (std::size_t lower = 0; lower < protocol && is_quiet; ++lower)
             is_quiet = !g.protocols[lower].network(network.key);
         if (auto it = g.connected_routers.find(network.key);
@@ -430,10 +475,9 @@ const std::vector<Route>& RoutingTables::learned(const std::string& router) {
     auto index = graphs_->routers.find(router);
     if (index == graphs_->routers.end()) return graphs_->learned[router];
     std::vector<Route> list;
-    std::set<NetworkKey> keys;
-    for (const auto& [mask, numbers] : graphs_->by_mask)
-        for (const auto number : numbers) keys.insert(NetworkKey{number, mask});
-    keys.insert(NetworkKey{0, 0});
+    std::vector<NetworkKey> keys = graphs_->keys;
+    if (keys.empty() || keys.front() != NetworkKey{0, 0})
+        keys.insert(keys.begin(), NetworkKey{0, 0});
     // Where a protocol can answer for the router's every network at once,
     // from one search out of the router, it does.
     RouterSolutions near;
@@ -544,7 +588,7 @@ RoutingTables::Device& RoutingTables::device(int router) {
     std::set<std::uint32_t, std::greater<>> masks{0};
     for (const auto& [key, at] : d.connected_at) masks.insert(key.second);
     for (const auto& candidate : d.statics) masks.insert(candidate.key.second);
-    for (const auto& [mask, numbers] : g.by_mask) masks.insert(mask);
+    masks.insert(g.masks.begin(), g.masks.end());
     d.masks.assign(masks.begin(), masks.end());
     return d;
 }
@@ -565,9 +609,8 @@ RoutingTables::Found RoutingTables::select(int router, const NetworkKey& key) {
         }
     }
     const std::vector<Route>* learned = nullptr;
-    const auto numbers = graphs_->by_mask.find(key.second);
     if (key == NetworkKey{0, 0} ||
-        (numbers != graphs_->by_mask.end() && numbers->second.count(key.first)))
+        std::binary_search(graphs_->keys.begin(), graphs_->keys.end(), key))
         learned = &learned_at(router, key);
     std::optional<int> learned_distance;
     if (learned && !learned->empty()) learned_distance = administrative_distance(learned->front());

@@ -188,7 +188,7 @@ private:
                                  const std::pair<std::uint32_t, std::uint32_t>& key);
     // The networks of a protocol (by their index in its graph) that no
     // router but their owners could keep to itself.
-    std::vector<bool> quiet(std::size_t protocol) const;
+    std::vector<bool> quiet(std::size_t protocol);
     // OSPF: whether one router keeps a network to itself, as silent_for
     // answers for it; the summaries of a network of several areas (none
     // where they do not answer).

@@ -128,6 +128,15 @@ private:
 class SwitchNumbers {
 public:
     explicit SwitchNumbers(const NetworkView& view) : view_(view) {}
+    // The number of a row's device: the rows of one device mostly follow
+    // one another, and share the answer.
+    std::optional<std::size_t> of_row(const JoinedView::Row& row) {
+        if (row.device != last_) {
+            last_ = row.device;
+            last_number_ = of(row.dev_name());
+        }
+        return last_number_;
+    }
     std::optional<std::size_t> of(std::string_view device) {
         if (view_.device_kind(device) != state::kind_number(state::DeviceKind::Switch))
             return std::nullopt;
@@ -140,6 +149,8 @@ private:
     const NetworkView& view_;
     std::map<std::string, std::size_t> number_;  // lower-case name
     std::size_t count_ = 0;
+    const DeviceRow* last_ = nullptr;
+    std::optional<std::size_t> last_number_;
 };
 
 struct Attached {
@@ -183,7 +194,7 @@ void attach_management(const NetworkView& view, SwitchNumbers& switches, Joins& 
     std::vector<bool> managed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string& device = rows[i].dev_name();
-        const auto own = switches.of(device);
+        const auto own = switches.of_row(rows[i]);
         if (!own) continue;
         if (*own >= managed.size()) managed.resize(*own + 1, false);
         if (managed[*own]) continue;
@@ -212,7 +223,7 @@ Segments Segments::find(const NetworkView& view) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string& device = rows[i].dev_name();
         const InterfaceRow& port = *rows[i].iface;
-        const auto own = switches.of(device);
+        const auto own = switches.of_row(rows[i]);
         if (!own) continue;
         const auto state = view.states.of(device, port.int_name);
         if (!state || !state->protocol_up) continue;
