@@ -554,19 +554,53 @@ std::string RowReader::text(int position) const {
     return field(position).to_text();
 }
 
-void DatabaseSession::for_each_row(std::string_view sql,
-                                   const std::function<void(const RowReader&)>& visit) {
+bool RowReader::is_null(int position) const {
+    if (position < 0 || position >= field_count())
+        throw DbError(columns_.sql, "no field at position " + std::to_string(position));
+    return sqlite3_column_type(stmt_, position) == SQLITE_NULL;
+}
+
+void RowReader::text_into(int position, std::string& out) const {
+    if (position >= 0 && position < field_count() &&
+        sqlite3_column_type(stmt_, position) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position));
+        const int size = sqlite3_column_bytes(stmt_, position);
+        if (text)
+            out.assign(text, static_cast<std::size_t>(size));
+        else
+            out.clear();
+        return;
+    }
+    out = field(position).to_text();
+}
+
+std::shared_ptr<const Recordset::Columns> DatabaseSession::visit_rows(
+    std::string_view sql, bool bound, const Value* params, std::size_t count,
+    const std::function<void(const RowReader&)>& visit) {
     CachedStatement& cached = prepare(sql);
     sqlite3_stmt* stmt = cached.stmt;
     StatementReset reset{stmt};
+    if (bound) bind(stmt, sql, params, count);
     contents_may_change(stmt, sql);
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(sql);
     // Held here: a statement the visit prepares may replace the cache's copy.
-    const std::shared_ptr<const Recordset::Columns> columns = columns_of(cached, sql);
+    std::shared_ptr<const Recordset::Columns> columns = columns_of(cached, sql);
     const RowReader row(stmt, *columns);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) visit(row);
     if (rc != SQLITE_DONE) fail(sql);
+    return columns;
+}
+
+void DatabaseSession::for_each_row(std::string_view sql,
+                                   const std::function<void(const RowReader&)>& visit) {
+    visit_rows(sql, false, nullptr, 0, visit);
+}
+
+std::vector<std::string> DatabaseSession::for_each_row(
+    std::string_view sql, const std::vector<Value>& params,
+    const std::function<void(const RowReader&)>& visit) {
+    return visit_rows(sql, true, params.data(), params.size(), visit)->names;
 }
 
 void DatabaseSession::execute(std::string_view sql, std::initializer_list<Value> params) {
