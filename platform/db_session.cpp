@@ -456,23 +456,28 @@ struct StatementReset {
     }
 };
 
+// A column's cell of the current row, read through the engine's value of
+// it: one call finds the cell, the value calls that follow read it as the
+// column calls would.  The session's connection serves one thread, so the
+// value needs no lock of its own.
 Value read_column(sqlite3_stmt* stmt, int column, bool yes_no) {
-    switch (sqlite3_column_type(stmt, column)) {
+    sqlite3_value* cell = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(cell)) {
         case SQLITE_NULL:
             return Value();
         case SQLITE_INTEGER: {
-            auto number = static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+            auto number = static_cast<std::int64_t>(sqlite3_value_int64(cell));
             if (yes_no) return Value(number != 0);
             return Value(number);
         }
         case SQLITE_FLOAT: {
-            double number = sqlite3_column_double(stmt, column);
+            double number = sqlite3_value_double(cell);
             if (yes_no) return Value(number != 0.0);
             return Value(number);
         }
         default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            int size = sqlite3_column_bytes(stmt, column);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+            int size = sqlite3_value_bytes(cell);
             return Value(std::string(text ? text : "", static_cast<std::size_t>(size)));
         }
     }
@@ -545,13 +550,9 @@ Value RowReader::field(int position) const {
 }
 
 std::string RowReader::text(int position) const {
-    if (position >= 0 && position < field_count() &&
-        sqlite3_column_type(stmt_, position) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position));
-        const int size = sqlite3_column_bytes(stmt_, position);
-        return std::string(text ? text : "", static_cast<std::size_t>(size));
-    }
-    return field(position).to_text();
+    std::string text;
+    text_into(position, text);
+    return text;
 }
 
 bool RowReader::is_null(int position) const {
@@ -560,18 +561,27 @@ bool RowReader::is_null(int position) const {
     return sqlite3_column_type(stmt_, position) == SQLITE_NULL;
 }
 
-void RowReader::text_into(int position, std::string& out) const {
-    if (position >= 0 && position < field_count() &&
-        sqlite3_column_type(stmt_, position) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position));
-        const int size = sqlite3_column_bytes(stmt_, position);
-        if (text)
-            out.assign(text, static_cast<std::size_t>(size));
-        else
+bool RowReader::text_into(int position, std::string& out) const {
+    if (position < 0 || position >= field_count())
+        throw DbError(columns_.sql, "no field at position " + std::to_string(position));
+    sqlite3_value* cell = sqlite3_column_value(stmt_, position);
+    switch (sqlite3_value_type(cell)) {
+        case SQLITE_NULL:
             out.clear();
-        return;
+            return false;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+            const int size = sqlite3_value_bytes(cell);
+            if (text)
+                out.assign(text, static_cast<std::size_t>(size));
+            else
+                out.clear();
+            return true;
+        }
+        default:
+            out = field(position).to_text();
+            return true;
     }
-    out = field(position).to_text();
 }
 
 std::shared_ptr<const Recordset::Columns> DatabaseSession::visit_rows(

@@ -125,8 +125,8 @@ public:
     // Whether the field is Null.
     bool is_null(int position) const;
     // The same written over `out`, whose storage serves again: for reads
-    // that fill many rows.
-    void text_into(int position, std::string& out) const;
+    // that fill many rows.  False when the field is Null.
+    bool text_into(int position, std::string& out) const;
 
 private:
     friend class DatabaseSession;

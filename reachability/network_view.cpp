@@ -185,10 +185,9 @@ InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& 
             }
             if (with_areas) {
                 row.area.set = true;
-                set.text_into(areas, row.area.number);
+                row.area.numbered = set.text_into(areas, row.area.number);
                 set.text_into(areas + 1, row.area.type);
                 row.area.to_backbone = set.field(areas + 2).to_bool();
-                row.area.numbered = !set.is_null(areas);
             }
         });
     result.index();
@@ -198,11 +197,15 @@ InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& 
 std::vector<DeviceRow> read_devices(db::DatabaseSession& session, const std::string& table,
                                     bool with_virtual_link) {
     std::vector<DeviceRow> devices;
-    db::Recordset set =
-        session.open_recordset("SELECT * FROM " + db::quote_identifier(table) + " ORDER BY rowid");
-    for (; !set.eof(); set.move_next())
-        devices.push_back({set.field("dev_no"), set.text("dev_name"),
-                           with_virtual_link && set.field("virtual_link").to_bool()});
+    session.for_each_row("SELECT dev_no, dev_name" +
+                             std::string(with_virtual_link ? ", virtual_link" : "") + " FROM " +
+                             db::quote_identifier(table) + " ORDER BY rowid",
+                         [&](const db::RowReader& set) {
+                             DeviceRow& device = devices.emplace_back();
+                             device.dev_no = set.field(0);
+                             set.text_into(1, device.dev_name);
+                             device.virtual_link = with_virtual_link && set.field(2).to_bool();
+                         });
     return devices;
 }
 
@@ -415,12 +418,11 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
 }
 
 void NetworkView::read_nat(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
-    {
-        db::Recordset set = session.open_recordset(
-            "SELECT * FROM " + db::quote_identifier(tables.nat_dev_table) + " ORDER BY rowid");
-        for (; !set.eof(); set.move_next())
-            nat_dev.push_back({set.field("dev_no"), set.text("dev_name"), set.field("nat_status")});
-    }
+    session.for_each_row("SELECT dev_no, dev_name, nat_status FROM " +
+                             db::quote_identifier(tables.nat_dev_table) + " ORDER BY rowid",
+                         [&](const db::RowReader& set) {
+                             nat_dev.push_back({set.field(0), set.text(1), set.field(2)});
+                         });
     {
         db::Recordset set = session.open_recordset(
             "SELECT * FROM " + db::quote_identifier(tables.nat_inout_table) + " ORDER BY rowid");
@@ -430,11 +432,16 @@ void NetworkView::read_nat(db::DatabaseSession& session, const state::NetworkTab
                                  set.text("in_gl_rprot"), set.field("ref")});
     }
     for (const auto& device : nat_dev) nat_by_name_.emplace(device.dev_name, &device);
-    for (const auto& entry : nat_inout)
-        for (const auto& owner : nat_dev)
-            if (!owner.dev_no.is_null() && !entry.ref.is_null() &&
-                owner.dev_no.to_text() == entry.ref.to_text())
-                nat_entries_[owner.dev_name].push_back({&owner, &entry});
+    NumberChains owners;
+    const auto number_of = [&](std::size_t at) -> const db::Value& { return nat_dev[at].dev_no; };
+    for (std::size_t i = 0; i < nat_dev.size(); ++i)
+        if (!nat_dev[i].dev_no.is_null()) owners.add(i, nat_dev[i].dev_no, number_of);
+    for (const auto& entry : nat_inout) {
+        if (entry.ref.is_null()) continue;
+        for (std::size_t at = owners.find(entry.ref, number_of); at != PositionIndex::npos;
+             at = owners.next[at])
+            nat_entries_[nat_dev[at].dev_name].push_back({&nat_dev[at], &entry});
+    }
 }
 
 void NetworkView::read_settings(db::DatabaseSession& session, const std::string& table) {
@@ -449,10 +456,8 @@ void NetworkView::read_settings(db::DatabaseSession& session, const std::string&
             SettingsRow row;
             row.values.resize(count);
             row.null.resize(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                set.text_into(static_cast<int>(i), row.values[i]);
-                row.null[i] = set.is_null(static_cast<int>(i));
-            }
+            for (std::size_t i = 0; i < count; ++i)
+                row.null[i] = !set.text_into(static_cast<int>(i), row.values[i]);
             std::string key = row.values.empty() ? std::string() : row.values[0];
             settings_.emplace(std::move(key), std::move(row));
         });
