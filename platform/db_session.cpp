@@ -456,23 +456,28 @@ struct StatementReset {
     }
 };
 
+// A column's cell of the current row, read through the engine's value of
+// it: one call finds the cell, the value calls that follow read it as the
+// column calls would.  The session's connection serves one thread, so the
+// value needs no lock of its own.
 Value read_column(sqlite3_stmt* stmt, int column, bool yes_no) {
-    switch (sqlite3_column_type(stmt, column)) {
+    sqlite3_value* cell = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(cell)) {
         case SQLITE_NULL:
             return Value();
         case SQLITE_INTEGER: {
-            auto number = static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+            auto number = static_cast<std::int64_t>(sqlite3_value_int64(cell));
             if (yes_no) return Value(number != 0);
             return Value(number);
         }
         case SQLITE_FLOAT: {
-            double number = sqlite3_column_double(stmt, column);
+            double number = sqlite3_value_double(cell);
             if (yes_no) return Value(number != 0.0);
             return Value(number);
         }
         default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            int size = sqlite3_column_bytes(stmt, column);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+            int size = sqlite3_value_bytes(cell);
             return Value(std::string(text ? text : "", static_cast<std::size_t>(size)));
         }
     }
@@ -545,28 +550,67 @@ Value RowReader::field(int position) const {
 }
 
 std::string RowReader::text(int position) const {
-    if (position >= 0 && position < field_count() &&
-        sqlite3_column_type(stmt_, position) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position));
-        const int size = sqlite3_column_bytes(stmt_, position);
-        return std::string(text ? text : "", static_cast<std::size_t>(size));
-    }
-    return field(position).to_text();
+    std::string text;
+    text_into(position, text);
+    return text;
 }
 
-void DatabaseSession::for_each_row(std::string_view sql,
-                                   const std::function<void(const RowReader&)>& visit) {
+bool RowReader::is_null(int position) const {
+    if (position < 0 || position >= field_count())
+        throw DbError(columns_.sql, "no field at position " + std::to_string(position));
+    return sqlite3_column_type(stmt_, position) == SQLITE_NULL;
+}
+
+bool RowReader::text_into(int position, std::string& out) const {
+    if (position < 0 || position >= field_count())
+        throw DbError(columns_.sql, "no field at position " + std::to_string(position));
+    sqlite3_value* cell = sqlite3_column_value(stmt_, position);
+    switch (sqlite3_value_type(cell)) {
+        case SQLITE_NULL:
+            out.clear();
+            return false;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+            const int size = sqlite3_value_bytes(cell);
+            if (text)
+                out.assign(text, static_cast<std::size_t>(size));
+            else
+                out.clear();
+            return true;
+        }
+        default:
+            out = field(position).to_text();
+            return true;
+    }
+}
+
+std::shared_ptr<const Recordset::Columns> DatabaseSession::visit_rows(
+    std::string_view sql, bool bound, const Value* params, std::size_t count,
+    const std::function<void(const RowReader&)>& visit) {
     CachedStatement& cached = prepare(sql);
     sqlite3_stmt* stmt = cached.stmt;
     StatementReset reset{stmt};
+    if (bound) bind(stmt, sql, params, count);
     contents_may_change(stmt, sql);
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(sql);
     // Held here: a statement the visit prepares may replace the cache's copy.
-    const std::shared_ptr<const Recordset::Columns> columns = columns_of(cached, sql);
+    std::shared_ptr<const Recordset::Columns> columns = columns_of(cached, sql);
     const RowReader row(stmt, *columns);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) visit(row);
     if (rc != SQLITE_DONE) fail(sql);
+    return columns;
+}
+
+void DatabaseSession::for_each_row(std::string_view sql,
+                                   const std::function<void(const RowReader&)>& visit) {
+    visit_rows(sql, false, nullptr, 0, visit);
+}
+
+std::vector<std::string> DatabaseSession::for_each_row(
+    std::string_view sql, const std::vector<Value>& params,
+    const std::function<void(const RowReader&)>& visit) {
+    return visit_rows(sql, true, params.data(), params.size(), visit)->names;
 }
 
 void DatabaseSession::execute(std::string_view sql, std::initializer_list<Value> params) {

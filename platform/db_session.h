@@ -122,6 +122,11 @@ public:
     Value field(int position) const;
     // The field as text, as the result set's text() gives it.
     std::string text(int position) const;
+    // Whether the field is Null.
+    bool is_null(int position) const;
+    // The same written over `out`, whose storage serves again: for reads
+    // that fill many rows.  False when the field is Null.
+    bool text_into(int position, std::string& out) const;
 
 private:
     friend class DatabaseSession;
@@ -158,6 +163,10 @@ public:
     // keeping none: for large reads that turn every row into a structure of
     // their own.  The visit must not run the same statement again.
     void for_each_row(std::string_view sql, const std::function<void(const RowReader&)>& visit);
+    // The same with bound parameters.  Returns the statement's column names,
+    // which it gives whether or not a row comes.
+    std::vector<std::string> for_each_row(std::string_view sql, const std::vector<Value>& params,
+                                          const std::function<void(const RowReader&)>& visit);
 
     // First column of the first row, or Null when the query returns no row.
     Value scalar(std::string_view sql, std::initializer_list<Value> params = {});
@@ -217,6 +226,10 @@ private:
     void bind(sqlite3_stmt* stmt, std::string_view sql, const Value* params, std::size_t count);
     void run(std::string_view sql, const Value* params, std::size_t count);
     Recordset query(std::string_view sql, const Value* params, std::size_t count);
+    // Steps through a SELECT, binding the parameters when `bound`.
+    std::shared_ptr<const Recordset::Columns> visit_rows(
+        std::string_view sql, bool bound, const Value* params, std::size_t count,
+        const std::function<void(const RowReader&)>& visit);
     [[noreturn]] void fail(std::string_view sql);
     void clear_cache();
     void check_open(std::string_view sql) const;

@@ -1,6 +1,7 @@
 #include "reachability/interface_state.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/db_session.h"
@@ -91,16 +92,34 @@ bool link_layer_up(InterfaceKind kind, bool frame_relay, bool l2_frame, bool l2_
 }
 
 InterfaceStates::InterfaceStates(std::vector<InterfaceEnd> ends, std::vector<std::string> switches)
-    : ends_(std::move(ends)), links_(ends_.size()) {
-    for (const auto& device : switches) switches_.insert(text::lower(device));
+    : ends_(std::move(ends)), links_(ends_.size()), switches_(std::move(switches)) {
+    switch_of_.reset(switches_.size());
+    for (std::size_t i = 0; i < switches_.size(); ++i)
+        switch_of_.add(FoldedHasher().add(switches_[i]).value(), i, [&](std::size_t held) {
+            return folded_equal(switches_[held], switches_[i]);
+        });
+    names_.reserve(ends_.size());
+    by_name_.reset(ends_.size());
+    const auto add_name = [&](const Name& name) {
+        const std::string_view device = ends_[name.end].device, interface = interface_of(name);
+        const auto same = [&](std::size_t held) {
+            return folded_equal(ends_[names_[held].end].device, device) &&
+                   folded_equal(interface_of(names_[held]), interface);
+        };
+        if (by_name_.add(FoldedHasher().add(device).add('\n').add(interface).value(), names_.size(),
+                         same))
+            names_.push_back(name);
+    };
     for (std::size_t i = 0; i < ends_.size(); ++i) {
         const InterfaceEnd& end = ends_[i];
-        by_name_.emplace(name_key(end.device, end.interface), i);
+        add_name({i, kNone});
         links_[i].on_switch = is_switch(end.device);
         links_[i].kind = interface_kind(end.interface);
         // A switch port is found by the name its settings keep it under too.
-        if (links_[i].on_switch)
-            by_name_.emplace(name_key(end.device, switch_port_key(end.interface)), i);
+        if (links_[i].on_switch) {
+            aliases_.push_back(switch_port_key(end.interface));
+            add_name({i, aliases_.size() - 1});
+        }
     }
     for (std::size_t i = 0; i < ends_.size(); ++i) {
         const InterfaceEnd& end = ends_[i];
@@ -151,13 +170,24 @@ InterfaceStates InterfaceStates::read(db::DatabaseSession& session,
     return InterfaceStates(std::move(ends), std::move(switches));
 }
 
+std::string_view InterfaceStates::interface_of(const Name& name) const {
+    return name.alias == kNone ? std::string_view(ends_[name.end].interface)
+                               : std::string_view(aliases_[name.alias]);
+}
+
 std::size_t InterfaceStates::find(std::string_view device, std::string_view interface) const {
-    const auto it = by_name_.find(name_key(device, interface));
-    return it == by_name_.end() ? kNone : it->second;
+    const std::size_t at = by_name_.find(
+        FoldedHasher().add(device).add('\n').add(interface).value(), [&](std::size_t held) {
+            return folded_equal(ends_[names_[held].end].device, device) &&
+                   folded_equal(interface_of(names_[held]), interface);
+        });
+    return at == PositionIndex::npos ? kNone : names_[at].end;
 }
 
 bool InterfaceStates::is_switch(std::string_view device) const {
-    return switches_.count(text::lower(device)) != 0;
+    return switch_of_.find(FoldedHasher().add(device).value(), [&](std::size_t held) {
+        return folded_equal(switches_[held], device);
+    }) != PositionIndex::npos;
 }
 
 bool InterfaceStates::effective_admin_up(std::size_t i) const {

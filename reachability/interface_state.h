@@ -51,11 +51,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "reachability/interface_kind.h"
+#include "reachability/position_index.h"
 
 namespace vexlab::db {
 class DatabaseSession;
@@ -153,10 +152,21 @@ private:
     InterfaceState physical(std::size_t end) const;
     InterfaceState subinterface(std::size_t end) const;
 
+    // A name an end is found by: its own, or a switch port's name in its
+    // switch's settings (an entry of aliases_).
+    struct Name {
+        std::size_t end = 0;
+        std::size_t alias = kNone;
+    };
+    std::string_view interface_of(const Name& name) const;
+
     std::vector<InterfaceEnd> ends_;
-    std::vector<Links> links_;                              // one per end
-    std::unordered_map<std::string, std::size_t> by_name_;  // "device\ninterface", lower case
-    std::unordered_set<std::string> switches_;              // lower case
+    std::vector<Links> links_;  // one per end
+    std::vector<Name> names_;
+    std::vector<std::string> aliases_;
+    PositionIndex by_name_;  // into names_, by device and interface
+    std::vector<std::string> switches_;
+    PositionIndex switch_of_;  // into switches_
 };
 
 }  // namespace vexlab::reachability

@@ -84,6 +84,67 @@ std::string number_key(const db::Value& value) {
     return value.is_null() ? std::string() : value.to_text();
 }
 
+// Whether two device numbers read the same text, without regard to letter
+// case when `folded`.
+bool same_number(const db::Value& a, const db::Value& b, bool folded) {
+    if (a.type() == db::ValueType::Number && b.type() == db::ValueType::Number && !a.is_real() &&
+        !b.is_real())
+        return a.to_int() == b.to_int();
+    const std::string x = number_key(a), y = number_key(b);
+    return folded ? folded_equal(x, y) : x == y;
+}
+
+std::size_t name_hash(std::string_view name) {
+    return FoldedHasher().add(name).value();
+}
+
+// The hash of a device's interface, named by the device's name or number.
+std::size_t interface_hash(std::string_view device, std::string_view interface) {
+    return FoldedHasher().add(device).add('\n').add(interface).value();
+}
+
+// The position of a device's interface among rows that name it by
+// `device` and `interface`, or npos.
+template <class Rows>
+std::size_t find_interface(const PositionIndex& index, const Rows& rows, std::string_view device,
+                           std::string_view interface) {
+    return index.find(interface_hash(device, interface), [&](std::size_t at) {
+        return folded_equal(rows[at].device, device) && folded_equal(rows[at].interface, interface);
+    });
+}
+
+// Rows holding a device number, found by it: the first of each number in
+// the index, each row's next of the same number in `next`.
+struct NumberChains {
+    PositionIndex first;
+    std::vector<std::size_t> next;
+
+    template <class NumberOf>
+    void add(std::size_t position, const db::Value& number, NumberOf&& number_of) {
+        if (next.size() <= position) next.resize(position + 1, PositionIndex::npos);
+        if (tail.size() <= position) tail.resize(position + 1, PositionIndex::npos);
+        const std::size_t hash = name_hash(number_key(number));
+        const auto same = [&](std::size_t at) { return same_number(number_of(at), number, false); };
+        const std::size_t head = first.find(hash, same);
+        if (head == PositionIndex::npos) {
+            first.add(hash, position, same);
+            tail[position] = position;
+            return;
+        }
+        next[tail[head]] = position;
+        tail[head] = position;
+    }
+    template <class NumberOf>
+    std::size_t find(const db::Value& number, NumberOf&& number_of) const {
+        return first.find(name_hash(number_key(number)), [&](std::size_t at) {
+            return same_number(number_of(at), number, false);
+        });
+    }
+
+private:
+    std::vector<std::size_t> tail;  // of each first row, the last row of its number
+};
+
 // An interface table in stored order: every column the reachability
 // commands read, or (`whole` false) only the device number, the interface
 // name and address, the protocol letter and, with `with_areas`, the area.
@@ -104,15 +165,15 @@ InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& 
         [&](const db::RowReader& set) {
             InterfaceRow& row = result.rows.emplace_back();
             row.ref = set.field(0);
-            row.int_name = set.text(1);
-            row.ip = set.text(2);
-            row.nw_protocol = set.text(3);
+            set.text_into(1, row.int_name);
+            set.text_into(2, row.ip);
+            set.text_into(3, row.nw_protocol);
             if (whole) {
-                row.mask = set.text(4);
-                row.next_hop_devname = set.text(5);
-                row.next_hop_intname = set.text(6);
-                row.next_hopip = set.text(7);
-                row.next_hopmask = set.text(8);
+                set.text_into(4, row.mask);
+                set.text_into(5, row.next_hop_devname);
+                set.text_into(6, row.next_hop_intname);
+                set.text_into(7, row.next_hopip);
+                set.text_into(8, row.next_hopmask);
                 row.metric = set.field(9).to_int();
                 row.int_status = set.field(10).to_bool();
                 row.l2_frame = set.field(11).to_bool();
@@ -122,9 +183,12 @@ InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& 
                 row.nat_inside_int = set.field(15).to_int();
                 row.nat_outside_int = set.field(16).to_int();
             }
-            if (with_areas)
-                row.area = {true, set.text(areas), set.text(areas + 1),
-                            set.field(areas + 2).to_bool(), !set.field(areas).is_null()};
+            if (with_areas) {
+                row.area.set = true;
+                row.area.numbered = set.text_into(areas, row.area.number);
+                set.text_into(areas + 1, row.area.type);
+                row.area.to_backbone = set.field(areas + 2).to_bool();
+            }
         });
     result.index();
     return result;
@@ -133,18 +197,23 @@ InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& 
 std::vector<DeviceRow> read_devices(db::DatabaseSession& session, const std::string& table,
                                     bool with_virtual_link) {
     std::vector<DeviceRow> devices;
-    db::Recordset set =
-        session.open_recordset("SELECT * FROM " + db::quote_identifier(table) + " ORDER BY rowid");
-    for (; !set.eof(); set.move_next())
-        devices.push_back({set.field("dev_no"), set.text("dev_name"),
-                           with_virtual_link && set.field("virtual_link").to_bool()});
+    session.for_each_row("SELECT dev_no, dev_name" +
+                             std::string(with_virtual_link ? ", virtual_link" : "") + " FROM " +
+                             db::quote_identifier(table) + " ORDER BY rowid",
+                         [&](const db::RowReader& set) {
+                             DeviceRow& device = devices.emplace_back();
+                             device.dev_no = set.field(0);
+                             set.text_into(1, device.dev_name);
+                             device.virtual_link = with_virtual_link && set.field(2).to_bool();
+                         });
     return devices;
 }
 
-// The states of the routing view's interfaces, from the rows and device
-// kinds the view has read: only the switches' port settings are read here.
+// The states of the routing view's interfaces, from the rows and the
+// switches the view has read: only the switches' port settings are read
+// here.
 InterfaceStates read_states(db::DatabaseSession& session, const state::NetworkTableSet& tables,
-                            const NetworkView& view, const FoldedMap<int>& kinds) {
+                            const NetworkView& view, std::vector<std::string> switches) {
     std::vector<InterfaceEnd> ends;
     ends.reserve(view.route.rows().size());
     for (const auto& row : view.route.rows()) {
@@ -155,80 +224,97 @@ InterfaceStates read_states(db::DatabaseSession& session, const state::NetworkTa
         end.l2_frame = row.iface->l2_frame;
         end.l2_isdn = row.iface->l2_isdn;
     }
-    std::vector<std::string> switches;
-    for (const auto& [device, kind] : kinds)
-        if (kind == state::kind_number(state::DeviceKind::Switch)) switches.push_back(device);
     return InterfaceStates::read(session, tables, std::move(ends), std::move(switches));
 }
 
 }  // namespace
 
 std::size_t FoldedHash::operator()(std::string_view key) const {
-    std::size_t hash = 14695981039346656037ull;
-    for (char c : key) {
-        const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-        hash = (hash ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
-    }
-    return hash;
+    return name_hash(key);
 }
 
 bool FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + ('a' - 'A'));
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + ('a' - 'A'));
-        if (x != y) return false;
-    }
-    return true;
+    return folded_equal(a, b);
 }
 
 const InterfaceRow* InterfaceTable::by_ip(std::string_view ip) const {
-    auto it = by_ip_.find(ip);
-    return it == by_ip_.end() ? nullptr : &rows[it->second];
+    const std::size_t at =
+        by_ip_.find(name_hash(ip), [&](std::size_t row) { return folded_equal(rows[row].ip, ip); });
+    return at == PositionIndex::npos ? nullptr : &rows[at];
 }
 
 const InterfaceRow* InterfaceTable::by_interface(const db::Value& ref,
                                                  std::string_view int_name) const {
-    auto it = by_interface_.find(number_key(ref) + '\n' + std::string(int_name));
-    return it == by_interface_.end() ? nullptr : &rows[it->second];
+    const std::size_t at =
+        by_interface_.find(interface_hash(number_key(ref), int_name), [&](std::size_t row) {
+            return same_number(rows[row].ref, ref, true) &&
+                   folded_equal(rows[row].int_name, int_name);
+        });
+    return at == PositionIndex::npos ? nullptr : &rows[at];
 }
 
 void InterfaceTable::index() {
-    by_ip_.clear();
-    by_interface_.clear();
+    by_ip_.reset(rows.size());
+    by_interface_.reset(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        by_ip_.emplace(rows[i].ip, i);
-        if (!rows[i].ref.is_null())
-            by_interface_.emplace(number_key(rows[i].ref) + '\n' + rows[i].int_name, i);
+        const InterfaceRow& row = rows[i];
+        by_ip_.add(name_hash(row.ip), i,
+                   [&](std::size_t at) { return folded_equal(rows[at].ip, row.ip); });
+        if (row.ref.is_null()) continue;
+        by_interface_.add(interface_hash(number_key(row.ref), row.int_name), i,
+                          [&](std::size_t at) {
+                              return same_number(rows[at].ref, row.ref, true) &&
+                                     folded_equal(rows[at].int_name, row.int_name);
+                          });
     }
 }
 
 JoinedView::JoinedView(const std::vector<DeviceRow>& devices, const InterfaceTable& interfaces) {
-    std::unordered_map<std::string, std::vector<const DeviceRow*>> by_number;
-    for (const auto& device : devices)
-        if (!device.dev_no.is_null()) by_number[number_key(device.dev_no)].push_back(&device);
+    NumberChains by_number;
+    by_number.first.reset(devices.size());
+    const auto number_of = [&](std::size_t at) -> const db::Value& { return devices[at].dev_no; };
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        if (!devices[i].dev_no.is_null()) by_number.add(i, devices[i].dev_no, number_of);
+    rows_.reserve(interfaces.rows.size());
     for (const auto& iface : interfaces.rows) {
         if (iface.ref.is_null()) continue;
-        auto it = by_number.find(number_key(iface.ref));
-        if (it == by_number.end()) continue;
-        for (const DeviceRow* device : it->second) rows_.push_back({device, &iface});
+        for (std::size_t at = by_number.find(iface.ref, number_of); at != PositionIndex::npos;
+             at = by_number.next[at])
+            rows_.push_back({&devices[at], &iface});
     }
+    by_ip_.reset(rows_.size());
+    by_device_.reset(devices.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        by_ip_.emplace(rows_[i].iface->ip, i);
-        by_device_[rows_[i].dev_name()].push_back(&rows_[i]);
+        const std::string& ip = rows_[i].iface->ip;
+        by_ip_.add(name_hash(ip), i,
+                   [&](std::size_t at) { return folded_equal(rows_[at].iface->ip, ip); });
+        const std::string& device = rows_[i].dev_name();
+        const auto same = [&](std::size_t at) {
+            return folded_equal(devices_[at].front()->dev_name(), device);
+        };
+        const std::size_t hash = name_hash(device);
+        std::size_t group = by_device_.find(hash, same);
+        if (group == PositionIndex::npos) {
+            group = devices_.size();
+            devices_.emplace_back();
+            by_device_.add(hash, group, [](std::size_t) { return false; });
+        }
+        devices_[group].push_back(&rows_[i]);
     }
 }
 
 const JoinedView::Row* JoinedView::by_ip(std::string_view ip) const {
-    auto it = by_ip_.find(ip);
-    return it == by_ip_.end() ? nullptr : &rows_[it->second];
+    const std::size_t at = by_ip_.find(
+        name_hash(ip), [&](std::size_t row) { return folded_equal(rows_[row].iface->ip, ip); });
+    return at == PositionIndex::npos ? nullptr : &rows_[at];
 }
 
 const std::vector<const JoinedView::Row*>& JoinedView::of_device(std::string_view device) const {
     static const std::vector<const Row*> none;
-    auto it = by_device_.find(device);
-    return it == by_device_.end() ? none : it->second;
+    const std::size_t at = by_device_.find(name_hash(device), [&](std::size_t group) {
+        return folded_equal(devices_[group].front()->dev_name(), device);
+    });
+    return at == PositionIndex::npos ? none : devices_[at];
 }
 
 NetworkView NetworkView::load(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
@@ -242,7 +328,11 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.route = JoinedView(view.rout_dev, view.route_ip);
     view.ospf = JoinedView(view.ospf_dev, view.ospf_ip);
     view.read_device_details(session);
-    view.states = read_states(session, tables, view, view.kinds_);
+    std::vector<std::string> switches;
+    for (const Kind& kind : view.kinds_)
+        if (kind.kind == state::kind_number(state::DeviceKind::Switch))
+            switches.push_back(kind.device);
+    view.states = read_states(session, tables, view, std::move(switches));
     view.route_up_.reserve(view.route.rows().size());
     for (const auto& row : view.route.rows())
         view.route_up_.push_back(view.states.carries_traffic(row.dev_name(), row.iface->int_name));
@@ -266,50 +356,73 @@ void NetworkView::read_frame_maps(db::DatabaseSession& session,
         [&](const db::RowReader& set) {
             const auto address = parse_ipv4(set.text(2));
             if (!address) return;
-            frame_maps_[set.text(0) + '\n' + set.text(1)].push_back(
-                {*address, set.field(3).to_bool()});
+            std::string device = set.text(0), interface = set.text(1);
+            std::size_t at = find_interface(frame_maps_of_, frame_maps_, device, interface);
+            if (at == PositionIndex::npos) {
+                at = frame_maps_.size();
+                frame_maps_of_.add(interface_hash(device, interface), at,
+                                   [](std::size_t) { return false; });
+                frame_maps_.push_back({std::move(device), std::move(interface), {}});
+            }
+            frame_maps_[at].maps.push_back({*address, set.field(3).to_bool()});
         });
 }
 
 void NetworkView::read_device_details(db::DatabaseSession& session) {
-    session.for_each_row("SELECT \"index\", Device_Name FROM " + db::quote_identifier("device") +
-                             " ORDER BY rowid",
-                         [&](const db::RowReader& set) {
-                             const db::Value kind = set.field(0);
-                             if (!kind.is_null())
-                                 kinds_.emplace(set.text(1), static_cast<int>(kind.to_int()));
-                         });
+    session.for_each_row(
+        "SELECT \"index\", Device_Name FROM " + db::quote_identifier("device") + " ORDER BY rowid",
+        [&](const db::RowReader& set) {
+            const db::Value kind = set.field(0);
+            if (kind.is_null()) return;
+            const std::size_t at = kinds_.size();
+            Kind& added = kinds_.emplace_back(Kind{set.text(1), static_cast<int>(kind.to_int())});
+            if (!kind_of_.add(name_hash(added.device), at, [&](std::size_t held) {
+                    return folded_equal(kinds_[held].device, added.device);
+                }))
+                kinds_.pop_back();
+        });
     // int_det's rows joined to int_device's by number, in the order of
     // int_det's rows and then int_device's: the first row of a device's
     // interface answers.
-    std::unordered_map<std::string, std::vector<std::string>> names;  // by device number
+    struct Named {
+        db::Value number;
+        std::string name;
+    };
+    std::vector<Named> names;
+    NumberChains by_number;
+    const auto number_of = [&](std::size_t at) -> const db::Value& { return names[at].number; };
     session.for_each_row(
         "SELECT \"index\", dev_name FROM " + db::quote_identifier("int_device") + " ORDER BY rowid",
         [&](const db::RowReader& set) {
-            const db::Value number = set.field(0);
-            if (!number.is_null()) names[number_key(number)].push_back(set.text(1));
+            if (set.is_null(0)) return;
+            names.push_back({set.field(0), set.text(1)});
+            by_number.add(names.size() - 1, names.back().number, number_of);
         });
-    session.for_each_row("SELECT ref, int_name, encap_short, bandwidth FROM " +
-                             db::quote_identifier("int_det") + " ORDER BY rowid",
-                         [&](const db::RowReader& set) {
-                             const db::Value ref = set.field(0);
-                             if (ref.is_null()) return;
-                             auto devices = names.find(number_key(ref));
-                             if (devices == names.end()) return;
-                             const std::string interface = set.text(1);
-                             for (const auto& device : devices->second)
-                                 details_.try_emplace(device + '\n' + interface,
-                                                      Details{set.text(2), set.text(3)});
-                         });
+    std::string interface;
+    session.for_each_row(
+        "SELECT ref, int_name, encap_short, bandwidth FROM " + db::quote_identifier("int_det") +
+            " ORDER BY rowid",
+        [&](const db::RowReader& set) {
+            if (set.is_null(0)) return;
+            set.text_into(1, interface);
+            for (std::size_t at = by_number.find(set.field(0), number_of);
+                 at != PositionIndex::npos; at = by_number.next[at]) {
+                const std::string& device = names[at].name;
+                if (find_interface(details_of_, details_, device, interface) != PositionIndex::npos)
+                    continue;
+                details_of_.add(interface_hash(device, interface), details_.size(),
+                                [](std::size_t) { return false; });
+                details_.push_back({device, interface, set.text(2), set.text(3)});
+            }
+        });
 }
 
 void NetworkView::read_nat(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
-    {
-        db::Recordset set = session.open_recordset(
-            "SELECT * FROM " + db::quote_identifier(tables.nat_dev_table) + " ORDER BY rowid");
-        for (; !set.eof(); set.move_next())
-            nat_dev.push_back({set.field("dev_no"), set.text("dev_name"), set.field("nat_status")});
-    }
+    session.for_each_row("SELECT dev_no, dev_name, nat_status FROM " +
+                             db::quote_identifier(tables.nat_dev_table) + " ORDER BY rowid",
+                         [&](const db::RowReader& set) {
+                             nat_dev.push_back({set.field(0), set.text(1), set.field(2)});
+                         });
     {
         db::Recordset set = session.open_recordset(
             "SELECT * FROM " + db::quote_identifier(tables.nat_inout_table) + " ORDER BY rowid");
@@ -319,33 +432,43 @@ void NetworkView::read_nat(db::DatabaseSession& session, const state::NetworkTab
                                  set.text("in_gl_rprot"), set.field("ref")});
     }
     for (const auto& device : nat_dev) nat_by_name_.emplace(device.dev_name, &device);
-    for (const auto& entry : nat_inout)
-        for (const auto& owner : nat_dev)
-            if (!owner.dev_no.is_null() && !entry.ref.is_null() &&
-                owner.dev_no.to_text() == entry.ref.to_text())
-                nat_entries_[owner.dev_name].push_back({&owner, &entry});
+    NumberChains owners;
+    const auto number_of = [&](std::size_t at) -> const db::Value& { return nat_dev[at].dev_no; };
+    for (std::size_t i = 0; i < nat_dev.size(); ++i)
+        if (!nat_dev[i].dev_no.is_null()) owners.add(i, nat_dev[i].dev_no, number_of);
+    for (const auto& entry : nat_inout) {
+        if (entry.ref.is_null()) continue;
+        for (std::size_t at = owners.find(entry.ref, number_of); at != PositionIndex::npos;
+             at = owners.next[at])
+            nat_entries_[nat_dev[at].dev_name].push_back({&nat_dev[at], &entry});
+    }
 }
 
 void NetworkView::read_settings(db::DatabaseSession& session, const std::string& table) {
     std::vector<db::Value> params = settings_keys();
     std::string keys = "?";
     for (std::size_t i = 1; i < params.size(); ++i) keys += ", ?";
-    db::Recordset set =
-        session.open_recordset("SELECT * FROM " + db::quote_identifier(table) +
-                                   " WHERE Config_Variable IN (" + keys + ") ORDER BY rowid",
-                               params);
-    for (int i = 0; i < set.field_count(); ++i) settings_columns.push_back(set.field_name(i));
+    settings_columns = session.for_each_row(
+        "SELECT * FROM " + db::quote_identifier(table) + " WHERE Config_Variable IN (" + keys +
+            ") ORDER BY rowid",
+        params, [&](const db::RowReader& set) {
+            const auto count = static_cast<std::size_t>(set.field_count());
+            SettingsRow row;
+            row.values.resize(count);
+            row.null.resize(count);
+            for (std::size_t i = 0; i < count; ++i)
+                row.null[i] = !set.text_into(static_cast<int>(i), row.values[i]);
+            std::string key = row.values.empty() ? std::string() : row.values[0];
+            settings_.emplace(std::move(key), std::move(row));
+        });
     // The first device column of each name, found once rather than by a
     // scan at every lookup.
-    for (std::size_t i : device_positions()) device_column_of_.try_emplace(settings_columns[i], i);
-    for (; !set.eof(); set.move_next()) {
-        SettingsRow row;
-        for (int i = 0; i < set.field_count(); ++i) {
-            row.values.push_back(set.text(i));
-            row.null.push_back(set.field(i).is_null());
-        }
-        settings_.emplace(set.text(0), std::move(row));
-    }
+    const std::vector<std::size_t> positions = device_positions();
+    device_column_of_.reset(positions.size());
+    for (std::size_t i : positions)
+        device_column_of_.add(name_hash(settings_columns[i]), i, [&](std::size_t held) {
+            return folded_equal(settings_columns[held], settings_columns[i]);
+        });
 }
 
 std::vector<std::size_t> NetworkView::device_positions() const {
@@ -372,21 +495,23 @@ const InterfaceTable& NetworkView::table(ProtocolView view) const {
 }
 
 std::optional<int> NetworkView::device_kind(std::string_view device) const {
-    auto it = kinds_.find(device);
-    if (it == kinds_.end()) return std::nullopt;
-    return it->second;
+    const std::size_t at = kind_of_.find(name_hash(device), [&](std::size_t held) {
+        return folded_equal(kinds_[held].device, device);
+    });
+    if (at == PositionIndex::npos) return std::nullopt;
+    return kinds_[at].kind;
 }
 
 std::optional<std::string> NetworkView::encapsulation(std::string_view device,
                                                       std::string_view interface) const {
-    auto it = details_.find(std::string(device) + '\n' + std::string(interface));
-    if (it == details_.end()) return std::nullopt;
-    return it->second.encapsulation;
+    const std::size_t at = find_interface(details_of_, details_, device, interface);
+    if (at == PositionIndex::npos) return std::nullopt;
+    return details_[at].encapsulation;
 }
 
 std::string NetworkView::bandwidth(std::string_view device, std::string_view interface) const {
-    auto it = details_.find(std::string(device) + '\n' + std::string(interface));
-    return it == details_.end() ? std::string() : it->second.bandwidth;
+    const std::size_t at = find_interface(details_of_, details_, device, interface);
+    return at == PositionIndex::npos ? std::string() : details_[at].bandwidth;
 }
 
 const std::vector<StaticRoute>& NetworkView::static_routes(std::string_view router) const {
@@ -414,9 +539,11 @@ const SettingsRow* NetworkView::settings(std::string_view key) const {
 }
 
 std::optional<std::size_t> NetworkView::settings_column(std::string_view device) const {
-    auto it = device_column_of_.find(device);
-    if (it == device_column_of_.end()) return std::nullopt;
-    return it->second;
+    const std::size_t at = device_column_of_.find(name_hash(device), [&](std::size_t held) {
+        return folded_equal(settings_columns[held], device);
+    });
+    if (at == PositionIndex::npos) return std::nullopt;
+    return at;
 }
 
 std::optional<std::string> NetworkView::setting(std::string_view key,
@@ -434,8 +561,8 @@ bool NetworkView::management_up(std::string_view device) const {
 const std::vector<FrameMap>& NetworkView::frame_maps(std::string_view device,
                                                      std::string_view interface) const {
     static const std::vector<FrameMap> none;
-    auto it = frame_maps_.find(std::string(device) + '\n' + std::string(interface));
-    return it == frame_maps_.end() ? none : it->second;
+    const std::size_t at = find_interface(frame_maps_of_, frame_maps_, device, interface);
+    return at == PositionIndex::npos ? none : frame_maps_[at].maps;
 }
 
 const NatDevice* NetworkView::nat_device(std::string_view device) const {

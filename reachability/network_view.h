@@ -18,6 +18,7 @@
 
 #include "platform/db_value.h"
 #include "reachability/interface_state.h"
+#include "reachability/position_index.h"
 
 namespace vexlab::db {
 class DatabaseSession;
@@ -94,8 +95,8 @@ public:
     void index();
 
 private:
-    FoldedMap<std::size_t> by_ip_;
-    FoldedMap<std::size_t> by_interface_;
+    PositionIndex by_ip_;
+    PositionIndex by_interface_;  // rows with a device number
 };
 
 // An interface table joined to a device table on dev_no = ref: each interface
@@ -123,8 +124,9 @@ public:
 
 private:
     std::vector<Row> rows_;
-    FoldedMap<std::size_t> by_ip_;
-    FoldedMap<std::vector<const Row*>> by_device_;
+    PositionIndex by_ip_;
+    std::vector<std::vector<const Row*>> devices_;  // the rows of each device
+    PositionIndex by_device_;                       // into devices_
 };
 
 struct NatDevice {
@@ -280,14 +282,26 @@ private:
     void read_frame_maps(db::DatabaseSession& session, const state::NetworkTableSet& tables);
 
     std::vector<bool> route_up_;  // carries_traffic of each row of `route`, in order
-    FoldedMap<int> kinds_;
+    struct Kind {
+        std::string device;
+        int kind = 0;
+    };
+    std::vector<Kind> kinds_;
+    PositionIndex kind_of_;  // into kinds_
     struct Details {
+        std::string device, interface;
         std::string encapsulation, bandwidth;
     };
-    FoldedMap<Details> details_;  // "device\ninterface"
+    std::vector<Details> details_;
+    PositionIndex details_of_;  // into details_, by device and interface
     FoldedMap<SettingsRow> settings_;
-    FoldedMap<std::size_t> device_column_of_;      // the first of device_positions() of a name
-    FoldedMap<std::vector<FrameMap>> frame_maps_;  // "device\ninterface"
+    PositionIndex device_column_of_;  // the first of device_positions() of a name
+    struct FrameMapsOf {
+        std::string device, interface;
+        std::vector<FrameMap> maps;
+    };
+    std::vector<FrameMapsOf> frame_maps_;
+    PositionIndex frame_maps_of_;  // into frame_maps_, by device and interface
     FoldedMap<const NatDevice*> nat_by_name_;
     FoldedMap<std::vector<NatEntryOf>> nat_entries_;
     mutable FoldedMap<std::vector<StaticRoute>> static_routes_;
