@@ -1,6 +1,7 @@
 #include "reachability/network_view.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 #include "platform/db_session.h"
@@ -98,9 +99,28 @@ std::size_t name_hash(std::string_view name) {
     return FoldedHasher().add(name).value();
 }
 
-// The hash of a device's interface, named by the device's name or number.
+// Adds a device number's text to a hash, as number_key gives it.
+FoldedHasher& add_number(FoldedHasher& hasher, const db::Value& number) {
+    if (number.type() != db::ValueType::Number || number.is_real())
+        return hasher.add(number_key(number));
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number.to_int()).ptr;
+    return hasher.add(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+std::size_t number_hash(const db::Value& number) {
+    FoldedHasher hasher;
+    return add_number(hasher, number).value();
+}
+
+// The hash of a device's interface, named by the device's name (or by its
+// number, as the interface tables name it).
 std::size_t interface_hash(std::string_view device, std::string_view interface) {
     return FoldedHasher().add(device).add('\n').add(interface).value();
+}
+std::size_t numbered_interface_hash(const db::Value& number, std::string_view interface) {
+    FoldedHasher hasher;
+    return add_number(hasher, number).add('\n').add(interface).value();
 }
 
 // The position of a device's interface among rows that name it by
@@ -123,7 +143,7 @@ struct NumberChains {
     void add(std::size_t position, const db::Value& number, NumberOf&& number_of) {
         if (next.size() <= position) next.resize(position + 1, PositionIndex::npos);
         if (tail.size() <= position) tail.resize(position + 1, PositionIndex::npos);
-        const std::size_t hash = name_hash(number_key(number));
+        const std::size_t hash = number_hash(number);
         const auto same = [&](std::size_t at) { return same_number(number_of(at), number, false); };
         const std::size_t head = first.find(hash, same);
         if (head == PositionIndex::npos) {
@@ -136,7 +156,7 @@ struct NumberChains {
     }
     template <class NumberOf>
     std::size_t find(const db::Value& number, NumberOf&& number_of) const {
-        return first.find(name_hash(number_key(number)), [&](std::size_t at) {
+        return first.find(number_hash(number), [&](std::size_t at) {
             return same_number(number_of(at), number, false);
         });
     }
@@ -246,7 +266,7 @@ const InterfaceRow* InterfaceTable::by_ip(std::string_view ip) const {
 const InterfaceRow* InterfaceTable::by_interface(const db::Value& ref,
                                                  std::string_view int_name) const {
     const std::size_t at =
-        by_interface_.find(interface_hash(number_key(ref), int_name), [&](std::size_t row) {
+        by_interface_.find(numbered_interface_hash(ref, int_name), [&](std::size_t row) {
             return same_number(rows[row].ref, ref, true) &&
                    folded_equal(rows[row].int_name, int_name);
         });
@@ -261,11 +281,10 @@ void InterfaceTable::index() {
         by_ip_.add(name_hash(row.ip), i,
                    [&](std::size_t at) { return folded_equal(rows[at].ip, row.ip); });
         if (row.ref.is_null()) continue;
-        by_interface_.add(interface_hash(number_key(row.ref), row.int_name), i,
-                          [&](std::size_t at) {
-                              return same_number(rows[at].ref, row.ref, true) &&
-                                     folded_equal(rows[at].int_name, row.int_name);
-                          });
+        by_interface_.add(numbered_interface_hash(row.ref, row.int_name), i, [&](std::size_t at) {
+            return same_number(rows[at].ref, row.ref, true) &&
+                   folded_equal(rows[at].int_name, row.int_name);
+        });
     }
 }
 
@@ -284,20 +303,25 @@ JoinedView::JoinedView(const std::vector<DeviceRow>& devices, const InterfaceTab
     }
     by_ip_.reset(rows_.size());
     by_device_.reset(devices.size());
+    // The group of each device row's name, found once for the device row.
+    std::vector<std::size_t> group_of(devices.size(), PositionIndex::npos);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const std::string& ip = rows_[i].iface->ip;
         by_ip_.add(name_hash(ip), i,
                    [&](std::size_t at) { return folded_equal(rows_[at].iface->ip, ip); });
-        const std::string& device = rows_[i].dev_name();
-        const auto same = [&](std::size_t at) {
-            return folded_equal(devices_[at].front()->dev_name(), device);
-        };
-        const std::size_t hash = name_hash(device);
-        std::size_t group = by_device_.find(hash, same);
+        std::size_t& group = group_of[static_cast<std::size_t>(rows_[i].device - devices.data())];
         if (group == PositionIndex::npos) {
-            group = devices_.size();
-            devices_.emplace_back();
-            by_device_.add(hash, group, [](std::size_t) { return false; });
+            const std::string& device = rows_[i].dev_name();
+            const auto same = [&](std::size_t at) {
+                return folded_equal(devices_[at].front()->dev_name(), device);
+            };
+            const std::size_t hash = name_hash(device);
+            group = by_device_.find(hash, same);
+            if (group == PositionIndex::npos) {
+                group = devices_.size();
+                devices_.emplace_back();
+                by_device_.add(hash, group, [](std::size_t) { return false; });
+            }
         }
         devices_[group].push_back(&rows_[i]);
     }
@@ -369,6 +393,10 @@ void NetworkView::read_frame_maps(db::DatabaseSession& session,
 }
 
 void NetworkView::read_device_details(db::DatabaseSession& session) {
+    // The routing view's tables tell about how many devices and interfaces
+    // there are.
+    kinds_.reserve(rout_dev.size());
+    kind_of_.reset(rout_dev.size());
     session.for_each_row(
         "SELECT \"index\", Device_Name FROM " + db::quote_identifier("device") + " ORDER BY rowid",
         [&](const db::RowReader& set) {
@@ -389,7 +417,9 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
         std::string name;
     };
     std::vector<Named> names;
+    names.reserve(rout_dev.size());
     NumberChains by_number;
+    by_number.first.reset(rout_dev.size());
     const auto number_of = [&](std::size_t at) -> const db::Value& { return names[at].number; };
     session.for_each_row(
         "SELECT \"index\", dev_name FROM " + db::quote_identifier("int_device") + " ORDER BY rowid",
@@ -398,6 +428,8 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
             names.push_back({set.field(0), set.text(1)});
             by_number.add(names.size() - 1, names.back().number, number_of);
         });
+    details_.reserve(route_ip.rows.size());
+    details_of_.reset(route_ip.rows.size());
     std::string interface;
     session.for_each_row(
         "SELECT ref, int_name, encap_short, bandwidth FROM " + db::quote_identifier("int_det") +
@@ -408,11 +440,12 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
             for (std::size_t at = by_number.find(set.field(0), number_of);
                  at != PositionIndex::npos; at = by_number.next[at]) {
                 const std::string& device = names[at].name;
-                if (find_interface(details_of_, details_, device, interface) != PositionIndex::npos)
-                    continue;
-                details_of_.add(interface_hash(device, interface), details_.size(),
-                                [](std::size_t) { return false; });
-                details_.push_back({device, interface, set.text(2), set.text(3)});
+                const auto same = [&](std::size_t held) {
+                    return folded_equal(details_[held].device, device) &&
+                           folded_equal(details_[held].interface, interface);
+                };
+                if (details_of_.add(interface_hash(device, interface), details_.size(), same))
+                    details_.push_back({device, interface, set.text(2), set.text(3)});
             }
         });
 }

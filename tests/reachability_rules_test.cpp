@@ -348,6 +348,71 @@ protected:
     int written_ = 0;
 };
 
+// ---------------------------------------------------------------- the view's lookups
+
+// Every lookup of the view finds names in any letter case; where rows share
+// a key the first in stored order answers; a key no row holds finds nothing.
+TEST_F(NetworkTest, TheViewsLookupsIgnoreLetterCaseAndTheFirstRowAnswers) {
+    net.router("R1");
+    net.router("Edge");
+    auto& serial = net.iface("R1", "Serial0", "10.0.0.1", "255.255.255.0");
+    serial.encapsulation = "framerelay";
+    serial.maps = {{"10.0.0.2", 102, true}, {"10.0.0.3", 103, false}};
+    net.iface("R1", "Ethernet0", "10.9.9.1", "255.255.255.0").bandwidth = "10000";
+    // Edge holds R1's Ethernet address too, in a later row.
+    net.iface("Edge", "Ethernet0", "10.9.9.1", "255.255.255.0").bandwidth = "100000";
+    net.iface("Edge", "Serial0", "10.0.0.2", "255.255.255.0");
+    write();
+    const r::NetworkView& v = *view;
+
+    const r::JoinedView::Row* shared = v.route.by_ip("10.9.9.1");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->dev_name(), "R1");
+    EXPECT_EQ(v.route_ip.by_ip("10.9.9.1"), shared->iface);
+    EXPECT_EQ(v.route.by_ip("10.1.1.1"), nullptr);
+    EXPECT_EQ(v.route_ip.by_ip("10.1.1.1"), nullptr);
+
+    const auto names = [&](const std::string& device) {
+        std::vector<std::string> found;
+        for (const auto* row : v.route.of_device(device)) found.push_back(row->iface->int_name);
+        return found;
+    };
+    EXPECT_EQ(names("r1"), (std::vector<std::string>{"Serial0", "Ethernet0"}));
+    EXPECT_EQ(names("EDGE"), (std::vector<std::string>{"Ethernet0", "Serial0"}));
+    EXPECT_TRUE(names("Nobody").empty());
+
+    // A device's interface by its number, read as a number or as its text.
+    const vexlab::db::Value edge = v.route.of_device("Edge").front()->device->dev_no;
+    for (const auto& number : {edge, vexlab::db::Value(edge.to_text())}) {
+        const r::InterfaceRow* row = v.route_ip.by_interface(number, "ETHERNET0");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->ref.to_text(), edge.to_text());
+        EXPECT_EQ(row->ip, "10.9.9.1");
+        EXPECT_EQ(v.route_ip.by_interface(number, "Serial9"), nullptr);
+    }
+    EXPECT_EQ(v.route_ip.by_interface(vexlab::db::Value(), "Serial0"), nullptr);
+
+    EXPECT_EQ(v.encapsulation("r1", "SERIAL0"), "framerelay");
+    EXPECT_EQ(v.encapsulation("R1", "Serial9"), std::nullopt);
+    EXPECT_EQ(v.bandwidth("R1", "ethernet0"), "10000");
+    EXPECT_EQ(v.bandwidth("edge", "Ethernet0"), "100000");
+    EXPECT_EQ(v.bandwidth("Nobody", "Ethernet0"), "");
+
+    const auto& maps = v.frame_maps("r1", "serial0");
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[0].address, *r::parse_ipv4("10.0.0.2"));
+    EXPECT_TRUE(maps[0].broadcast);
+    EXPECT_EQ(maps[1].address, *r::parse_ipv4("10.0.0.3"));
+    EXPECT_FALSE(maps[1].broadcast);
+    EXPECT_TRUE(v.frame_maps("Edge", "Serial0").empty());
+
+    EXPECT_EQ(v.device_kind("EDGE"), v.device_kind("Edge"));
+    EXPECT_TRUE(v.device_kind("edge").has_value());
+    EXPECT_EQ(v.device_kind("Nobody"), std::nullopt);
+    EXPECT_TRUE(v.states.of("r1", "ETHERNET0").has_value());
+    EXPECT_FALSE(v.states.of("R1", "Serial9").has_value());
+}
+
 // ---------------------------------------------------------------- access lists
 
 TEST(AccessLists, WildcardsCompareOnlyTheBitsTheyFix) {
