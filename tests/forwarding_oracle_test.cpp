@@ -128,12 +128,10 @@ TestNetwork static_triangle() {
     net.iface("R2", "Serial1", "10.2.3.2", "255.255.255.0");
     net.iface("R3", "Serial0", "10.2.3.3", "255.255.255.0");
     net.iface("R3", "Ethernet0", "172.16.3.1", "255.255.255.0");
-    net.pc("P3").default_gateway = "172.16.3.1";
-    net.iface("P3", "Ethernet0", "172.16.3.9", "255.255.255.0");
+    net.host("P3", "172.16.3.9", "R3", "172.16.3.1");
     net.link("R1", "Serial0", "R2", "Serial0");
     net.link("R1", "Serial1", "R3", "Serial1");
     net.link("R2", "Serial1", "R3", "Serial0");
-    net.link("R3", "Ethernet0", "P3", "Ethernet0");
     return net;
 }
 
@@ -187,9 +185,7 @@ TestNetwork published_host(bool r2_routes_inside = true) {
     net.iface("R1", "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
     net.iface("R1", "Serial0", "200.1.1.1", "255.255.255.0").nat_outside = 1;
     net.iface("R2", "Serial0", "200.1.1.2", "255.255.255.0");
-    net.pc("PC1").default_gateway = "192.168.1.1";
-    net.iface("PC1", "Ethernet0", "192.168.1.10", "255.255.255.0");
-    net.link("R1", "Ethernet0", "PC1", "Ethernet0");
+    net.host("PC1", "192.168.1.10", "R1", "192.168.1.1");
     net.link("R1", "Serial0", "R2", "Serial0");
     auto& entry = net.nat_entry("R1");
     entry.inside_local = "192.168.1.10";
@@ -259,9 +255,7 @@ TestNetwork two_hidden_hosts(bool pool) {
         net.router(router).nat = true;
         net.iface(router, "Serial0", "10.12.0." + n, "255.255.255.0").nat_outside = 1;
         net.iface(router, "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
-        net.pc("H" + n).default_gateway = "192.168.1.1";
-        net.iface("H" + n, "Ethernet0", "192.168.1.10", "255.255.255.0");
-        net.link(router, "Ethernet0", "H" + n, "Ethernet0");
+        net.host("H" + n, "192.168.1.10", router, "192.168.1.1");
     }
     net.link("R1", "Serial0", "R2", "Serial0");
     auto& first = net.nat_entry("R1");
@@ -322,10 +316,8 @@ TEST(Forwarding, AFrameRelayMapReachesOnlyTheTranslatedAddressItNames) {
         r2.maps = {{"10.1.0.2", 201, true}};
         r2.nat_outside = 1;
         net.iface("R2", "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
-        net.pc("H2").default_gateway = "192.168.1.1";
-        net.iface("H2", "Ethernet0", "192.168.1.10", "255.255.255.0");
+        net.host("H2", "192.168.1.10", "R2", "192.168.1.1");
         net.link("R1", "Serial0", "R2", "Serial0");
-        net.link("R2", "Ethernet0", "H2", "Ethernet0");
         auto& entry = net.nat_entry("R2");
         entry.inside_local = "192.168.1.10";
         entry.inside_global = "10.1.0.52";

@@ -64,6 +64,27 @@ TestInterface& TestNetwork::find(const std::string& device, const std::string& n
     throw std::logic_error("no interface " + device + " " + name);
 }
 
+TestInterface& TestNetwork::routed(const std::string& device, const std::string& name,
+                                   const std::string& ip, const std::string& protocols, int area) {
+    TestInterface& i = iface(device, name, ip, "255.255.255.0");
+    for (const char letter : protocols) {
+        const std::string code(1, letter);
+        (letter == 'r' ? i.rip : letter == 'o' ? i.ospf : i.eigrp) = code;
+    }
+    i.area = area;
+    return i;
+}
+
+TestNetwork::Device& TestNetwork::host(const std::string& name, const std::string& ip,
+                                       const std::string& router, const std::string& gateway,
+                                       const std::string& router_interface) {
+    Device& pc_device = pc(name);
+    pc_device.default_gateway = gateway;
+    iface(name, "Ethernet0", ip, "255.255.255.0");
+    link(router, router_interface, name, "Ethernet0");
+    return pc_device;
+}
+
 void TestNetwork::link(const std::string& device_a, const std::string& iface_a,
                        const std::string& device_b, const std::string& iface_b) {
     TestInterface& a = find(device_a, iface_a);

@@ -93,6 +93,15 @@ public:
     Device& pc(const std::string& name);
     TestInterface& iface(const std::string& device, const std::string& name,
                          const std::string& ip = "UA", const std::string& mask = "UA");
+    // An interface on a /24 that runs the protocols named by their letters
+    // ("r", "o", "e", or several: "re"), in OSPF area `area`.
+    TestInterface& routed(const std::string& device, const std::string& name, const std::string& ip,
+                          const std::string& protocols, int area = -1);
+    // A workstation with Ethernet0 at `ip` on a /24, cabled to a router's
+    // interface; its default gateway stays unassigned unless given.
+    Device& host(const std::string& name, const std::string& ip, const std::string& router,
+                 const std::string& gateway = "Unassigned",
+                 const std::string& router_interface = "Ethernet0");
     TestInterface& find(const std::string& device, const std::string& name);
     Device& device(const std::string& name);
     // Cables two interfaces: each one's next hop becomes the other.
