@@ -187,9 +187,7 @@ TestNetwork published_host(bool r2_routes_inside = true) {
     net.iface("R2", "Serial0", "200.1.1.2", "255.255.255.0");
     net.host("PC1", "192.168.1.10", "R1", "192.168.1.1");
     net.link("R1", "Serial0", "R2", "Serial0");
-    auto& entry = net.nat_entry("R1");
-    entry.inside_local = "192.168.1.10";
-    entry.inside_global = "200.1.1.10";
+    net.static_nat("R1", "192.168.1.10", "200.1.1.10");
     return net;
 }
 
@@ -258,20 +256,11 @@ TestNetwork two_hidden_hosts(bool pool) {
         net.host("H" + n, "192.168.1.10", router, "192.168.1.1");
     }
     net.link("R1", "Serial0", "R2", "Serial0");
-    auto& first = net.nat_entry("R1");
-    first.inside_local = "192.168.1.10";
-    first.inside_global = "10.12.0.11";
+    net.static_nat("R1", "192.168.1.10", "10.12.0.11");
     if (pool) {
-        auto& p = net.nat_pool("R2", "hidden");
-        p.first = "10.12.0.50";
-        p.last = "10.12.0.60";
-        p.mask = "255.255.255.0";
-        p.acl = 8;
-        net.acl(8, "R2", "192.168.1.0", "0.0.0.255", false);
+        net.pool_nat("R2", "hidden", "10.12.0.50", "10.12.0.60", 8, "192.168.1.0");
     } else {
-        auto& second = net.nat_entry("R2");
-        second.inside_local = "192.168.1.10";
-        second.inside_global = "10.12.0.12";
+        net.static_nat("R2", "192.168.1.10", "10.12.0.12");
     }
     return net;
 }
@@ -318,9 +307,7 @@ TEST(Forwarding, AFrameRelayMapReachesOnlyTheTranslatedAddressItNames) {
         net.iface("R2", "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
         net.host("H2", "192.168.1.10", "R2", "192.168.1.1");
         net.link("R1", "Serial0", "R2", "Serial0");
-        auto& entry = net.nat_entry("R2");
-        entry.inside_local = "192.168.1.10";
-        entry.inside_global = "10.1.0.52";
+        net.static_nat("R2", "192.168.1.10", "10.1.0.52");
         const Both to_global = probe_both(net, "R1", "10.1.0.52");
         EXPECT_EQ(to_global.oracle_reached, named);
         EXPECT_EQ(to_global.program_reached, named);

@@ -747,9 +747,7 @@ TEST_F(NetworkTest, ARingOfDefaultGatewaysIsADeadEnd) {
 TEST_F(NetworkTest, NatTranslatesByStaticEntryOrByThePoolItsListPermits) {
     net.router("R1").nat = true;
     net.router("R2").nat = true;
-    auto& entry = net.nat_entry("R1");
-    entry.inside_local = "10.0.0.5";
-    entry.inside_global = "200.1.1.5";
+    net.static_nat("R1", "10.0.0.5", "200.1.1.5");
     auto& empty = net.nat_pool("R1", "empty");  // list 3 has no entry on R1
     empty.first = "200.1.3.1";
     empty.last = "200.1.3.9";
@@ -1058,16 +1056,9 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
         net.find("R1", "Serial0").nat_outside = 1;
         const std::string global = by_pool ? "10.1.0.10" : "10.1.0.5";
         if (by_pool) {
-            auto& pool = net.nat_pool("R1", "out");
-            pool.first = "10.1.0.10";
-            pool.last = "10.1.0.20";
-            pool.mask = "255.255.255.0";
-            pool.acl = 1;
-            net.acl(1, "R1", "192.168.1.0", "0.0.0.255", false);
+            net.pool_nat("R1", "out", "10.1.0.10", "10.1.0.20", 1, "192.168.1.0");
         } else {
-            auto& entry = net.nat_entry("R1");
-            entry.inside_local = "192.168.1.5";
-            entry.inside_global = "10.1.0.5";
+            net.static_nat("R1", "192.168.1.5", "10.1.0.5");
         }
         write();
         EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), reply("10.1.0.2"));
@@ -1134,12 +1125,8 @@ TEST_F(NetworkTest, AnAnswerGoesToTheRouterWhoseTranslationItAnswers) {
         net.iface("S1", port, "NA", "NA");
         net.link(router, "Ethernet1", "S1", port);
         net.host(host, "192.168.1.10", router, "192.168.1.1");
-        auto& pool = net.nat_pool(router, "out");
-        pool.first = "200.1.1." + router.substr(1) + "0";
-        pool.last = pool.first;
-        pool.mask = "255.255.255.0";
-        pool.acl = 1;
-        net.acl(1, router, "192.168.1.0", "0.0.0.255", false);
+        const std::string address = "200.1.1." + router.substr(1) + "0";
+        net.pool_nat(router, "out", address, address, 1, "192.168.1.0");
     }
     net.find("R1", "Ethernet1").in_acl = 5;
     net.acl(5, "R1", "200.1.1.3", "0.0.0.0", false);
@@ -1167,14 +1154,8 @@ TEST_F(NetworkTest, AnAnswerCrossingAnotherTranslatingRouterKeepsItsAddress) {
         net.iface(router, "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
         net.host(host, "192.168.1.10", router, "192.168.1.1");
     }
-    auto& entry = net.nat_entry("R1");
-    entry.inside_local = "192.168.1.10";
-    entry.inside_global = "10.1.0.10";
-    auto& pool = net.nat_pool("R3", "out");
-    pool.first = pool.last = "10.2.0.30";
-    pool.mask = "255.255.255.0";
-    pool.acl = 1;
-    net.acl(1, "R3", "192.168.1.0", "0.0.0.255", false);
+    net.static_nat("R1", "192.168.1.10", "10.1.0.10");
+    net.pool_nat("R3", "out", "10.2.0.30", "10.2.0.30", 1, "192.168.1.0");
     net.device("R2").routes = {{"10.2.0.0", "255.255.255.0", "10.1.0.1"}};
     net.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.0.1"}};
     write();
@@ -1193,9 +1174,7 @@ TEST_F(LanTest, AHostBehindATranslatingRouterDoesNotAnswerFromOutside) {
         net.device("R1").nat = nat;
         net.find("R1", "Ethernet0").nat_inside = 1;
         net.find("R1", "Serial0").nat_outside = 1;
-        auto& entry = net.nat_entry("R1");
-        entry.inside_local = "192.168.1.5";
-        entry.inside_global = "10.1.0.5";
+        net.static_nat("R1", "192.168.1.5", "10.1.0.5");
         write();
         EXPECT_EQ(ping("R2", "192.168.1.5").has_value(), !nat);
         EXPECT_TRUE(ping("R2", "192.168.1.1"));

@@ -292,6 +292,27 @@ void write_lists_and_nat(const TestNetwork& net, db::DatabaseSession& session) {
 
 }  // namespace
 
+TestNetwork::NatEntry& TestNetwork::static_nat(const std::string& device,
+                                               const std::string& inside_local,
+                                               const std::string& inside_global) {
+    NatEntry& entry = nat_entry(device);
+    entry.inside_local = inside_local;
+    entry.inside_global = inside_global;
+    return entry;
+}
+
+TestNetwork::NatPool& TestNetwork::pool_nat(const std::string& device, const std::string& name,
+                                            const std::string& first, const std::string& last,
+                                            int acl, const std::string& inside) {
+    NatPool& pool = nat_pool(device, name);
+    pool.first = first;
+    pool.last = last;
+    pool.mask = "255.255.255.0";
+    pool.acl = acl;
+    this->acl(acl, device, inside, "0.0.0.255", false);
+    return pool;
+}
+
 void TestNetwork::write(db::DatabaseSession& session) const {
     db::DatabaseSession::Transaction transaction(session);
     write_setting_keys(*this, session);

@@ -111,6 +111,13 @@ public:
              const std::string& wildcard, bool deny);
     NatEntry& nat_entry(const std::string& device);
     NatPool& nat_pool(const std::string& device, const std::string& name);
+    // A static translation of one inside address.
+    NatEntry& static_nat(const std::string& device, const std::string& inside_local,
+                         const std::string& inside_global);
+    // A pool of `first` to `last` on a /24 for the hosts of the /24 network
+    // `inside`, which access list `acl` of the device permits.
+    NatPool& pool_nat(const std::string& device, const std::string& name, const std::string& first,
+                      const std::string& last, int acl, const std::string& inside);
 
     // Writes the network into an empty database (every table of the schema,
     // no rows).
