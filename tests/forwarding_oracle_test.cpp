@@ -52,13 +52,9 @@ std::string joined(const std::vector<std::string>& hops) {
 }
 
 void compare(const TestNetwork& network, const std::string& name, Probed& counts) {
-    vexlab::test::TempDir dir;
-    vexlab::db::DatabaseSession session;
-    vexlab::test::write_network(session, dir.file("net.mdb"), network);
-    const r::NetworkView view =
-        r::NetworkView::load(session, vexlab::state::NetworkTableSet::working_set());
-    const r::Forwarding forwarding(view);
-    vexlab::test::RouteOracle routes(session);
+    vexlab::test::LoadedNetwork loaded(network);
+    const r::Forwarding forwarding(loaded.view);
+    vexlab::test::RouteOracle routes(loaded.session);
     vexlab::test::ForwardingOracle oracle(routes);
     std::vector<std::string> targets{"8.8.8.8"};
     for (const auto& i : network.interfaces)
@@ -103,13 +99,9 @@ struct Both {
     std::vector<std::string> program_hops, oracle_hops;
 };
 Both probe_both(const TestNetwork& network, const std::string& console, const std::string& target) {
-    vexlab::test::TempDir dir;
-    vexlab::db::DatabaseSession session;
-    vexlab::test::write_network(session, dir.file("net.mdb"), network);
-    const r::NetworkView view =
-        r::NetworkView::load(session, vexlab::state::NetworkTableSet::working_set());
-    const r::Forwarding forwarding(view);
-    vexlab::test::RouteOracle routes(session);
+    vexlab::test::LoadedNetwork loaded(network);
+    const r::Forwarding forwarding(loaded.view);
+    vexlab::test::RouteOracle routes(loaded.session);
     vexlab::test::ForwardingOracle oracle(routes);
     const auto expected = oracle.probe(console, target);
     const auto got = forwarding.probe(console, target);

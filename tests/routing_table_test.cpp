@@ -79,10 +79,8 @@ std::ostream& operator<<(std::ostream& out, const Listed& r) {
 
 // The routes of a router's table other than its connected ones.
 std::vector<Listed> routes_of(const TestNetwork& network, const std::string& router) {
-    TempDir dir;
-    db::DatabaseSession session;
-    write_network(session, dir.file("net.mdb"), network);
-    const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+    LoadedNetwork loaded(network);
+    const NetworkView& view = loaded.view;
     std::vector<Listed> list;
     for (const auto& r : reachability::routing_table(view, router))
         if (r.source != RouteSource::Connected)
@@ -224,10 +222,8 @@ TEST(LearnedRoutes, LongestMatchDecidesBetweenAConnectedNetworkAndALongerLearned
         EXPECT_EQ(learned("R1").count("10.1.3.128"), 1u);
         EXPECT_EQ(learned("R2").count("10.1.3.0"), 1u);
         EXPECT_EQ(learned("R2").count("10.1.3.128"), 1u);
-        TempDir dir;
-        db::DatabaseSession session;
-        write_network(session, dir.file("net.mdb"), masks);
-        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        LoadedNetwork loaded(masks);
+        const NetworkView& view = loaded.view;
         const auto table = reachability::routing_table(view, "R1");
         const Route* route = reachability::route_for(table, "10.1.3.130");
         ASSERT_NE(route, nullptr);
@@ -429,10 +425,8 @@ TEST(RoutingTable, StaticNextHopsResolveThroughTheTableAndDistancesDecide) {
     EXPECT_EQ(routes_of(net, "R1"), chained);
     // A probe follows the chain: R1 hands the packet to R2.
     {
-        TempDir dir;
-        db::DatabaseSession session;
-        write_network(session, dir.file("net.mdb"), net);
-        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        LoadedNetwork loaded(net);
+        const NetworkView& view = loaded.view;
         const auto table = reachability::routing_table(view, "R1");
         const Route* route = reachability::route_for(table, "10.99.1.1");
         ASSERT_NE(route, nullptr);
@@ -467,10 +461,8 @@ TEST(RoutingTable, StaticNextHopsResolveThroughTheTableAndDistancesDecide) {
 TEST(RoutingTable, TheDefaultRouteHoldsWhatNoOtherRouteDoes) {
     TestNetwork net = triangle("d");
     net.device("R1").routes = {{"0.0.0.0", "0.0.0.0", "10.1.3.3"}};
-    TempDir dir;
-    db::DatabaseSession session;
-    write_network(session, dir.file("net.mdb"), net);
-    const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+    LoadedNetwork loaded(net);
+    const NetworkView& view = loaded.view;
     const auto table = reachability::routing_table(view, "R1");
     ASSERT_EQ(table.size(), 3u);
     EXPECT_TRUE(reachability::is_default_route(table[2]));
@@ -486,7 +478,7 @@ TEST(RoutingTable, TheDefaultRouteHoldsWhatNoOtherRouteDoes) {
     EXPECT_TRUE(reachability::is_default_route(*reachability::route_for(table, "172.16.3.9")));
     // The listing: the gateway of last resort, and the default route last.
     const auto tables = state::NetworkTableSet::working_set();
-    commands::show::ShowContext context(session, tables);
+    commands::show::ShowContext context(loaded.session, tables);
     context.device = "R1";
     context.host_name = "R1";
     const std::string text =
@@ -1876,10 +1868,8 @@ TEST(RoutingTable, AProbeFollowsTheRouteTheTableLists) {
                 i.area_type = "N";
                 i.to_backbone = true;
             }
-        TempDir dir;
-        db::DatabaseSession session;
-        write_network(session, dir.file("net.mdb"), network);
-        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        LoadedNetwork loaded(network);
+        const NetworkView& view = loaded.view;
         reachability::RoutingTables listing(view), probes(view);
         for (const auto& device : network.devices) {
             if (device.kind != 1) continue;

@@ -339,13 +339,15 @@ void write_network(db::DatabaseSession& session, const std::string& path,
     network.write(session);
 }
 
+LoadedNetwork::LoadedNetwork(const TestNetwork& network)
+    : view([&] {
+          write_network(session, dir.file("net.mdb"), network);
+          return reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
+      }()) {}
+
 reachability::Segments segments_of(const TestNetwork& network) {
-    TempDir dir;
-    db::DatabaseSession session;
-    write_network(session, dir.file("net.mdb"), network);
-    const auto view =
-        reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
-    return reachability::Segments::find(view);
+    const LoadedNetwork loaded(network);
+    return reachability::Segments::find(loaded.view);
 }
 
 }  // namespace vexlab::test

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/db_session.h"
+#include "reachability/network_view.h"
 #include "state/table_set.h"
+#include "support/test_database.h"
 
 namespace vexlab::reachability {
 class Segments;
@@ -139,6 +141,15 @@ void empty_working_network(db::DatabaseSession& session);
 // An empty database in `path` with the network written into its working set.
 void write_network(db::DatabaseSession& session, const std::string& path,
                    const TestNetwork& network);
+
+// A network written into a database of its own in a temporary folder, with
+// the program's view of its working set.
+struct LoadedNetwork {
+    explicit LoadedNetwork(const TestNetwork& network);
+    TempDir dir;
+    db::DatabaseSession session;
+    reachability::NetworkView view;
+};
 
 // The segments the program finds in the network, written into a database of
 // its own.
