@@ -39,7 +39,26 @@ namespace {
 
 using vexlab::console::frmRoutSim;
 
-class ConsoleWindowTest : public vexlab::test::StartedProgram {};
+class ConsoleWindowTest : public vexlab::test::StartedProgram {
+protected:
+    // The router console after a session longer than the box shows: thirty
+    // lines typed at an interface, the cursor on a fresh prompt.
+    frmRoutSim* long_session() {
+        main->mnuRoutSim->trigger();
+        frmRoutSim* console = main->routsim();
+        console->Text1->setFocus();
+        QTest::keyClick(console->Text1, Qt::Key_Return);
+        for (const char* line : {"enable", "configure terminal", "interface ethernet 0"}) {
+            QTest::keyClicks(console->Text1, line);
+            QTest::keyClick(console->Text1, Qt::Key_Return);
+        }
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClicks(console->Text1, "description uplink");
+            QTest::keyClick(console->Text1, Qt::Key_Return);
+        }
+        return console;
+    }
+};
 
 TEST_F(ConsoleWindowTest, EachSimulatorMenuOpensTheConsoleInItsMode) {
     struct Case {
@@ -312,18 +331,7 @@ struct PaintedArea : QObject {
 // An Enter at the end of a long session adds a few lines and scrolls: the
 // box paints those lines, not the whole of what it shows.
 TEST_F(ConsoleWindowTest, AnEnterPaintsOnlyTheNewLines) {
-    main->mnuRoutSim->trigger();
-    frmRoutSim* console = main->routsim();
-    console->Text1->setFocus();
-    QTest::keyClick(console->Text1, Qt::Key_Return);
-    for (const char* line : {"enable", "configure terminal", "interface ethernet 0"}) {
-        QTest::keyClicks(console->Text1, line);
-        QTest::keyClick(console->Text1, Qt::Key_Return);
-    }
-    for (int i = 0; i < 30; ++i) {
-        QTest::keyClicks(console->Text1, "description uplink");
-        QTest::keyClick(console->Text1, Qt::Key_Return);
-    }
+    frmRoutSim* console = long_session();
     QTest::keyClicks(console->Text1, "description uplink");
     QApplication::processEvents();
     PaintedArea painted;
@@ -342,18 +350,7 @@ TEST_F(ConsoleWindowTest, AnEnterPaintsOnlyTheNewLines) {
 // transcript: a key typed or taken back there paints its own line, not the
 // whole of what the box shows, and leaves the scroll bar as it was.
 TEST_F(ConsoleWindowTest, AKeyAfterAnEnterPaintsOnlyItsLine) {
-    main->mnuRoutSim->trigger();
-    frmRoutSim* console = main->routsim();
-    console->Text1->setFocus();
-    QTest::keyClick(console->Text1, Qt::Key_Return);
-    for (const char* line : {"enable", "configure terminal", "interface ethernet 0"}) {
-        QTest::keyClicks(console->Text1, line);
-        QTest::keyClick(console->Text1, Qt::Key_Return);
-    }
-    for (int i = 0; i < 30; ++i) {
-        QTest::keyClicks(console->Text1, "description uplink");
-        QTest::keyClick(console->Text1, Qt::Key_Return);
-    }
+    frmRoutSim* console = long_session();
     QApplication::processEvents();
     ASSERT_TRUE(console->engine().text().ends_with("\r\n"));
     QScrollBar* bar = console->Text1->verticalScrollBar();

@@ -52,13 +52,9 @@ std::string joined(const std::vector<std::string>& hops) {
 }
 
 void compare(const TestNetwork& network, const std::string& name, Probed& counts) {
-    vexlab::test::TempDir dir;
-    vexlab::db::DatabaseSession session;
-    vexlab::test::write_network(session, dir.file("net.mdb"), network);
-    const r::NetworkView view =
-        r::NetworkView::load(session, vexlab::state::NetworkTableSet::working_set());
-    const r::Forwarding forwarding(view);
-    vexlab::test::RouteOracle routes(session);
+    vexlab::test::LoadedNetwork loaded(network);
+    const r::Forwarding forwarding(loaded.view);
+    vexlab::test::RouteOracle routes(loaded.session);
     vexlab::test::ForwardingOracle oracle(routes);
     std::vector<std::string> targets{"8.8.8.8"};
     for (const auto& i : network.interfaces)
@@ -103,13 +99,9 @@ struct Both {
     std::vector<std::string> program_hops, oracle_hops;
 };
 Both probe_both(const TestNetwork& network, const std::string& console, const std::string& target) {
-    vexlab::test::TempDir dir;
-    vexlab::db::DatabaseSession session;
-    vexlab::test::write_network(session, dir.file("net.mdb"), network);
-    const r::NetworkView view =
-        r::NetworkView::load(session, vexlab::state::NetworkTableSet::working_set());
-    const r::Forwarding forwarding(view);
-    vexlab::test::RouteOracle routes(session);
+    vexlab::test::LoadedNetwork loaded(network);
+    const r::Forwarding forwarding(loaded.view);
+    vexlab::test::RouteOracle routes(loaded.session);
     vexlab::test::ForwardingOracle oracle(routes);
     const auto expected = oracle.probe(console, target);
     const auto got = forwarding.probe(console, target);
@@ -128,12 +120,10 @@ TestNetwork static_triangle() {
     net.iface("R2", "Serial1", "10.2.3.2", "255.255.255.0");
     net.iface("R3", "Serial0", "10.2.3.3", "255.255.255.0");
     net.iface("R3", "Ethernet0", "172.16.3.1", "255.255.255.0");
-    net.pc("P3").default_gateway = "172.16.3.1";
-    net.iface("P3", "Ethernet0", "172.16.3.9", "255.255.255.0");
+    net.host("P3", "172.16.3.9", "R3", "172.16.3.1");
     net.link("R1", "Serial0", "R2", "Serial0");
     net.link("R1", "Serial1", "R3", "Serial1");
     net.link("R2", "Serial1", "R3", "Serial0");
-    net.link("R3", "Ethernet0", "P3", "Ethernet0");
     return net;
 }
 
@@ -187,13 +177,9 @@ TestNetwork published_host(bool r2_routes_inside = true) {
     net.iface("R1", "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
     net.iface("R1", "Serial0", "200.1.1.1", "255.255.255.0").nat_outside = 1;
     net.iface("R2", "Serial0", "200.1.1.2", "255.255.255.0");
-    net.pc("PC1").default_gateway = "192.168.1.1";
-    net.iface("PC1", "Ethernet0", "192.168.1.10", "255.255.255.0");
-    net.link("R1", "Ethernet0", "PC1", "Ethernet0");
+    net.host("PC1", "192.168.1.10", "R1", "192.168.1.1");
     net.link("R1", "Serial0", "R2", "Serial0");
-    auto& entry = net.nat_entry("R1");
-    entry.inside_local = "192.168.1.10";
-    entry.inside_global = "200.1.1.10";
+    net.static_nat("R1", "192.168.1.10", "200.1.1.10");
     return net;
 }
 
@@ -259,25 +245,14 @@ TestNetwork two_hidden_hosts(bool pool) {
         net.router(router).nat = true;
         net.iface(router, "Serial0", "10.12.0." + n, "255.255.255.0").nat_outside = 1;
         net.iface(router, "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
-        net.pc("H" + n).default_gateway = "192.168.1.1";
-        net.iface("H" + n, "Ethernet0", "192.168.1.10", "255.255.255.0");
-        net.link(router, "Ethernet0", "H" + n, "Ethernet0");
+        net.host("H" + n, "192.168.1.10", router, "192.168.1.1");
     }
     net.link("R1", "Serial0", "R2", "Serial0");
-    auto& first = net.nat_entry("R1");
-    first.inside_local = "192.168.1.10";
-    first.inside_global = "10.12.0.11";
+    net.static_nat("R1", "192.168.1.10", "10.12.0.11");
     if (pool) {
-        auto& p = net.nat_pool("R2", "hidden");
-        p.first = "10.12.0.50";
-        p.last = "10.12.0.60";
-        p.mask = "255.255.255.0";
-        p.acl = 8;
-        net.acl(8, "R2", "192.168.1.0", "0.0.0.255", false);
+        net.pool_nat("R2", "hidden", "10.12.0.50", "10.12.0.60", 8, "192.168.1.0");
     } else {
-        auto& second = net.nat_entry("R2");
-        second.inside_local = "192.168.1.10";
-        second.inside_global = "10.12.0.12";
+        net.static_nat("R2", "192.168.1.10", "10.12.0.12");
     }
     return net;
 }
@@ -322,13 +297,9 @@ TEST(Forwarding, AFrameRelayMapReachesOnlyTheTranslatedAddressItNames) {
         r2.maps = {{"10.1.0.2", 201, true}};
         r2.nat_outside = 1;
         net.iface("R2", "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
-        net.pc("H2").default_gateway = "192.168.1.1";
-        net.iface("H2", "Ethernet0", "192.168.1.10", "255.255.255.0");
+        net.host("H2", "192.168.1.10", "R2", "192.168.1.1");
         net.link("R1", "Serial0", "R2", "Serial0");
-        net.link("R2", "Ethernet0", "H2", "Ethernet0");
-        auto& entry = net.nat_entry("R2");
-        entry.inside_local = "192.168.1.10";
-        entry.inside_global = "10.1.0.52";
+        net.static_nat("R2", "192.168.1.10", "10.1.0.52");
         const Both to_global = probe_both(net, "R1", "10.1.0.52");
         EXPECT_EQ(to_global.oracle_reached, named);
         EXPECT_EQ(to_global.program_reached, named);

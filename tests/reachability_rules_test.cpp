@@ -329,15 +329,10 @@ protected:
         for (int k = 1; k < routers; ++k) {
             const std::string left = "R" + std::to_string(k), right = "R" + std::to_string(k + 1);
             const std::string subnet = "10." + std::to_string(k) + ".0.";
-            runs(net.iface(left, "Serial0", subnet + "1", "255.255.255.0"), protocol);
-            runs(net.iface(right, "Serial1", subnet + "2", "255.255.255.0"), protocol);
+            net.routed(left, "Serial0", subnet + "1", protocol);
+            net.routed(right, "Serial1", subnet + "2", protocol);
             net.link(left, "Serial0", right, "Serial1");
         }
-    }
-    static vexlab::test::TestInterface& runs(vexlab::test::TestInterface& i,
-                                             const std::string& protocol) {
-        (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = protocol;
-        return i;
     }
 
     vexlab::test::TempDir dir;
@@ -545,14 +540,12 @@ TEST_F(NetworkTest, EveryHopNeedsItsInterfaceUpAndOnItsLinksSubnet) {
     start_again();
     chain(3);
     net.find("R3", "Serial1").up = false;
-    runs(net.iface("R2", "Ethernet0", "10.9.0.1", "255.255.255.0"), "r");
+    net.routed("R2", "Ethernet0", "10.9.0.1", "r");
     write();
     EXPECT_EQ(ping("R1", "10.2.0.1"), std::nullopt);
     EXPECT_EQ(ping("R1", "10.9.0.1"), std::nullopt);
     EXPECT_TRUE(ping("R1", "10.1.0.2"));
-    net.pc("P2");
-    net.iface("P2", "Ethernet0", "10.9.0.9", "255.255.255.0");
-    net.link("R2", "Ethernet0", "P2", "Ethernet0");
+    net.host("P2", "10.9.0.9", "R2");
     write();
     EXPECT_EQ(ping("R1", "10.9.0.1"), (Path{"10.1.0.1", "10.1.0.2"}));
 }
@@ -587,8 +580,8 @@ TEST_F(NetworkTest, EachRouterSendsTheProbeWhereItsTableSays) {
     for (const char* name : {"R1", "R2", "R3a", "R3b", "R4"}) net.router(name);
     auto link = [&](const char* a, const char* ia, const char* ip_a, const char* b, const char* ib,
                     const char* ip_b) {
-        runs(net.iface(a, ia, ip_a, "255.255.255.0"), "r");
-        runs(net.iface(b, ib, ip_b, "255.255.255.0"), "r");
+        net.routed(a, ia, ip_a, "r");
+        net.routed(b, ib, ip_b, "r");
         net.link(a, ia, b, ib);
     };
     link("R1", "Serial0", "10.1.0.1", "R2", "Serial0", "10.1.0.2");
@@ -596,7 +589,7 @@ TEST_F(NetworkTest, EachRouterSendsTheProbeWhereItsTableSays) {
     link("R2", "Serial2", "10.3.0.1", "R3b", "Serial0", "10.3.0.2");
     link("R3a", "Serial1", "10.4.0.1", "R4", "Serial0", "10.4.0.2");
     link("R3b", "Serial1", "10.5.0.1", "R4", "Serial1", "10.5.0.2");
-    runs(net.iface("R4", "Loopback0", "10.6.0.1", "255.255.255.0"), "r");
+    net.routed("R4", "Loopback0", "10.6.0.1", "r");
     write();
     const r::Forwarding forwarding(*view);
     const r::Route* route = r::route_for(forwarding.table("R2"), "10.6.0.1");
@@ -635,8 +628,8 @@ TEST_F(NetworkTest, AFrameRelayLinkNeedsItsLayerTwoUpToCarryTraffic) {
 TEST_F(NetworkTest, AnIsdnLinkNeedsItsLayerTwoUp) {
     net.router("R1");
     net.router("R2");
-    runs(net.iface("R1", "IsdnBri0", "192.168.5.1", "255.255.255.0"), "r").l2_isdn = false;
-    runs(net.iface("R2", "IsdnBri0", "192.168.5.2", "255.255.255.0"), "r").l2_isdn = true;
+    net.routed("R1", "IsdnBri0", "192.168.5.1", "r").l2_isdn = false;
+    net.routed("R2", "IsdnBri0", "192.168.5.2", "r").l2_isdn = true;
     net.link("R1", "IsdnBri0", "R2", "IsdnBri0");
     write();
     EXPECT_EQ(ping("R1", "192.168.5.2"), std::nullopt);
@@ -754,9 +747,7 @@ TEST_F(NetworkTest, ARingOfDefaultGatewaysIsADeadEnd) {
 TEST_F(NetworkTest, NatTranslatesByStaticEntryOrByThePoolItsListPermits) {
     net.router("R1").nat = true;
     net.router("R2").nat = true;
-    auto& entry = net.nat_entry("R1");
-    entry.inside_local = "10.0.0.5";
-    entry.inside_global = "200.1.1.5";
+    net.static_nat("R1", "10.0.0.5", "200.1.1.5");
     auto& empty = net.nat_pool("R1", "empty");  // list 3 has no entry on R1
     empty.first = "200.1.3.1";
     empty.last = "200.1.3.9";
@@ -838,7 +829,7 @@ TEST_F(NetworkTest, PingNamesTheAddressThatAnsweredOrTheTypedTarget) {
 
 TEST_F(NetworkTest, TracerouteShowsEveryAddressThePathGoesBy) {
     chain(4);
-    runs(net.iface("R4", "Loopback0", "10.6.0.1", "255.255.255.0"), "r");
+    net.routed("R4", "Loopback0", "10.6.0.1", "r");
     write();
     auto blocks = [](const Path& addresses) {
         std::string text;
@@ -878,7 +869,7 @@ TEST_F(NetworkTest, AFailedTraceListsTheHopsThatAnswered) {
 // loopback's answer get back along the same routers.
 TEST_F(NetworkTest, EachHopOfATraceAnswersFromItsOwnAddress) {
     chain(4);
-    runs(net.iface("R4", "Loopback0", "10.6.0.1", "255.255.255.0"), "r");
+    net.routed("R4", "Loopback0", "10.6.0.1", "r");
     net.find("R2", "Serial0").in_acl = 2;
     net.acl(2, "R2", "10.3.0.0", "0.0.0.255", true);
     net.acl(2, "R2", "any", "", false);
@@ -929,9 +920,9 @@ protected:
         s.management_ip = "192.168.1.2";
         s.management_mask = "255.255.255.0";
         net.pc("P1").default_gateway = "192.168.1.1";
-        runs(net.iface("R1", "Ethernet0", "192.168.1.1", "255.255.255.0"), "r");
-        runs(net.iface("R1", "Serial0", "10.1.0.1", "255.255.255.0"), "r");
-        runs(net.iface("R2", "Serial0", "10.1.0.2", "255.255.255.0"), "r");
+        net.routed("R1", "Ethernet0", "192.168.1.1", "r");
+        net.routed("R1", "Serial0", "10.1.0.1", "r");
+        net.routed("R2", "Serial0", "10.1.0.2", "r");
         net.iface("S1", "FastEthernet0/1", "NA", "NA");
         net.iface("S1", "FastEthernet0/2", "NA", "NA");
         net.iface("P1", "Ethernet0", pc_ip, "255.255.255.0");
@@ -1058,25 +1049,16 @@ TEST_F(LanTest, ATranslatedProbeLeavesItsRouterByTheOutsideInterface) {
         SCOPED_TRACE(by_pool ? "pool" : "static entry");
         start_again();
         lan();
-        runs(net.iface("R2", "Ethernet0", "192.168.2.1", "255.255.255.0"), "r");
-        net.pc("P2").default_gateway = "192.168.2.1";
-        net.iface("P2", "Ethernet0", "192.168.2.9", "255.255.255.0");
-        net.link("R2", "Ethernet0", "P2", "Ethernet0");
+        net.routed("R2", "Ethernet0", "192.168.2.1", "r");
+        net.host("P2", "192.168.2.9", "R2", "192.168.2.1");
         net.device("R1").nat = true;
         net.find("R1", "Ethernet0").nat_inside = 1;
         net.find("R1", "Serial0").nat_outside = 1;
         const std::string global = by_pool ? "10.1.0.10" : "10.1.0.5";
         if (by_pool) {
-            auto& pool = net.nat_pool("R1", "out");
-            pool.first = "10.1.0.10";
-            pool.last = "10.1.0.20";
-            pool.mask = "255.255.255.0";
-            pool.acl = 1;
-            net.acl(1, "R1", "192.168.1.0", "0.0.0.255", false);
+            net.pool_nat("R1", "out", "10.1.0.10", "10.1.0.20", 1, "192.168.1.0");
         } else {
-            auto& entry = net.nat_entry("R1");
-            entry.inside_local = "192.168.1.5";
-            entry.inside_global = "10.1.0.5";
+            net.static_nat("R1", "192.168.1.5", "10.1.0.5");
         }
         write();
         EXPECT_EQ(command("ping 10.1.0.2", "P1", 3), reply("10.1.0.2"));
@@ -1129,7 +1111,7 @@ TEST_F(NetworkTest, AnAnswerGoesToTheRouterWhoseTranslationItAnswers) {
     s.management_ip = "200.1.1.9";
     s.management_mask = "255.255.255.0";
     net.router("R2");
-    runs(net.iface("R2", "Ethernet0", "200.1.1.2", "255.255.255.0"), "r");
+    net.routed("R2", "Ethernet0", "200.1.1.2", "r");
     net.iface("S1", "FastEthernet0/2", "NA", "NA");
     net.link("R2", "Ethernet0", "S1", "FastEthernet0/2");
     for (const char* name : {"R1", "R3"}) {
@@ -1142,15 +1124,9 @@ TEST_F(NetworkTest, AnAnswerGoesToTheRouterWhoseTranslationItAnswers) {
             1;
         net.iface("S1", port, "NA", "NA");
         net.link(router, "Ethernet1", "S1", port);
-        net.pc(host).default_gateway = "192.168.1.1";
-        net.iface(host, "Ethernet0", "192.168.1.10", "255.255.255.0");
-        net.link(router, "Ethernet0", host, "Ethernet0");
-        auto& pool = net.nat_pool(router, "out");
-        pool.first = "200.1.1." + router.substr(1) + "0";
-        pool.last = pool.first;
-        pool.mask = "255.255.255.0";
-        pool.acl = 1;
-        net.acl(1, router, "192.168.1.0", "0.0.0.255", false);
+        net.host(host, "192.168.1.10", router, "192.168.1.1");
+        const std::string address = "200.1.1." + router.substr(1) + "0";
+        net.pool_nat(router, "out", address, address, 1, "192.168.1.0");
     }
     net.find("R1", "Ethernet1").in_acl = 5;
     net.acl(5, "R1", "200.1.1.3", "0.0.0.0", false);
@@ -1176,18 +1152,10 @@ TEST_F(NetworkTest, AnAnswerCrossingAnotherTranslatingRouterKeepsItsAddress) {
         const std::string host = "P" + router.substr(1);
         net.device(router).nat = true;
         net.iface(router, "Ethernet0", "192.168.1.1", "255.255.255.0").nat_inside = 1;
-        net.pc(host).default_gateway = "192.168.1.1";
-        net.iface(host, "Ethernet0", "192.168.1.10", "255.255.255.0");
-        net.link(router, "Ethernet0", host, "Ethernet0");
+        net.host(host, "192.168.1.10", router, "192.168.1.1");
     }
-    auto& entry = net.nat_entry("R1");
-    entry.inside_local = "192.168.1.10";
-    entry.inside_global = "10.1.0.10";
-    auto& pool = net.nat_pool("R3", "out");
-    pool.first = pool.last = "10.2.0.30";
-    pool.mask = "255.255.255.0";
-    pool.acl = 1;
-    net.acl(1, "R3", "192.168.1.0", "0.0.0.255", false);
+    net.static_nat("R1", "192.168.1.10", "10.1.0.10");
+    net.pool_nat("R3", "out", "10.2.0.30", "10.2.0.30", 1, "192.168.1.0");
     net.device("R2").routes = {{"10.2.0.0", "255.255.255.0", "10.1.0.1"}};
     net.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.0.1"}};
     write();
@@ -1206,9 +1174,7 @@ TEST_F(LanTest, AHostBehindATranslatingRouterDoesNotAnswerFromOutside) {
         net.device("R1").nat = nat;
         net.find("R1", "Ethernet0").nat_inside = 1;
         net.find("R1", "Serial0").nat_outside = 1;
-        auto& entry = net.nat_entry("R1");
-        entry.inside_local = "192.168.1.5";
-        entry.inside_global = "10.1.0.5";
+        net.static_nat("R1", "192.168.1.5", "10.1.0.5");
         write();
         EXPECT_EQ(ping("R2", "192.168.1.5").has_value(), !nat);
         EXPECT_TRUE(ping("R2", "192.168.1.1"));
@@ -1271,8 +1237,8 @@ TEST_F(LanTest, AtMostThreeHostsAreRecordedForTheDeviceLeft) {
     for (int k = 3; k <= 5; ++k) {
         const std::string name = "R" + std::to_string(k);
         const std::string subnet = "10." + std::to_string(k) + ".0.";
-        runs(net.iface("R1", "Serial" + std::to_string(k), subnet + "1", "255.255.255.0"), "r");
-        runs(net.iface(name, "Serial0", subnet + "2", "255.255.255.0"), "r");
+        net.routed("R1", "Serial" + std::to_string(k), subnet + "1", "r");
+        net.routed(name, "Serial0", subnet + "2", "r");
         net.link("R1", "Serial" + std::to_string(k), name, "Serial0");
     }
     write();

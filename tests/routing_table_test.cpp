@@ -49,11 +49,8 @@ using reachability::RouteSource;
 TestNetwork triangle(const std::string& protocol) {
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3"}) net.router(name);
-    auto add = [&](const std::string& device, const std::string& name, const std::string& ip) {
-        auto& i = net.iface(device, name, ip, "255.255.255.0");
-        (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = protocol;
-        i.area = 0;
-        return std::ref(i);
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        net.routed(device, name, ip, protocol, 0);
     };
     add("R1", "Serial0", "10.1.2.1");
     add("R2", "Serial0", "10.1.2.2");
@@ -65,9 +62,7 @@ TestNetwork triangle(const std::string& protocol) {
     net.link("R1", "Serial0", "R2", "Serial0");
     net.link("R2", "Serial1", "R3", "Serial0");
     net.link("R1", "Serial1", "R3", "Serial1");
-    net.pc("P3").default_gateway = "172.16.3.1";
-    net.iface("P3", "Ethernet0", "172.16.3.9", "255.255.255.0");
-    net.link("R3", "Ethernet0", "P3", "Ethernet0");
+    net.host("P3", "172.16.3.9", "R3", "172.16.3.1");
     return net;
 }
 
@@ -84,10 +79,8 @@ std::ostream& operator<<(std::ostream& out, const Listed& r) {
 
 // The routes of a router's table other than its connected ones.
 std::vector<Listed> routes_of(const TestNetwork& network, const std::string& router) {
-    TempDir dir;
-    db::DatabaseSession session;
-    write_network(session, dir.file("net.mdb"), network);
-    const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+    LoadedNetwork loaded(network);
+    const NetworkView& view = loaded.view;
     std::vector<Listed> list;
     for (const auto& r : reachability::routing_table(view, router))
         if (r.source != RouteSource::Connected)
@@ -127,7 +120,7 @@ TEST(LearnedRoutes, EigrpWeighsTheWholeWayNotEachLink) {
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip) {
-        net.iface(device, name, ip, "255.255.255.0").eigrp = "e";
+        net.routed(device, name, ip, "e");
     };
     add("R1", "Serial0", "10.1.4.1");
     add("R4", "Serial0", "10.1.4.4");
@@ -144,9 +137,7 @@ TEST(LearnedRoutes, EigrpWeighsTheWholeWayNotEachLink) {
     net.link("R4", "Serial1", "R2", "Serial1");
     net.link("R1", "Serial1", "R2", "Serial0");
     net.link("R2", "Serial2", "R3", "Serial0");
-    net.pc("P3");
-    net.iface("P3", "Ethernet0", "172.16.5.9", "255.255.255.0");
-    net.link("R3", "Ethernet0", "P3", "Ethernet0");
+    net.host("P3", "172.16.5.9", "R3");
     // 10.2.3.0 through R4: 256 * (10^7/1544 + 6000), directly 256 *
     // (10^7/1000 + 4000) = 3584000.  R3's LAN directly: 256 * (156250 +
     // 4100), through R4 41561600.
@@ -231,10 +222,8 @@ TEST(LearnedRoutes, LongestMatchDecidesBetweenAConnectedNetworkAndALongerLearned
         EXPECT_EQ(learned("R1").count("10.1.3.128"), 1u);
         EXPECT_EQ(learned("R2").count("10.1.3.0"), 1u);
         EXPECT_EQ(learned("R2").count("10.1.3.128"), 1u);
-        TempDir dir;
-        db::DatabaseSession session;
-        write_network(session, dir.file("net.mdb"), masks);
-        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        LoadedNetwork loaded(masks);
+        const NetworkView& view = loaded.view;
         const auto table = reachability::routing_table(view, "R1");
         const Route* route = reachability::route_for(table, "10.1.3.130");
         ASSERT_NE(route, nullptr);
@@ -277,9 +266,7 @@ TestNetwork rip_chain() {
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip) {
-        auto& i = net.iface(device, name, ip, "255.255.255.0");
-        i.rip = "r";
-        return std::ref(i);
+        net.routed(device, name, ip, "r");
     };
     add("R1", "Serial0", "10.1.2.1");
     add("R2", "Serial0", "10.1.2.2");
@@ -288,9 +275,7 @@ TestNetwork rip_chain() {
     add("R3", "Ethernet0", "172.16.3.1");
     net.link("R1", "Serial0", "R2", "Serial0");
     net.link("R2", "Serial1", "R3", "Serial0");
-    net.pc("P3");
-    net.iface("P3", "Ethernet0", "172.16.3.9", "255.255.255.0");
-    net.link("R3", "Ethernet0", "P3", "Ethernet0");
+    net.host("P3", "172.16.3.9", "R3");
     return net;
 }
 
@@ -382,15 +367,11 @@ TEST(RoutingTable, AnInterfaceRunsTheProtocolsOfItsOwnRow) {
         // runs the protocol (under OSPF in area 0, R1's in area 7).
         auto& first = net.iface("R1", "Ethernet1", "192.168.50.1", "255.255.255.0");
         first.area = 7;
-        net.pc("P1").default_gateway = "192.168.50.1";
-        net.iface("P1", "Ethernet0", "192.168.50.9", "255.255.255.0");
-        net.link("R1", "Ethernet1", "P1", "Ethernet0");
+        net.host("P1", "192.168.50.9", "R1", "192.168.50.1", "Ethernet1");
         auto& second = net.iface("R3", "Ethernet1", "192.168.50.1", "255.255.255.0");
         (protocol == "r" ? second.rip : protocol == "o" ? second.ospf : second.eigrp) = protocol;
         second.area = 0;
-        net.pc("P2").default_gateway = "192.168.50.1";
-        net.iface("P2", "Ethernet0", "192.168.50.10", "255.255.255.0");
-        net.link("R3", "Ethernet1", "P2", "Ethernet0");
+        net.host("P2", "192.168.50.10", "R3", "192.168.50.1", "Ethernet1");
         const auto routes = routes_of(net, "R2");
         const auto learned = std::find_if(routes.begin(), routes.end(), [](const Listed& r) {
             return r.network == "192.168.50.0";
@@ -444,10 +425,8 @@ TEST(RoutingTable, StaticNextHopsResolveThroughTheTableAndDistancesDecide) {
     EXPECT_EQ(routes_of(net, "R1"), chained);
     // A probe follows the chain: R1 hands the packet to R2.
     {
-        TempDir dir;
-        db::DatabaseSession session;
-        write_network(session, dir.file("net.mdb"), net);
-        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        LoadedNetwork loaded(net);
+        const NetworkView& view = loaded.view;
         const auto table = reachability::routing_table(view, "R1");
         const Route* route = reachability::route_for(table, "10.99.1.1");
         ASSERT_NE(route, nullptr);
@@ -482,10 +461,8 @@ TEST(RoutingTable, StaticNextHopsResolveThroughTheTableAndDistancesDecide) {
 TEST(RoutingTable, TheDefaultRouteHoldsWhatNoOtherRouteDoes) {
     TestNetwork net = triangle("d");
     net.device("R1").routes = {{"0.0.0.0", "0.0.0.0", "10.1.3.3"}};
-    TempDir dir;
-    db::DatabaseSession session;
-    write_network(session, dir.file("net.mdb"), net);
-    const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+    LoadedNetwork loaded(net);
+    const NetworkView& view = loaded.view;
     const auto table = reachability::routing_table(view, "R1");
     ASSERT_EQ(table.size(), 3u);
     EXPECT_TRUE(reachability::is_default_route(table[2]));
@@ -501,7 +478,7 @@ TEST(RoutingTable, TheDefaultRouteHoldsWhatNoOtherRouteDoes) {
     EXPECT_TRUE(reachability::is_default_route(*reachability::route_for(table, "172.16.3.9")));
     // The listing: the gateway of last resort, and the default route last.
     const auto tables = state::NetworkTableSet::working_set();
-    commands::show::ShowContext context(session, tables);
+    commands::show::ShowContext context(loaded.session, tables);
     context.device = "R1";
     context.host_name = "R1";
     const std::string text =
@@ -518,9 +495,7 @@ TestNetwork two_border_routers(const std::string& inner_type, const std::string&
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip, int area) {
-        auto& i = net.iface(device, name, ip, "255.255.255.0");
-        i.ospf = "o";
-        i.area = area;
+        auto& i = net.routed(device, name, ip, "o", area);
         i.to_backbone = true;
         if (area == 1) i.area_type = std::string(device) == "R3" ? inner_type : border_type;
     };
@@ -640,9 +615,7 @@ TEST(RoutingTable, ABorderRouterTakesAndAnnouncesTheBackbonesRoute) {
     TestNetwork net;
     for (const char* name : {"X", "Y", "Z", "W"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip, int area) {
-        auto& i = net.iface(device, name, ip, "255.255.255.0");
-        i.ospf = "o";
-        i.area = area;
+        auto& i = net.routed(device, name, ip, "o", area);
         i.to_backbone = true;
         return std::ref(i);
     };
@@ -659,9 +632,7 @@ TEST(RoutingTable, ABorderRouterTakesAndAnnouncesTheBackbonesRoute) {
     net.link("Y", "Serial1", "Z", "Serial0");
     net.link("Z", "Serial1", "X", "Serial1");
     net.link("X", "Serial2", "W", "Serial0");
-    net.pc("P9");
-    net.iface("P9", "Ethernet0", "172.16.9.9", "255.255.255.0");
-    net.link("Y", "Ethernet0", "P9", "Ethernet0");
+    net.host("P9", "172.16.9.9", "Y");
     const auto lan = [&](const std::string& router) {
         std::vector<Listed> routes;
         for (const auto& route : routes_of(net, router))
@@ -678,9 +649,7 @@ TEST(RoutingTable, ABorderRouterTakesAndAnnouncesTheBackbonesRoute) {
     // meets W by EIGRP too, which the LAN runs: X routes it by EIGRP and
     // stops announcing it.
     add("W", "Ethernet0", "172.16.4.1", 1).get().eigrp = "e";
-    net.pc("P4");
-    net.iface("P4", "Ethernet0", "172.16.4.9", "255.255.255.0");
-    net.link("W", "Ethernet0", "P4", "Ethernet0");
+    net.host("P4", "172.16.4.9", "W");
     const auto y_learns_w_lan = [&] {
         for (const auto& route : routes_of(net, "Y"))
             if (route.network == "172.16.4.0") return true;
@@ -826,9 +795,7 @@ TestNetwork border_routers(int slow_bandwidth) {
     TestNetwork net;
     for (const char* name : {"A", "B", "C"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip, int area) {
-        auto& i = net.iface(device, name, ip, "255.255.255.0");
-        i.ospf = "o";
-        i.area = area;
+        auto& i = net.routed(device, name, ip, "o", area);
         i.to_backbone = true;
         return std::ref(i);
     };
@@ -861,9 +828,7 @@ TestNetwork eigrp_unused_way(int r1_bandwidth, int r2_bandwidth) {
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3", "R4", "R5", "R6"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip) {
-        auto& i = net.iface(device, name, ip, "255.255.255.0");
-        i.eigrp = "e";
-        return std::ref(i);
+        return std::ref(net.routed(device, name, ip, "e"));
     };
     add("R1", "Serial0", "10.1.2.1").get().bandwidth = std::to_string(r1_bandwidth);
     add("R2", "Serial0", "10.1.2.2");
@@ -929,9 +894,7 @@ TEST(RoutingTable, TheOracleKeepsEqualWaysAndResolvesStaticNextHopsThroughTheTab
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip) {
-        auto& i = net.iface(device, name, ip, "255.255.255.0");
-        i.ospf = "o";
-        i.area = 0;
+        net.routed(device, name, ip, "o", 0);
     };
     add("R1", "Serial0", "10.1.2.1");
     add("R2", "Serial0", "10.1.2.2");
@@ -979,9 +942,7 @@ TestNetwork two_routers(const std::string& protocol) {
     net.router("R1");
     net.router("R2");
     const auto add = [&](const char* device, const char* name, const char* ip) {
-        auto& i = net.iface(device, name, ip, "255.255.255.0");
-        (protocol == "r" ? i.rip : protocol == "o" ? i.ospf : i.eigrp) = protocol;
-        i.area = 0;
+        net.routed(device, name, ip, protocol, 0);
     };
     add("R1", "Serial0", "10.1.1.1");
     add("R2", "Serial0", "10.1.1.2");
@@ -990,9 +951,7 @@ TestNetwork two_routers(const std::string& protocol) {
     net.link("R1", "Serial0", "R2", "Serial0");
     for (const char* n : {"1", "2"}) {
         const std::string pc = std::string("PC") + n, lan = std::string("192.168.") + n + ".";
-        net.pc(pc).default_gateway = lan + "1";
-        net.iface(pc, "Ethernet0", lan + "10", "255.255.255.0");
-        net.link(std::string("R") + n, "Ethernet0", pc, "Ethernet0");
+        net.host(pc, lan + "10", std::string("R") + n, lan + "1");
     }
     return net;
 }
@@ -1040,28 +999,20 @@ TEST(RoutingTable, TheOracleTakesNoUpdateAnInboundListDenies) {
 TEST(RoutingTable, TheOracleOffersANetworkOnlyByTheProtocolThatRoutesIt) {
     TestNetwork net;
     for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
-    const auto add = [&](const char* device, const char* name, const char* ip,
-                         std::initializer_list<const char*> protocols) {
-        auto& i = net.iface(device, name, ip, "255.255.255.0");
-        i.area = 0;
-        for (const std::string p : protocols) (p == "r" ? i.rip : p == "o" ? i.ospf : i.eigrp) = p;
-    };
-    add("R4", "Ethernet0", "192.168.4.1", {"r", "e", "o"});
-    add("R4", "Serial0", "10.1.4.4", {"r", "e"});
-    add("R1", "Serial0", "10.1.4.1", {"r", "e"});
-    add("R4", "Serial1", "10.2.4.4", {"r", "o"});
-    add("R2", "Serial0", "10.2.4.2", {"r", "o"});
-    add("R1", "Serial1", "10.1.3.1", {"r"});
-    add("R3", "Serial0", "10.1.3.3", {"r"});
-    add("R2", "Serial1", "10.2.3.2", {"r"});
-    add("R3", "Serial1", "10.2.3.3", {"r"});
+    net.routed("R4", "Ethernet0", "192.168.4.1", "reo", 0);
+    net.routed("R4", "Serial0", "10.1.4.4", "re", 0);
+    net.routed("R1", "Serial0", "10.1.4.1", "re", 0);
+    net.routed("R4", "Serial1", "10.2.4.4", "ro", 0);
+    net.routed("R2", "Serial0", "10.2.4.2", "ro", 0);
+    net.routed("R1", "Serial1", "10.1.3.1", "r", 0);
+    net.routed("R3", "Serial0", "10.1.3.3", "r", 0);
+    net.routed("R2", "Serial1", "10.2.3.2", "r", 0);
+    net.routed("R3", "Serial1", "10.2.3.3", "r", 0);
     net.link("R4", "Serial0", "R1", "Serial0");
     net.link("R4", "Serial1", "R2", "Serial0");
     net.link("R1", "Serial1", "R3", "Serial0");
     net.link("R2", "Serial1", "R3", "Serial1");
-    net.pc("PC4").default_gateway = "192.168.4.1";
-    net.iface("PC4", "Ethernet0", "192.168.4.10", "255.255.255.0");
-    net.link("R4", "Ethernet0", "PC4", "Ethernet0");
+    net.host("PC4", "192.168.4.10", "R4", "192.168.4.1");
     const auto to_lan = [](const std::vector<std::string>& lines) {
         std::vector<std::string> kept;
         for (const auto& line : lines)
@@ -1171,9 +1122,7 @@ TEST(RoutingTable, TheOracleLearnsALongerNetworkInsideAConnectedSubnet) {
         for (const char* name : {"R1", "R2", "R3"}) net.router(name);
         const auto add = [&](const char* device, const char* name, const char* ip,
                              const char* mask) {
-            auto& i = net.iface(device, name, ip, mask);
-            (protocol == "o" ? i.ospf : i.eigrp) = protocol;
-            i.area = 0;
+            net.routed(device, name, ip, protocol, 0).mask = mask;
         };
         add("R1", "Serial0", "192.168.12.1", "255.255.255.0");
         add("R2", "Serial0", "192.168.12.2", "255.255.255.0");
@@ -1198,9 +1147,7 @@ TEST(RoutingTable, TheOracleBorderRouterAnnouncesTheRouteItTakes) {
     TestNetwork net;
     for (const char* name : {"R7", "A1", "A2", "R9"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip, int area) {
-        auto& i = net.iface(device, name, ip, "255.255.255.0");
-        i.ospf = "o";
-        i.area = area;
+        net.routed(device, name, ip, "o", area);
     };
     add("R7", "Serial0", "10.7.0.7", 1);
     add("A1", "Serial0", "10.7.0.1", 1);
@@ -1213,9 +1160,7 @@ TEST(RoutingTable, TheOracleBorderRouterAnnouncesTheRouteItTakes) {
     net.link("R7", "Serial0", "A1", "Serial0");
     net.link("A1", "Serial1", "A2", "Serial1");
     net.link("A1", "Serial2", "R9", "Serial0");
-    net.pc("P9").default_gateway = "172.16.9.1";
-    net.iface("P9", "Ethernet0", "172.16.9.10", "255.255.255.0");
-    net.link("A2", "Ethernet0", "P9", "Ethernet0");
+    net.host("P9", "172.16.9.10", "A2", "172.16.9.1");
     mark_backbone_areas(net);
     Written written(net);
     RouteOracle oracle(written.session);
@@ -1923,10 +1868,8 @@ TEST(RoutingTable, AProbeFollowsTheRouteTheTableLists) {
                 i.area_type = "N";
                 i.to_backbone = true;
             }
-        TempDir dir;
-        db::DatabaseSession session;
-        write_network(session, dir.file("net.mdb"), network);
-        const NetworkView view = NetworkView::load(session, state::NetworkTableSet::working_set());
+        LoadedNetwork loaded(network);
+        const NetworkView& view = loaded.view;
         reachability::RoutingTables listing(view), probes(view);
         for (const auto& device : network.devices) {
             if (device.kind != 1) continue;

@@ -243,12 +243,9 @@ struct SegmentsOfBoth {
     std::vector<std::string> program, oracle;
 };
 SegmentsOfBoth segments_of_both(const TestNetwork& network) {
-    TempDir dir;
-    db::DatabaseSession session;
-    write_network(session, dir.file("net.mdb"), network);
-    const auto view =
-        reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
-    RouteOracle oracle(session);
+    LoadedNetwork loaded(network);
+    const auto& view = loaded.view;
+    RouteOracle oracle(loaded.session);
     std::vector<std::pair<int, std::vector<std::string>>> program, expected;
     const Segments segments = Segments::find(view);
     for (const auto& segment : segments.all()) {
@@ -312,11 +309,8 @@ TEST(Segments, SeededNetworksJoinRoutersThroughSwitches) {
     for (unsigned seed = 1; seed <= 60; ++seed) {
         RandomNetwork generator(seed, seed % 2 == 1);
         const TestNetwork network = generator.make();
-        TempDir dir;
-        db::DatabaseSession session;
-        write_network(session, dir.file("net.mdb"), network);
-        const auto view =
-            reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
+        LoadedNetwork loaded(network);
+        const auto& view = loaded.view;
         const Segments segments = Segments::find(view);
         for (const auto& segment : segments.all()) {
             int routers = 0;

@@ -32,12 +32,8 @@ struct Judged {
 };
 
 void compare(const TestNetwork& network, const std::string& name, Judged& judged) {
-    vexlab::test::TempDir dir;
-    vexlab::db::DatabaseSession session;
-    vexlab::test::write_network(session, dir.file("net.mdb"), network);
-    const r::NetworkView view =
-        r::NetworkView::load(session, vexlab::state::NetworkTableSet::working_set());
-    const r::Forwarding forwarding(view);
+    vexlab::test::LoadedNetwork loaded(network);
+    const r::Forwarding forwarding(loaded.view);
     std::vector<std::string> targets{"8.8.8.8"};
     for (const auto& i : network.interfaces)
         if (r::is_hop(i.ip) && i.ip != "NA") targets.push_back(i.ip);

@@ -64,6 +64,27 @@ TestInterface& TestNetwork::find(const std::string& device, const std::string& n
     throw std::logic_error("no interface " + device + " " + name);
 }
 
+TestInterface& TestNetwork::routed(const std::string& device, const std::string& name,
+                                   const std::string& ip, const std::string& protocols, int area) {
+    TestInterface& i = iface(device, name, ip, "255.255.255.0");
+    for (const char letter : protocols) {
+        const std::string code(1, letter);
+        (letter == 'r' ? i.rip : letter == 'o' ? i.ospf : i.eigrp) = code;
+    }
+    i.area = area;
+    return i;
+}
+
+TestNetwork::Device& TestNetwork::host(const std::string& name, const std::string& ip,
+                                       const std::string& router, const std::string& gateway,
+                                       const std::string& router_interface) {
+    Device& pc_device = pc(name);
+    pc_device.default_gateway = gateway;
+    iface(name, "Ethernet0", ip, "255.255.255.0");
+    link(router, router_interface, name, "Ethernet0");
+    return pc_device;
+}
+
 void TestNetwork::link(const std::string& device_a, const std::string& iface_a,
                        const std::string& device_b, const std::string& iface_b) {
     TestInterface& a = find(device_a, iface_a);
@@ -271,6 +292,27 @@ void write_lists_and_nat(const TestNetwork& net, db::DatabaseSession& session) {
 
 }  // namespace
 
+TestNetwork::NatEntry& TestNetwork::static_nat(const std::string& device,
+                                               const std::string& inside_local,
+                                               const std::string& inside_global) {
+    NatEntry& entry = nat_entry(device);
+    entry.inside_local = inside_local;
+    entry.inside_global = inside_global;
+    return entry;
+}
+
+TestNetwork::NatPool& TestNetwork::pool_nat(const std::string& device, const std::string& name,
+                                            const std::string& first, const std::string& last,
+                                            int acl, const std::string& inside) {
+    NatPool& pool = nat_pool(device, name);
+    pool.first = first;
+    pool.last = last;
+    pool.mask = "255.255.255.0";
+    pool.acl = acl;
+    this->acl(acl, device, inside, "0.0.0.255", false);
+    return pool;
+}
+
 void TestNetwork::write(db::DatabaseSession& session) const {
     db::DatabaseSession::Transaction transaction(session);
     write_setting_keys(*this, session);
@@ -297,13 +339,15 @@ void write_network(db::DatabaseSession& session, const std::string& path,
     network.write(session);
 }
 
+LoadedNetwork::LoadedNetwork(const TestNetwork& network)
+    : view([&] {
+          write_network(session, dir.file("net.mdb"), network);
+          return reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
+      }()) {}
+
 reachability::Segments segments_of(const TestNetwork& network) {
-    TempDir dir;
-    db::DatabaseSession session;
-    write_network(session, dir.file("net.mdb"), network);
-    const auto view =
-        reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
-    return reachability::Segments::find(view);
+    const LoadedNetwork loaded(network);
+    return reachability::Segments::find(loaded.view);
 }
 
 }  // namespace vexlab::test

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/db_session.h"
+#include "reachability/network_view.h"
 #include "state/table_set.h"
+#include "support/test_database.h"
 
 namespace vexlab::reachability {
 class Segments;
@@ -93,6 +95,15 @@ public:
     Device& pc(const std::string& name);
     TestInterface& iface(const std::string& device, const std::string& name,
                          const std::string& ip = "UA", const std::string& mask = "UA");
+    // An interface on a /24 that runs the protocols named by their letters
+    // ("r", "o", "e", or several: "re"), in OSPF area `area`.
+    TestInterface& routed(const std::string& device, const std::string& name, const std::string& ip,
+                          const std::string& protocols, int area = -1);
+    // A workstation with Ethernet0 at `ip` on a /24, cabled to a router's
+    // interface; its default gateway stays unassigned unless given.
+    Device& host(const std::string& name, const std::string& ip, const std::string& router,
+                 const std::string& gateway = "Unassigned",
+                 const std::string& router_interface = "Ethernet0");
     TestInterface& find(const std::string& device, const std::string& name);
     Device& device(const std::string& name);
     // Cables two interfaces: each one's next hop becomes the other.
@@ -102,6 +113,13 @@ public:
              const std::string& wildcard, bool deny);
     NatEntry& nat_entry(const std::string& device);
     NatPool& nat_pool(const std::string& device, const std::string& name);
+    // A static translation of one inside address.
+    NatEntry& static_nat(const std::string& device, const std::string& inside_local,
+                         const std::string& inside_global);
+    // A pool of `first` to `last` on a /24 for the hosts of the /24 network
+    // `inside`, which access list `acl` of the device permits.
+    NatPool& pool_nat(const std::string& device, const std::string& name, const std::string& first,
+                      const std::string& last, int acl, const std::string& inside);
 
     // Writes the network into an empty database (every table of the schema,
     // no rows).
@@ -123,6 +141,15 @@ void empty_working_network(db::DatabaseSession& session);
 // An empty database in `path` with the network written into its working set.
 void write_network(db::DatabaseSession& session, const std::string& path,
                    const TestNetwork& network);
+
+// A network written into a database of its own in a temporary folder, with
+// the program's view of its working set.
+struct LoadedNetwork {
+    explicit LoadedNetwork(const TestNetwork& network);
+    TempDir dir;
+    db::DatabaseSession session;
+    reachability::NetworkView view;
+};
 
 // The segments the program finds in the network, written into a database of
 // its own.
