@@ -199,8 +199,6 @@ private:
         return true;
     }
 
-    // Whether the line read next may be a further line of the value above:
-    // the block's last setting is one whose value may hold line breaks.
     // How a line of a router's further static routes reads.
     static constexpr const char* kStaticRouteForm = "\"<network> <mask> <next hop> [<distance>]\"";
 
@@ -209,6 +207,8 @@ private:
         return value.empty() || text::iequals(value, state::marker::kNill);
     }
 
+    // Whether the line read next may be a further line of the value above:
+    // the block's last setting is one whose value may hold line breaks.
     bool value_takes_lines() const {
         if (file_.devices.empty() || file_.devices.back().settings.empty()) return false;
         return state::setting_holds_lines(file_.devices.back().settings.back().key);
