@@ -199,8 +199,6 @@ private:
         return true;
     }
 
-    // Whether the line read next may be a further line of the value above:
-    // the block's last setting is one whose value may hold line breaks.
     // How a line of a router's further static routes reads.
     static constexpr const char* kStaticRouteForm = "\"<network> <mask> <next hop> [<distance>]\"";
 
@@ -209,6 +207,8 @@ private:
         return value.empty() || text::iequals(value, state::marker::kNill);
     }
 
+    // Whether the line read next may be a further line of the value above:
+    // the block's last setting is one whose value may hold line breaks.
     bool value_takes_lines() const {
         if (file_.devices.empty() || file_.devices.back().settings.empty()) return false;
         return state::setting_holds_lines(file_.devices.back().settings.back().key);
@@ -527,6 +527,8 @@ private:
         const int wildcard = column_position(shape, "wildcard");
         const int area = column_position(shape, "area");
         if (std::min({router, protocol, network, wildcard, area}) < 0) return;
+        RouterRecords routers = router_records();
+        // Each router's statements of each process so far, with their lines.
         std::map<std::pair<std::int64_t, commands::RoutingProtocol>,
                  std::vector<commands::NetworkStatement>>
             kept;
@@ -538,20 +540,23 @@ private:
                 commands::routing_protocol_of(row[protocol].to_text()), row[network].to_text(),
                 row[wildcard].to_text(), row[area].to_text()};
             const std::int64_t device = row[router].to_int();
-            const std::string shown =
-                quoted(statement_text(statement)) + " of " + quoted(router_name(device));
+            const auto shown = [&] {
+                const auto name = routers.names.find(device);
+                return quoted(statement_text(statement)) + " of " +
+                       quoted(name != routers.names.end() ? name->second : std::to_string(device));
+            };
             auto& earlier = kept[{device, statement.protocol}];
             auto& earlier_lines = lines[{device, statement.protocol}];
             for (std::size_t e = 0; e < earlier.size(); ++e)
                 if (earlier[e] == statement)
-                    refuse(first, "the network statement " + shown + " is given twice (line " +
+                    refuse(first, "the network statement " + shown() + " is given twice (line " +
                                       std::to_string(earlier_lines[e]) + ")");
             if (statement.protocol == commands::RoutingProtocol::Ospf)
                 if (const auto ignored = commands::ignored_ospf_statement(earlier, statement))
-                    refuse(first + network, "the network statement " + shown +
+                    refuse(first + network, "the network statement " + shown() +
                                                 " is one the router does not keep: " + *ignored);
-            if (const auto covered = covered_without_process(device, statement))
-                refuse(first + network, "the network statement " + shown +
+            if (const auto covered = covered_without_process(routers, device, statement))
+                refuse(first + network, "the network statement " + shown() +
                                             " covers its interface " + *covered +
                                             ", which the file enrols in no such process: the "
                                             "router runs none there");
@@ -567,36 +572,64 @@ private:
         return text;
     }
 
-    std::string router_name(std::int64_t device) const {
-        for (const auto& record : file_.views[0])
-            if (record.dev_no == device) return record.dev_name;
-        return std::to_string(device);
+    // The routing views as the statements' checks look them up, gathered
+    // once for all the statements: each device's name (its first record's)
+    // and its records of the routing view in file order, and, per process
+    // as a statement asks, the devices its view enrols in it.
+    struct RouterRecords {
+        std::map<std::int64_t, std::string> names;
+        std::map<std::int64_t, std::vector<const RoutingRecord*>> interfaces;
+        std::map<commands::RoutingProtocol, std::set<std::int64_t>> enrolled;
+    };
+
+    RouterRecords router_records() const {
+        RouterRecords routers;
+        for (const auto& record : file_.views[0]) {
+            routers.names.emplace(record.dev_no, record.dev_name);
+            routers.interfaces[record.dev_no].push_back(&record);
+        }
+        return routers;
+    }
+
+    // The devices the process's view enrols in the process, gathered on the
+    // first statement of the process; none when the view has no such column.
+    const std::set<std::int64_t>* enrolled_in(RouterRecords& routers,
+                                              commands::RoutingProtocol protocol) const {
+        const std::size_t view = protocol == commands::RoutingProtocol::Rip    ? 0
+                                 : protocol == commands::RoutingProtocol::Ospf ? 1
+                                                                               : 2;
+        const int enrolled = column_position(shapes_.views[view], "nw_protocol");
+        if (enrolled < 0) return nullptr;
+        const auto [known, added] = routers.enrolled.try_emplace(protocol);
+        if (added) {
+            const std::string letter = commands::protocol_letter(protocol);
+            for (const auto& record : file_.views[view])
+                if (record.values[enrolled].to_text() == letter)
+                    known->second.insert(record.dev_no);
+        }
+        return &known->second;
     }
 
     // When the process's view enrols none of the router's interfaces, the
     // first of them the statement covers, as "name" (address); else nothing.
     std::optional<std::string> covered_without_process(
-        std::int64_t router, const commands::NetworkStatement& statement) const {
-        const std::size_t view = statement.protocol == commands::RoutingProtocol::Rip    ? 0
-                                 : statement.protocol == commands::RoutingProtocol::Ospf ? 1
-                                                                                         : 2;
-        const int enrolled = column_position(shapes_.views[view], "nw_protocol");
-        const std::string letter = commands::protocol_letter(statement.protocol);
-        if (enrolled < 0) return std::nullopt;
-        for (const auto& record : file_.views[view])
-            if (record.dev_no == router && record.values[enrolled].to_text() == letter)
-                return std::nullopt;
+        RouterRecords& routers, std::int64_t router,
+        const commands::NetworkStatement& statement) const {
+        const std::set<std::int64_t>* enrolled = enrolled_in(routers, statement.protocol);
+        if (!enrolled || enrolled->count(router)) return std::nullopt;
         const TableShape& shape = shapes_.views[0];
         const int name = column_position(shape, "int_name");
         const int ip = column_position(shape, "ip");
         const int mask = column_position(shape, "mask");
         if (std::min({name, ip, mask}) < 0) return std::nullopt;
-        for (const auto& record : file_.views[0]) {
-            const std::string address = record.values[ip].to_text();
-            const std::string bits = record.values[mask].to_text();
-            if (record.dev_no == router && platform::parse_ipv4(address) &&
-                platform::parse_ipv4(bits) && commands::statement_covers(statement, address, bits))
-                return quoted(record.values[name].to_text()) + " (" + address + ")";
+        const auto interfaces = routers.interfaces.find(router);
+        if (interfaces == routers.interfaces.end()) return std::nullopt;
+        for (const RoutingRecord* record : interfaces->second) {
+            const std::string address = record->values[ip].to_text();
+            const std::string bits = record->values[mask].to_text();
+            if (platform::parse_ipv4(address) && platform::parse_ipv4(bits) &&
+                commands::statement_covers(statement, address, bits))
+                return quoted(record->values[name].to_text()) + " (" + address + ")";
         }
         return std::nullopt;
     }

@@ -122,14 +122,20 @@ constexpr RoutingProtocol kProcesses[] = {RoutingProtocol::Rip, RoutingProtocol:
 
 const std::string kStatements = quote_identifier("network_statement");
 
-void keep_statement(db::DatabaseSession& session, std::int64_t router,
-                    const NetworkStatement& statement) {
-    for (const auto& kept : network_statements(session, router, statement.protocol))
-        if (kept == statement) return;
+void insert_statement(db::DatabaseSession& session, std::int64_t router,
+                      const NetworkStatement& statement) {
     session.execute("INSERT INTO " + kStatements +
                         " (dev_ref, protocol, network, wildcard, area) VALUES (?, ?, ?, ?, ?)",
                     {router, protocol_letter(statement.protocol), statement.network,
                      statement.wildcard, statement.area});
+}
+
+// The statement after the router's others, unless it keeps it already.
+void keep_statement(db::DatabaseSession& session, std::int64_t router,
+                    const NetworkStatement& statement) {
+    for (const auto& kept : network_statements(session, router, statement.protocol))
+        if (kept == statement) return;
+    insert_statement(session, router, statement);
 }
 
 // The wildcard bits of a mask: 255.255.255.0 gives 0.0.0.255.
@@ -404,15 +410,18 @@ void derive_network_statements(db::DatabaseSession& session, const state::Networ
                     " FROM " + q(view_of(tables, protocol)) +
                     " WHERE ref = ? AND nw_protocol = ? ORDER BY rowid",
                 {router, protocol_letter(protocol)});
+            // The router keeps no statement yet: those it keeps are the ones
+            // this walk adds.
+            std::vector<NetworkStatement> kept;
             for (; !rows.eof(); rows.move_next()) {
                 const auto statement = implied_statement(protocol, rows.text(0), rows.text(1),
                                                          rows.text(2), rows.text(3));
                 // Only what the router would keep, typed in this order.
-                if (!statement ||
-                    (ospf && ignored_ospf_statement(network_statements(session, router, protocol),
-                                                    *statement)))
+                if (!statement || std::find(kept.begin(), kept.end(), *statement) != kept.end() ||
+                    (ospf && ignored_ospf_statement(kept, *statement)))
                     continue;
-                keep_statement(session, router, *statement);
+                insert_statement(session, router, *statement);
+                kept.push_back(*statement);
             }
         }
 }
