@@ -237,18 +237,9 @@ private:
     std::optional<Learned> inside(const NetworkKey& key) const {
         const auto* network = graph_.network(key);
         if (!network) return std::nullopt;
-        std::int64_t best = kNone;
-        Ways ways;
-        for (int owner : network->owners) {
-            const Member& at = graph_.member(owner);
-            const std::int64_t to = from_.cost[static_cast<std::size_t>(at.node)];
-            if (to == kNone || (best != kNone && to + at.cost > best)) continue;
-            if (best == kNone || to + at.cost < best) ways = Ways();
-            best = to + at.cost;
-            ways.add(from_.ways[static_cast<std::size_t>(at.node)]);
-        }
-        if (best == kNone || ways.empty()) return std::nullopt;
-        return Learned{best, false, ways.list()};
+        const Cheapest best = cheapest_owner(graph_, from_, network->owners, true);
+        if (best.cost == kNone || best.ways.empty()) return std::nullopt;
+        return Learned{best.cost, false, best.ways.list()};
     }
 
     const ProtocolGraph& graph_;

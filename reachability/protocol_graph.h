@@ -354,6 +354,17 @@ enum class Weight { Cost, Delay, Hop };
 FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight,
                        bool with_ways = true);
 
+// The cheapest of a network's owners from a search out of a router: the
+// cost to an owner's node (plus, with `owner_cost`, the cost of the owner's
+// interface there, as OSPF ends a way), and the ways of that cost; kNone
+// where the search reaches no owner.
+struct Cheapest {
+    std::int64_t cost = kNone;
+    Ways ways;
+};
+Cheapest cheapest_owner(const ProtocolGraph& graph, const FromRouter& from,
+                        const std::vector<int>& owners, bool owner_cost);
+
 // The answers of one router for every network, from one search out of it:
 // OSPF inside its areas (in a network of one area, every network), RIP and
 // EIGRP for every network `quiet` marks (by its index among networks()):

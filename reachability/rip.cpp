@@ -100,18 +100,11 @@ public:
     }
 
     std::optional<Learned> at(const NetworkKey& key) const override {
-        std::int64_t best = kNone;
-        Ways ways;
-        for (int owner : graph_.network(key)->owners) {
-            const std::int64_t hops =
-                from_.cost[static_cast<std::size_t>(graph_.member(owner).node)];
-            if (hops == kNone || (best != kNone && hops > best)) continue;
-            if (best == kNone || hops < best) ways = Ways();
-            best = hops;
-            ways.add(from_.ways[static_cast<std::size_t>(graph_.member(owner).node)]);
-        }
-        if (best == kNone || best == 0 || best >= kUnreachable) return std::nullopt;
-        return Learned{best, false, ways.list()};
+        const auto* network = graph_.network(key);
+        if (!network) return std::nullopt;
+        const Cheapest best = cheapest_owner(graph_, from_, network->owners, false);
+        if (best.cost == kNone || best.cost == 0 || best.cost >= kUnreachable) return std::nullopt;
+        return Learned{best.cost, false, best.ways.list()};
     }
 
 private:
