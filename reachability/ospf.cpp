@@ -151,14 +151,9 @@ private:
             if (cost_[static_cast<std::size_t>(next.node)] == kNone)
                 queue_.push({entry.cost + next.cost, entry.area, next.router});
         };
-        for (int own : graph_.of_node(at_node)) {
-            const Member& m = graph_.member(own);
-            for (int far : m.neighbours) reach(far);
-            // A LAN is entered from the first of its routers to settle.
-            if (m.lan < 0 || lan_done_[static_cast<std::size_t>(m.lan)]) continue;
-            lan_done_[static_cast<std::size_t>(m.lan)] = true;
-            for (int far : graph_.lan(m.lan)) reach(far);
-        }
+        // A LAN is entered from the first of its routers to settle.
+        for (int own : graph_.of_node(at_node))
+            graph_.each_onward(own, graph_.member(own).neighbours, lan_done_, reach);
     }
 
     bool in_backbone(int node) const {

@@ -214,6 +214,20 @@ public:
     // The members whose updates a member takes in, in the order of its
     // link's ends.
     std::vector<int> neighbours_in_order(int index) const;
+    // The members a search from a network out goes on to from a member: those
+    // of `own` (its neighbours or its listeners), then every member of its LAN,
+    // the first time the search leaves by that LAN (`lan_done`, per LAN).  In
+    // a search that settles the nearest first under a metric that only adds,
+    // the first router to leave by a LAN brings each of its members the least.
+    template <class Each>
+    void each_onward(int index, const std::vector<int>& own, std::vector<bool>& lan_done,
+                     Each each) const {
+        const Member& m = member(index);
+        for (int far : own) each(far);
+        if (m.lan < 0 || lan_done[static_cast<std::size_t>(m.lan)]) return;
+        lan_done[static_cast<std::size_t>(m.lan)] = true;
+        for (int far : lan(m.lan)) each(far);
+    }
 
     // Every network the protocol gives, with the members whose network it
     // is, in the order of the networks' numbers (then masks).

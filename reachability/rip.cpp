@@ -71,14 +71,9 @@ private:
             reached = offered + 1;
             queue_.push_back(graph_.member(far).router);
         };
-        for (int own : graph_.of_router(router)) {
-            const Member& m = graph_.member(own);
-            for (int far : m.listeners) reach(far);
-            // A LAN is reached from the first of its routers that offers.
-            if (m.lan < 0 || lan_done_[static_cast<std::size_t>(m.lan)]) continue;
-            lan_done_[static_cast<std::size_t>(m.lan)] = true;
-            for (int far : graph_.lan(m.lan)) reach(far);
-        }
+        // A LAN is reached from the first of its routers that offers.
+        for (int own : graph_.of_router(router))
+            graph_.each_onward(own, graph_.member(own).listeners, lan_done_, reach);
     }
 
     const ProtocolGraph& graph_;
