@@ -214,11 +214,11 @@ public:
     // The members whose updates a member takes in, in the order of its
     // link's ends.
     std::vector<int> neighbours_in_order(int index) const;
-    // The members a search from a network out goes on to from a member: those
-    // of `own` (its neighbours or its listeners), then every member of its LAN,
-    // the first time the search leaves by that LAN (`lan_done`, per LAN).  In
-    // a search that settles the nearest first under a metric that only adds,
-    // the first router to leave by a LAN brings each of its members the least.
+    // The members a search goes on to from a member: those of `own` (its
+    // neighbours or its listeners), then every member of its LAN, the first
+    // time the search leaves by that LAN (`lan_done`, per LAN).  In a search
+    // that settles the nearest first under a metric that only adds, the first
+    // router to leave by a LAN brings each of its members the least.
     template <class Each>
     void each_onward(int index, const std::vector<int>& own, std::vector<bool>& lan_done,
                      Each each) const {
