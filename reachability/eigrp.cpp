@@ -160,19 +160,14 @@ public:
     }
 
     std::optional<Learned> at(const NetworkKey& key) const override {
+        const auto* network = graph_.network(key);
         const std::optional<Offer> first = start(key);
-        std::int64_t best = kNone;
-        Ways ways;
-        each_owner_offer(graph_, key, [&](int router, const Offer&) {
-            const auto node = static_cast<std::size_t>(graph_.nodes_of(router).front());
-            const std::int64_t delay = from_.cost[node];
-            if (delay == kNone || (best != kNone && delay > best)) return;
-            if (best == kNone || delay < best) ways = Ways();
-            best = delay;
-            ways.add(from_.ways[node]);
-        });
-        if (best == kNone || best == 0) return std::nullopt;
-        return Learned{eigrp_metric(first->bandwidth, first->delay + best), false, ways.list()};
+        if (!network || !first) return std::nullopt;
+        // One node per router: an owner's members all stand at its node.
+        const Cheapest best = cheapest_owner(graph_, from_, network->owners, false);
+        if (best.cost == kNone || best.cost == 0) return std::nullopt;
+        return Learned{eigrp_metric(first->bandwidth, first->delay + best.cost), false,
+                       best.ways.list()};
     }
 
 private:

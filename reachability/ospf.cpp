@@ -151,14 +151,9 @@ private:
             if (cost_[static_cast<std::size_t>(next.node)] == kNone)
                 queue_.push({entry.cost + next.cost, entry.area, next.router});
         };
-        for (int own : graph_.of_node(at_node)) {
-            const Member& m = graph_.member(own);
-            for (int far : m.neighbours) reach(far);
-            // A LAN is entered from the first of its routers to settle.
-            if (m.lan < 0 || lan_done_[static_cast<std::size_t>(m.lan)]) continue;
-            lan_done_[static_cast<std::size_t>(m.lan)] = true;
-            for (int far : graph_.lan(m.lan)) reach(far);
-        }
+        // A LAN is entered from the first of its routers to settle.
+        for (int own : graph_.of_node(at_node))
+            graph_.each_onward(own, graph_.member(own).neighbours, lan_done_, reach);
     }
 
     bool in_backbone(int node) const {
@@ -237,18 +232,9 @@ private:
     std::optional<Learned> inside(const NetworkKey& key) const {
         const auto* network = graph_.network(key);
         if (!network) return std::nullopt;
-        std::int64_t best = kNone;
-        Ways ways;
-        for (int owner : network->owners) {
-            const Member& at = graph_.member(owner);
-            const std::int64_t to = from_.cost[static_cast<std::size_t>(at.node)];
-            if (to == kNone || (best != kNone && to + at.cost > best)) continue;
-            if (best == kNone || to + at.cost < best) ways = Ways();
-            best = to + at.cost;
-            ways.add(from_.ways[static_cast<std::size_t>(at.node)]);
-        }
-        if (best == kNone || ways.empty()) return std::nullopt;
-        return Learned{best, false, ways.list()};
+        const Cheapest best = cheapest_owner(graph_, from_, network->owners, true);
+        if (best.cost == kNone || best.ways.empty()) return std::nullopt;
+        return Learned{best.cost, false, best.ways.list()};
     }
 
     const ProtocolGraph& graph_;

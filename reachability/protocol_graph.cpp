@@ -397,10 +397,7 @@ std::vector<int> ProtocolGraph::stub_default_senders(int router, int area) const
             const Member& m = member(own);
             if (m.area_id != area || !is_stub_area(m.area)) continue;
             in_stub = true;
-            for (int far : m.neighbours) visit(far);
-            if (m.lan < 0 || lan_seen[static_cast<std::size_t>(m.lan)]) continue;
-            lan_seen[static_cast<std::size_t>(m.lan)] = true;
-            for (int far : lan(m.lan)) visit(far);
+            each_onward(own, m.neighbours, lan_seen, visit);
         }
         if (in_stub && touches_backbone(at)) senders.push_back(at);
     }

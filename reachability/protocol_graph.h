@@ -214,6 +214,20 @@ public:
     // The members whose updates a member takes in, in the order of its
     // link's ends.
     std::vector<int> neighbours_in_order(int index) const;
+    // The members a search goes on to from a member: those of `own` (its
+    // neighbours or its listeners), then every member of its LAN, the first
+    // time the search leaves by that LAN (`lan_done`, per LAN).  In a search
+    // that settles the nearest first under a metric that only adds, the first
+    // router to leave by a LAN brings each of its members the least.
+    template <class Each>
+    void each_onward(int index, const std::vector<int>& own, std::vector<bool>& lan_done,
+                     Each each) const {
+        const Member& m = member(index);
+        for (int far : own) each(far);
+        if (m.lan < 0 || lan_done[static_cast<std::size_t>(m.lan)]) return;
+        lan_done[static_cast<std::size_t>(m.lan)] = true;
+        for (int far : lan(m.lan)) each(far);
+    }
 
     // Every network the protocol gives, with the members whose network it
     // is, in the order of the networks' numbers (then masks).
@@ -353,6 +367,17 @@ struct FromRouter {
 enum class Weight { Cost, Delay, Hop };
 FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight,
                        bool with_ways = true);
+
+// The cheapest of a network's owners from a search out of a router: the
+// cost to an owner's node (plus, with `owner_cost`, the cost of the owner's
+// interface there, as OSPF ends a way), and the ways of that cost; kNone
+// where the search reaches no owner.
+struct Cheapest {
+    std::int64_t cost = kNone;
+    Ways ways;
+};
+Cheapest cheapest_owner(const ProtocolGraph& graph, const FromRouter& from,
+                        const std::vector<int>& owners, bool owner_cost);
 
 // The answers of one router for every network, from one search out of it:
 // OSPF inside its areas (in a network of one area, every network), RIP and

@@ -71,14 +71,9 @@ private:
             reached = offered + 1;
             queue_.push_back(graph_.member(far).router);
         };
-        for (int own : graph_.of_router(router)) {
-            const Member& m = graph_.member(own);
-            for (int far : m.listeners) reach(far);
-            // A LAN is reached from the first of its routers that offers.
-            if (m.lan < 0 || lan_done_[static_cast<std::size_t>(m.lan)]) continue;
-            lan_done_[static_cast<std::size_t>(m.lan)] = true;
-            for (int far : graph_.lan(m.lan)) reach(far);
-        }
+        // A LAN is reached from the first of its routers that offers.
+        for (int own : graph_.of_router(router))
+            graph_.each_onward(own, graph_.member(own).listeners, lan_done_, reach);
     }
 
     const ProtocolGraph& graph_;
@@ -100,18 +95,11 @@ public:
     }
 
     std::optional<Learned> at(const NetworkKey& key) const override {
-        std::int64_t best = kNone;
-        Ways ways;
-        for (int owner : graph_.network(key)->owners) {
-            const std::int64_t hops =
-                from_.cost[static_cast<std::size_t>(graph_.member(owner).node)];
-            if (hops == kNone || (best != kNone && hops > best)) continue;
-            if (best == kNone || hops < best) ways = Ways();
-            best = hops;
-            ways.add(from_.ways[static_cast<std::size_t>(graph_.member(owner).node)]);
-        }
-        if (best == kNone || best == 0 || best >= kUnreachable) return std::nullopt;
-        return Learned{best, false, ways.list()};
+        const auto* network = graph_.network(key);
+        if (!network) return std::nullopt;
+        const Cheapest best = cheapest_owner(graph_, from_, network->owners, false);
+        if (best.cost == kNone || best.cost == 0 || best.cost >= kUnreachable) return std::nullopt;
+        return Learned{best.cost, false, best.ways.list()};
     }
 
 private:

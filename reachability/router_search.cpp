@@ -91,6 +91,22 @@ FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight, bo
     return from;
 }
 
+Cheapest cheapest_owner(const ProtocolGraph& graph, const FromRouter& from,
+                        const std::vector<int>& owners, bool owner_cost) {
+    Cheapest best;
+    for (int owner : owners) {
+        const Member& at = graph.member(owner);
+        const auto node = static_cast<std::size_t>(at.node);
+        if (from.cost[node] == kNone) continue;
+        const std::int64_t cost = from.cost[node] + (owner_cost ? at.cost : 0);
+        if (best.cost != kNone && cost > best.cost) continue;
+        if (best.cost == kNone || cost < best.cost) best.ways = Ways();
+        best.cost = cost;
+        best.ways.add(from.ways[node]);
+    }
+    return best;
+}
+
 std::optional<ProtocolGraph::StubDefault> ProtocolGraph::stub_default(int source) const {
     if (source_ != RouteSource::Ospf || touches_backbone(source)) return std::nullopt;
     // The cheapest way inside the stub area to a border router that touches

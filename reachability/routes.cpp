@@ -35,6 +35,16 @@ constexpr Protocol kProtocols[] = {
     {RouteSource::Rip, "r", ProtocolView::Route},
 };
 
+// The network of the connected route a route view row gives: its interface
+// has an address, its line protocol is up (interface_state.h) and its link
+// layer carries packets; nothing where it gives none.  Whether it carries
+// traffic comes from the one rule every listing prints and ping answers by:
+// the cable, both ends' shutdowns and the link layer.
+std::optional<NetworkKey> connected_network(const NetworkView& view, const JoinedView::Row& row) {
+    if (!is_address(row.iface->ip) || !view.carries_traffic(row)) return std::nullopt;
+    return network_key(row.iface->ip, row.iface->mask);
+}
+
 // A static route of distance 255 is never installed.
 constexpr int kUnusedDistance = 255;
 
@@ -207,8 +217,7 @@ RoutingTables::RoutingTables(const NetworkView& view)
             if (graph.may_announce(static_cast<int>(r))) g.announcers[r] = true;
     const auto& rows = view.route.rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (const auto key = network_key(rows[i].iface->ip, rows[i].iface->mask);
-            key && is_address(rows[i].iface->ip) && view.carries_traffic(rows[i])) {
+        if (const auto key = connected_network(view, rows[i])) {
             auto& list = g.connected_routers[*key];
             if (list.empty() || list.back() != router_of_row[i]) list.push_back(router_of_row[i]);
         }
@@ -523,29 +532,17 @@ std::string_view first_hop(const Route& route) {
 
 namespace {
 
-// Whether an interface of a device gives a connected route: it has an
-// address, its line protocol is up (interface_state.h), and its link layer
-// carries packets.
-bool gives_connected_route(const NetworkView& view, const std::string& device,
-                           const InterfaceRow& iface) {
-    // Whether the interface carries traffic comes from the one rule every
-    // listing prints and ping answers by: the cable, both ends' shutdowns
-    // and the link layer.
-    return is_address(iface.ip) && network_key(iface.ip, iface.mask) &&
-           view.states.carries_traffic(device, iface.int_name);
-}
-
 // The router's connected networks, in the order of its interface rows (two
 // interfaces in one subnet give two routes).
 std::vector<Route> connected_routes(const NetworkView& view, const std::string& router) {
     std::vector<Route> routes;
     for (const auto* row : view.route.of_device(router)) {
-        if (!gives_connected_route(view, row->dev_name(), *row->iface)) continue;
-        const NetworkKey key = *network_key(row->iface->ip, row->iface->mask);
+        const auto key = connected_network(view, *row);
+        if (!key) continue;
         Route route;
-        route.network = key.first;
-        route.mask = key.second;
-        route.length = mask_length(key.second);
+        route.network = key->first;
+        route.mask = key->second;
+        route.length = mask_length(key->second);
         route.interface = row->iface->int_name;
         routes.push_back(route);
     }
