@@ -16,17 +16,11 @@ bool match_wildcard(std::string_view source, std::string_view entry_ip, std::str
 std::optional<bool> list_permits(const NetworkView& view, const db::Value& router,
                                  std::int64_t number, std::string_view source) {
     // Only the entries of the router that owns the list make it.
-    bool any_entry = false;
-    for (const auto& entry : view.access_list) {
-        if (entry.accesslist_num.is_null() || entry.accesslist_num.to_int() != number) continue;
-        if (router.is_null() || entry.ref_devce.is_null() ||
-            entry.ref_devce.to_text() != router.to_text())
-            continue;
-        any_entry = true;
-        if (entry.ip == "any" || match_wildcard(source, entry.ip, entry.wildcard_mask))
-            return !entry.deny.is_null() && !entry.deny.to_bool();
-    }
-    if (!any_entry) return std::nullopt;
+    const auto& entries = view.access_list_entries(router, number);
+    if (entries.empty()) return std::nullopt;
+    for (const AccessListEntry* entry : entries)
+        if (entry->ip == "any" || match_wildcard(source, entry->ip, entry->wildcard_mask))
+            return !entry->deny.is_null() && !entry->deny.to_bool();
     return false;
 }
 

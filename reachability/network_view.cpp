@@ -363,6 +363,10 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.read_nat(session, tables);
     view.nat_pool = read_nat_pools(session);
     view.access_list = read_access_lists(session);
+    for (const auto& entry : view.access_list)
+        if (!entry.accesslist_num.is_null() && !entry.ref_devce.is_null())
+            view.lists_[{entry.ref_devce.to_text(), entry.accesslist_num.to_int()}].push_back(
+                &entry);
     view.vlans = read_vlans(session);
     view.read_settings(session, tables.routervariables_table);
     view.read_frame_maps(session, tables);
@@ -608,6 +612,14 @@ const std::vector<NetworkView::NatEntryOf>& NetworkView::nat_entries(
     static const std::vector<NatEntryOf> none;
     auto it = nat_entries_.find(device);
     return it == nat_entries_.end() ? none : it->second;
+}
+
+const std::vector<const AccessListEntry*>& NetworkView::access_list_entries(
+    const db::Value& router, std::int64_t number) const {
+    static const std::vector<const AccessListEntry*> none;
+    if (router.is_null()) return none;
+    auto it = lists_.find({router.to_text(), number});
+    return it == lists_.end() ? none : it->second;
 }
 
 }  // namespace vexlab::reachability

@@ -10,6 +10,7 @@
 // order answers.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -273,6 +274,11 @@ public:
         const NatEntry* entry;
     };
     const std::vector<NatEntryOf>& nat_entries(std::string_view device) const;
+    // The entries of access list `number` of the router numbered `router`
+    // (those whose ref_devce reads as its number), in stored order; none
+    // for a router without a number.
+    const std::vector<const AccessListEntry*>& access_list_entries(const db::Value& router,
+                                                                   std::int64_t number) const;
 
 private:
     // The parts of load that fill the private lookups.
@@ -305,6 +311,9 @@ private:
     FoldedMap<const NatDevice*> nat_by_name_;
     FoldedMap<std::vector<NatEntryOf>> nat_entries_;
     mutable FoldedMap<std::vector<StaticRoute>> static_routes_;
+    // access_list's entries by the owning router's number (as text) and the
+    // list's number.
+    std::map<std::pair<std::string, std::int64_t>, std::vector<const AccessListEntry*>> lists_;
 };
 
 // Text of a value that the database would compare: Null reads as empty.
