@@ -6,6 +6,7 @@
 
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 #include "state/static_routes.h"
 #include "state/table_set.h"
@@ -359,7 +360,8 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.states = read_states(session, tables, view, std::move(switches));
     view.route_up_.reserve(view.route.rows().size());
     for (const auto& row : view.route.rows())
-        view.route_up_.push_back(view.states.carries_traffic(row.dev_name(), row.iface->int_name));
+        view.route_up_.push_back(is_hop(row.iface->ip) &&
+                                 view.states.carries_traffic(row.dev_name(), row.iface->int_name));
     view.read_nat(session, tables);
     view.nat_pool = read_nat_pools(session);
     view.access_list = read_access_lists(session);

@@ -215,10 +215,11 @@ public:
     // network's one VLAN list from 1 to 4094.  Every switch shares the list.
     std::vector<int> vlans;
 
-    // A row of `route` carries traffic by the one rule of interface_state.h
-    // (its line protocol is up, its link layer included): worked out once
-    // for every row when the network is read, since forwarding asks at
-    // every hop.
+    // A row of `route` carries traffic: it has an address a packet can be
+    // sent to, and its line protocol is up by the one rule of
+    // interface_state.h (its link layer included).  Worked out once for
+    // every row when the network is read, since forwarding asks at every
+    // hop.
     bool carries_traffic(const JoinedView::Row& row) const;
 
     // A switch's management interface (interface vlan 1) carries traffic
