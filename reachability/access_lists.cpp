@@ -24,27 +24,32 @@ std::optional<bool> list_permits(const NetworkView& view, const db::Value& route
     return false;
 }
 
-bool list_applied(const InterfaceRow& interface, Direction direction) {
+namespace {
+
+// The number of the list the interface row applies in that direction;
+// nothing where none is applied.
+std::optional<std::int64_t> applied_list(const InterfaceRow& interface, Direction direction) {
     const db::Value& applied =
         direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
-    return !applied.is_null() && !applied.to_text().empty() && applied.to_int() != -1;
+    if (applied.is_null() || applied.to_text().empty()) return std::nullopt;
+    const std::int64_t number = applied.to_int();
+    if (number == -1) return std::nullopt;
+    return number;
 }
+
+}  // namespace
 
 bool admits_every_source(const NetworkView& view, const InterfaceRow& interface,
                          Direction direction) {
-    if (!list_applied(interface, direction)) return true;
-    const db::Value& applied =
-        direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
-    // list_permits answers nothing for a list without entries on the router.
-    return !list_permits(view, interface.ref, applied.to_int(), "0.0.0.0").has_value();
+    const auto number = applied_list(interface, direction);
+    return !number || view.access_list_entries(interface.ref, *number).empty();
 }
 
 bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
                  std::string_view packet_source_ip) {
-    if (!list_applied(interface, direction)) return true;
-    const db::Value& applied =
-        direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
-    return list_permits(view, interface.ref, applied.to_int(), packet_source_ip).value_or(true);
+    const auto number = applied_list(interface, direction);
+    if (!number) return true;
+    return list_permits(view, interface.ref, *number, packet_source_ip).value_or(true);
 }
 
 }  // namespace vexlab::reachability

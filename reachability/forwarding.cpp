@@ -390,7 +390,8 @@ Forwarding::Turn Forwarding::turn_at(Packet& p, const std::string& at, const Lin
     Step* step =
         walk.steps ? &walk.steps->emplace_back(Step{at, in, p.source, p.translations, translating})
                    : nullptr;
-    turn.source_blind = !translating && !(in_row && list_applied(*in_row, Direction::Inbound));
+    turn.source_blind =
+        !translating && !(in_row && !admits_every_source(view_, *in_row, Direction::Inbound));
     if (in_row) {
         if (!acl_permits(view_, *in_row, Direction::Inbound, p.source)) return turn;
         if (in_row->nat_outside_int == 1 && translating) translate_in(p, at);
@@ -418,7 +419,7 @@ Forwarding::Turn Forwarding::turn_at(Packet& p, const std::string& at, const Lin
         translate_out(p, at) && first && in && walk.hops)
         walk.hops->clear();  // a translated probe is traced from its outside address
     // A router's own packets pass its outbound lists.
-    if (in && list_applied(*exit->iface, Direction::Outbound)) {
+    if (in && !admits_every_source(view_, *exit->iface, Direction::Outbound)) {
         turn.source_blind = false;
         if (!acl_permits(view_, *exit->iface, Direction::Outbound, p.source)) return turn;
     }
