@@ -21,13 +21,6 @@ using text::iequals;
 // A packet lives at most this many router hops, as a ping's time to live.
 constexpr int kTimeToLive = 255;
 
-const JoinedView::Row* row_named(const NetworkView& view, std::string_view device,
-                                 std::string_view interface) {
-    for (const auto* row : view.route.of_device(device))
-        if (iequals(row->iface->int_name, interface)) return row;
-    return nullptr;
-}
-
 }  // namespace
 
 // A packet on its way: the addresses it carries, and the translations NAT
@@ -407,7 +400,7 @@ Forwarding::Turn Forwarding::turn_at(Packet& p, const std::string& at, const Lin
     // route hands the packet to the gateway its next hop resolves to.
     const Route* route = target ? tables_.route_for(at, *target) : nullptr;
     if (!route) return turn;
-    const JoinedView::Row* exit = row_named(view_, at, route->interface);
+    const JoinedView::Row* exit = links().first_row(at, route->interface);
     if (!exit || !links().carries_traffic(*exit)) return turn;
     const std::string& exit_ip = exit->iface->ip;
     if (!in && p.source.empty()) {

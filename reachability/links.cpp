@@ -118,6 +118,7 @@ std::ptrdiff_t Links::index_of(const JoinedView::Row& row) const {
 }
 
 const JoinedView::Row* Links::first_row(std::string_view device, std::string_view interface) const {
+    if (!view_) return nullptr;
     return first_among(view_->route.of_device(device), interface);
 }
 

@@ -99,6 +99,9 @@ public:
     // Whether a device's interface (a route view row) carries traffic, as
     // NetworkView::carries_traffic decides it.
     bool carries_traffic(const JoinedView::Row& row) const;
+    // The first route view row of a device and interface name (the row
+    // that stands for every row of that interface), or nothing.
+    const JoinedView::Row* first_row(std::string_view device, std::string_view interface) const;
 
     // The ends a packet sent out of a device's interface reaches directly,
     // in the route view's order; none when the interface does not carry
@@ -147,9 +150,6 @@ private:
     // A route view row's place in the view's rows; -1 for a row of no
     // other view.
     std::ptrdiff_t index_of(const JoinedView::Row& row) const;
-    // The first route view row of a device and interface name (the row
-    // that stands for every row of that interface), or nothing.
-    const JoinedView::Row* first_row(std::string_view device, std::string_view interface) const;
     // Where a device's interface is: the slot of its first row, or a
     // management interface's own; nothing for an interface on no link.
     const At* at(std::string_view device, std::string_view interface) const;
