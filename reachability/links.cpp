@@ -19,14 +19,6 @@ const std::vector<FrameMap>& maps_of(const NetworkView& view, const JoinedView::
     return view.frame_maps(row.dev_name(), row.iface->int_name);
 }
 
-// The first of a device's rows with an interface name.
-const JoinedView::Row* first_among(const std::vector<const JoinedView::Row*>& of_device,
-                                   std::string_view interface) {
-    for (const auto* row : of_device)
-        if (text::iequals(row->iface->int_name, interface)) return row;
-    return nullptr;
-}
-
 }  // namespace
 
 Links Links::find(const NetworkView& view, const Segments& segments) {
@@ -48,7 +40,7 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
             device = row.device;
             of_device = &view.route.of_device(row.dev_name());
         }
-        first[i] = links.index_of(*first_among(*of_device, row.iface->int_name));
+        first[i] = links.index_of(*JoinedView::first_named(*of_device, row.iface->int_name));
     }
     find_segments(links, segments);
     // Cables and circuits: the far end the interface's row records.
@@ -118,8 +110,7 @@ std::ptrdiff_t Links::index_of(const JoinedView::Row& row) const {
 }
 
 const JoinedView::Row* Links::first_row(std::string_view device, std::string_view interface) const {
-    if (!view_) return nullptr;
-    return first_among(view_->route.of_device(device), interface);
+    return view_ ? view_->route.first_row(device, interface) : nullptr;
 }
 
 const Links::At* Links::at(std::string_view device, std::string_view interface) const {

@@ -342,6 +342,18 @@ const std::vector<const JoinedView::Row*>& JoinedView::of_device(std::string_vie
     return at == PositionIndex::npos ? none : devices_[at];
 }
 
+const JoinedView::Row* JoinedView::first_row(std::string_view device,
+                                             std::string_view interface) const {
+    return first_named(of_device(device), interface);
+}
+
+const JoinedView::Row* JoinedView::first_named(const std::vector<const Row*>& of_device,
+                                               std::string_view interface) {
+    for (const Row* row : of_device)
+        if (folded_equal(row->iface->int_name, interface)) return row;
+    return nullptr;
+}
+
 NetworkView NetworkView::load(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
     NetworkView view;
     view.is_working_set = tables.routervariables_table == "routervariables";

@@ -122,6 +122,12 @@ public:
     const Row* by_ip(std::string_view ip) const;
     // Every joined row of a device, in order.
     const std::vector<const Row*>& of_device(std::string_view device) const;
+    // The first of a device's rows with an interface name (the row that
+    // stands for every row of that interface), or nothing; `of_device` the
+    // device's rows as of_device gives them.
+    const Row* first_row(std::string_view device, std::string_view interface) const;
+    static const Row* first_named(const std::vector<const Row*>& of_device,
+                                  std::string_view interface);
 
 private:
     std::vector<Row> rows_;
