@@ -16,41 +16,40 @@ bool match_wildcard(std::string_view source, std::string_view entry_ip, std::str
 std::optional<bool> list_permits(const NetworkView& view, const db::Value& router,
                                  std::int64_t number, std::string_view source) {
     // Only the entries of the router that owns the list make it.
-    bool any_entry = false;
-    for (const auto& entry : view.access_list) {
-        if (entry.accesslist_num.is_null() || entry.accesslist_num.to_int() != number) continue;
-        if (router.is_null() || entry.ref_devce.is_null() ||
-            entry.ref_devce.to_text() != router.to_text())
-            continue;
-        any_entry = true;
-        if (entry.ip == "any" || match_wildcard(source, entry.ip, entry.wildcard_mask))
-            return !entry.deny.is_null() && !entry.deny.to_bool();
-    }
-    if (!any_entry) return std::nullopt;
+    const auto& entries = view.access_list_entries(router, number);
+    if (entries.empty()) return std::nullopt;
+    for (const AccessListEntry* entry : entries)
+        if (entry->ip == "any" || match_wildcard(source, entry->ip, entry->wildcard_mask))
+            return !entry->deny.is_null() && !entry->deny.to_bool();
     return false;
 }
 
-bool list_applied(const InterfaceRow& interface, Direction direction) {
+namespace {
+
+// The number of the list the interface row applies in that direction;
+// nothing where none is applied.
+std::optional<std::int64_t> applied_list(const InterfaceRow& interface, Direction direction) {
     const db::Value& applied =
         direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
-    return !applied.is_null() && !applied.to_text().empty() && applied.to_int() != -1;
+    if (applied.is_null() || applied.to_text().empty()) return std::nullopt;
+    const std::int64_t number = applied.to_int();
+    if (number == -1) return std::nullopt;
+    return number;
 }
+
+}  // namespace
 
 bool admits_every_source(const NetworkView& view, const InterfaceRow& interface,
                          Direction direction) {
-    if (!list_applied(interface, direction)) return true;
-    const db::Value& applied =
-        direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
-    // list_permits answers nothing for a list without entries on the router.
-    return !list_permits(view, interface.ref, applied.to_int(), "0.0.0.0").has_value();
+    const auto number = applied_list(interface, direction);
+    return !number || view.access_list_entries(interface.ref, *number).empty();
 }
 
 bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Direction direction,
                  std::string_view packet_source_ip) {
-    if (!list_applied(interface, direction)) return true;
-    const db::Value& applied =
-        direction == Direction::Inbound ? interface.in_acl_num : interface.out_acl_num;
-    return list_permits(view, interface.ref, applied.to_int(), packet_source_ip).value_or(true);
+    const auto number = applied_list(interface, direction);
+    if (!number) return true;
+    return list_permits(view, interface.ref, *number, packet_source_ip).value_or(true);
 }
 
 }  // namespace vexlab::reachability

@@ -30,10 +30,6 @@ bool acl_permits(const NetworkView& view, const InterfaceRow& interface, Directi
 bool admits_every_source(const NetworkView& view, const InterfaceRow& interface,
                          Direction direction);
 
-// The interface row applies a list in that direction: every packet crossing
-// it that way is judged on its source.
-bool list_applied(const InterfaceRow& interface, Direction direction);
-
 // List `number` of the router numbered `router` judged on a source: true or
 // false by its first entry that matches, false when every entry misses;
 // nothing when the router has no entry of that list.

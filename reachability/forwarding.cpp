@@ -21,13 +21,6 @@ using text::iequals;
 // A packet lives at most this many router hops, as a ping's time to live.
 constexpr int kTimeToLive = 255;
 
-const JoinedView::Row* row_named(const NetworkView& view, std::string_view device,
-                                 std::string_view interface) {
-    for (const auto* row : view.route.of_device(device))
-        if (iequals(row->iface->int_name, interface)) return row;
-    return nullptr;
-}
-
 }  // namespace
 
 // A packet on its way: the addresses it carries, and the translations NAT
@@ -390,7 +383,8 @@ Forwarding::Turn Forwarding::turn_at(Packet& p, const std::string& at, const Lin
     Step* step =
         walk.steps ? &walk.steps->emplace_back(Step{at, in, p.source, p.translations, translating})
                    : nullptr;
-    turn.source_blind = !translating && !(in_row && list_applied(*in_row, Direction::Inbound));
+    turn.source_blind =
+        !translating && !(in_row && !admits_every_source(view_, *in_row, Direction::Inbound));
     if (in_row) {
         if (!acl_permits(view_, *in_row, Direction::Inbound, p.source)) return turn;
         if (in_row->nat_outside_int == 1 && translating) translate_in(p, at);
@@ -406,7 +400,7 @@ Forwarding::Turn Forwarding::turn_at(Packet& p, const std::string& at, const Lin
     // route hands the packet to the gateway its next hop resolves to.
     const Route* route = target ? tables_.route_for(at, *target) : nullptr;
     if (!route) return turn;
-    const JoinedView::Row* exit = row_named(view_, at, route->interface);
+    const JoinedView::Row* exit = links().first_row(at, route->interface);
     if (!exit || !links().carries_traffic(*exit)) return turn;
     const std::string& exit_ip = exit->iface->ip;
     if (!in && p.source.empty()) {
@@ -418,7 +412,7 @@ Forwarding::Turn Forwarding::turn_at(Packet& p, const std::string& at, const Lin
         translate_out(p, at) && first && in && walk.hops)
         walk.hops->clear();  // a translated probe is traced from its outside address
     // A router's own packets pass its outbound lists.
-    if (in && list_applied(*exit->iface, Direction::Outbound)) {
+    if (in && !admits_every_source(view_, *exit->iface, Direction::Outbound)) {
         turn.source_blind = false;
         if (!acl_permits(view_, *exit->iface, Direction::Outbound, p.source)) return turn;
     }

@@ -19,21 +19,12 @@ const std::vector<FrameMap>& maps_of(const NetworkView& view, const JoinedView::
     return view.frame_maps(row.dev_name(), row.iface->int_name);
 }
 
-// The first of a device's rows with an interface name.
-const JoinedView::Row* first_among(const std::vector<const JoinedView::Row*>& of_device,
-                                   std::string_view interface) {
-    for (const auto* row : of_device)
-        if (text::iequals(row->iface->int_name, interface)) return row;
-    return nullptr;
-}
-
 }  // namespace
 
 Links Links::find(const NetworkView& view, const Segments& segments) {
     Links links;
     links.view_ = &view;
     const auto& rows = view.route.rows();
-    links.carries_.resize(rows.size());
     links.at_row_.assign(rows.size(), -1);
     links.maps_.assign(rows.size(), nullptr);
     // Each row's first row of its interface, which holds the interface's
@@ -43,20 +34,19 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
     const std::vector<const JoinedView::Row*>* of_device = nullptr;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        links.carries_[i] = is_hop(row.iface->ip) && view.carries_traffic(row);
         // A device's rows mostly follow one another: its rows are looked up
         // once for them all.
         if (row.device != device) {
             device = row.device;
             of_device = &view.route.of_device(row.dev_name());
         }
-        first[i] = links.index_of(*first_among(*of_device, row.iface->int_name));
+        first[i] = links.index_of(*JoinedView::first_named(*of_device, row.iface->int_name));
     }
     find_segments(links, segments);
     // Cables and circuits: the far end the interface's row records.
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        if (!links.carries_[i]) continue;
+        if (!view.carries_traffic(row)) continue;
         const auto& maps = maps_of(view, row);
         if (!maps.empty()) links.maps_[i] = &maps;
         if (links.at_row_[static_cast<std::size_t>(first[i])] >= 0) continue;
@@ -120,7 +110,7 @@ std::ptrdiff_t Links::index_of(const JoinedView::Row& row) const {
 }
 
 const JoinedView::Row* Links::first_row(std::string_view device, std::string_view interface) const {
-    return first_among(view_->route.of_device(device), interface);
+    return view_ ? view_->route.first_row(device, interface) : nullptr;
 }
 
 const Links::At* Links::at(std::string_view device, std::string_view interface) const {
@@ -182,9 +172,7 @@ bool Links::sends_to(std::string_view device, std::string_view interface,
 }
 
 bool Links::carries_traffic(const JoinedView::Row& row) const {
-    const std::ptrdiff_t index = index_of(row);
-    if (index >= 0) return carries_[static_cast<std::size_t>(index)];
-    return view_ && is_hop(row.iface->ip) && view_->carries_traffic(row);
+    return view_ && view_->carries_traffic(row);
 }
 
 LinkEnds Links::reached_from(std::string_view device, std::string_view interface) const {

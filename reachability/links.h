@@ -96,10 +96,12 @@ public:
     // segments worked out from the same view.
     static Links find(const NetworkView& view, const Segments& segments);
 
-    // Whether a device's interface (a route view row) carries traffic: it
-    // has an address and its own line protocol is up by the one rule of
-    // interface_state.h (its link layer included).
+    // Whether a device's interface (a route view row) carries traffic, as
+    // NetworkView::carries_traffic decides it.
     bool carries_traffic(const JoinedView::Row& row) const;
+    // The first route view row of a device and interface name (the row
+    // that stands for every row of that interface), or nothing.
+    const JoinedView::Row* first_row(std::string_view device, std::string_view interface) const;
 
     // The ends a packet sent out of a device's interface reaches directly,
     // in the route view's order; none when the interface does not carry
@@ -148,9 +150,6 @@ private:
     // A route view row's place in the view's rows; -1 for a row of no
     // other view.
     std::ptrdiff_t index_of(const JoinedView::Row& row) const;
-    // The first route view row of a device and interface name (the row
-    // that stands for every row of that interface), or nothing.
-    const JoinedView::Row* first_row(std::string_view device, std::string_view interface) const;
     // Where a device's interface is: the slot of its first row, or a
     // management interface's own; nothing for an interface on no link.
     const At* at(std::string_view device, std::string_view interface) const;
@@ -165,10 +164,8 @@ private:
     // interface.
     std::vector<std::vector<LinkEnd>> lists_;
     std::size_t segment_count_ = 0;
-    // Per route view row: whether it carries traffic, and its place (an
-    // index into places_, -1 for none), every row of one interface sharing
-    // the place of the first.
-    std::vector<bool> carries_;
+    // Per route view row: its place (an index into places_, -1 for none),
+    // every row of one interface sharing the place of the first.
     std::vector<int> at_row_;
     std::vector<At> places_;
     FoldedMap<At> management_;  // a switch's management interface, by device

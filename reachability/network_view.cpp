@@ -6,6 +6,7 @@
 
 #include "platform/db_session.h"
 #include "platform/text.h"
+#include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 #include "state/static_routes.h"
 #include "state/table_set.h"
@@ -341,6 +342,18 @@ const std::vector<const JoinedView::Row*>& JoinedView::of_device(std::string_vie
     return at == PositionIndex::npos ? none : devices_[at];
 }
 
+const JoinedView::Row* JoinedView::first_row(std::string_view device,
+                                             std::string_view interface) const {
+    return first_named(of_device(device), interface);
+}
+
+const JoinedView::Row* JoinedView::first_named(const std::vector<const Row*>& of_device,
+                                               std::string_view interface) {
+    for (const Row* row : of_device)
+        if (folded_equal(row->iface->int_name, interface)) return row;
+    return nullptr;
+}
+
 NetworkView NetworkView::load(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
     NetworkView view;
     view.is_working_set = tables.routervariables_table == "routervariables";
@@ -359,10 +372,15 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     view.states = read_states(session, tables, view, std::move(switches));
     view.route_up_.reserve(view.route.rows().size());
     for (const auto& row : view.route.rows())
-        view.route_up_.push_back(view.states.carries_traffic(row.dev_name(), row.iface->int_name));
+        view.route_up_.push_back(is_hop(row.iface->ip) &&
+                                 view.states.carries_traffic(row.dev_name(), row.iface->int_name));
     view.read_nat(session, tables);
     view.nat_pool = read_nat_pools(session);
     view.access_list = read_access_lists(session);
+    for (const auto& entry : view.access_list)
+        if (!entry.accesslist_num.is_null() && !entry.ref_devce.is_null())
+            view.lists_[{entry.ref_devce.to_text(), entry.accesslist_num.to_int()}].push_back(
+                &entry);
     view.vlans = read_vlans(session);
     view.read_settings(session, tables.routervariables_table);
     view.read_frame_maps(session, tables);
@@ -608,6 +626,14 @@ const std::vector<NetworkView::NatEntryOf>& NetworkView::nat_entries(
     static const std::vector<NatEntryOf> none;
     auto it = nat_entries_.find(device);
     return it == nat_entries_.end() ? none : it->second;
+}
+
+const std::vector<const AccessListEntry*>& NetworkView::access_list_entries(
+    const db::Value& router, std::int64_t number) const {
+    static const std::vector<const AccessListEntry*> none;
+    if (router.is_null()) return none;
+    auto it = lists_.find({router.to_text(), number});
+    return it == lists_.end() ? none : it->second;
 }
 
 }  // namespace vexlab::reachability

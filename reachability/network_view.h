@@ -10,6 +10,7 @@
 // order answers.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,6 +122,12 @@ public:
     const Row* by_ip(std::string_view ip) const;
     // Every joined row of a device, in order.
     const std::vector<const Row*>& of_device(std::string_view device) const;
+    // The first of a device's rows with an interface name (the row that
+    // stands for every row of that interface), or nothing; `of_device` the
+    // device's rows as of_device gives them.
+    const Row* first_row(std::string_view device, std::string_view interface) const;
+    static const Row* first_named(const std::vector<const Row*>& of_device,
+                                  std::string_view interface);
 
 private:
     std::vector<Row> rows_;
@@ -214,10 +221,11 @@ public:
     // network's one VLAN list from 1 to 4094.  Every switch shares the list.
     std::vector<int> vlans;
 
-    // A row of `route` carries traffic by the one rule of interface_state.h
-    // (its line protocol is up, its link layer included): worked out once
-    // for every row when the network is read, since forwarding asks at
-    // every hop.
+    // A row of `route` carries traffic: it has an address a packet can be
+    // sent to, and its line protocol is up by the one rule of
+    // interface_state.h (its link layer included).  Worked out once for
+    // every row when the network is read, since forwarding asks at every
+    // hop.
     bool carries_traffic(const JoinedView::Row& row) const;
 
     // A switch's management interface (interface vlan 1) carries traffic
@@ -273,6 +281,11 @@ public:
         const NatEntry* entry;
     };
     const std::vector<NatEntryOf>& nat_entries(std::string_view device) const;
+    // The entries of access list `number` of the router numbered `router`
+    // (those whose ref_devce reads as its number), in stored order; none
+    // for a router without a number.
+    const std::vector<const AccessListEntry*>& access_list_entries(const db::Value& router,
+                                                                   std::int64_t number) const;
 
 private:
     // The parts of load that fill the private lookups.
@@ -305,6 +318,9 @@ private:
     FoldedMap<const NatDevice*> nat_by_name_;
     FoldedMap<std::vector<NatEntryOf>> nat_entries_;
     mutable FoldedMap<std::vector<StaticRoute>> static_routes_;
+    // access_list's entries by the owning router's number (as text) and the
+    // list's number.
+    std::map<std::pair<std::string, std::int64_t>, std::vector<const AccessListEntry*>> lists_;
 };
 
 // Text of a value that the database would compare: Null reads as empty.

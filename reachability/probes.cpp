@@ -1,6 +1,7 @@
 #include "reachability/probes.h"
 
 #include "platform/text.h"
+#include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 
 namespace vexlab::reachability {
@@ -26,25 +27,40 @@ Forwarded answering_hops(Traced traced) {
     return std::move(traced.forwarded);
 }
 
+// The first of the target's addresses a probe from the console reaches, with
+// what the probe found.
+struct Answer {
+    std::string address;
+    Forwarded forwarded;
+};
+std::optional<Answer> first_answer(const Forwarding& forwarding, const ConsoleAt& console,
+                                   const ProbeTarget& target) {
+    for (const auto& address : target.addresses)
+        if (Forwarded found = forwarding.probe(console.device, address); found.reached)
+            return Answer{address, std::move(found)};
+    return std::nullopt;
+}
+
 }  // namespace
 
 ProbeTarget resolve_target(const NetworkView& view, const std::string& command_line) {
-    ProbeTarget target{typed_target(command_line), {}};
-    if (target.typed.find('.') != std::string::npos) {
+    ProbeTarget target;
+    target.typed = typed_target(command_line);
+    target.by_address = target.typed.find('.') != std::string::npos;
+    if (target.by_address) {
         if (parse_ipv4(target.typed)) target.addresses.push_back(target.typed);
         return target;
     }
-    const std::string device = get_device_by_hostname(view, target.typed);
+    target.device = get_device_by_hostname(view, target.typed);
+    const std::string& device = target.device;
     if (device.empty()) return target;
     if (view.device_kind(device) == state::kind_number(state::DeviceKind::Switch)) {
         const auto address = view.setting("FastEthernet1_ip_address", device);
-        if (address && !address->empty() && *address != state::marker::kUnassigned)
-            target.addresses.push_back(*address);
+        if (address && is_address(*address)) target.addresses.push_back(*address);
         return target;
     }
     for (const auto* row : view.route.of_device(device))
-        if (!row->iface->ip.empty() && row->iface->ip != state::marker::kUnassigned)
-            target.addresses.push_back(row->iface->ip);
+        if (is_address(row->iface->ip)) target.addresses.push_back(row->iface->ip);
     return target;
 }
 
@@ -58,8 +74,7 @@ std::string get_device_by_hostname(const NetworkView& view, std::string_view nam
 
 std::optional<std::string> answering_address(const Forwarding& forwarding, const ConsoleAt& console,
                                              const ProbeTarget& target) {
-    for (const auto& address : target.addresses)
-        if (forwarding.probe(console.device, address).reached) return address;
+    if (auto answer = first_answer(forwarding, console, target)) return std::move(answer->address);
     return std::nullopt;
 }
 
@@ -77,18 +92,9 @@ std::optional<Trace> trace(const Forwarding& forwarding, const ConsoleAt& consol
 
 std::optional<TelnetSession> telnet_target(const NetworkView& view, const Forwarding& forwarding,
                                            const ConsoleAt& console, const ProbeTarget& target) {
-    std::string answered;
-    for (const auto& address : target.addresses) {
-        const Forwarded forwarded = forwarding.probe(console.device, address);
-        if (forwarded.reached) {
-            answered = forwarded.device;
-            break;
-        }
-    }
-    if (answered.empty()) return std::nullopt;
-    const std::string device = text::split(target.typed, ".").size() == 4
-                                   ? answered
-                                   : get_device_by_hostname(view, target.typed);
+    const auto answer = first_answer(forwarding, console, target);
+    if (!answer) return std::nullopt;
+    const std::string& device = target.by_address ? answer->forwarded.device : target.device;
     if (device.empty()) return std::nullopt;
 
     TelnetSession landed;

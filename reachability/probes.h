@@ -29,6 +29,8 @@ struct ConsoleAt {
 struct ProbeTarget {
     std::string typed;
     std::vector<std::string> addresses;  // empty: nothing to probe
+    bool by_address = false;             // typed as an address (it holds a ".")
+    std::string device;                  // typed as a host name: the device that carries it
 };
 
 // The target a command line names (its second word): an address must be four

@@ -180,10 +180,9 @@ void join_switches(Joins& joins, std::size_t own, const PortMode& mode, std::siz
 std::pair<const JoinedView::Row*, std::size_t> route_row(const NetworkView& view,
                                                          std::string_view device,
                                                          std::string_view interface) {
-    for (const JoinedView::Row* each : view.route.of_device(device))
-        if (text::iequals(each->iface->int_name, interface))
-            return {each, static_cast<std::size_t>(each - view.route.rows().data())};
-    return {nullptr, 0};
+    const JoinedView::Row* row = view.route.first_row(device, interface);
+    if (!row) return {nullptr, 0};
+    return {row, static_cast<std::size_t>(row - view.route.rows().data())};
 }
 
 // Every switch's management interface, in its management VLAN, placed

@@ -107,15 +107,20 @@ TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkT
     return outcome;
 }
 
+void enter_device(state::ConsoleSession& console, const std::string& device,
+                  const std::string& host_name, state::CommandMode typed_mode) {
+    auto& at = console.device;
+    console.session_origins.push_back({at.current_device, at.host_name, typed_mode});
+    at.home_host_name = at.host_name;
+    at.home_device = at.current_device;
+    at.current_device = device;
+    at.host_name = host_name;
+}
+
 void switch_console(state::ConsoleSession& console, const TelnetSession& session,
                     state::CommandMode typed_mode) {
-    auto& device = console.device;
-    console.session_origins.push_back({device.current_device, device.host_name, typed_mode});
-    device.home_host_name = device.host_name;
-    device.home_device = device.current_device;
-    device.current_device = session.device;
-    device.host_name = session.host_name;
-    device.device_kind = session.device_kind;
+    enter_device(console, session.device, session.host_name, typed_mode);
+    console.device.device_kind = session.device_kind;
     if (session.device_kind == state::DeviceKind::Pc)
         console.mode.mode_suffix = state::CommandMode::Pc;
     if (session.vty_password == state::marker::kNill) return;

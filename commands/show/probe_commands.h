@@ -45,6 +45,13 @@ TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkT
                              const ConsoleAt& console, const std::string& command_line,
                              int telnetsession_count);
 
+// Moves the console onto a device (by its name and the host name its prompt
+// shows): the device left becomes the one Ctrl+^ x returns to and the origin
+// that closing the session returns to, in `typed_mode`, the mode the command
+// was typed in.
+void enter_device(state::ConsoleSession& console, const std::string& device,
+                  const std::string& host_name, state::CommandMode typed_mode);
+
 // Moves the console onto the session's device: the device left becomes the
 // one Ctrl+^ x returns to and the origin that closing the session returns
 // to, in `typed_mode`, the mode the command was typed in; a PC's prompt ends

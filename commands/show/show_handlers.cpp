@@ -77,13 +77,8 @@ CommandOutcome erase_startup_config(CommandContext& ctx) {
 CommandOutcome resume_telnet_session(CommandContext& ctx) {
     const auto target = show::resume_telnet_session(ctx.session, ctx.tables, ctx.line.typed(1));
     if (!target) return CommandOutcome::done();
+    show::enter_device(ctx.console, target->device, target->host_name, ctx.line.typed_mode);
     auto& device = ctx.console.device;
-    ctx.console.session_origins.push_back(
-        {device.current_device, device.host_name, ctx.line.typed_mode});
-    device.home_device = device.current_device;
-    device.home_host_name = device.host_name;
-    device.current_device = target->device;
-    device.host_name = target->host_name;
     if (target->device_kind) {
         device.device_kind = *target->device_kind;
         device.device_model = target->device_model;
