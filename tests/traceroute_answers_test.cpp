@@ -34,13 +34,7 @@ struct Judged {
 void compare(const TestNetwork& network, const std::string& name, Judged& judged) {
     vexlab::test::LoadedNetwork loaded(network);
     const r::Forwarding forwarding(loaded.view);
-    std::vector<std::string> targets{"8.8.8.8"};
-    for (const auto& i : network.interfaces)
-        if (r::is_hop(i.ip) && i.ip != "NA") targets.push_back(i.ip);
-    for (const auto& d : network.devices)
-        if (d.kind == 2 && r::is_hop(d.management_ip)) targets.push_back(d.management_ip);
-    for (const auto& n : network.nat_entries)
-        if (r::is_hop(n.inside_global)) targets.push_back(n.inside_global);
+    const std::vector<std::string> targets = vexlab::test::probe_targets(network);
     for (const auto& d : network.devices) {
         for (const auto& target : targets) {
             const r::Traced traced = forwarding.trace(d.name, target, kLostHops);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "networkfiles/network_loader.h"
+#include "reachability/hop_rules.h"
 #include "reachability/network_view.h"
 #include "reachability/segments.h"
 #include "state/static_routes.h"
@@ -344,6 +345,18 @@ LoadedNetwork::LoadedNetwork(const TestNetwork& network)
           write_network(session, dir.file("net.mdb"), network);
           return reachability::NetworkView::load(session, state::NetworkTableSet::working_set());
       }()) {}
+
+std::vector<std::string> probe_targets(const TestNetwork& network) {
+    std::vector<std::string> targets{"8.8.8.8"};
+    for (const auto& i : network.interfaces)
+        if (reachability::is_hop(i.ip) && i.ip != "NA") targets.push_back(i.ip);
+    for (const auto& d : network.devices)
+        if (d.kind == 2 && reachability::is_hop(d.management_ip))
+            targets.push_back(d.management_ip);
+    for (const auto& n : network.nat_entries)
+        if (reachability::is_hop(n.inside_global)) targets.push_back(n.inside_global);
+    return targets;
+}
 
 reachability::Segments segments_of(const TestNetwork& network) {
     const LoadedNetwork loaded(network);

@@ -151,6 +151,11 @@ struct LoadedNetwork {
     reachability::NetworkView view;
 };
 
+// What a probe of the network may be sent to: an address no device holds
+// (8.8.8.8), every interface address, every switch's management address and
+// every static inside global address.
+std::vector<std::string> probe_targets(const TestNetwork& network);
+
 // The segments the program finds in the network, written into a database of
 // its own.
 reachability::Segments segments_of(const TestNetwork& network);
