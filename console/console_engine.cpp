@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "commands/config/config_handlers.h"
+#include "commands/show/probe_commands.h"
 #include "console/context_help.h"
 #include "console/default_network.h"
 #include "interpreter/interpreter.h"
@@ -116,6 +117,7 @@ void ConsoleEngine::start_session() {
     console.password.enable_password_entry = false;
     console.password.login_password_entry = false;
     state_.enable_password_pending = false;
+    state_.prompt_owed = false;
     console.keys.ignore_next_up_key = false;
     console.output.pending_output.clear();
     console.output.response_text = state::marker::kNill;
@@ -124,6 +126,7 @@ void ConsoleEngine::start_session() {
     state_.home_password.reset();
     console.telnetsession_count = 0;
     console.session_origins.clear();
+    console.recent_sessions.clear();
     state_.history_next = 1;
     send_key(keys::end);
     drain();
@@ -149,10 +152,16 @@ void ConsoleEngine::switch_device(const std::string& host, const std::string& de
 
 void ConsoleEngine::attach(const std::string& host, const std::string& device) {
     auto& console = app_.console;
-    if (console.device.current_device == console.device.home_device && !saved_home_password())
-        state_.home_password =
-            SavedPassword{console.device.home_device, state_.enable_password_pending,
-                          state_.enable_password_value, state_.enable_password_length};
+    // A prompt left open stays with the device it was raised for.
+    close_password_prompt();
+    // The home device's enable password is kept as it stands for it: owed
+    // or given, whether the console is on it or in a session it opened.
+    const std::string& home = console.device.home_device;
+    const bool owed_at_home = enable_password_owed_on(home);
+    if (!saved_home_password() &&
+        (text::iequals(console.device.current_device, home) || owed_at_home))
+        state_.home_password = SavedPassword{home, owed_at_home, state_.enable_password_value,
+                                             state_.enable_password_length};
     control_.locked = false;
     // The device picker takes the console out of every telnet session.
     console.session_origins.clear();
@@ -184,6 +193,8 @@ void ConsoleEngine::attach(const std::string& host, const std::string& device) {
     // The privileged mode of the new device is guarded by its own password.
     state_.enable_password_pending = false;
     remember_enable_password(device);
+    // Back on the home device, what was kept of its password is out of date.
+    if (text::iequals(device, console.device.home_device)) state_.home_password.reset();
     send_key(keys::end);
     drain();
 }
@@ -471,6 +482,7 @@ void ConsoleEngine::handle_typed_line() {
     else if (before.substr(0, host.size()) == host)
         command_text = after_prompt(before);
     state_.command_line = trim(interpreter::normalise_command_line(command_text));
+    state_.line_device = console.device.current_device;
     state_.line = interpreter::InterpreterState();
     state_.line.command_line = state_.command_line;
 
@@ -631,8 +643,15 @@ void ConsoleEngine::write_verdict(TailEdit& transcript) {
             reload(transcript);
             return;
         }
-        if (session_enable_password() || state_.enable_password_pending) {
-            enable_prompt(transcript);
+        if (session_enable_password()) {
+            enable_prompt(transcript, false);
+            return;
+        }
+        // The password owed once per session is asked after a line typed
+        // on its own device, never on one a session or the line moved to.
+        const auto& device = console.device.current_device;
+        if (enable_password_owed_on(device) && text::iequals(state_.line_device, device)) {
+            enable_prompt(transcript, true);
             return;
         }
         if (console.password.vty_password_requested) {
@@ -750,6 +769,7 @@ void ConsoleEngine::back_home() {
         state_.enable_password_pending = state_.home_password->pending;
         state_.enable_password_value = state_.home_password->value;
         state_.enable_password_length = state_.home_password->length;
+        state_.enable_password_device = state_.home_password->device;
         state_.home_password.reset();
     }
 }
@@ -760,6 +780,12 @@ void ConsoleEngine::back_home() {
 // escape and the next exit leave.
 void ConsoleEngine::close_telnet_session() {
     auto& console = app_.console;
+    // The session closed is listed nowhere any more and resume cannot find
+    // it: its device gives its number up, as disconnect leaves it.
+    const std::string left = console.device.current_device;
+    commands::show::close_session(app_.session, app_.table_set, left);
+    std::erase_if(console.recent_sessions,
+                  [&](const std::string& device) { return text::iequals(device, left); });
     const state::SessionOrigin origin = console.session_origins.back();
     console.session_origins.pop_back();
     console.device.home_device = origin.device;
@@ -778,18 +804,39 @@ void ConsoleEngine::rehome() {
     console.device.home_host_name = console.session_origins.back().host_name;
 }
 
+// Ctrl+^ x.  From a telnet session: the session is suspended (it stays open
+// for resume) and the console is back where the session was opened or
+// resumed, at that prompt, so at no privilege it did not have there.
+// Without a session: the console goes to its home device at the privileged
+// prompt, or the user prompt while the device's enable password is still
+// owed.  A prompt open on the device left closes; one open on the home
+// device itself holds the keys, as nothing would be left.
 void ConsoleEngine::telnet_escape() {
     auto& console = app_.console;
-    back_home();
-    // The session left stays open for resume, but the console is no longer
-    // in it.
-    if (!console.session_origins.empty()) {
-        console.session_origins.pop_back();
-        rehome();
+    const bool in_session = !console.session_origins.empty();
+    if (typing_password() && !in_session &&
+        text::iequals(console.device.current_device, console.device.home_device)) {
+        state_.telnet_escape_pending = false;
+        control_.locked = true;
+        return;
     }
-    console.mode.mode_suffix = console.device.device_kind == state::DeviceKind::Pc
-                                   ? CommandMode::Pc
-                                   : CommandMode::Privileged;
+    close_password_prompt();
+    if (in_session) {
+        const state::SessionOrigin origin = console.session_origins.back();
+        console.session_origins.pop_back();
+        console.device.home_device = origin.device;
+        console.device.home_host_name = origin.host_name;
+        back_home();
+        console.mode.mode_suffix = origin.mode;
+        rehome();
+    } else {
+        back_home();
+        console.mode.mode_suffix = enable_password_owed_on(console.device.current_device)
+                                       ? CommandMode::User
+                                       : CommandMode::Privileged;
+    }
+    if (console.device.device_kind == state::DeviceKind::Pc)
+        console.mode.mode_suffix = CommandMode::Pc;
     TailEdit transcript(control_);
     transcript += prompt();
     write(transcript);
@@ -864,6 +911,7 @@ void ConsoleEngine::read_passwords() {
         console.mode.prompt_text = "password:";
         password.login_password_entry = true;
         password.typed_password_chars.assign(value->size() + 1, std::string());
+        open_password_prompt(device, false);
     }
     remember_enable_password(device);
 }
@@ -879,27 +927,72 @@ std::optional<std::string> ConsoleEngine::enable_password_of(const std::string& 
     return password;
 }
 
-// The enable password a device asks after the next successful line.
+// The enable password a device asks after the next successful line typed
+// on it.
 void ConsoleEngine::remember_enable_password(const std::string& device) {
     if (const auto password = enable_password_of(device)) {
         state_.enable_password_value = *password;
         state_.enable_password_pending = true;
         state_.enable_password_length = static_cast<int>(password->size());
+        state_.enable_password_device = device;
     }
+}
+
+bool ConsoleEngine::enable_password_owed_on(const std::string& device) const {
+    return state_.enable_password_pending && !device.empty() &&
+           text::iequals(state_.enable_password_device, device);
 }
 
 // enable typed at the user prompt of a telnet session asks the enable
 // password of the device the session reached, every time, as a router asks
-// it of a virtual terminal; a device without one lets it in at once.
+// it of a virtual terminal; a device without one lets it in at once.  The
+// password owed once per session, which may be another device's, is left
+// as it is.
 bool ConsoleEngine::session_enable_password() {
     const auto& console = app_.console;
     if (console.session_origins.empty() || lower(state_.line.matched_command_word) != "enable")
         return false;
     const auto password = enable_password_of(console.device.current_device);
     if (!password) return false;
-    state_.enable_password_value = *password;
-    state_.enable_password_length = static_cast<int>(password->size());
+    state_.prompt_password = *password;
     return true;
+}
+
+// A "password:" prompt belongs to the device it was raised for: only there
+// is anything typed into it checked.
+void ConsoleEngine::open_password_prompt(const std::string& device, bool owed) {
+    state_.prompt_device = device;
+    state_.prompt_owed = owed;
+}
+
+// The console leaves the device of an open prompt (the escape, the device
+// picker): the prompt closes and takes nothing along.  An enable password
+// owed there stays owed to that device.  A session whose login was never
+// given is no session: its record is closed, so resume cannot pass the
+// login by.
+void ConsoleEngine::close_password_prompt() {
+    auto& console = app_.console;
+    auto& password = console.password;
+    if (!typing_password()) return;
+    if (password.enable_password_entry && state_.prompt_owed) {
+        state_.enable_password_pending = true;
+        state_.enable_password_value = state_.prompt_password;
+        state_.enable_password_length = static_cast<int>(state_.prompt_password.size());
+        state_.enable_password_device = state_.prompt_device;
+    }
+    if (password.login_password_entry && !console.session_origins.empty()) {
+        commands::show::close_session(app_.session, app_.table_set, state_.prompt_device);
+        std::erase_if(console.recent_sessions, [&](const std::string& device) {
+            return text::iequals(device, state_.prompt_device);
+        });
+    }
+    password.login_password_entry = false;
+    password.enable_password_entry = false;
+    password.console_login_check = false;
+    password.vty_password_requested = false;
+    password.password_echo_pending = false;
+    password.typed_password_length = 0;
+    state_.prompt_owed = false;
 }
 
 void ConsoleEngine::password_character(int c) {
@@ -943,7 +1036,7 @@ void ConsoleEngine::password_enter() {
         check_password(password.login_password);
     } else {
         password.enable_password_entry = false;
-        check_password(state_.enable_password_value);
+        check_password(state_.prompt_password);
     }
 }
 
@@ -978,19 +1071,22 @@ void ConsoleEngine::check_password(const std::string& expected) {
     send_key(keys::end);
 }
 
-void ConsoleEngine::enable_prompt(TailEdit& transcript) {
+void ConsoleEngine::enable_prompt(TailEdit& transcript, bool owed) {
     auto& console = app_.console;
     console.keys.ignore_next_up_key = true;
     start_line(transcript);
     transcript += "password:";
     write(transcript);
+    if (owed) {
+        state_.prompt_password = state_.enable_password_value;
+        state_.enable_password_pending = false;
+    }
+    open_password_prompt(console.device.current_device, owed);
     console.password.enable_password_entry = true;
-    console.password.typed_password_chars.assign(
-        static_cast<std::size_t>(state_.enable_password_length) + 1, std::string());
-    console.password.expected_password_length = state_.enable_password_length;
+    console.password.typed_password_chars.assign(state_.prompt_password.size() + 1, std::string());
+    console.password.expected_password_length = static_cast<int>(state_.prompt_password.size());
     send_key(keys::up);
     send_key(keys::end);
-    state_.enable_password_pending = false;
     state_.command_line = " ";
     tail();
 }
@@ -1004,6 +1100,7 @@ void ConsoleEngine::vty_prompt(TailEdit& transcript) {
     send_key(keys::up);
     send_key(keys::end);
     console.password.vty_password_requested = false;
+    open_password_prompt(console.device.current_device, false);
     state_.command_line = " ";
     tail();
 }

@@ -176,12 +176,15 @@ private:
     void read_passwords();
     std::optional<std::string> enable_password_of(const std::string& device) const;
     void remember_enable_password(const std::string& device);
+    bool enable_password_owed_on(const std::string& device) const;
     bool session_enable_password();
+    void open_password_prompt(const std::string& device, bool owed);
+    void close_password_prompt();
     void password_character(int character);
     void password_backspace();
     void password_enter();
     void check_password(const std::string& expected);
-    void enable_prompt(TailEdit& transcript);
+    void enable_prompt(TailEdit& transcript, bool owed);
     void vty_prompt(TailEdit& transcript);
 
     // Pager.
@@ -250,10 +253,20 @@ private:
         bool ignore_up_after_down = false;
         bool telnet_escape_pending = false;
         bool logout_pending = false;
-        // The enable password asked after the next successful line.
+        // The enable password asked after the next successful line typed on
+        // the device it belongs to, and that device.
         bool enable_password_pending = false;
         std::string enable_password_value;
         int enable_password_length = 0;
+        std::string enable_password_device;
+        // The device the line being handled was typed on.
+        std::string line_device;
+        // The open "password:" prompt: the device it was raised for, the
+        // enable password it expects, and whether it is the enable password
+        // owed once per session (which stays owed when the prompt is left).
+        std::string prompt_device;
+        std::string prompt_password;
+        bool prompt_owed = false;
         std::optional<SavedPassword> home_password;
         std::string clock_date;  // taken at load
     };

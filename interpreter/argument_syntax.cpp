@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/config/interface_names.h"
+#include "commands/show/probe_commands.h"
 #include "platform/db_session.h"
 #include "platform/dotted_address.h"
 #include "platform/text.h"
@@ -224,10 +225,19 @@ bool check_agnum(Check& check, const std::string& word) {
     return value && *value == word;
 }
 
-// "<TELNET_ID>": the number of a telnet session some device holds.
+// "<TELNET_ID>": the number of a telnet session some device holds; for
+// resume, of a session the device the console is on holds (one it opened),
+// as show sessions lists them there.
 bool check_telnet_id(Check& check, const std::string& word) {
     AppState& app = check.app;
     if (word == state::marker::kNill) return false;
+    if (check.command_words[0] == "resume") {
+        const auto held = commands::show::held_sessions(app.session, app.table_set,
+                                                        app.console.device.current_device);
+        return std::any_of(held.begin(), held.end(), [&](const auto& session) {
+            return std::to_string(session.number) == word;
+        });
+    }
     db::Recordset row = app.session.open_recordset(
         "SELECT * FROM " + db::quote_identifier(app.table_set.routervariables_table) +
             " WHERE Config_Variable = ?",

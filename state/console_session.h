@@ -93,6 +93,9 @@ struct ConsoleSession {
     // latest last; empty on the console's own device.  The last one is the
     // home device the telnet escape returns to.
     std::vector<SessionOrigin> session_origins;
+    // The devices the console's open sessions lead to, the one used last
+    // (opened or resumed) at the end: resume without a number takes it up.
+    std::vector<std::string> recent_sessions;
     int start_minute = 0;
     int start_hour = 0;
     std::time_t opened_at = 0;  // the whole moment the console was opened

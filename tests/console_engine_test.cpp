@@ -1,6 +1,7 @@
 // The console engine below the transcripts: the order of the keys it sends
 // itself, a locked key refused once, the pager, double clicks, determinism
-// and the history of a new session.
+// the history of a new session, and telnet sessions: how they close, where
+// the escape returns and which device a password prompt belongs to.
 
 #include "console/console_engine.h"
 
@@ -9,10 +10,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "commands/show/probe_commands.h"
 #include "networkfiles/network_loader.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
 #include "state/settings.h"
+#include "state/vocabulary.h"
 #include "support/test_database.h"
 
 namespace {
@@ -440,6 +443,256 @@ TEST_F(NetworkConsoleTest, ARefusedFileLeavesTheNetworkAndSaysWhy) {
     EXPECT_TRUE(app.table_set.is_default());
     EXPECT_EQ(app.console.device.current_device, "R1");
     EXPECT_EQ(app.console.device.home_device, "R1");
+}
+
+// ---------------------------------------------------------------- telnet sessions
+
+// The network simulator on the built-in network, R1 and R2 joined by their
+// serial line, 10.1.1.1 and 10.1.1.2; R1 starts at its privileged prompt.
+struct SessionBench {
+    SessionBench() {
+        vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
+        app.program_folder = folder.path().string();
+        app.session.open(folder.file("commandsbackup.mdb"));
+        engine.form_load();
+        engine.press(keys::enter);
+        serial("10.1.1.1");
+        pick("R2");
+        serial("10.1.1.2");
+        pick("R1");
+        line("enable");
+    }
+    void line(const std::string& typed) {
+        engine.type(typed);
+        engine.press(keys::enter);
+    }
+    void serial(const std::string& address) {
+        for (const std::string& typed :
+             {std::string("enable"), std::string("configure terminal"),
+              std::string("interface serial 0"), "ip address " + address + " 255.255.255.0",
+              std::string("no shutdown"), std::string("end")})
+            line(typed);
+    }
+    void pick(const std::string& device) { engine.switch_device(device, device); }
+    void escape() {
+        engine.press(keys::ctrl_caret);
+        engine.press(keys::character('x'));
+    }
+    void set(const char* key, const char* device, const char* value) {
+        ASSERT_TRUE(vexlab::state::write_setting(app, key, device, value));
+    }
+    // The prompt the console shows: the host name and the mode.
+    std::string prompt() const {
+        return app.console.device.host_name +
+               std::string(vexlab::state::prompt_suffix(app.console.mode.mode_suffix));
+    }
+    bool typing_password() const {
+        return app.console.password.login_password_entry ||
+               app.console.password.enable_password_entry;
+    }
+    vexlab::interpreter::Verdict verdict() const { return engine.last_line().verdict; }
+    // What a command printed, up to the prompt after it.
+    std::string show(const std::string& command) {
+        line(command);
+        const std::string& text = engine.text();
+        const auto from = text.rfind(command) + command.size() + 2;
+        return text.substr(from, text.size() - from - 2 - prompt().size());
+    }
+    bool console_line_idle(const std::string& command) {
+        return show(command).find("con 0" + std::string(16, ' ') + "idle") != std::string::npos;
+    }
+    bool no_session_open() {
+        return vexlab::commands::show::open_sessions(app.session, app.table_set).empty();
+    }
+
+    vexlab::test::TempDir folder;
+    vexlab::state::AppState app;
+    vexlab::platform::ScriptedDialogs dialogs;
+    ConsoleEngine engine{app, dialogs};
+};
+
+constexpr const char* kSessionsHeading =
+    "Conn Host                Address             Byte  Idle Conn Name\r\n";
+constexpr auto kNotFound = vexlab::interpreter::Verdict::NotFound;
+
+// exit and logout in a session, and disconnect of its number, each close it
+// entirely: no device lists it, the reached device's console line is idle
+// again, and resume of its number is refused like a number never used.
+TEST(TelnetSession, AClosedSessionIsListedNowhereAndCannotBeResumed) {
+    const struct {
+        const char* way;
+        std::function<void(SessionBench&)> close;
+    } cases[] = {
+        {"exit", [](SessionBench& t) { t.line("exit"); }},
+        {"logout", [](SessionBench& t) { t.line("logout"); }},
+        {"logout at #",
+         [](SessionBench& t) {
+             t.line("enable");
+             t.line("logout");
+         }},
+        {"disconnect",
+         [](SessionBench& t) {
+             t.escape();
+             t.line("disconnect 1");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        SessionBench t;
+        t.line("telnet 10.1.1.2");
+        ASSERT_EQ(t.prompt(), "R2>");
+        ASSERT_FALSE(t.no_session_open());
+        c.close(t);
+        EXPECT_EQ(t.prompt(), "R1#");
+
+        EXPECT_TRUE(t.no_session_open());
+        EXPECT_EQ(t.show("show sessions"), kSessionsHeading);
+        EXPECT_TRUE(t.console_line_idle("show users"));
+        for (const char* resume : {"resume 1", "resume"}) {
+            t.line(resume);
+            EXPECT_EQ(t.verdict(), kNotFound) << resume;
+            EXPECT_EQ(t.prompt(), "R1#");
+        }
+        t.pick("R2");
+        EXPECT_TRUE(t.console_line_idle("show users"));
+    }
+}
+
+// Ctrl+^ x returns one session at a time, each time to the prompt the
+// session was opened or resumed at: > stays >, # stays #, two sessions deep
+// either way round.
+TEST(TelnetSession, TheEscapeReturnsAtThePrivilegeTheSessionWasOpenedAt) {
+    const struct {
+        bool outer_privileged, inner_privileged;
+    } cases[] = {{false, true}, {true, false}, {false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outer_privileged) + std::to_string(c.inner_privileged));
+        SessionBench t;
+        if (!c.outer_privileged) t.line("disable");
+        const std::string outer = t.prompt();
+        t.line("telnet 10.1.1.2");
+        if (c.inner_privileged) t.line("enable");
+        const std::string inner = t.prompt();
+        t.line("telnet 10.1.1.1");
+        ASSERT_EQ(t.prompt(), "R1>");
+        t.escape();
+        EXPECT_EQ(t.prompt(), inner);
+        t.escape();
+        EXPECT_EQ(t.prompt(), outer);
+
+        t.line(c.inner_privileged ? "enable" : "disable");
+        const std::string resumed_at = t.prompt();
+        t.line("resume 1");
+        ASSERT_EQ(t.prompt(), "R2>");
+        t.escape();
+        EXPECT_EQ(t.prompt(), resumed_at);
+    }
+}
+
+// A password prompt stays with the device it was raised for: moved to
+// another device by a telnet, a resume, the escape or the diagram, the
+// console takes no prompt along, and the password typed there is a line
+// like any other, which opens nothing.
+TEST(TelnetSession, APasswordPromptRaisedOnOneDeviceNeverAcceptsInputOnAnother) {
+    // R1's secret, owed again after the console left R1 and came back.
+    auto owe_r1 = [](SessionBench& t) {
+        t.set("secret_password", "R1", "sesame");
+        t.pick("R2");
+        t.pick("R1");
+    };
+    const struct {
+        const char* name;
+        const char* password;  // the password of the prompt left behind
+        std::function<void(SessionBench&)> move;
+        const char* lands;
+    } cases[] = {
+        {"R1's owed secret, first line a telnet", "sesame",
+         [&](SessionBench& t) {
+             owe_r1(t);
+             t.line("telnet 10.1.1.2");
+         },
+         "R2>"},
+        {"R1's owed secret, first line a resume", "sesame",
+         [&](SessionBench& t) {
+             t.line("telnet 10.1.1.2");
+             t.escape();
+             owe_r1(t);
+             t.line("resume 1");
+         },
+         "R2>"},
+        {"R1's owed secret, its prompt open, then the diagram", "sesame",
+         [&](SessionBench& t) {
+             owe_r1(t);
+             t.line("enable");
+             ASSERT_TRUE(t.typing_password());
+             t.pick("R2");
+         },
+         "R2>"},
+        {"R2's vty login, then the escape", "cisco",
+         [](SessionBench& t) {
+             t.set("linevty_pass", "R2", "cisco");
+             t.line("disable");
+             t.line("telnet 10.1.1.2");
+             ASSERT_TRUE(t.typing_password());
+             t.escape();
+         },
+         "R1>"},
+        {"R2's vty login, then the diagram", "cisco",
+         [](SessionBench& t) {
+             t.set("linevty_pass", "R2", "cisco");
+             t.line("telnet 10.1.1.2");
+             ASSERT_TRUE(t.typing_password());
+             t.pick("R3");
+         },
+         "R3>"},
+        {"R2's enable in a session, then the escape", "two2",
+         [](SessionBench& t) {
+             t.set("secret_password", "R2", "two2");
+             t.line("disable");
+             t.line("telnet 10.1.1.2");
+             t.line("enable");
+             ASSERT_TRUE(t.typing_password());
+             t.escape();
+         },
+         "R1>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionBench t;
+        c.move(t);
+        ASSERT_FALSE(t.typing_password());
+        ASSERT_EQ(t.prompt(), c.lands);
+        t.line(c.password);
+        EXPECT_EQ(t.verdict(), kNotFound);
+        EXPECT_FALSE(t.typing_password());
+        EXPECT_EQ(t.prompt(), c.lands);
+        // A login left unfinished opened no session to take up later.
+        if (std::string(c.password) == "cisco") EXPECT_TRUE(t.no_session_open());
+    }
+}
+
+// R1's owed secret is asked on R1 once the console is back there, after a
+// line typed on R1, and only R1's secret opens R1's privileged mode.
+TEST(TelnetSession, AnOwedPasswordIsAskedBackOnItsOwnDevice) {
+    SessionBench t;
+    t.set("secret_password", "R1", "sesame");
+    t.set("secret_password", "R2", "two2");
+    t.pick("R2");
+    t.pick("R1");
+    t.line("telnet 10.1.1.2");
+    t.line("enable");
+    ASSERT_TRUE(t.typing_password());
+    t.line("two2");
+    EXPECT_EQ(t.prompt(), "R2#");
+    t.line("logout");
+    EXPECT_EQ(t.prompt(), "R1>");
+    EXPECT_FALSE(t.typing_password());
+    t.line("enable");
+    ASSERT_TRUE(t.typing_password());
+    t.line("two2");
+    EXPECT_TRUE(t.typing_password());
+    t.line("sesame");
+    EXPECT_EQ(t.prompt(), "R1#");
 }
 
 }  // namespace

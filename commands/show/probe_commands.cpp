@@ -1,11 +1,15 @@
 #include "commands/show/probe_commands.h"
 
+#include <algorithm>
+
 #include "commands/show/probe_output.h"
 #include "platform/db_session.h"
+#include "platform/text.h"
 #include "reachability/forwarding.h"
 #include "reachability/network_model.h"
 #include "reachability/network_view.h"
 #include "state/console_session.h"
+#include "state/device_settings.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -59,6 +63,49 @@ void record_session(db::DatabaseSession& session, const state::NetworkTableSet& 
 
 }  // namespace
 
+std::vector<OpenSession> open_sessions(db::DatabaseSession& session,
+                                       const state::NetworkTableSet& tables) {
+    // The row is the same whichever device's settings are asked for it.
+    const auto cells = state::DeviceSettings(session, tables, "").row("telnetsession_id");
+    std::vector<OpenSession> sessions;
+    // The first cell is the key itself.
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const std::string& value = cells[i].value;
+        if (value.empty() || value.size() > 6 ||
+            !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        sessions.push_back({std::stoi(value), cells[i].column});
+    }
+    std::stable_sort(sessions.begin(), sessions.end(),
+                     [](const auto& a, const auto& b) { return a.number < b.number; });
+    return sessions;
+}
+
+std::vector<OpenSession> held_sessions(db::DatabaseSession& session,
+                                       const state::NetworkTableSet& tables,
+                                       const std::string& device) {
+    const state::DeviceSettings settings(session, tables, device);
+    std::vector<std::string> reached;
+    for (const char* key : {"telneted_host1", "telneted_host2", "telneted_host3"}) {
+        const auto host = settings.read(key);
+        if (host && *host != state::marker::kNill) reached.push_back(*host);
+    }
+    std::vector<OpenSession> held = open_sessions(session, tables);
+    std::erase_if(held, [&](const OpenSession& open) {
+        return std::none_of(reached.begin(), reached.end(),
+                            [&](const auto& host) { return text::iequals(host, open.device); });
+    });
+    return held;
+}
+
+void close_session(db::DatabaseSession& session, const state::NetworkTableSet& tables,
+                   const std::string& device) {
+    const std::uint64_t before = session.contents_version();
+    if (state::DeviceSettings(session, tables, device)
+            .write("telnetsession_id", std::string(state::marker::kNill)))
+        reachability::keep_model_over_records(session, before);
+}
+
 std::string ping_command(db::DatabaseSession& session, const state::NetworkTableSet& tables,
                          const ConsoleAt& console, const std::string& command_line) {
     const auto model = reachability::network_model(session, tables);
@@ -111,6 +158,9 @@ void enter_device(state::ConsoleSession& console, const std::string& device,
                   const std::string& host_name, state::CommandMode typed_mode) {
     auto& at = console.device;
     console.session_origins.push_back({at.current_device, at.host_name, typed_mode});
+    auto& recent = console.recent_sessions;
+    std::erase_if(recent, [&](const std::string& used) { return text::iequals(used, device); });
+    recent.push_back(device);
     at.home_host_name = at.host_name;
     at.home_device = at.current_device;
     at.current_device = device;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "reachability/probes.h"
 
@@ -44,6 +45,28 @@ struct TelnetOutcome {
 TelnetOutcome telnet_command(db::DatabaseSession& session, const state::NetworkTableSet& tables,
                              const ConsoleAt& console, const std::string& command_line,
                              int telnetsession_count);
+
+// An open telnet session: its number and the device it leads to.
+struct OpenSession {
+    int number = 0;
+    std::string device;
+};
+
+// Every open session, by number: each device holding a session number.
+std::vector<OpenSession> open_sessions(db::DatabaseSession& session,
+                                       const state::NetworkTableSet& tables);
+
+// The open sessions `device` holds, by number: those leading to a device it
+// reached by telnet.  These are the sessions show sessions lists there and
+// resume takes up there.
+std::vector<OpenSession> held_sessions(db::DatabaseSession& session,
+                                       const state::NetworkTableSet& tables,
+                                       const std::string& device);
+
+// Closes the session leading to `device`: its number is given up, so it is
+// listed nowhere and resume no longer finds it (as disconnect leaves it).
+void close_session(db::DatabaseSession& session, const state::NetworkTableSet& tables,
+                   const std::string& device);
 
 // Moves the console onto a device (by its name and the host name its prompt
 // shows): the device left becomes the one Ctrl+^ x returns to and the origin

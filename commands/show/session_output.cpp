@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/show/device_facts.h"
+#include "commands/show/probe_commands.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -15,41 +16,6 @@
 namespace vexlab::commands::show {
 
 namespace {
-
-struct OpenSession {
-    int number = 0;
-    std::string device;
-};
-
-// Every device holding a session number, by number.
-std::vector<OpenSession> open_sessions(const ShowContext& context) {
-    const auto cells = state::DeviceSettings(context.session, context.tables, context.device)
-                           .row("telnetsession_id");
-    std::vector<OpenSession> sessions;
-    // The first cell is the key itself.
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        const std::string& value = cells[i].value;
-        if (value.empty() || value.size() > 6 ||
-            !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        sessions.push_back({std::stoi(value), cells[i].column});
-    }
-    std::stable_sort(sessions.begin(), sessions.end(),
-                     [](const auto& a, const auto& b) { return a.number < b.number; });
-    return sessions;
-}
-
-// The devices whose sessions this device opened: the hosts its console
-// reached by telnet.
-std::vector<std::string> reached_from(const ShowContext& context) {
-    const SettingsColumn settings(context.session, context.tables, context.device);
-    std::vector<std::string> reached;
-    for (const char* key : {"telneted_host1", "telneted_host2", "telneted_host3"}) {
-        const std::string device = settings.text(key);
-        if (!device.empty() && device != state::marker::kNill) reached.push_back(device);
-    }
-    return reached;
-}
 
 // The device's address when it has exactly one: its interface addresses
 // and a switch's management address.
@@ -79,11 +45,7 @@ std::string first_vty_line(const std::string& device_model, state::DeviceKind ki
 
 std::string build_sessions_output(const ShowContext& context) {
     std::string text = "Conn Host                Address             Byte  Idle Conn Name\r\n";
-    const auto reached = reached_from(context);
-    for (const auto& session : open_sessions(context)) {
-        if (std::none_of(reached.begin(), reached.end(),
-                         [&](const auto& device) { return text::iequals(device, session.device); }))
-            continue;
+    for (const auto& session : held_sessions(context.session, context.tables, context.device)) {
         const std::string host = host_name_of(context, session.device);
         text += right_aligned(std::to_string(session.number), 4) + " " + padded(host, 20) +
                 padded(single_address(context, session.device), 20) + right_aligned("0", 4) +
@@ -94,7 +56,7 @@ std::string build_sessions_output(const ShowContext& context) {
 
 std::string build_users_output(const ShowContext& context) {
     std::string text = "    Line       User       Host(s)              Idle       Location\r\n";
-    const auto sessions = open_sessions(context);
+    const auto sessions = open_sessions(context.session, context.tables);
     const bool reached_by_telnet =
         !context.home_device.empty() && !text::iequals(context.home_device, context.device) &&
         std::any_of(sessions.begin(), sessions.end(),

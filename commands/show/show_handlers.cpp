@@ -5,6 +5,7 @@
 #include "commands/show/show_output.h"
 #include "commands/show/show_template.h"
 #include "commands/show/startup_config.h"
+#include "platform/text.h"
 #include "state/app_state.h"
 
 namespace vexlab::commands {
@@ -72,10 +73,27 @@ CommandOutcome erase_startup_config(CommandContext& ctx) {
     return CommandOutcome::done();
 }
 
+// The number of the session resume takes up without one: of the sessions the
+// device holds, the one the console used last, or else the one opened last.
+std::optional<std::string> most_recent_session(CommandContext& ctx) {
+    const auto held =
+        show::held_sessions(ctx.session, ctx.tables, ctx.console.device.current_device);
+    if (held.empty()) return std::nullopt;
+    const auto& recent = ctx.console.recent_sessions;
+    for (auto used = recent.rbegin(); used != recent.rend(); ++used)
+        for (const auto& session : held)
+            if (text::iequals(session.device, *used)) return std::to_string(session.number);
+    return std::to_string(held.back().number);
+}
+
 // resume <session>: the console goes to the device of that telnet session,
-// which closes back to the device it was resumed from.
+// which closes back to the device it was resumed from.  The argument check
+// has let through only a number of a session this device holds.
 CommandOutcome resume_telnet_session(CommandContext& ctx) {
-    const auto target = show::resume_telnet_session(ctx.session, ctx.tables, ctx.line.typed(1));
+    std::optional<std::string> number = ctx.line.typed(1);
+    if (number->empty()) number = most_recent_session(ctx);
+    if (!number) return CommandOutcome::refuse();
+    const auto target = show::resume_telnet_session(ctx.session, ctx.tables, *number);
     if (!target) return CommandOutcome::done();
     show::enter_device(ctx.console, target->device, target->host_name, ctx.line.typed_mode);
     auto& device = ctx.console.device;
