@@ -1,5 +1,5 @@
 // The console engine below the transcripts: the order of the keys it sends
-// itself, a locked key refused once, the pager, double clicks, determinism
+// itself, a locked key refused once, the pager, double clicks, determinism,
 // the history of a new session, and telnet sessions: how they close, where
 // the escape returns and which device a password prompt belongs to.
 
@@ -445,6 +445,28 @@ TEST_F(NetworkConsoleTest, ARefusedFileLeavesTheNetworkAndSaysWhy) {
     EXPECT_EQ(app.console.device.home_device, "R1");
 }
 
+// Ctrl+^ x on the home device with no session to leave gives the privileged
+// prompt only once the device's enable password is given: owed, the
+// console stays at the user prompt; at its open prompt the keys are held
+// and the prompt goes on.
+TEST_F(NetworkConsoleTest, TheEscapeOnTheHomeDeviceGivesNoPrivilegeStillOwed) {
+    auto escape = [&] {
+        engine.press(keys::ctrl_caret);
+        engine.press(keys::character('x'));
+    };
+    escape();
+    EXPECT_EQ(app.console.mode.mode_suffix, vexlab::state::CommandMode::User);
+    line("enable");
+    ASSERT_TRUE(app.console.password.enable_password_entry);
+    escape();
+    EXPECT_TRUE(app.console.password.enable_password_entry);
+    line("one");
+    EXPECT_EQ(app.console.mode.mode_suffix, vexlab::state::CommandMode::Privileged);
+    line("disable");
+    escape();
+    EXPECT_EQ(app.console.mode.mode_suffix, vexlab::state::CommandMode::Privileged);
+}
+
 // ---------------------------------------------------------------- telnet sessions
 
 // The network simulator on the built-in network, R1 and R2 joined by their
@@ -667,7 +689,9 @@ TEST(TelnetSession, APasswordPromptRaisedOnOneDeviceNeverAcceptsInputOnAnother) 
         EXPECT_FALSE(t.typing_password());
         EXPECT_EQ(t.prompt(), c.lands);
         // A login left unfinished opened no session to take up later.
-        if (std::string(c.password) == "cisco") EXPECT_TRUE(t.no_session_open());
+        if (std::string(c.password) == "cisco") {
+            EXPECT_TRUE(t.no_session_open());
+        }
     }
 }
 
