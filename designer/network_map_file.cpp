@@ -115,6 +115,7 @@ struct Where {
 class Reader {
 public:
     explicit Reader(std::string_view text) {
+        text = platform::without_byte_order_mark(text);
         if (text.empty()) throw MapFileError({}, 0, "the file is empty");
         for (const std::string_view line : platform::split_lines(text)) lines_.emplace_back(line);
         // Every line the writer writes ends with its line end: a file
@@ -178,7 +179,8 @@ private:
                 where.device.push_back(at);
                 where.interface.emplace_back();
             } else {
-                if (map_.devices.empty()) fail(at, "an interface before any device");
+                if (map_.devices.empty())
+                    fail(at, "an interface before any device: " + text::quoted(line));
                 InterfaceRow row;
                 row.interfacetype = line;
                 row.ipadd = lines_[next("the interface record")];

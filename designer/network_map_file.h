@@ -1,6 +1,7 @@
 #pragma once
 // The designer's own save file, the network map: one value per line, CR LF
-// line ends (read as platform::split_lines takes them).
+// line ends (read as platform::split_lines takes them; a byte-order mark at
+// the start is no part of the first line).
 //
 //   <2501>                  a model line, when the model changes
 //   [R1]                    a host block: the name and the icon's position

@@ -56,14 +56,12 @@ bool is_header(std::string_view line) {
 }
 
 // The lines as the reader reads them: a UTF-8 byte-order mark that some
-// editors put at the start of a file is no part of its first line.  The
-// writers keep the lines as they are.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
+// editors put at the start of a file is no part of its first line, as for
+// every reader of the program's line files.  The writers keep the lines as
+// they are.
 std::vector<std::string> read_as_text(const std::vector<std::string>& lines) {
     std::vector<std::string> out = lines;
-    if (!out.empty() && out.front().starts_with(kByteOrderMark))
-        out.front().erase(0, kByteOrderMark.size());
+    if (!out.empty()) out.front() = platform::without_byte_order_mark(out.front());
     return out;
 }
 

@@ -79,7 +79,9 @@ inline constexpr std::string_view kSubinterfacesEnd = "<end of subint informatio
 // that version wrote it: a configuration file without the network
 // statements or with no line after them, MAC and port-security records
 // without their switch, an exported file that ends after its last
-// subinterface record.  A first line of the same beginning and another
+// subinterface record.  The version that first wrote those records with
+// their switch ended the statements with their end line: such a file
+// without it was cut.  A first line of the same beginning and another
 // kind or number is no file this version reads.
 inline constexpr std::string_view kMarkBeginning = "vexlab ";
 inline constexpr std::string_view kConfigurationMark = "vexlab configuration form 2";

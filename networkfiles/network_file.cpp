@@ -410,7 +410,8 @@ private:
             const TableShape& shape = shapes_.dumps[d];
             auto& rows = file_.dumps[d];
             while (true) {
-                if (!file_.marked && d + 1 >= kEarlierDumpCount && lines_.only_blank_left()) return;
+                if (!ends_with_end_line() && d + 1 >= kEarlierDumpCount && lines_.only_blank_left())
+                    return;
                 if (lines_.at_end())
                     refuse(lines_.number(), "the file ends before the line " + quoted(end));
                 if (lines_.peek() == end) {
@@ -423,8 +424,8 @@ private:
                 // A record is as long as its table is wide, so a value that
                 // reads like a header or "EOR" is still taken as a value.
                 const int record_line = lines_.next_number();
-                rows.push_back(record(d, shape, record_line));
-                file_.dump_lines[d].push_back(record_line);
+                const std::size_t width = written_width(d, shape);
+                auto row = record(shape, width, record_line);
                 if (lines_.at_end())
                     refuse(lines_.number(), "the record of line " + std::to_string(record_line) +
                                                 " in " + quoted(header) + " has no " +
@@ -432,10 +433,13 @@ private:
                 const std::string_view eor = lines_.next();
                 if (eor.substr(0, kEndOfRecord.size()) != kEndOfRecord)
                     refuse(lines_.number(), "expected " + quoted(kEndOfRecord) + " after the " +
-                                                std::to_string(shape.size()) +
+                                                std::to_string(width) +
                                                 " values of the record of line " +
                                                 std::to_string(record_line) + " in " +
                                                 quoted(header) + ", found " + quoted(eor));
+                if (!shared_once(d, shape, row)) continue;
+                rows.push_back(std::move(row));
+                file_.dump_lines[d].push_back(record_line);
             }
         }
     }
@@ -447,24 +451,56 @@ private:
                                              ", which ends the file: " + quoted(lines_.peek()));
     }
 
-    // A record of the dump `d`.  The MAC and port-security records of files
-    // of earlier versions end one value short, without the switch that holds
-    // the row: the row is read with no switch, which every switch lists.
-    std::vector<db::Value> record(std::size_t d, const TableShape& shape, int record_line) {
+    // The MAC and port-security tables name the switch that holds each row
+    // in their last column.
+    static bool names_switch(std::size_t d, const TableShape& shape) {
         const std::string_view table = kDumpSections[d].table;
-        const auto ends_record = [&](std::size_t n) {
-            const auto line = lines_.ahead(n);
-            return line && line->substr(0, kEndOfRecord.size()) == kEndOfRecord;
-        };
-        if (!file_.marked && (table == "mac_addr" || table == "port_security") && !shape.empty() &&
-            shape.back().name == "device" && !ends_record(shape.size()) &&
-            ends_record(shape.size() - 1)) {
-            TableShape earlier(shape.begin(), shape.end() - 1);
-            auto row = values(earlier, {}, record_line);
-            row.emplace_back(std::string());
-            return row;
+        return (table == "mac_addr" || table == "port_security") && !shape.empty() &&
+               shape.back().name == "device";
+    }
+
+    // How many values a record of the dump `d` holds in the file.  Files of
+    // the earliest versions wrote the MAC and port-security records one
+    // value short, without the switch: one list that every switch lists.
+    // The first such record shows which form the file is of, and every
+    // other one is of the same form.
+    std::size_t written_width(std::size_t d, const TableShape& shape) {
+        if (file_.marked || !names_switch(d, shape)) return shape.size();
+        if (!rows_name_switch_) {
+            const auto ends_record = [&](std::size_t n) {
+                const auto line = lines_.ahead(n);
+                return line && line->substr(0, kEndOfRecord.size()) == kEndOfRecord;
+            };
+            rows_name_switch_ = ends_record(shape.size()) || !ends_record(shape.size() - 1);
         }
-        return values(shape, {}, record_line);
+        return *rows_name_switch_ ? shape.size() : shape.size() - 1;
+    }
+
+    // A file of the current form ends with the line that ends the network
+    // statements, and so does one whose MAC or port-security records name
+    // their switch: the version that first wrote them so wrote that line
+    // too, and such a file without it was cut.
+    bool ends_with_end_line() const { return file_.marked || rows_name_switch_.value_or(false); }
+
+    // A record of `width` values; a record written without its switch is
+    // read with no switch.
+    std::vector<db::Value> record(const TableShape& shape, std::size_t width, int record_line) {
+        if (width == shape.size()) return values(shape, {}, record_line);
+        auto row = values(TableShape(shape.begin(), shape.begin() + width), {}, record_line);
+        row.resize(shape.size(), db::Value(std::string()));
+        return row;
+    }
+
+    // The rows that name no switch are one list shared by every switch,
+    // which holds each entry once.  The versions that wrote them without
+    // the switch wrote the list once for each switch, and files saved from
+    // such a load hold it as often: an entry read again is the same entry.
+    // False for a row already read.
+    bool shared_once(std::size_t d, const TableShape& shape, const std::vector<db::Value>& row) {
+        if (!names_switch(d, shape) || !row.back().to_text().empty()) return true;
+        std::vector<std::string> entry;
+        for (const db::Value& value : row) entry.push_back(value.to_text());
+        return shared_entries_[d].insert(std::move(entry)).second;
     }
 
     // A network statement as the console takes a typed "network" line: a
@@ -952,6 +988,10 @@ private:
     std::map<std::string, std::size_t> device_at_;  // each device block, by its name in lower case
     std::map<std::string, std::size_t> key_position_;  // the settings table's keys, in lower case
     std::size_t last_key_ = 0;                         // the position of the block's last key line
+    // Whether the file's MAC and port-security records name their switch;
+    // nothing until the first of them is read.
+    std::optional<bool> rows_name_switch_;
+    std::map<std::size_t, std::set<std::vector<std::string>>> shared_entries_;  // by dump
 };
 
 }  // namespace
@@ -1023,7 +1063,7 @@ FileShapes working_shapes(db::DatabaseSession& session) {
 
 NetworkFile parse_network_file(std::string_view text, NetworkFileKind kind,
                                const FileShapes& shapes) {
-    return Parser(text, kind, shapes).run();
+    return Parser(platform::without_byte_order_mark(text), kind, shapes).run();
 }
 
 }  // namespace vexlab::networkfiles

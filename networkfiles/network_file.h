@@ -10,7 +10,8 @@
 // router would not keep typed), is refused with the line where the fault
 // shows.  A file of the current form (its first line the mark of its form,
 // see kConfigurationMark) must end with its end line; a file without the
-// mark is read in the form of the earlier version that wrote it.  The
+// mark is read in the form of the earlier version that wrote it.  A
+// byte-order mark at the start of the file is no part of its first line.  The
 // records of each routing view come out in the order of their interface
 // index, the order the writers give them; static routes' values come out in
 // the one form the router keeps them.

@@ -47,6 +47,14 @@ std::optional<std::string> not_a_file(mode_t mode);
 // than kLargestFile.
 std::string read_whole_file(const std::string& path);
 
+// A UTF-8 byte-order mark, which some editors put at the start of a file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The text without a byte-order mark at its start: every reader of the
+// program's line files takes the mark as no part of the first line, and no
+// writer puts one there.
+std::string_view without_byte_order_mark(std::string_view text);
+
 // The lines of a text.  CR LF, a lone LF and a lone CR each end a line, the
 // way text editors show a file; a final line end does not start one more
 // line.

@@ -19,9 +19,12 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 // Without leading and trailing blanks (and tabs, CRs with `whitespace`).
 std::string trim(std::string_view text, std::string_view whitespace = " ");
 
-// A line as a message shows it: in double quotes, cut short, and a control
-// character written out, so that a NUL does not end the message where it
-// stands.
+// A line as a message shows it: in double quotes, cut short after 60
+// characters (never inside one), and every character that would show
+// nothing or pass for a blank written out byte by byte ("\x09" for a tab,
+// "\xEF\xBB\xBF" for a byte-order mark), as is a byte that begins no
+// UTF-8 character: a NUL does not end the message where it stands, and the
+// line looks as it is.
 std::string quoted(std::string_view text);
 
 }  // namespace vexlab::text

@@ -408,6 +408,33 @@ TEST_F(DesignerFiles, AMapWithAnUnusableHostNameGivesTheDesignersReason) {
     }
 }
 
+// A byte-order mark an editor put at the start of a map is no part of its
+// first line: the map opens as it does without the mark, and saves
+// without it.  A mark anywhere else is part of its line, and the refusal
+// that quotes the line shows it.
+TEST_F(DesignerFiles, AByteOrderMarkAtTheStartOfAMapIsTaken) {
+    const std::string marked =
+        std::string(VEXLAB_FIXTURES_DIR) + "/earlier-forms/map-byte-order-mark.dgm";
+    ASSERT_EQ(read_file(marked), "\xEF\xBB\xBF" + read_file(fixture("two-routers.dgm")));
+    open_map(fixture("two-routers.dgm"));
+    const std::string plain = format_network_map(model->network_map());
+    open_map(marked);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(format_network_map(model->network_map()), plain);
+    const std::string first = save_map("first.dgm");
+    open_map(first);
+    EXPECT_EQ(read_file(save_map("second.dgm")), read_file(first));
+    EXPECT_EQ(read_file(first), plain);
+
+    const std::string path = dir.file("twice.dgm");
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" + read_file(marked);
+    dialogs.clear();
+    open_map(path);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("Line 1: "), std::string::npos) << messages()[0];
+    EXPECT_NE(messages()[0].find("\"\\xEF\\xBB\\xBF<2501>\""), std::string::npos) << messages()[0];
+}
+
 // The refusal shows the line that stopped the reader with its control
 // characters written out, so that a NUL does not cut the message short.
 TEST_F(DesignerFiles, ARefusalWritesOutTheControlCharactersOfItsLine) {

@@ -227,6 +227,48 @@ TEST_F(LabsFile, ListsTheTreeCannotShowWholeAreRefusedWithTheirLine) {
     EXPECT_EQ(files, reasons.size());
 }
 
+// A byte-order mark an editor put at the start of the list is no part of
+// its first line, as for every reader of the program's line files; an edit
+// writes it back where it stood.  A mark anywhere else is part of its line,
+// and the refusal that quotes the line shows it.
+TEST_F(LabsFile, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+    const std::string fixtures = std::string(VEXLAB_FIXTURES_DIR);
+    const std::string plain = read_file(fixtures + "/labs-list/hand-edited.txt");
+    const std::string marked = read_file(fixtures + "/earlier-forms/labs-list-byte-order-mark.txt");
+    ASSERT_EQ(marked, "\xEF\xBB\xBF" + plain);
+    write_file(labs.path(), plain);
+    const auto tree = labs.read_lab_tree();
+    ASSERT_FALSE(tree.empty());
+    write_file(labs.path(), marked);
+    const auto read = labs.read_lab_tree();
+    ASSERT_EQ(read.size(), tree.size());
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        EXPECT_EQ(read[i].name, tree[i].name);
+        EXPECT_EQ(read[i].labs, tree[i].labs);
+    }
+    ASSERT_EQ(tree.at(1).name, "No count line");
+    const auto rename_and_back = [&] {
+        ASSERT_TRUE(labs.rename_section({1, tree[1].name}, "Renamed"));
+        ASSERT_TRUE(labs.rename_section({1, "Renamed"}, tree[1].name));
+    };
+    rename_and_back();
+    const std::string saved = text();
+    EXPECT_EQ(saved, marked + "\r\n");  // the last line gets its line end
+    rename_and_back();
+    EXPECT_EQ(text(), saved);
+
+    write_file(labs.path(),
+               "\xEF\xBB\xBF\xEF\xBB\xBF[section]\r\n[section]\r\nsectionname = A\r\n");
+    try {
+        labs.read_lab_tree();
+        ADD_FAILURE() << "accepted";
+    } catch (const LabsListError& error) {
+        EXPECT_EQ(error.line(), 1);
+        EXPECT_EQ(error.reason().rfind("the line \"\\xEF\\xBB\\xBF[section]\" is no", 0), 0u)
+            << error.reason();
+    }
+}
+
 // A file without a "[section]" line is an empty list only when it holds
 // nothing but empty lines: anything else is no list of labs, and no writer
 // writes over it.

@@ -17,6 +17,7 @@
 #include "interpreter/catalogue_compiler.h"
 #include "lab_diagram_source.h"
 #include "platform/registry_store.h"
+#include "platform/text.h"
 #include "state/lab_source.h"
 #include "state/table_text.h"
 #include "support/network_state.h"
@@ -78,6 +79,31 @@ TEST(LineFile, WholeNumbersAreWholeAndInRange) {
     EXPECT_EQ(pf::whole_number("5", 0, 4), std::nullopt);
     EXPECT_EQ(pf::whole_number("-1", 0, 4), std::nullopt);
     EXPECT_EQ(pf::whole_number("4", 0, 4), 4);
+}
+
+// A message quotes a line as it is: a character that shows nothing or
+// passes for a blank is written out byte by byte, like a tab or a NUL, and
+// so is a byte that begins no character; a long line is cut after 60
+// characters, never inside one.
+TEST(LineFile, AQuotedLineShowsWhatItHolds) {
+    const std::string sixty(60, 'a');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Serial0", "\"Serial0\""},
+        {"a\tb", "\"a\\x09b\""},
+        {std::string("a\0b", 3), "\"a\\x00b\""},
+        {"\xEF\xBB\xBFvexlab configuration form 2",
+         "\"\\xEF\\xBB\\xBFvexlab configuration form 2\""},
+        {"R\u200B2", "\"R\\xE2\\x80\\x8B2\""},    // a zero width space
+        {"HQ\u202E1", "\"HQ\\xE2\\x80\\xAE1\""},  // a right-to-left override
+        {"a\u00A0b", "\"a\\xC2\\xA0b\""},         // a blank that is not one
+        {"a\u0085b", "\"a\\xC2\\x85b\""},         // a control of the upper half
+        {"caf\u00E9 \u00FCber", "\"caf\u00E9 \u00FCber\""},
+        {std::string("a\xFF") + "b\xE2\x80", "\"a\\xFFb\\xE2\\x80\""},  // no UTF-8
+        {sixty, "\"" + sixty + "\""},
+        {sixty + "b", "\"" + sixty + "...\""},
+        {sixty.substr(1) + "\u00E9x", "\"" + sixty.substr(1) + "\u00E9...\""},
+    };
+    for (const auto& [line, shown] : cases) EXPECT_EQ(vexlab::text::quoted(line), shown) << shown;
 }
 
 TEST(LineFile, AFileIsReadWholeAndAFolderOrNoFileIsRefused) {

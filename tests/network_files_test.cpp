@@ -21,6 +21,8 @@
 
 #include "commands/config/interface_addressing.h"
 #include "commands/config/routing.h"
+#include "commands/show/show_context.h"
+#include "commands/show/show_output.h"
 #include "commands/show/startup_config.h"
 #include "example_network.h"
 #include "interpreter/interpreter.h"
@@ -802,6 +804,137 @@ TEST_F(NetworkFiles, AnExportedFileOfAnEarlierVersionLoadsAsItsCurrentForm) {
                                                    "<end of subint information>\r\n"),
                      NetworkLoad::ExportedFile);
     EXPECT_EQ(database_state(app.session), tables);
+}
+
+std::string earlier_form(const std::string& name) {
+    return std::string(VEXLAB_FIXTURES_DIR) + "/earlier-forms/" + name;
+}
+
+// What is loaded saved, the save loaded and saved again: the same bytes.
+void expect_saves_alike(vexlab::state::AppState& app, vexlab::test::TempDir& folder) {
+    const std::string first = folder.file("first.con"), second = folder.file("second.con");
+    nf::save_config(app, first);
+    nf::load_network(app, first, NetworkLoad::ConfigurationFile);
+    nf::save_config(app, second);
+    EXPECT_EQ(read_file(second), read_file(first));
+}
+
+// A file whose MAC and port-security records name their switch is one of
+// the version that first wrote them so, which always ended the network
+// statements with their end line: without it the file was cut, and it is
+// refused, naming the line, as a file that bears the mark of its form is.
+TEST_F(NetworkFiles, ACutFileWhoseAddressesNameTheirSwitchIsRefusedAsAMarkedOneIs) {
+    const std::string cut = read_file(earlier_form("configuration-switch-named-cut.con"));
+    const int last = static_cast<int>(lines_of(cut).size());
+    const std::string tables = database_state(app.session);
+    const auto refusal = [&](const std::string& text) -> std::pair<int, std::string> {
+        try {
+            nf::load_network(app, net.write_file("cut.con", text), NetworkLoad::ConfigurationFile);
+        } catch (const nf::LoadError& error) {
+            return {error.line(), error.reason()};
+        }
+        ADD_FAILURE() << "loaded";
+        return {};
+    };
+    const auto unmarked = refusal(cut);
+    EXPECT_EQ(unmarked.first, last);
+    EXPECT_EQ(unmarked.second, "the file ends before the line \"<end of network statements>\"");
+    const auto marked = refusal("vexlab configuration form 2\r\n" + cut);
+    EXPECT_EQ(marked, std::make_pair(last + 1, unmarked.second));
+    EXPECT_EQ(database_state(app.session), tables);
+
+    // Every cut after a record of the last two sections, where a file
+    // that names no switch may end, is refused so.
+    const auto whole = lines_of(read_file(earlier_form("configuration-switch-named.con")));
+    std::string kept;
+    for (std::size_t line = 0; line + 1 < whole.size(); ++line) {
+        kept += whole[line] + "\r\n";
+        if (line < line_index(whole, "nat pool")) continue;
+        if (whole[line] != "EOR" && whole[line] != "nat pool" &&
+            whole[line] != "<network statements>")
+            continue;
+        SCOPED_TRACE("cut after line " + std::to_string(line + 1));
+        EXPECT_EQ(refusal(kept).first, static_cast<int>(line) + 1);
+    }
+    // The file of the earlier form, whose records name no switch, still
+    // ends where it may.
+    EXPECT_NO_THROW(nf::load_network(app, earlier_form("configuration-statements-unended.con"),
+                                     NetworkLoad::ConfigurationFile));
+}
+
+// The MAC and port-security records of a file that names no switch are one
+// list that every switch lists, which its version wrote once for each
+// switch: SW1 and SW2 each list each entry once, and the list saves once.
+TEST_F(NetworkFiles, TheSharedAddressesOfAnEarlierFileAreKeptOnceOnEverySwitch) {
+    const std::string path = earlier_form("configuration-shared-addresses.con");
+    const auto written = lines_of(read_file(path));
+    ASSERT_EQ(std::count(written.begin(), written.end(), "0000.3333.4444"), 2);
+    nf::load_network(app, path, NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(rows(app.session,
+                   "SELECT vla_num, mac_addr, ports, coalesce(device, '') FROM "
+                   "mac_addr ORDER BY rowid"),
+              "1,0001.0002.0003,FastEthernet0/2,;1,0000.3333.4444,FastEthernet0/3,;");
+    EXPECT_EQ(rows(app.session,
+                   "SELECT port, mac_addr, coalesce(device, '') FROM port_security ORDER BY rowid"),
+              "FastEthernet0/3,0004.0005.0006,;");
+    const auto tables = vexlab::state::NetworkTableSet::working_set();
+    for (const char* device : {"SW1", "SW2"}) {
+        SCOPED_TRACE(device);
+        vexlab::commands::show::ShowContext context(app.session, tables);
+        context.device = context.host_name = device;
+        const std::string listed =
+            vexlab::commands::show::build_show_output("show Switch mac-address-table", context)
+                .text;
+        for (const std::string address : {"0001.0002.0003", "0000.3333.4444", "0004.0005.0006"}) {
+            const auto first = listed.find(address);
+            EXPECT_NE(first, std::string::npos) << address;
+            EXPECT_EQ(listed.find(address, first + 1), std::string::npos) << address;
+        }
+    }
+    expect_saves_alike(app, net.folder);
+
+    // A save of the doubled list by an earlier load keeps it once too.
+    std::string doubled = read_file(saved("once.con"));
+    const std::string entry = " 1 \r\n0000.3333.4444\r\nstatic\r\nFastEthernet0/3\r\n\r\nEOR\r\n";
+    ASSERT_NE(doubled.find(entry), std::string::npos);
+    doubled.insert(doubled.find(entry), entry);
+    nf::load_network(app, net.write_file("doubled.con", doubled), NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(rows(app.session, "SELECT count(*) FROM mac_addr"), "2;");
+}
+
+// A byte-order mark an editor put at the start of a network file is no
+// part of its first line: the file loads as it does without the mark, and
+// saves without it.
+TEST_F(NetworkFiles, AByteOrderMarkAtTheStartOfANetworkFileIsTaken) {
+    const struct {
+        const char* file;
+        NetworkLoad how;
+    } forms[] = {{"configuration-byte-order-mark.con", NetworkLoad::ConfigurationFile},
+                 {"exported-byte-order-mark.exp", NetworkLoad::ExportedFile}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.file);
+        const std::string text = read_file(earlier_form(form.file));
+        ASSERT_TRUE(text.starts_with("\xEF\xBB\xBFvexlab "));
+        const std::string name = form.how == NetworkLoad::ExportedFile ? "lab.exp" : "lab.con";
+        nf::load_network(app, net.write_file(name, text.substr(3)), form.how);
+        const std::string without = database_state(app.session);
+        nf::load_network(app, net.write_file(name, text), form.how);
+        EXPECT_EQ(database_state(app.session), without);
+        expect_saves_alike(app, net.folder);
+        EXPECT_TRUE(read_file(net.folder.file("first.con")).starts_with("vexlab configuration"));
+    }
+    // A mark anywhere else is part of its line, and the message that quotes
+    // the line shows it.
+    const std::string twice = "\xEF\xBB\xBF" + read_file(earlier_form(forms[0].file));
+    try {
+        nf::load_network(app, net.write_file("twice.con", twice), NetworkLoad::ConfigurationFile);
+        ADD_FAILURE() << "loaded";
+    } catch (const nf::LoadError& error) {
+        EXPECT_EQ(error.line(), 1);
+        EXPECT_EQ(error.reason(),
+                  "a line before the first device: "
+                  "\"\\xEF\\xBB\\xBFvexlab configuration form 2\"");
+    }
 }
 
 // Each network statement is taken as the console takes a typed "network"
