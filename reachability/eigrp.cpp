@@ -7,7 +7,8 @@
 // the offer of least composite metric.  Since every link adds delay, a
 // router's choice rests only on neighbours whose own metric is lower, and
 // the routers settle in the order of their metrics: a router's ways are
-// known once it is settled.
+// known once it is settled.  Split horizon: a router never offers a network
+// out of an interface one of its ways to that network leaves by.
 //
 // Where every interface that hears a neighbour has one bandwidth, the
 // lowest bandwidth of a way is set by its first link (the owner's offer
@@ -65,7 +66,8 @@ public:
           silent_(silent),
           offer_(graph.router_count()),
           owner_(graph.router_count(), false),
-          settled_(graph.router_count(), false) {
+          settled_(graph.router_count(), false),
+          departs_(graph.member_count(), false) {
         each_owner_offer(graph, key, [&](int router, const Offer& offer) {
             offer_[static_cast<std::size_t>(router)] = offer;
             owner_[static_cast<std::size_t>(router)] = true;
@@ -92,12 +94,14 @@ private:
         return &offer_[at];
     }
 
-    // The ways of least metric over what the neighbours offer.
+    // The ways of least metric over what the neighbours offer, each over
+    // the interfaces none of its ways leaves by.
     std::optional<Learned> ways(int router) const {
         return graph_.best_ways(router,
                                 [&](const Member& own, int first) -> std::optional<std::int64_t> {
                                     const Offer* offer = offered(graph_.member(first).router);
-                                    if (!offer) return std::nullopt;
+                                    if (!offer || departs_[static_cast<std::size_t>(first)])
+                                        return std::nullopt;
                                     return onward(*offer, own).metric;
                                 });
     }
@@ -110,13 +114,17 @@ private:
         settled_[at] = true;
         if (!owner_[at]) {
             // The router's own way: the first of its ways of least metric.
-            const Way used = ways(router)->ways.front();
+            const Learned learned = *ways(router);
+            const Way used = learned.ways.front();
             offer_[at] = onward(offer_[static_cast<std::size_t>(graph_.member(used.first).router)],
                                 graph_.member(used.departure));
+            for (const Way& way : learned.ways)
+                departs_[static_cast<std::size_t>(way.departure)] = true;
         }
         const Offer* offer = offered(router);
         if (!offer) return;
-        for (int own : graph_.of_router(router))
+        for (int own : graph_.of_router(router)) {
+            if (departs_[static_cast<std::size_t>(own)]) continue;
             graph_.each_listener(own, [&](int far) {
                 const Member& next = graph_.member(far);
                 const auto there = static_cast<std::size_t>(next.router);
@@ -127,6 +135,7 @@ private:
                 kept = candidate;
                 queue_.push({candidate.metric, next.router});
             });
+        }
     }
 
     const ProtocolGraph& graph_;
@@ -134,6 +143,7 @@ private:
     std::vector<Offer> offer_;
     std::vector<bool> owner_;
     std::vector<bool> settled_;
+    std::vector<bool> departs_;  // per member: one of its router's ways leaves by it
     using Entry = std::pair<std::int64_t, int>;  // the metric, the router
     struct Later {
         bool operator()(const Entry& a, const Entry& b) const {
@@ -202,7 +212,8 @@ std::unique_ptr<Solution> solve_eigrp(const ProtocolGraph& graph, const NetworkK
 std::unique_ptr<RouterSolution> solve_eigrp_from(const ProtocolGraph& graph, int router,
                                                  std::vector<bool> quiet) {
     const auto bandwidth = graph.uniform_bandwidth();
-    if (graph.source() != RouteSource::Eigrp || !bandwidth) return nullptr;
+    if (graph.source() != RouteSource::Eigrp || !bandwidth || graph.meets_one_by_one())
+        return nullptr;
     return std::make_unique<EigrpFromRouter>(graph, router, std::move(quiet), *bandwidth);
 }
 

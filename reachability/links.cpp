@@ -148,17 +148,11 @@ Links::Place Links::place_of(const JoinedView::Row& row) const {
     return {static_cast<int>(found->list), found->position};
 }
 
-bool Links::carries_all_updates(const JoinedView::Row& from) const {
-    const std::ptrdiff_t index = index_of(from);
-    return index < 0 || !maps_[static_cast<std::size_t>(index)];
-}
-
-bool Links::carries_updates(const JoinedView::Row& from, std::uint32_t to) const {
+bool Links::carries_updates(const JoinedView::Row& from) const {
     const std::ptrdiff_t index = index_of(from);
     const auto* maps = index < 0 ? nullptr : maps_[static_cast<std::size_t>(index)];
     if (!maps) return true;
-    return std::any_of(maps->begin(), maps->end(),
-                       [&](const FrameMap& m) { return m.address == to && m.broadcast; });
+    return std::any_of(maps->begin(), maps->end(), [](const FrameMap& m) { return m.broadcast; });
 }
 
 bool Links::sends_to(std::string_view device, std::string_view interface,

@@ -9,7 +9,8 @@
 // A Frame Relay interface with static maps reaches only the addresses its
 // maps name (a circuit without a map answers by inverse ARP, so an interface
 // without maps reaches its far end), and carries the routing protocols'
-// updates and hellos only over a map with `broadcast`.
+// updates and hellos over each circuit whose map says `broadcast`, whatever
+// address the map names.
 //
 // The routing protocols meet their neighbours over these links, and a probe
 // delivers to an address on a link directly.  The links are worked out once
@@ -126,13 +127,12 @@ public:
     Place place_of(const JoinedView::Row& row) const;
 
     // Whether the routing protocols' updates and hellos sent out of a
-    // router's interface (a route view row) reach the address `to` on its
-    // link: over a map with `broadcast` that names it, on a Frame Relay
-    // interface with maps; always elsewhere.
-    bool carries_updates(const JoinedView::Row& from, std::uint32_t to) const;
-    // Whether they reach every address on its link: the interface has no
-    // maps.
-    bool carries_all_updates(const JoinedView::Row& from) const;
+    // router's interface (a route view row) reach the far ends of its link:
+    // a Frame Relay interface with maps copies them onto every circuit whose
+    // map says `broadcast`, whatever address that map names (the far end
+    // learns through the sender's own address), and onto none without one;
+    // every other interface always.
+    bool carries_updates(const JoinedView::Row& from) const;
 
     // Whether a packet for `address` sent out of a device's interface gets
     // onto its link: always, except from a Frame Relay interface with maps,

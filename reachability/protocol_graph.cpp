@@ -37,7 +37,7 @@ bool on_a_lan(const std::string& interface) {
 // lets in the sender's address, as for every packet entering it.  The
 // sender's outbound list never judges the router's own packets.
 bool hears(const NetworkView& view, const Links& links, const Member& from, const Member& to) {
-    return links.carries_updates(*from.row, to.address) &&
+    return links.carries_updates(*from.row) &&
            acl_permits(view, *to.row->iface, Direction::Inbound, from.row->iface->ip);
 }
 
@@ -289,7 +289,7 @@ void ProtocolGraph::meet_on_segment(const NetworkView& view, const Links& links,
         std::vector<int> closed;
         for (int index : list) {
             const Member& m = member(index);
-            const bool is_open = links.carries_all_updates(*m.row) &&
+            const bool is_open = links.carries_updates(*m.row) &&
                                  admits_every_source(view, *m.row->iface, Direction::Inbound) &&
                                  (!ospf || on_a_lan(m.row->iface->int_name));
             if (!is_open) {
@@ -304,6 +304,7 @@ void ProtocolGraph::meet_on_segment(const NetworkView& view, const Links& links,
                 members_[static_cast<std::size_t>(index)].lan = static_cast<int>(lans_.size());
             lans_.push_back(members);
         }
+        if (!closed.empty() && list.size() > 1) one_by_one_ = true;
         for (int c : closed)
             for (int other : list) {
                 if (other == c) continue;

@@ -284,6 +284,14 @@ public:
     // EIGRP: the one bandwidth of every member that hears a neighbour;
     // nothing where they differ (and under the other protocols).
     std::optional<std::int64_t> uniform_bandwidth() const { return uniform_bandwidth_; }
+    // Whether some member on a switched segment meets the others there one
+    // by one (an inbound list keeps some of them out), so that a router may
+    // hear a neighbour on the segment without hearing the router that
+    // neighbour's way leads to.  Only then does split horizon keep a router
+    // from learning what it would learn without it: where every member of a
+    // segment hears every other, a way through a neighbour whose own way
+    // leaves by the same segment is never the cheapest.
+    bool meets_one_by_one() const { return one_by_one_; }
 
 private:
     template <class Each>
@@ -323,6 +331,7 @@ private:
     std::vector<Network> networks_;
     std::size_t area_count_ = 0;
     std::optional<std::int64_t> uniform_bandwidth_;
+    bool one_by_one_ = false;
 };
 
 template <class Offer>

@@ -6,13 +6,15 @@
 // Each protocol chooses by its own rules (protocol_graph.h): RIP and EIGRP
 // as distance vectors, where a router hears from each neighbour only the way
 // that neighbour uses (RIP by hops, 16 unreachable; EIGRP by the composite
-// of the lowest bandwidth and the summed delays); OSPF by areas, a way
+// of the lowest bandwidth and the summed delays), never out of an interface
+// one of that neighbour's own ways leaves by (split horizon); OSPF by areas, a way
 // inside an area first, other areas' networks through border routers as
 // inter-area routes, a loopback as the host route of its address.  A router
 // hears a neighbour for a protocol over a link when both their interfaces
 // there carry traffic, run the protocol and lie in one subnet, and the
-// neighbour's updates get in: the link carries them (a Frame Relay map only
-// with `broadcast`) and the receiving interface's inbound access list lets
+// neighbour's updates get in: the link carries them (a Frame Relay
+// interface with maps over a map with `broadcast`, whatever address it
+// names) and the receiving interface's inbound access list lets
 // the sender's address in.  RIP hears one way at a time; EIGRP and OSPF
 // routers are neighbours only where both ways pass, and OSPF routers also
 // agree on the area, on whether it is a stub area and, on an Ethernet, on

@@ -1032,9 +1032,11 @@ TEST(RoutingTable, TheOracleOffersANetworkOnlyByTheProtocolThatRoutesIt) {
               (std::vector<std::string>{"192.168.4.0/24 [120/2] via 10.2.3.2 Serial1"}));
 }
 
-// A Frame Relay map carries updates only with `broadcast`, and an interface
-// with maps reaches only the addresses its maps name; one without maps
-// answers by inverse ARP.
+// A Frame Relay map with `broadcast` copies updates onto its circuit
+// whatever address it names, one without carries none, and an interface
+// with maps sends a packet only to an address a map names; one without maps
+// answers by inverse ARP.  A router learns through the sender's own address
+// even where its own map names no such address.
 TEST(RoutingTable, TheOracleSendsOverFrameRelayOnlyByTheMaps) {
     using Map = TestInterface::FrameMap;
     struct Case {
@@ -1061,6 +1063,13 @@ TEST(RoutingTable, TheOracleSendsOverFrameRelayOnlyByTheMaps) {
          {{"10.1.1.3", 102, true}},
          {},
          {"192.168.2.0/24 [120/1] via 10.1.1.2 Serial0"},
+         {"192.168.1.0/24 [120/1] via 10.1.1.1 Serial0"},
+         false,
+         false},
+        {"R1's only map names another address without broadcast",
+         {{"10.1.1.3", 102, false}},
+         {{"10.1.1.1", 201, true}},
+         {"192.168.2.0/24 [120/1] via 10.1.1.2 Serial0"},
          {},
          false,
          false},
@@ -1080,6 +1089,81 @@ TEST(RoutingTable, TheOracleSendsOverFrameRelayOnlyByTheMaps) {
         ForwardingOracle probes(rows);
         EXPECT_EQ(probes.probe("R1", "10.1.1.2").reached, c.r1_reaches_r2) << c.what;
         EXPECT_EQ(probes.probe("R2", "10.1.1.1").reached, c.r2_reaches_r1) << c.what;
+    }
+}
+
+// R1, R2 and R3 on one switch, each with a loopback (1.1.1.0, 2.2.2.0,
+// 3.3.3.0), every interface running the protocol; R1's inbound list denies
+// R2's address.  R3 learns each of the others' loopbacks across the LAN and
+// offers neither back out of the interface its way leaves by, so R1 never
+// learns 2.2.2.0 through R3, and under EIGRP (hellos both ways) R2 never
+// learns 1.1.1.0 either.  RIP's R2 still hears R1 itself.  Without the list
+// every router learns every loopback directly.
+TestNetwork lan_of_three(const std::string& protocol, bool denied) {
+    TestNetwork net;
+    net.switch_device("SW");
+    for (int r = 1; r <= 3; ++r) {
+        const std::string name = "R" + std::to_string(r), n = std::to_string(r);
+        net.router(name);
+        net.routed(name, "Ethernet0", "10.0.123." + n, protocol, 0);
+        net.routed(name, "Loopback0", n + "." + n + "." + n + "." + n, protocol, 0);
+        net.iface("SW", "FastEthernet0/" + n, "NA", "NA");
+        net.link(name, "Ethernet0", "SW", "FastEthernet0/" + n);
+    }
+    if (denied) {
+        net.find("R1", "Ethernet0").in_acl = 1;
+        net.acl(1, "R1", "10.0.123.2", "0.0.0.0", true);
+        net.acl(1, "R1", "any", "any", false);
+    }
+    return net;
+}
+
+TEST(RoutingTable, SplitHorizonOffersNothingBackOntoTheLanItsWayLeavesBy) {
+    struct Case {
+        const char* protocol;
+        bool denied;
+        std::vector<std::string> r1, r2;
+    } cases[] = {
+        {"r",
+         true,
+         {"3.3.3.0/24 [120/1] via 10.0.123.3 Ethernet0"},
+         {"1.1.1.0/24 [120/1] via 10.0.123.1 Ethernet0",
+          "3.3.3.0/24 [120/1] via 10.0.123.3 Ethernet0"}},
+        {"e",
+         true,
+         {"3.3.3.0/24 [90/409600] via 10.0.123.3 Ethernet0"},
+         {"3.3.3.0/24 [90/409600] via 10.0.123.3 Ethernet0"}},
+        {"r",
+         false,
+         {"2.2.2.0/24 [120/1] via 10.0.123.2 Ethernet0",
+          "3.3.3.0/24 [120/1] via 10.0.123.3 Ethernet0"},
+         {"1.1.1.0/24 [120/1] via 10.0.123.1 Ethernet0",
+          "3.3.3.0/24 [120/1] via 10.0.123.3 Ethernet0"}},
+        {"e",
+         false,
+         {"2.2.2.0/24 [90/409600] via 10.0.123.2 Ethernet0",
+          "3.3.3.0/24 [90/409600] via 10.0.123.3 Ethernet0"},
+         {"1.1.1.0/24 [90/409600] via 10.0.123.1 Ethernet0",
+          "3.3.3.0/24 [90/409600] via 10.0.123.3 Ethernet0"}},
+    };
+    for (const auto& c : cases) {
+        const TestNetwork net = lan_of_three(c.protocol, c.denied);
+        const std::string what = std::string(c.protocol) + (c.denied ? " denied" : " open");
+        for (const auto& [router, expected] : {std::pair{"R1", c.r1}, std::pair{"R2", c.r2}}) {
+            // The loopbacks only: the LAN is every router's own.
+            const auto loopbacks = [](std::vector<std::string> lines) {
+                std::erase_if(lines, [](const std::string& l) { return l.rfind("10.", 0) == 0; });
+                return lines;
+            };
+            const Both both = route_to(net, router, "");
+            EXPECT_EQ(loopbacks(both.oracle), expected) << what << " " << router;
+            EXPECT_EQ(loopbacks(both.program), expected) << what << " " << router;
+        }
+        // A probe follows the table: R1 reaches 2.2.2.2 only without the list.
+        Written written(net);
+        RouteOracle rows(written.session);
+        ForwardingOracle probes(rows);
+        EXPECT_EQ(probes.probe("R1", "2.2.2.2").reached, !c.denied) << what;
     }
 }
 
@@ -1192,7 +1276,7 @@ public:
     // The new cases draw from a stream of their own, so that each seed's
     // older cases keep their networks.
     explicit RoutedNetwork(unsigned seed)
-        : random_(seed), distances_(seed * 2 + 1), extra_(seed * 3 + 5) {}
+        : random_(seed), distances_(seed * 2 + 1), extra_(seed * 3 + 5), lans_(seed * 7 + 3) {}
 
     TestNetwork make() {
         draw_plan();
@@ -1305,6 +1389,30 @@ private:
         net_.iface("SW", "FastEthernet0/2", "NA", "NA");
         net_.link(name_of(a), "Ethernet1", "SW", "FastEthernet0/1");
         net_.link(name_of(b), "Ethernet1", "SW", "FastEthernet0/2");
+        add_third_on_lan(a, b, protocol, area);
+    }
+
+    // Now and then a third router on the LAN, and now and then an inbound
+    // list on the first router's Ethernet that denies the second's address:
+    // split horizon then keeps the third from handing the first what it
+    // learns from the second.  RIP and EIGRP only; drawn from a stream of
+    // its own.
+    void add_third_on_lan(int a, int b, const std::string& protocol, int area) {
+        const int c = b % routers_ + 1;
+        if (c == a || !chance(lans_, 60) || protocol == "o") return;
+        auto& i =
+            net_.iface(name_of(c), "Ethernet1", "172.20.0." + std::to_string(c), "255.255.255.0");
+        runs(i, protocol, protocol);
+        i.area = area;
+        i.area_type = area_type_[area];
+        i.to_backbone = joined_[area];
+        net_.iface("SW", "FastEthernet0/3", "NA", "NA");
+        net_.link(name_of(c), "Ethernet1", "SW", "FastEthernet0/3");
+        if (!chance(lans_, 60)) return;
+        auto& denying = net_.find(name_of(a), "Ethernet1");
+        denying.in_acl = 5;
+        net_.acl(5, name_of(a), "172.20.0." + std::to_string(b), "0.0.0.0", true);
+        net_.acl(5, name_of(a), "any", "any", false);
     }
 
     void add_lans_and_loopbacks() {
@@ -1418,7 +1526,7 @@ private:
     static constexpr const char* kLetters[] = {"r", "o", "e"};
     static constexpr const char* kBandwidths[] = {"64", "128", "512", "1000", "2000"};
 
-    std::mt19937 random_, distances_, extra_;
+    std::mt19937 random_, distances_, extra_, lans_;
     TestNetwork net_;
     int routers_ = 0, links_ = 0;
     bool one_protocol_ = false;
@@ -1492,7 +1600,8 @@ std::vector<std::string> listed_networks(db::DatabaseSession& session, const std
 struct Counts {
     int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0,
         stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, host_routes = 0,
-        inside_own = 0, denied_links = 0, unmapped_links = 0, never_installed = 0;
+        inside_own = 0, denied_links = 0, unmapped_links = 0, never_installed = 0,
+        denied_on_lan = 0;
     std::map<char, int> by_code;
 };
 
@@ -1736,6 +1845,18 @@ void count_closed_links(RouteOracle& oracle, Counts& counts) {
         if (!oracle.permits(i.device, i.in_acl, *far->ip)) ++counts.denied_links;
         if (!RouteOracle::sends_to(*far, *i.ip, true)) ++counts.unmapped_links;
     }
+    // On a switched LAN: a router whose inbound list denies another router
+    // in its subnet there, which split horizon is about.
+    for (const auto& i : oracle.interfaces()) {
+        const int segment = oracle.segment_of(i.device, i.name);
+        if (i.device_kind != 1 || segment < 0 || !i.addressed() || i.in_acl < 0) continue;
+        for (const auto& far : oracle.interfaces())
+            if (far.device_kind == 1 && far.addressed() && far.subnet() == i.subnet() &&
+                oracle_lower(far.device) != oracle_lower(i.device) &&
+                oracle.segment_of(far.device, far.name) == segment &&
+                !oracle.permits(i.device, i.in_acl, *far.ip))
+                ++counts.denied_on_lan;
+    }
 }
 
 // The listing prints exactly the table's networks, the default route on a
@@ -1835,21 +1956,22 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     EXPECT_GE(counts.host_routes, 185);
     EXPECT_GE(counts.inside_own, 154);
     EXPECT_GE(counts.denied_links, 217);
-    EXPECT_GE(counts.unmapped_links, 145);
+    EXPECT_GE(counts.unmapped_links, 95);
     EXPECT_GE(counts.never_installed, 172);
+    EXPECT_GE(counts.denied_on_lan, 8);
     EXPECT_GE(counts.checked_vectors, 4990);
     EXPECT_GE(counts.checked_ospf, 640);
     std::printf(
         "networks %d, routers %d (tables differing from the oracle %d); the oracle's tables: "
         "learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN %d; host routes %d; "
         "inside a connected subnet %d), static %d (default %d), stub area defaults %d; links "
-        "closed to updates by an inbound list %d, by Frame Relay maps %d; static routes never "
-        "installed %d; the program's routes checked against their next hop: %d distance "
-        "vector, %d OSPF\n",
+        "closed to updates by an inbound list %d, by Frame Relay maps %d, LAN members denied "
+        "by another's list %d; static routes never installed %d; the program's routes checked "
+        "against their next hop: %d distance vector, %d OSPF\n",
         counts.networks, counts.routers, counts.differing, counts.learned, of('D'), of('O'),
         of('R'), counts.across_lan, counts.host_routes, counts.inside_own, counts.statics,
         counts.defaults, counts.stub_defaults, counts.denied_links, counts.unmapped_links,
-        counts.never_installed, counts.checked_vectors, counts.checked_ospf);
+        counts.denied_on_lan, counts.never_installed, counts.checked_vectors, counts.checked_ospf);
 }
 
 // A probe looks up only the networks that hold its address, for every

@@ -1,7 +1,8 @@
 #pragma once
 // A forwarding oracle over the route oracle's tables and segments (its own
-// reading of the rows, support/route_oracle.h), sharing nothing with the
-// program's forwarding.  Each router decides on a packet as a router's
+// reading of the rows, support/route_oracle.h, with split horizon and Frame
+// Relay broadcast copies in what the routers learn), sharing nothing with
+// the program's forwarding.  Each router decides on a packet as a router's
 // pipeline does, in this order: the inbound list of the interface it
 // entered by, NAT from outside to inside, delivery when the destination is
 // its own; else the route of longest mask (the first of equal ways) gives

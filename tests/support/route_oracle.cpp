@@ -503,8 +503,11 @@ bool RouteOracle::permits(const std::string& router, int list, std::uint32_t sou
 
 bool RouteOracle::sends_to(const OracleInterface& from, std::uint32_t address, bool update) {
     if (oracle_lower(from.encapsulation) != "framerelay" || from.maps.empty()) return true;
+    // A broadcast goes out as a copy on every circuit whose map says so,
+    // whatever address the map names; a packet to one address only by a map
+    // that names it.
     return std::any_of(from.maps.begin(), from.maps.end(), [&](const OracleMap& m) {
-        return m.address == address && (m.broadcast || !update);
+        return update ? m.broadcast : m.address == address;
     });
 }
 
@@ -600,13 +603,20 @@ RouteOracle::ByRouter RouteOracle::distance_vector(char protocol, const Silent& 
             if (protocol == 'R' && chosen.metric >= kRipUnreachable) continue;
             done[settled] = chosen;
             if (!holding.count(settled) && quiet->count(settled)) continue;
-            // The routers that hear this one.
+            // The routers that hear this one, save over an interface one of
+            // its own ways leaves by (split horizon).
+            const auto way_leaves_by = [&](const std::string& interface) {
+                return std::any_of(chosen.ways.begin(), chosen.ways.end(), [&](const OracleWay& w) {
+                    return oracle_lower(w.interface) == oracle_lower(interface);
+                });
+            };
             for (std::size_t x = 0; x < interfaces_.size(); ++x) {
                 const auto& own = interfaces_[x];
                 const std::string name = oracle_lower(own.device);
                 if (done.count(name) || holding.count(name)) continue;
                 for (const std::size_t y : neighbours(protocol, x)) {
                     if (oracle_lower(interfaces_[y].device) != settled) continue;
+                    if (way_leaves_by(interfaces_[y].name)) continue;
                     Label v;
                     v.bandwidth = std::min(chosen.bandwidth, eigrp_bandwidth(own));
                     v.delay = chosen.delay + eigrp_delay(own);

@@ -19,17 +19,18 @@
 // - What crosses a link: a routing update or hello is a packet like any
 //   other, sent from the interface's address.  It enters the neighbour's
 //   interface only where that interface's inbound access list permits the
-//   sender's address (the sender's own outbound list never judges it), and
-//   a Frame Relay interface with maps sends it only by a map that names the
-//   neighbour's address with `broadcast` (one without maps answers by
-//   inverse ARP and sends to the far end).  RIP learns from every neighbour
-//   it hears; EIGRP and OSPF meet a neighbour only when both hear each
-//   other.
+//   sender's address (the sender's own outbound list never judges it).  A
+//   Frame Relay interface with maps sends it, as every broadcast, as a copy
+//   over each circuit whose map says `broadcast`, whatever address that map
+//   names, and over none without; one without maps answers by inverse ARP
+//   and sends to the far end.  RIP learns from every neighbour it hears;
+//   EIGRP and OSPF meet a neighbour only when both hear each other.
 // - RIP and EIGRP are distance vectors: each router takes, over the
 //   neighbours it hears, the best of the way each neighbour itself uses with
 //   the link added (RIP one hop, 16 unreachable; EIGRP the lower bandwidth
 //   and the summed delay, weighed 256 * (10^7 / bandwidth + delay in tens of
-//   microseconds)).
+//   microseconds)).  Split horizon: a router offers a network out of no
+//   interface one of its own ways to it leaves by.
 // - Each protocol offers only what it routes: the networks of the
 //   interfaces it runs on, and the networks the router's table holds by that
 //   protocol.  No router redistributes: a network routed by a static route,
@@ -171,8 +172,8 @@ public:
     bool permits(const std::string& router, int list, std::uint32_t source) const;
     // Whether a packet sent out of the interface may go to the address on
     // its link: an interface without Frame Relay maps sends anywhere on it,
-    // one with maps only to an address a map names (with `broadcast` for a
-    // routing update or hello).
+    // one with maps only to an address a map names; a routing update or
+    // hello goes over any map with `broadcast`.
     static bool sends_to(const OracleInterface& from, std::uint32_t address, bool update);
 
     // The router's whole table, in the order of network, then mask.
