@@ -18,6 +18,7 @@
 #include "example_network.h"
 #include "networkfiles/network_loader.h"
 #include "platform/user_dialogs.h"
+#include "reachability/ipv4.h"
 #include "reachability/network_model.h"
 #include "state/app_state.h"
 #include "support/test_database.h"
@@ -298,6 +299,32 @@ TEST_F(KeptNetworkModelTest, OnlyAWriteReplacesTheKeptModel) {
     answer("configure terminal");
     answer("hostname Middle");
     EXPECT_NE(model(), kept);
+}
+
+// A model of one table set never answers for another: the set in force
+// changes with no write between (the contents version stays), and the
+// model asked for is read from the other set's tables, and back again.
+TEST_F(KeptNetworkModelTest, AnotherTableSetIsNeverAnsweredFromTheKeptModel) {
+    serial_links();
+    const vexlab::state::NetworkTableSet in_force = app.table_set;
+    const vexlab::state::NetworkTableSet other =
+        in_force.is_default() ? vexlab::state::NetworkTableSet::working_set()
+                              : vexlab::state::NetworkTableSet::default_set();
+    const auto lists_link = [](const vexlab::reachability::NetworkModel& model) {
+        for (const auto& route : model.tables().table("R1"))
+            if (vexlab::reachability::dotted(route.network) == "10.1.1.0") return true;
+        return false;
+    };
+    const std::uint64_t version = app.session.contents_version();
+    const auto kept = vexlab::reachability::network_model(app.session, in_force);
+    ASSERT_TRUE(lists_link(*kept));
+    const auto read = vexlab::reachability::network_model(app.session, other);
+    ASSERT_EQ(app.session.contents_version(), version) << "nothing written between";
+    EXPECT_NE(read, kept);
+    EXPECT_FALSE(lists_link(*read)) << "the other set's tables hold no such link";
+    const auto again = vexlab::reachability::network_model(app.session, in_force);
+    EXPECT_NE(again, read);
+    EXPECT_TRUE(lists_link(*again));
 }
 
 }  // namespace
