@@ -373,8 +373,7 @@ void DatabaseSession::contents_may_change(sqlite3_stmt* stmt, std::string_view s
     const auto begins = [&](std::string_view word) {
         return start != std::string_view::npos && icontains(sql.substr(start, word.size()), word);
     };
-    if (!sqlite3_stmt_readonly(stmt) || begins("rollback") || begins("attach") ||
-        begins("detach"))
+    if (!sqlite3_stmt_readonly(stmt) || begins("rollback") || begins("attach") || begins("detach"))
         contents_changed();
 }
 

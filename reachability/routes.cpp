@@ -118,8 +118,8 @@ struct RoutingTables::Device {
     std::map<NetworkKey, std::size_t> connected_at;  // each network's first connected route
     std::vector<std::uint32_t> addresses;            // its own addresses
     std::vector<StaticCandidate> statics;            // configured, each route once
-    Stage stage = Stage::Open;          // of listed_statics
-    std::vector<Route> listed_statics;  // the static routes the table lists
+    Stage stage = Stage::Open;                       // of listed_statics
+    std::vector<Route> listed_statics;               // the static routes the table lists
     // Every mask a network holding an address may have in the table, longest
     // first.
     std::vector<std::uint32_t> masks;
@@ -324,8 +324,9 @@ const std::vector<Route>& RoutingTables::learned_at(int router, const NetworkKey
     // What the router learns never rests on whether it offers the network
     // on itself, so assumptions about its own static routes do not matter.
     const bool own_only = std::all_of(
-        g.assumed.begin() + static_cast<std::ptrdiff_t>(mark), g.assumed.end(),
-        [&](int group) { return g.static_groups[static_cast<std::size_t>(group)].router == router; });
+        g.assumed.begin() + static_cast<std::ptrdiff_t>(mark), g.assumed.end(), [&](int group) {
+            return g.static_groups[static_cast<std::size_t>(group)].router == router;
+        });
     if (!own_only) return g.provisional_routes.emplace_back(std::move(routes));
     g.assumed.resize(mark);
     return g.learned_at.emplace(std::pair{router, key}, std::move(routes)).first->second;

@@ -91,9 +91,9 @@ struct Route {
     // next hop typed.  None (0, empty) on a connected route.
     std::uint32_t next_hop = 0;
     std::string next_hop_text;
-    std::string interface;  // the router's own interface, as its row names it
-    int distance = -1;           // a static route's typed distance; -1: the source's own
-    bool inter_area = false;     // OSPF: a network of another area, learned through a border router
+    std::string interface;    // the router's own interface, as its row names it
+    int distance = -1;        // a static route's typed distance; -1: the source's own
+    bool inter_area = false;  // OSPF: a network of another area, learned through a border router
     // A static route: the neighbour's address on `interface` its next hop
     // resolves to, where a packet it sends is handed (the next hop itself,
     // or the next hop of the route it resolves through).

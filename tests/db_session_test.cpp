@@ -336,8 +336,7 @@ TEST_F(DbSessionTest, TheContentsVersionMovesWithEveryChangeAndOnlyThen) {
         // Neither writes by the engine's account, but the names the session
         // reads may reach other tables after them.
         {"a file attached",
-         [&] { session.execute("ATTACH DATABASE '" + dir.file("other.db") + "' AS side"); },
-         true},
+         [&] { session.execute("ATTACH DATABASE '" + dir.file("other.db") + "' AS side"); }, true},
         {"a file detached", [&] { session.execute("DETACH DATABASE side"); }, true},
         {"another session's insert",
          [&] {

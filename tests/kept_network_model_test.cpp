@@ -11,12 +11,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "console/console_engine.h"
 #include "example_network.h"
 #include "networkfiles/network_loader.h"
+#include "platform/text.h"
 #include "platform/user_dialogs.h"
 #include "reachability/ipv4.h"
 #include "reachability/network_model.h"
@@ -299,6 +301,28 @@ TEST_F(KeptNetworkModelTest, OnlyAWriteReplacesTheKeptModel) {
     answer("configure terminal");
     answer("hostname Middle");
     EXPECT_NE(model(), kept);
+}
+
+// A route copied out of the kept model owns its texts: once the model is
+// thrown away (a write, then the next model read), the copy still names its
+// next hop and interface, as the routing listing reads its default route
+// after letting the model go.
+TEST_F(KeptNetworkModelTest, ARouteCopiedOutOfTheModelOutlivesIt) {
+    serial_links();
+    on("R1");
+    lines({"configure terminal", "ip route 172.16.0.0 255.255.0.0 10.1.1.2", "end"});
+    std::optional<vexlab::reachability::Route> copy;
+    {
+        const auto model = vexlab::reachability::network_model(app.session, app.table_set);
+        for (const auto& route : model->tables().table("R1"))
+            if (route.source == vexlab::reachability::RouteSource::Static) copy = route;
+    }
+    ASSERT_TRUE(copy);
+    lines({"configure terminal", "hostname Edge", "end"});
+    EXPECT_TRUE(vexlab::reachability::network_model(app.session, app.table_set));
+    EXPECT_EQ(copy->next_hop_text, "10.1.1.2");
+    EXPECT_EQ(copy->gateway_text, "10.1.1.2");
+    EXPECT_TRUE(vexlab::text::iequals(copy->interface, "serial0")) << copy->interface;
 }
 
 // A model of one table set never answers for another: the set in force

@@ -365,14 +365,12 @@ TestNetwork static_ring() {
 // take its network from RIP (a floating route), there is no ring, and the
 // other is installed.
 TEST(RoutingTable, StaticRoutesRestingOnEachOtherAreSettledWhoeverIsAskedFirst) {
-    const std::vector<Listed> a_rip{
-        {RouteSource::Rip, "10.0.3.0", "10.0.2.2", "Serial1", 1},
-        {RouteSource::Rip, "192.168.1.0", "10.0.1.1", "Serial0", 1},
-        {RouteSource::Rip, "192.168.2.0", "10.0.2.2", "Serial1", 2}};
-    const std::vector<Listed> b_rip{
-        {RouteSource::Rip, "10.0.1.0", "10.0.2.1", "Serial0", 1},
-        {RouteSource::Rip, "192.168.1.0", "10.0.2.1", "Serial0", 2},
-        {RouteSource::Rip, "192.168.2.0", "10.0.3.2", "Serial1", 1}};
+    const std::vector<Listed> a_rip{{RouteSource::Rip, "10.0.3.0", "10.0.2.2", "Serial1", 1},
+                                    {RouteSource::Rip, "192.168.1.0", "10.0.1.1", "Serial0", 1},
+                                    {RouteSource::Rip, "192.168.2.0", "10.0.2.2", "Serial1", 2}};
+    const std::vector<Listed> b_rip{{RouteSource::Rip, "10.0.1.0", "10.0.2.1", "Serial0", 1},
+                                    {RouteSource::Rip, "192.168.1.0", "10.0.2.1", "Serial0", 2},
+                                    {RouteSource::Rip, "192.168.2.0", "10.0.3.2", "Serial1", 1}};
     const auto listed = [](reachability::RoutingTables& tables, const std::string& router) {
         std::vector<Listed> list;
         for (const auto& r : tables.table(router))
@@ -400,8 +398,7 @@ TEST(RoutingTable, StaticRoutesRestingOnEachOtherAreSettledWhoeverIsAskedFirst) 
     floating.device("B").routes.front().distance = 200;
     EXPECT_EQ(routes_of(floating, "A").front(),
               (Listed{RouteSource::Static, "192.168.1.0", "192.168.2.1", "Serial1", 0}));
-    for (const auto& route : routes_of(floating, "B"))
-        EXPECT_NE(route.network, "192.168.1.0");
+    for (const auto& route : routes_of(floating, "B")) EXPECT_NE(route.network, "192.168.1.0");
     // A third router whose route leads by D1's loopback rests on the ring
     // without being in it: the ring's routes out, C1 resolves through B's
     // RIP route and installs it.
@@ -1558,8 +1555,8 @@ TestNetwork ringed_network(unsigned seed) {
             pick(random, 0, static_cast<int>(addressed.size()) - 1))]);
     std::vector<TestNetwork::Device::Route> planted;
     for (std::size_t k = 0; k < size; ++k)
-        planted.push_back({ring[k]->ip, ring[k]->mask, ring[(k + 1) % size]->ip,
-                           chance(random, 10) ? 200 : 1});
+        planted.push_back(
+            {ring[k]->ip, ring[k]->mask, ring[(k + 1) % size]->ip, chance(random, 10) ? 200 : 1});
     if (routers.size() > size && chance(random, 50))
         planted.push_back({addressed.front()->ip, addressed.front()->mask, ring.front()->ip, 1});
     for (std::size_t k = 0; k < planted.size(); ++k)
@@ -1919,8 +1916,9 @@ void check_both_orders(const NetworkView& view, const TestNetwork& network,
     for (const auto& router : routers) first[router] = program_lines(forwards.table(router), false);
     for (auto at = routers.rbegin(); at != routers.rend(); ++at) {
         const auto got = program_lines(backwards.table(*at), false);
-        EXPECT_TRUE(got == first[*at]) << name << " router " << *at << " asked last, then first:"
-                                       << differences(got, first[*at]);
+        EXPECT_TRUE(got == first[*at])
+            << name << " router " << *at
+            << " asked last, then first:" << differences(got, first[*at]);
     }
 }
 

@@ -858,8 +858,8 @@ void RouteOracle::add_static_routes(const std::string& router, Routes& table) co
     const auto configured_routes = statics_.find(router);
     if (configured_routes == statics_.end()) return;
     const auto circular = [&](const Static& s) {
-        return circular_.count({router, static_cast<std::size_t>(
-                                            &s - configured_routes->second.data())}) != 0;
+        return circular_.count(
+                   {router, static_cast<std::size_t>(&s - configured_routes->second.data())}) != 0;
     };
     const auto own_address = [&](std::uint32_t address) {
         return std::any_of(interfaces_.begin(), interfaces_.end(), [&](const OracleInterface& i) {
@@ -952,8 +952,8 @@ void RouteOracle::find_circular_statics() {
     for (const auto& [router, routes] : statics_)
         for (std::size_t k = 0; k < routes.size(); ++k) {
             const Static& s = routes[k];
-            const bool own = std::any_of(
-                interfaces_.begin(), interfaces_.end(), [&](const OracleInterface& i) {
+            const bool own =
+                std::any_of(interfaces_.begin(), interfaces_.end(), [&](const OracleInterface& i) {
                     return oracle_lower(i.device) == router && i.ip == s.next_hop;
                 });
             if (s.distance < kNeverInstalled && !own) nodes.push_back({router, k, &s});
