@@ -366,12 +366,15 @@ void DatabaseSession::contents_changed() {
 
 // Whether a statement writes is the engine's to say; a rollback writes
 // nothing by the engine's account (nor does any transaction statement), but
-// puts back what was there before.
+// puts back what was there before, and ATTACH and DETACH write nothing by it
+// either, but change which tables the session's names reach.
 void DatabaseSession::contents_may_change(sqlite3_stmt* stmt, std::string_view sql) {
     const auto start = sql.find_first_not_of(" \t\r\n");
-    const bool rollback =
-        start != std::string_view::npos && icontains(sql.substr(start, 8), "rollback");
-    if (!sqlite3_stmt_readonly(stmt) || rollback) contents_changed();
+    const auto begins = [&](std::string_view word) {
+        return start != std::string_view::npos && icontains(sql.substr(start, word.size()), word);
+    };
+    if (!sqlite3_stmt_readonly(stmt) || begins("rollback") || begins("attach") || begins("detach"))
+        contents_changed();
 }
 
 void DatabaseSession::clear_cache() {

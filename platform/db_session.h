@@ -178,8 +178,9 @@ public:
 
     // What the file holds, as a number that changes whenever it may change:
     // at every statement that may write (whatever it writes, a change of the
-    // schema included), every script, every rollback, and when the session
-    // opens, creates or closes a file.  A transaction begun or committed
+    // schema included), every script, every rollback, every ATTACH and
+    // DETACH (which write nothing, but change which tables a name reaches),
+    // and when the session opens, creates or closes a file.  A transaction begun or committed
     // leaves it.  No number is given twice while the program runs, whichever
     // session takes it, so that work kept under a number was done on these
     // very contents.

@@ -29,13 +29,18 @@ bool same_area_number(const Area& a, const Area& b) {
 
 bool ospf_area_rule(const Area& current, const Area& candidate, bool virtual_link) {
     if (same_area_number(current, candidate)) return true;
-    // A totally stubby area takes nothing from another area.
-    if (current.set && current.type == "T") return false;
+    // Through the backbone only into a normal or stub area.
     const bool both_backbone = backbone(current) && backbone(candidate);
     if (normal_or_stub(candidate) && normal_or_stub(current) && both_backbone) return true;
     if (normal_or_stub(current) && candidate.set && candidate.type == "T" && both_backbone)
         return true;
-    return (!backbone(current) || !backbone(candidate)) && virtual_link;
+    // Over a virtual link, where a backbone link is missing, into any area
+    // but a totally stubby one: that takes nothing from another area, over a
+    // virtual link neither (its border routers send it the default route
+    // alone).  This is the one place the exclusion takes effect; the rules
+    // above never name a totally stubby `current` area.
+    const bool totally_stubby = current.set && current.type == "T";
+    return !totally_stubby && (!backbone(current) || !backbone(candidate)) && virtual_link;
 }
 
 }  // namespace vexlab::reachability

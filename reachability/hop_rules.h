@@ -24,7 +24,8 @@ bool same_area_number(const Area& a, const Area& b);
 // or stub areas (or a normal or stub area and a totally stubby one) both
 // joined to the backbone, or a virtual link where a backbone link is missing.
 // A totally stubby `current` area takes nothing from another area (its
-// border routers send it the default route alone).
+// border routers send it the default route alone): the first two never
+// admit it, and the virtual link excludes it by name.
 bool ospf_area_rule(const Area& current, const Area& candidate, bool virtual_link);
 
 }  // namespace vexlab::reachability

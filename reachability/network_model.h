@@ -9,9 +9,9 @@
 //
 // The model is kept only while the database holds what it was read from
 // (db::DatabaseSession::contents_version): every statement that may write,
-// a rollback and a file opened or closed throw it away, whoever makes them
-// (a configuration command, a load, the default reset, the designer), and
-// the next command that asks reads the network afresh.  A model of one
+// a rollback, ATTACH and DETACH, and a file opened or closed throw it away,
+// whoever makes them (a configuration command, a load, the default reset,
+// the designer), and the next command that asks reads the network afresh.  A model of one
 // table set never answers for another.  The session records a telnet
 // writes are no part of the model and keep it (keep_model_over_records).
 

@@ -88,12 +88,27 @@ Chosen choose(bool connected, std::optional<int> static_distance,
 
 }  // namespace
 
+// How far the static routes of a group, or the routes a router lists, are
+// worked out.
+enum class RoutingTables::Stage { Open, Working, Settled };
+
 // A configured static route as the table weighs it.
 struct RoutingTables::StaticCandidate {
     Route route;
     NetworkKey key;
     std::uint32_t next_hop = 0;
     bool installed = false;
+    // The group it is decided with (group_statics); -1 for a route never
+    // installed.
+    int group = -1;
+};
+
+// The static routes of one router that rest on each other, decided
+// together, once every route they rest on outside the group is decided.
+struct RoutingTables::StaticGroup {
+    int router = 0;
+    std::vector<std::size_t> members;  // its routes, in the order configured
+    Stage stage = Stage::Open;
 };
 
 // What a router knows of its own routes, worked out when first asked for.
@@ -103,8 +118,8 @@ struct RoutingTables::Device {
     std::map<NetworkKey, std::size_t> connected_at;  // each network's first connected route
     std::vector<std::uint32_t> addresses;            // its own addresses
     std::vector<StaticCandidate> statics;            // configured, each route once
-    enum class Stage { Open, Working, Settled } stage = Stage::Open;
-    std::vector<Route> listed_statics;  // the static routes the table lists
+    Stage stage = Stage::Open;                       // of listed_statics
+    std::vector<Route> listed_statics;               // the static routes the table lists
     // Every mask a network holding an address may have in the table, longest
     // first.
     std::vector<std::uint32_t> masks;
@@ -163,8 +178,11 @@ struct RoutingTables::Graphs {
     std::deque<std::vector<Route>> provisional_routes;
     // Each router's learned routes, once worked out.
     FoldedMap<std::vector<Route>> learned;
-    // The routers whose static routes were taken as not installed while
-    // being settled, since the last answer that could be kept.
+    // The static routes in groups (group_statics), once grouped.
+    bool grouped = false;
+    std::vector<StaticGroup> static_groups;
+    // The groups of static routes taken as not installed while being
+    // settled, since the last answer that could be kept.
     std::vector<int> assumed;
     // OSPF: the routers that may announce summaries (protocols::ProtocolGraph::
     // may_announce), and the summaries of a network of several areas, worked
@@ -305,8 +323,10 @@ const std::vector<Route>& RoutingTables::learned_at(int router, const NetworkKey
     std::vector<Route> routes = learned_of(router, key, nullptr);
     // What the router learns never rests on whether it offers the network
     // on itself, so assumptions about its own static routes do not matter.
-    const bool own_only = std::all_of(g.assumed.begin() + static_cast<std::ptrdiff_t>(mark),
-                                      g.assumed.end(), [&](int r) { return r == router; });
+    const bool own_only = std::all_of(
+        g.assumed.begin() + static_cast<std::ptrdiff_t>(mark), g.assumed.end(), [&](int group) {
+            return g.static_groups[static_cast<std::size_t>(group)].router == router;
+        });
     if (!own_only) return g.provisional_routes.emplace_back(std::move(routes));
     g.assumed.resize(mark);
     return g.learned_at.emplace(std::pair{router, key}, std::move(routes)).first->second;
@@ -339,6 +359,7 @@ protocols::Silent RoutingTables::silent_for(std::size_t protocol, const NetworkK
         if (silent.empty()) silent.assign(g.names.size(), false);
         silent[static_cast<std::size_t>(router)] = true;
     };
+    const auto marked = [&](int router) { return protocols::is_silent(silent, router); };
     if (graph.source() == RouteSource::Ospf &&
         std::none_of(g.announcers.begin(), g.announcers.end(), [](bool a) { return a; }))
         return silent;
@@ -348,7 +369,8 @@ protocols::Silent RoutingTables::silent_for(std::size_t protocol, const NetworkK
         for (int router : it->second) mark(router);
     if (auto it = g.statics_by_network(view_).find(key); it != g.statics_by_network(view_).end())
         for (int router : it->second)
-            if (counts(router) && routes_by_static(router, key, distance)) mark(router);
+            if (counts(router) && !marked(router) && routes_by_static(router, key, distance))
+                mark(router);
     // The protocols of lower distance come first.
     for (std::size_t lower = 0; lower < protocol; ++lower) {
         if (!g.protocols[lower].network(key)) continue;
@@ -598,7 +620,11 @@ RoutingTables::Found RoutingTables::select(int router, const NetworkKey& key) {
     std::size_t first = 0;
     for (std::size_t i = 0; i < d.statics.size(); ++i) {
         const StaticCandidate& c = d.statics[i];
-        if (!c.installed || c.key != key) continue;
+        if (c.key != key) continue;
+        // A route of a group not yet decided is decided first (the group
+        // being worked reads its routes as they stand).
+        if (c.group >= 0 && group_stage(c.group) == Stage::Open) settle_group(c.group);
+        if (!c.installed) continue;
         const int distance = administrative_distance(c.route);
         if (!static_distance || distance < *static_distance) {
             static_distance = distance;
@@ -658,40 +684,174 @@ bool RoutingTables::resolve(int router, std::size_t index) {
     }
 }
 
-// Which of a router's static routes are installed.  A route enters the
-// table once its next hop resolves with the route itself in the table;
-// entering, it may carry the next hop of another.  Then a route whose next
-// hop no longer resolves (a route that came later took its way, or made it
-// a loop) leaves, until every route left resolves; and the two steps repeat
-// until nothing changes, so that a route that leaves gives back the ways it
-// took.  A route whose next hop is one of the router's own addresses, or at
-// distance 255, never enters.
-void RoutingTables::settle_statics(int router) {
-    Device& d = device(router);
+// Which static routes may rest on which (see routes.h): a route rests on
+// the routes its next hop may resolve through, the networks holding the next
+// hop that the router's lookup meets, longest mask first, before a connected
+// network of its own (which always answers).  Those are the router's own
+// static routes to such a network, and, where a protocol carries it, every
+// other router's static route to it that could keep the network from the
+// protocol there: installable, at a distance no greater than the protocol's,
+// on a router that does not have the network connected.  Routes that rest
+// on each other through two routers or more each rest on themselves: none
+// of them is installed, whoever is asked first.  The others form groups,
+// one router's routes that rest on each other (none in another group rests
+// on them in turn), each decided once, after the groups it rests on.
+void RoutingTables::group_statics() {
     Graphs& g = *graphs_;
-    d.stage = Device::Stage::Working;
-    const std::size_t mark = g.assumed.size();
-    const auto usable = [&](const StaticCandidate& c) {
+    if (g.grouped) return;
+    g.grouped = true;
+    // One node per configured route of every router that has some.
+    std::vector<std::size_t> first(g.names.size() + 1, 0);
+    std::vector<std::pair<int, std::size_t>> nodes;  // router, route
+    for (std::size_t r = 0; r < g.names.size(); ++r) {
+        first[r] = nodes.size();
+        if (view_.static_routes(g.names[r]).empty()) continue;
+        const Device& d = device(static_cast<int>(r));
+        for (std::size_t i = 0; i < d.statics.size(); ++i)
+            nodes.emplace_back(static_cast<int>(r), i);
+    }
+    first[g.names.size()] = nodes.size();
+    const auto node_of = [&](int router, std::size_t route) {
+        return first[static_cast<std::size_t>(router)] + route;
+    };
+    const auto installable = [&](int router, const StaticCandidate& c) {
+        const Device& d = g.devices[static_cast<std::size_t>(router)];
         return administrative_distance(c.route) < kUnusedDistance &&
                std::find(d.addresses.begin(), d.addresses.end(), c.next_hop) == d.addresses.end();
     };
-    for (std::size_t round = 0; round <= d.statics.size(); ++round) {
+    std::vector<bool> may(nodes.size());
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        may[n] = installable(nodes[n].first, device(nodes[n].first).statics[nodes[n].second]);
+    const RoutersOf& by_network = g.statics_by_network(view_);
+    std::vector<std::vector<std::size_t>> rests_on(nodes.size());
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        if (!may[n]) continue;
+        const auto [router, route] = nodes[n];
+        const Device& d = device(router);
+        const std::uint32_t hop = d.statics[route].next_hop;
+        for (const std::uint32_t mask : d.masks) {
+            const NetworkKey key{hop & mask, mask};
+            if (d.connected_at.count(key)) break;
+            const auto add_routes_of = [&](int owner, int reach) {
+                const Device& of = device(owner);
+                for (std::size_t j = 0; j < of.statics.size(); ++j)
+                    if (may[node_of(owner, j)] && of.statics[j].key == key &&
+                        administrative_distance(of.statics[j].route) <= reach)
+                        rests_on[n].push_back(node_of(owner, j));
+            };
+            add_routes_of(router, kUnusedDistance);
+            int reach = -1;  // the greatest distance of a protocol carrying the network
+            for (const auto& graph : g.protocols)
+                if (graph.network(key))
+                    reach = std::max(reach, administrative_distance(graph.source()));
+            const auto holders = by_network.find(key);
+            if (reach < 0 || holders == by_network.end()) continue;
+            const auto connected = g.connected_routers.find(key);
+            for (int other : holders->second) {
+                if (other == router ||
+                    (connected != g.connected_routers.end() &&
+                     std::find(connected->second.begin(), connected->second.end(), other) !=
+                         connected->second.end()))
+                    continue;
+                add_routes_of(other, reach);
+            }
+        }
+    }
+    // The strongly connected parts of the relation (Tarjan's algorithm).
+    std::vector<int> index(nodes.size(), -1), low(nodes.size(), 0);
+    std::vector<bool> on_stack(nodes.size(), false);
+    std::vector<std::size_t> stack;
+    int counter = 0;
+    std::function<void(std::size_t)> visit = [&](std::size_t n) {
+        index[n] = low[n] = counter++;
+        stack.push_back(n);
+        on_stack[n] = true;
+        for (const std::size_t m : rests_on[n]) {
+            if (index[m] < 0) {
+                visit(m);
+                low[n] = std::min(low[n], low[m]);
+            } else if (on_stack[m]) {
+                low[n] = std::min(low[n], index[m]);
+            }
+        }
+        if (low[n] != index[n]) return;
+        std::vector<std::size_t> part;
+        std::size_t m = 0;
+        do {
+            m = stack.back();
+            stack.pop_back();
+            on_stack[m] = false;
+            part.push_back(m);
+        } while (m != n);
+        const int router = nodes[part.front()].first;
+        if (std::any_of(part.begin(), part.end(),
+                        [&](std::size_t p) { return nodes[p].first != router; }))
+            return;  // resting on itself across routers: never installed
+        StaticGroup group;
+        group.router = router;
+        for (const std::size_t p : part) group.members.push_back(nodes[p].second);
+        std::sort(group.members.begin(), group.members.end());
+        const int id = static_cast<int>(g.static_groups.size());
+        for (const std::size_t p : part) device(router).statics[nodes[p].second].group = id;
+        g.static_groups.push_back(std::move(group));
+    };
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        if (may[n] && index[n] < 0) visit(n);
+}
+
+RoutingTables::Stage RoutingTables::group_stage(int group) const {
+    return graphs_->static_groups[static_cast<std::size_t>(group)].stage;
+}
+
+// Which routes of a group are installed.  A route enters the table once its
+// next hop resolves with the route itself in the table; entering, it may
+// carry the next hop of another.  Then a route whose next hop no longer
+// resolves (a route that came later took its way, or made it a loop)
+// leaves, until every route left resolves; and the two steps repeat until
+// nothing changes, so that a route that leaves gives back the ways it took.
+void RoutingTables::settle_group(int id) {
+    Graphs& g = *graphs_;
+    StaticGroup& group = g.static_groups[static_cast<std::size_t>(id)];
+    const int router = group.router;
+    Device& d = device(router);
+    group.stage = Stage::Working;
+    const std::size_t mark = g.assumed.size();
+    for (std::size_t round = 0; round <= group.members.size(); ++round) {
         bool changed = false;
-        for (std::size_t i = 0; i < d.statics.size(); ++i) {
-            if (d.statics[i].installed || !usable(d.statics[i])) continue;
+        for (const std::size_t i : group.members) {
+            if (d.statics[i].installed) continue;
             d.statics[i].installed = true;
             d.statics[i].installed = resolve(router, i);
             changed = changed || d.statics[i].installed;
         }
         for (bool shrank = true; shrank;) {
             shrank = false;
-            for (std::size_t i = 0; i < d.statics.size(); ++i)
+            for (const std::size_t i : group.members)
                 if (d.statics[i].installed && !resolve(router, i)) {
                     d.statics[i].installed = false;
                     shrank = changed = true;
                 }
         }
         if (!changed) break;
+    }
+    // Worked out with another group still being settled further up (taken
+    // as not installed), the answer serves the asker only.
+    const bool own_only = std::all_of(g.assumed.begin() + static_cast<std::ptrdiff_t>(mark),
+                                      g.assumed.end(), [&](int other) { return other == id; });
+    if (own_only) g.assumed.resize(mark);
+    group.stage = own_only ? Stage::Settled : Stage::Open;
+}
+
+// Which of a router's static routes are installed, group by group, and
+// which of them the table lists.
+void RoutingTables::settle_statics(int router) {
+    group_statics();
+    Device& d = device(router);
+    bool settled = true;
+    for (const StaticCandidate& c : d.statics) {
+        if (c.group < 0) continue;
+        if (group_stage(c.group) == Stage::Open) settle_group(c.group);
+        settled = settled && group_stage(c.group) == Stage::Settled;
     }
     // The routes listed: of the installed routes to one network, those of the
     // lowest distance, where the table takes the network from them.
@@ -704,25 +864,25 @@ void RoutingTables::settle_statics(int router) {
             administrative_distance(*found.route) == administrative_distance(c.route))
             d.listed_statics.push_back(c.route);
     }
-    // Worked out with the static routes of a router still being settled
-    // further up (taken as not installed), the answer serves the asker only.
-    const bool own_only = std::all_of(g.assumed.begin() + static_cast<std::ptrdiff_t>(mark),
-                                      g.assumed.end(), [&](int r) { return r == router; });
-    if (own_only) g.assumed.resize(mark);
-    d.stage = own_only ? Device::Stage::Settled : Device::Stage::Open;
+    d.stage = settled ? Stage::Settled : Stage::Open;
 }
 
 bool RoutingTables::routes_by_static(int router, const NetworkKey& key, int distance) {
+    group_statics();
     Device& d = device(router);
-    if (d.stage == Device::Stage::Working) {
-        graphs_->assumed.push_back(router);
-        return false;
+    bool routes = false;
+    for (const StaticCandidate& c : d.statics) {
+        if (c.group < 0 || c.key != key ||
+            choose(false, administrative_distance(c.route), distance) != Chosen::Static)
+            continue;
+        if (group_stage(c.group) == Stage::Working) {
+            graphs_->assumed.push_back(c.group);
+            continue;
+        }
+        if (group_stage(c.group) == Stage::Open) settle_group(c.group);
+        routes = routes || c.installed;
     }
-    if (d.stage == Device::Stage::Open) settle_statics(router);
-    return std::any_of(d.statics.begin(), d.statics.end(), [&](const StaticCandidate& c) {
-        return c.installed && c.key == key &&
-               choose(false, administrative_distance(c.route), distance) == Chosen::Static;
-    });
+    return routes;
 }
 
 const std::vector<Route>& RoutingTables::connected_of(const std::string& router) {
@@ -736,7 +896,7 @@ const std::vector<Route>& RoutingTables::statics_of(const std::string& router) {
     auto index = graphs_->routers.find(router);
     if (index == graphs_->routers.end()) return none;
     Device& d = device(index->second);
-    if (d.stage == Device::Stage::Open) settle_statics(index->second);
+    if (d.stage == Stage::Open) settle_statics(index->second);
     return d.listed_statics;
 }
 

@@ -42,7 +42,17 @@
 // resolves it, until nothing changes: a route whose next hop is the router's
 // own address, lies within the route's own network, or leads to nothing is
 // never installed, and takes no other route with it; a route at distance 255
-// is never installed.
+// is never installed.  A router installs a static route only when its next
+// hop resolves through routes that do not themselves depend on it: routes of
+// several routers that rest on each other (A's route resolves through a
+// network B's route could keep from the protocol, and B's through one A's
+// could) are none of them installed, the same whichever router is asked
+// first.  A route rests on the routes its next hop may resolve through: the
+// networks holding the next hop that are longer than the router's connected
+// network holding it (all of them where none does), that is, the router's
+// own static routes to them and, where a protocol carries one, every other
+// router's installable static route to it at a distance no greater than the
+// protocol's, on a router that does not have it connected.
 
 #include <cstdint>
 #include <memory>
@@ -71,8 +81,8 @@ int administrative_distance(RouteSource source);
 // A route as the model keeps it: addresses as numbers.  The texts beside
 // them are the rows' own (an address as it was typed, an interface as its
 // row names it), kept for a listing to print and for a probe to find the
-// end of a link that holds the address; they point into the network view
-// the route was worked out from, which must outlive it.
+// end of a link that holds the address.  The route owns them: a copy taken
+// out of a kept model stays whole when that model is thrown away.
 struct Route {
     RouteSource source = RouteSource::Connected;
     std::uint32_t network = 0;  // the network number
@@ -82,15 +92,15 @@ struct Route {
     // Learned: the first router's address on the shared link; static: the
     // next hop typed.  None (0, empty) on a connected route.
     std::uint32_t next_hop = 0;
-    std::string_view next_hop_text;
-    std::string_view interface;  // the router's own interface, as its row names it
-    int distance = -1;           // a static route's typed distance; -1: the source's own
-    bool inter_area = false;     // OSPF: a network of another area, learned through a border router
+    std::string next_hop_text;
+    std::string interface;    // the router's own interface, as its row names it
+    int distance = -1;        // a static route's typed distance; -1: the source's own
+    bool inter_area = false;  // OSPF: a network of another area, learned through a border router
     // A static route: the neighbour's address on `interface` its next hop
     // resolves to, where a packet it sends is handed (the next hop itself,
     // or the next hop of the route it resolves through).
     std::uint32_t gateway = 0;
-    std::string_view gateway_text;
+    std::string gateway_text;
 };
 
 // The address a packet sent by a static or learned route is handed to on the
@@ -175,6 +185,7 @@ private:
     struct Graphs;
     struct Device;
     struct StaticCandidate;
+    struct StaticGroup;
     struct Found;
     Device& device(int router);
     const std::vector<Route>& connected_of(const std::string& router);
@@ -212,7 +223,12 @@ private:
     // The route the router's table sends an address by, with the static
     // routes installed so far.
     Found lookup(int router, std::uint32_t address);
-    // Static routes: which are installed, each resolved through the table.
+    // Static routes: which rest on which, which are installed, each
+    // resolved through the table, group by group.
+    void group_statics();
+    enum class Stage;
+    Stage group_stage(int group) const;
+    void settle_group(int group);
     void settle_statics(int router);
     bool resolve(int router, std::size_t candidate);
     bool routes_by_static(int router, const std::pair<std::uint32_t, std::uint32_t>& key,

@@ -302,9 +302,9 @@ TEST_F(DbSessionTest, TransactionRollsBackUnlessCommitted) {
 }
 
 // Work kept over the database's contents is kept under its version: every
-// statement that may write moves it, whatever it writes, as do a rollback
-// (which writes nothing by the engine's account), a script and a file
-// opened or closed; reading and a transaction begun and committed leave it.
+// statement that may write moves it, whatever it writes, as do a rollback,
+// ATTACH and DETACH (which write nothing by the engine's account), a script
+// and a file opened or closed; reading and a transaction begun and committed leave it.
 // A version moves to one never seen before, from any session.
 TEST_F(DbSessionTest, TheContentsVersionMovesWithEveryChangeAndOnlyThen) {
     DatabaseSession other;
@@ -333,6 +333,11 @@ TEST_F(DbSessionTest, TheContentsVersionMovesWithEveryChangeAndOnlyThen) {
         {"a new column", [&] { session.execute("ALTER TABLE u ADD COLUMN b TEXT"); }, true},
         {"a table dropped", [&] { session.execute("DROP TABLE u"); }, true},
         {"a script", [&] { session.execute_script("PRAGMA user_version = 3"); }, true},
+        // Neither writes by the engine's account, but the names the session
+        // reads may reach other tables after them.
+        {"a file attached",
+         [&] { session.execute("ATTACH DATABASE '" + dir.file("other.db") + "' AS side"); }, true},
+        {"a file detached", [&] { session.execute("DETACH DATABASE side"); }, true},
         {"another session's insert",
          [&] {
              other.execute("CREATE TABLE v (a TEXT)");

@@ -11,13 +11,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "console/console_engine.h"
 #include "example_network.h"
 #include "networkfiles/network_loader.h"
+#include "platform/text.h"
 #include "platform/user_dialogs.h"
+#include "reachability/ipv4.h"
 #include "reachability/network_model.h"
 #include "state/app_state.h"
 #include "support/test_database.h"
@@ -298,6 +301,54 @@ TEST_F(KeptNetworkModelTest, OnlyAWriteReplacesTheKeptModel) {
     answer("configure terminal");
     answer("hostname Middle");
     EXPECT_NE(model(), kept);
+}
+
+// A route copied out of the kept model owns its texts: once the model is
+// thrown away (a write, then the next model read), the copy still names its
+// next hop and interface, as the routing listing reads its default route
+// after letting the model go.
+TEST_F(KeptNetworkModelTest, ARouteCopiedOutOfTheModelOutlivesIt) {
+    serial_links();
+    on("R1");
+    lines({"configure terminal", "ip route 172.16.0.0 255.255.0.0 10.1.1.2", "end"});
+    std::optional<vexlab::reachability::Route> copy;
+    {
+        const auto model = vexlab::reachability::network_model(app.session, app.table_set);
+        for (const auto& route : model->tables().table("R1"))
+            if (route.source == vexlab::reachability::RouteSource::Static) copy = route;
+    }
+    ASSERT_TRUE(copy);
+    lines({"configure terminal", "hostname Edge", "end"});
+    EXPECT_TRUE(vexlab::reachability::network_model(app.session, app.table_set));
+    EXPECT_EQ(copy->next_hop_text, "10.1.1.2");
+    EXPECT_EQ(copy->gateway_text, "10.1.1.2");
+    EXPECT_TRUE(vexlab::text::iequals(copy->interface, "serial0")) << copy->interface;
+}
+
+// A model of one table set never answers for another: the set in force
+// changes with no write between (the contents version stays), and the
+// model asked for is read from the other set's tables, and back again.
+TEST_F(KeptNetworkModelTest, AnotherTableSetIsNeverAnsweredFromTheKeptModel) {
+    serial_links();
+    const vexlab::state::NetworkTableSet in_force = app.table_set;
+    const vexlab::state::NetworkTableSet other =
+        in_force.is_default() ? vexlab::state::NetworkTableSet::working_set()
+                              : vexlab::state::NetworkTableSet::default_set();
+    const auto lists_link = [](const vexlab::reachability::NetworkModel& model) {
+        for (const auto& route : model.tables().table("R1"))
+            if (vexlab::reachability::dotted(route.network) == "10.1.1.0") return true;
+        return false;
+    };
+    const std::uint64_t version = app.session.contents_version();
+    const auto kept = vexlab::reachability::network_model(app.session, in_force);
+    ASSERT_TRUE(lists_link(*kept));
+    const auto read = vexlab::reachability::network_model(app.session, other);
+    ASSERT_EQ(app.session.contents_version(), version) << "nothing written between";
+    EXPECT_NE(read, kept);
+    EXPECT_FALSE(lists_link(*read)) << "the other set's tables hold no such link";
+    const auto again = vexlab::reachability::network_model(app.session, in_force);
+    EXPECT_NE(again, read);
+    EXPECT_TRUE(lists_link(*again));
 }
 
 }  // namespace

@@ -334,6 +334,80 @@ TEST(LearnedRoutes, AProtocolOffersOnlyWhatTheRouterRoutesByIt) {
     EXPECT_TRUE(r1_learns(lan, "172.16.3.0"));
 }
 
+// D1 - A - B - C1 in a row under RIP, D1's loopback 192.168.1.1/24 and
+// C1's 192.168.2.1/24; A routes D1's network by C1's loopback, B routes
+// C1's network by D1's loopback.
+TestNetwork static_ring() {
+    TestNetwork net;
+    for (const char* name : {"D1", "A", "B", "C1"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        net.routed(device, name, ip, "r");
+    };
+    add("D1", "Serial0", "10.0.1.1");
+    add("A", "Serial0", "10.0.1.2");
+    add("A", "Serial1", "10.0.2.1");
+    add("B", "Serial0", "10.0.2.2");
+    add("B", "Serial1", "10.0.3.1");
+    add("C1", "Serial0", "10.0.3.2");
+    net.iface("D1", "Loopback0", "192.168.1.1", "255.255.255.0").rip = "r";
+    net.iface("C1", "Loopback0", "192.168.2.1", "255.255.255.0").rip = "r";
+    net.link("D1", "Serial0", "A", "Serial0");
+    net.link("A", "Serial1", "B", "Serial0");
+    net.link("B", "Serial1", "C1", "Serial0");
+    net.device("A").routes = {{"192.168.1.0", "255.255.255.0", "192.168.2.1"}};
+    net.device("B").routes = {{"192.168.2.0", "255.255.255.0", "192.168.1.1"}};
+    return net;
+}
+
+// Each route would take away the way the other resolves by: both rest on
+// themselves, neither is installed, and the tables are RIP's, asked in
+// either order; a probe follows the same.  Where one of them could never
+// take its network from RIP (a floating route), there is no ring, and the
+// other is installed.
+TEST(RoutingTable, StaticRoutesRestingOnEachOtherAreSettledWhoeverIsAskedFirst) {
+    const std::vector<Listed> a_rip{{RouteSource::Rip, "10.0.3.0", "10.0.2.2", "Serial1", 1},
+                                    {RouteSource::Rip, "192.168.1.0", "10.0.1.1", "Serial0", 1},
+                                    {RouteSource::Rip, "192.168.2.0", "10.0.2.2", "Serial1", 2}};
+    const std::vector<Listed> b_rip{{RouteSource::Rip, "10.0.1.0", "10.0.2.1", "Serial0", 1},
+                                    {RouteSource::Rip, "192.168.1.0", "10.0.2.1", "Serial0", 2},
+                                    {RouteSource::Rip, "192.168.2.0", "10.0.3.2", "Serial1", 1}};
+    const auto listed = [](reachability::RoutingTables& tables, const std::string& router) {
+        std::vector<Listed> list;
+        for (const auto& r : tables.table(router))
+            if (r.source != RouteSource::Connected)
+                list.push_back({r.source, reachability::dotted(r.network), r.next_hop_text,
+                                r.interface, r.metric});
+        return list;
+    };
+    LoadedNetwork loaded(static_ring());
+    for (const auto& order : {std::vector<std::string>{"A", "B"}, {"B", "A"}}) {
+        SCOPED_TRACE(order.front() + " first");
+        reachability::RoutingTables tables(loaded.view);
+        for (const auto& router : order)
+            EXPECT_EQ(listed(tables, router), router == "A" ? a_rip : b_rip) << router;
+        // A probe from the other router first, in fresh tables.
+        reachability::RoutingTables probes(loaded.view);
+        const Route* by = probes.route_for(order.back(), *reachability::parse_ipv4("192.168.1.1"));
+        ASSERT_NE(by, nullptr);
+        EXPECT_EQ(by->source, RouteSource::Rip);
+    }
+    // B's route floats behind RIP: it never keeps C1's network from RIP, so
+    // A's route resolves and is installed, and A no longer offers D1's
+    // network on.
+    TestNetwork floating = static_ring();
+    floating.device("B").routes.front().distance = 200;
+    EXPECT_EQ(routes_of(floating, "A").front(),
+              (Listed{RouteSource::Static, "192.168.1.0", "192.168.2.1", "Serial1", 0}));
+    for (const auto& route : routes_of(floating, "B")) EXPECT_NE(route.network, "192.168.1.0");
+    // A third router whose route leads by D1's loopback rests on the ring
+    // without being in it: the ring's routes out, C1 resolves through B's
+    // RIP route and installs it.
+    TestNetwork hanging = static_ring();
+    hanging.device("C1").routes = {{"172.16.0.0", "255.255.0.0", "192.168.1.1"}};
+    EXPECT_EQ(routes_of(hanging, "C1").front(),
+              (Listed{RouteSource::Static, "172.16.0.0", "192.168.1.1", "Serial0", 0}));
+}
+
 TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
     TestNetwork net = triangle("r");
     // In the order configured; two to one network and mask through two next
@@ -585,6 +659,29 @@ TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
     net.device("R3").routes = {{"0.0.0.0", "0.0.0.0", "10.2.0.2"}};
     EXPECT_EQ(routes_of(net, "R3"),
               (std::vector<Listed>{{RouteSource::Static, "0.0.0.0", "10.2.0.2", "Serial0", 0}}));
+}
+
+// A virtual link joins an area that misses its backbone link, but never
+// carries summaries into a totally stubby area: R2 has a virtual link and
+// its side of area 1 is not joined to the backbone, and R3 still learns the
+// default route alone.
+TEST(RoutingTable, AVirtualLinkCarriesNothingIntoATotallyStubbyArea) {
+    const Listed by_r4{RouteSource::Ospf, "0.0.0.0", "10.3.0.4", "Serial1", 65};
+    for (const char* inner : {"S", "T"}) {
+        TestNetwork net = two_border_routers(inner, "T");
+        net.device("R2").virtual_link = true;
+        net.find("R2", "Serial1").to_backbone = false;
+        EXPECT_EQ(routes_of(net, "R3"), std::vector<Listed>{by_r4}) << inner;
+    }
+    // Into a stub area the same virtual link carries the backbone's
+    // networks, by R2 as well as by R4.
+    TestNetwork net = two_border_routers("S", "S");
+    net.device("R2").virtual_link = true;
+    net.find("R2", "Serial1").to_backbone = false;
+    bool inter_area = false;
+    for (const auto& route : routes_of(net, "R3"))
+        inter_area = inter_area || route.network == "10.1.0.0";
+    EXPECT_TRUE(inter_area);
 }
 
 TEST(RoutingTable, TheLearnedDefaultRouteIsListedAsAnInterAreaCandidateDefault) {
@@ -1540,6 +1637,41 @@ TestNetwork routed_network(unsigned seed) {
     return RoutedNetwork(seed).make();
 }
 
+// A routed network with static routes planted in a ring: each of two or
+// three routers routes the network of one interface by the address of the
+// next interface in the ring, so that where a protocol carries those
+// networks each route rests on the next router's; now and then a further
+// router routes a network by an address in the ring's first network, and
+// rests on the ring without being in it.
+TestNetwork ringed_network(unsigned seed) {
+    TestNetwork net = routed_network(seed);
+    std::mt19937 random(seed * 7 + 3);
+    std::vector<const TestInterface*> addressed;
+    std::vector<std::string> routers;
+    for (const auto& i : net.interfaces)
+        if (net.device(i.device).kind == 1 && reachability::parse_ipv4(i.ip) &&
+            reachability::parse_ipv4(i.mask))
+            addressed.push_back(&i);
+    for (const auto& device : net.devices)
+        if (device.kind == 1) routers.push_back(device.name);
+    if (addressed.size() < 2 || routers.size() < 2) return net;
+    std::shuffle(routers.begin(), routers.end(), random);
+    const std::size_t size = routers.size() > 2 && chance(random, 35) ? 3 : 2;
+    std::vector<const TestInterface*> ring;
+    for (std::size_t k = 0; k < size; ++k)
+        ring.push_back(addressed[static_cast<std::size_t>(
+            pick(random, 0, static_cast<int>(addressed.size()) - 1))]);
+    std::vector<TestNetwork::Device::Route> planted;
+    for (std::size_t k = 0; k < size; ++k)
+        planted.push_back(
+            {ring[k]->ip, ring[k]->mask, ring[(k + 1) % size]->ip, chance(random, 10) ? 200 : 1});
+    if (routers.size() > size && chance(random, 50))
+        planted.push_back({addressed.front()->ip, addressed.front()->mask, ring.front()->ip, 1});
+    for (std::size_t k = 0; k < planted.size(); ++k)
+        net.device(routers[k]).routes.push_back(planted[k]);
+    return net;
+}
+
 // Border routers with ways inside and outside an area: the network of
 // AWayInsideTheAreaBeatsAnyWayOutOfIt with the slow line's bandwidth, a
 // stub flag and a second inner router drawn from the seed.
@@ -1601,7 +1733,7 @@ struct Counts {
     int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0,
         stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, host_routes = 0,
         inside_own = 0, denied_links = 0, unmapped_links = 0, never_installed = 0,
-        denied_on_lan = 0;
+        denied_on_lan = 0, circular = 0;
     std::map<char, int> by_code;
 };
 
@@ -1892,6 +2024,25 @@ void check_listing(db::DatabaseSession& session, const std::string& router,
     EXPECT_EQ(default_line, expected_default) << where;
 }
 
+// The routers' tables asked for in the other order, each router's first
+// question in a fresh set of tables after every router named after it:
+// a static route's fate never rests on who was asked first.
+void check_both_orders(const NetworkView& view, const TestNetwork& network,
+                       const std::string& name) {
+    std::vector<std::string> routers;
+    for (const auto& device : network.devices)
+        if (device.kind == 1) routers.push_back(device.name);
+    reachability::RoutingTables forwards(view), backwards(view);
+    std::map<std::string, std::vector<std::string>> first;
+    for (const auto& router : routers) first[router] = program_lines(forwards.table(router), false);
+    for (auto at = routers.rbegin(); at != routers.rend(); ++at) {
+        const auto got = program_lines(backwards.table(*at), false);
+        EXPECT_TRUE(got == first[*at])
+            << name << " router " << *at
+            << " asked last, then first:" << differences(got, first[*at]);
+    }
+}
+
 void check_network(const TestNetwork& network, const std::string& name, Counts& counts) {
     Written written(network);
     db::DatabaseSession& session = written.session;
@@ -1910,6 +2061,8 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
             counts.never_installed += route.distance == 255 || own ? 1 : 0;
         }
     Consistency(name, oracle, tables, counts).check_every_route();
+    counts.circular += static_cast<int>(oracle.circular_statics());
+    if (oracle.circular_statics() > 0) check_both_orders(view, network, name);
     for (const auto& device : network.devices) {
         if (device.kind != 1) continue;
         const std::string& router = device.name;
@@ -1929,6 +2082,9 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     Counts counts;
     for (unsigned seed = 1; seed <= 200; ++seed)
         check_network(routed_network(seed), "routed seed " + std::to_string(seed), counts);
+    // Static routes planted in rings on the same networks.
+    for (unsigned seed = 1; seed <= 80; ++seed)
+        check_network(ringed_network(seed), "ringed seed " + std::to_string(seed), counts);
     for (unsigned seed = 1; seed <= 20; ++seed) {
         check_network(border_network(seed), "border seed " + std::to_string(seed), counts);
         check_network(eigrp_network(seed), "eigrp seed " + std::to_string(seed), counts);
@@ -1959,6 +2115,7 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     EXPECT_GE(counts.unmapped_links, 95);
     EXPECT_GE(counts.never_installed, 172);
     EXPECT_GE(counts.denied_on_lan, 8);
+    EXPECT_GE(counts.circular, 18);
     EXPECT_GE(counts.checked_vectors, 4990);
     EXPECT_GE(counts.checked_ospf, 640);
     std::printf(
@@ -1966,12 +2123,13 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
         "learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN %d; host routes %d; "
         "inside a connected subnet %d), static %d (default %d), stub area defaults %d; links "
         "closed to updates by an inbound list %d, by Frame Relay maps %d, LAN members denied "
-        "by another's list %d; static routes never installed %d; the program's routes checked "
-        "against their next hop: %d distance vector, %d OSPF\n",
+        "by another's list %d; static routes never installed %d, in rings %d; the program's "
+        "routes checked against their next hop: %d distance vector, %d OSPF\n",
         counts.networks, counts.routers, counts.differing, counts.learned, of('D'), of('O'),
         of('R'), counts.across_lan, counts.host_routes, counts.inside_own, counts.statics,
         counts.defaults, counts.stub_defaults, counts.denied_links, counts.unmapped_links,
-        counts.denied_on_lan, counts.never_installed, counts.checked_vectors, counts.checked_ospf);
+        counts.denied_on_lan, counts.never_installed, counts.circular, counts.checked_vectors,
+        counts.checked_ospf);
 }
 
 // A probe looks up only the networks that hold its address, for every

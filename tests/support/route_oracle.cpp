@@ -867,6 +867,10 @@ RouteOracle::Routes RouteOracle::assemble(const std::string& router,
 void RouteOracle::add_static_routes(const std::string& router, Routes& table) const {
     const auto configured_routes = statics_.find(router);
     if (configured_routes == statics_.end()) return;
+    const auto circular = [&](const Static& s) {
+        return circular_.count(
+                   {router, static_cast<std::size_t>(&s - configured_routes->second.data())}) != 0;
+    };
     const auto own_address = [&](std::uint32_t address) {
         return std::any_of(interfaces_.begin(), interfaces_.end(), [&](const OracleInterface& i) {
             return oracle_lower(i.device) == router && i.ip == address;
@@ -886,7 +890,7 @@ void RouteOracle::add_static_routes(const std::string& router, Routes& table) co
         for (const auto& [key, route] : with(installed)) current.push_back(route);
         Routes next;
         for (const Static& s : configured_routes->second) {
-            if (s.distance >= kNeverInstalled || own_address(s.next_hop)) continue;
+            if (s.distance >= kNeverInstalled || own_address(s.next_hop) || circular(s)) continue;
             const OracleRoute* via = lookup(current, s.next_hop);
             if (!via || via->ways.empty()) continue;
             // A next hop the route's own network would hold by the longest
@@ -932,8 +936,91 @@ RouteOracle::Silent RouteOracle::silent_routers(const std::map<std::string, Rout
     return silent;
 }
 
+// Which static route depends on which, and the routes in a ring of that
+// relation through two routers or more.
+void RouteOracle::find_circular_statics() {
+    // The networks a protocol announces, with the greatest distance of one
+    // that does; and each router's connected networks.
+    std::map<Key, int> announced;
+    std::map<std::string, std::set<Key>> connected;
+    for (const auto& i : interfaces_) {
+        if (i.device_kind == 1 && i.carries && i.addressed())
+            connected[oracle_lower(i.device)].insert({i.subnet(), *i.mask});
+        for (const char protocol : {'R', 'D', 'O'})
+            if (runs(protocol, i)) {
+                const Key key = protocol == 'O' ? ospf_network(i) : Key{i.subnet(), *i.mask};
+                int& most = announced.try_emplace(key, 0).first->second;
+                most = std::max(most, distance_of(protocol));
+            }
+    }
+    struct Node {
+        std::string router;
+        std::size_t place;
+        const Static* route;
+    };
+    std::vector<Node> nodes;
+    for (const auto& [router, routes] : statics_)
+        for (std::size_t k = 0; k < routes.size(); ++k) {
+            const Static& s = routes[k];
+            const bool own =
+                std::any_of(interfaces_.begin(), interfaces_.end(), [&](const OracleInterface& i) {
+                    return oracle_lower(i.device) == router && i.ip == s.next_hop;
+                });
+            if (s.distance < kNeverInstalled && !own) nodes.push_back({router, k, &s});
+        }
+    std::vector<std::vector<std::size_t>> depends(nodes.size());
+    for (std::size_t a = 0; a < nodes.size(); ++a) {
+        const Node& from = nodes[a];
+        const std::uint32_t hop = from.route->next_hop;
+        // The longest connected network of the router holding the next hop
+        // answers every lookup that reaches it.
+        std::int64_t floor = -1;
+        for (const Key& key : connected[from.router])
+            if ((hop & key.second) == key.first) floor = std::max<std::int64_t>(floor, key.second);
+        const auto looked_up = [&](const Static& s) {
+            return (hop & s.mask) == s.network && static_cast<std::int64_t>(s.mask) > floor;
+        };
+        for (std::size_t b = 0; b < nodes.size(); ++b) {
+            const Node& to = nodes[b];
+            if (!looked_up(*to.route)) continue;
+            if (to.router == from.router) {
+                depends[a].push_back(b);
+                continue;
+            }
+            const auto carried = announced.find({to.route->network, to.route->mask});
+            if (carried != announced.end() && to.route->distance <= carried->second &&
+                !connected[to.router].count(carried->first))
+                depends[a].push_back(b);
+        }
+    }
+    // What each route depends on, directly or not.
+    std::vector<std::vector<bool>> reaches(nodes.size(), std::vector<bool>(nodes.size(), false));
+    for (std::size_t a = 0; a < nodes.size(); ++a) {
+        std::vector<std::size_t> open{a};
+        while (!open.empty()) {
+            const std::size_t at = open.back();
+            open.pop_back();
+            for (const std::size_t next : depends[at])
+                if (!reaches[a][next]) {
+                    reaches[a][next] = true;
+                    open.push_back(next);
+                }
+        }
+    }
+    for (std::size_t a = 0; a < nodes.size(); ++a)
+        for (std::size_t b = 0; b < nodes.size(); ++b)
+            if (nodes[a].router != nodes[b].router && reaches[a][b] && reaches[b][a])
+                circular_.insert({nodes[a].router, nodes[a].place});
+}
+
+std::size_t RouteOracle::circular_statics() {
+    if (!tables_done_) work_out_tables();
+    return circular_.size();
+}
+
 void RouteOracle::work_out_tables() {
     tables_done_ = true;
+    find_circular_statics();
     work_out_areas();
     Silent silent;
     std::map<std::string, Routes> tables;

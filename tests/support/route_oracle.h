@@ -54,7 +54,17 @@
 //   table by the longest match, recursively, until nothing changes, never
 //   through a route that holds the next hop no more closely than the route
 //   itself would; the typed distance decides.  Several routes to one
-//   network at one distance are all kept, in the order configured.
+//   network at one distance are all kept, in the order configured.  A
+//   route is installed only when what its next hop resolves through does
+//   not depend on the route itself: a route depends on the routes its next
+//   hop could be looked up by (every network holding it with a longer mask
+//   than the router's connected network holding it): the router's own
+//   static routes to them, and for a network some protocol announces, every
+//   other router's static route to it that could take it from that
+//   protocol there (one that could be installed, at a distance no greater
+//   than the protocol's, on a router without the network connected).  Routes
+//   of two routers or more that depend on each other in a ring are none of
+//   them installed.
 // - Between sources the lowest distance wins for each network and mask
 //   (every mask a network of its own, so that a longer network inside a
 //   connected subnet is kept beside it); a protocol's equal ways (up to
@@ -182,6 +192,9 @@ public:
     static const OracleRoute* lookup(const std::vector<OracleRoute>& table, std::uint32_t address);
     // Whether working the tables out again and again came to rest.
     bool settled();
+    // How many static routes are never installed because they depend on
+    // themselves through other routers' routes.
+    std::size_t circular_statics();
 
     // The OSPF cost and the EIGRP bandwidth and delay of an interface.
     static std::int64_t ospf_cost(const OracleInterface& i);
@@ -266,6 +279,9 @@ private:
     ByRouter ospf_routes(const Silent& silent) const;
     Routes assemble(const std::string& router, const std::vector<const ByRouter*>& learned) const;
     void add_static_routes(const std::string& router, Routes& table) const;
+    // The static routes (router, place among its routes) that depend on
+    // themselves through another router's.
+    void find_circular_statics();
     Silent silent_routers(const std::map<std::string, Routes>& tables) const;
 
     std::map<std::string, int> kinds_;
@@ -276,6 +292,7 @@ private:
     std::vector<OracleInterface> interfaces_;
     std::vector<OracleSegment> segments_;
     std::map<std::string, std::vector<Static>> statics_;
+    std::set<std::pair<std::string, std::size_t>> circular_;
     std::vector<OracleAcl> acls_;
     std::vector<OracleNat> nat_;
     std::vector<OraclePool> pools_;
