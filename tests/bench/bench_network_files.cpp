@@ -2,8 +2,8 @@
 // window's Load Config, Open Exported File and Save Config buttons,
 // offscreen, with the dialogs answered by a script.  The network is the
 // generated one of support/generated_network.h with 50, 100, 500 and 1,000
-// routers, each with its switch and its workstation (three devices a
-// router), named by the router count (BM_LoadConfig/1000).
+// routers, five to a switch, named by the router count
+// (BM_LoadConfig/1000).
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,6 @@ struct LargeNetwork {
     std::string configuration;
 
     explicit LargeNetwork(int routers) {
-        const int devices = 3 * routers;
         vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
         program = std::make_unique<vexlab::app::Program>(
             vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
@@ -42,7 +41,7 @@ struct LargeNetwork {
         console = program->main_window()->routsim();
         exported = folder.file("large.exp");
         const auto text = vexlab::examples::export_text(program->state().session,
-                                                        vexlab::test::generated_network(devices));
+                                                        vexlab::test::generated_router_network(routers));
         FILE* file = std::fopen(exported.c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
