@@ -40,8 +40,8 @@ struct LargeNetwork {
         program->main_window()->mnuNetSim->trigger();
         console = program->main_window()->routsim();
         exported = folder.file("large.exp");
-        const auto text = vexlab::examples::export_text(program->state().session,
-                                                        vexlab::test::generated_router_network(routers));
+        const auto text = vexlab::examples::export_text(
+            program->state().session, vexlab::test::generated_router_network(routers));
         FILE* file = std::fopen(exported.c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);

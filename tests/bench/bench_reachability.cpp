@@ -325,8 +325,7 @@ const bool rebuilds_registered = [] {
                     }
                     Console& other = shaped(shape.make, routers);
                     change_network(other);
-                    other.engine().text_control().replace_all(
-                        other.app.console.mode.prompt_text);
+                    other.engine().text_control().replace_all(other.app.console.mode.prompt_text);
                     QTest::keyClicks(other.window->Text1,
                                      QString::fromStdString(ping_line(other).typed));
                     QTest::keyClick(other.window->Text1, Qt::Key_Return);

@@ -83,8 +83,7 @@ examples::ExampleNetwork generated_router_network(int routers) {
     std::size_t previous = 0, sw = 0;
     for (int r = 1; r <= routers; ++r) {
         const int group = (r - 1) / 5, slot = (r - 1) % 5;
-        if (slot == 0)
-            sw = add("SW" + std::to_string(group + 1), "2950", 60 * group, 160);
+        if (slot == 0) sw = add("SW" + std::to_string(group + 1), "2950", 60 * group, 160);
         const std::string n = std::to_string(r);
         const std::size_t router = add("R" + n, "2501", 60 * r, 40);
         address(router, "Ethernet0",
