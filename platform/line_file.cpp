@@ -82,6 +82,11 @@ std::string_view without_byte_order_mark(std::string_view text) {
 
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
+    // Room for every line at once: a file of a large network has hundreds
+    // of thousands.
+    std::size_t ends = 1;
+    for (const char c : text) ends += c == '\n' || c == '\r';
+    lines.reserve(ends);
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t stop = text.find_first_of("\r\n", start);

@@ -16,11 +16,13 @@ bool match_wildcard(std::string_view source, std::string_view entry_ip, std::str
 std::optional<bool> list_permits(const NetworkView& view, const db::Value& router,
                                  std::int64_t number, std::string_view source) {
     // Only the entries of the router that owns the list make it.
-    const auto& entries = view.access_list_entries(router, number);
+    const auto entries = view.access_list_entries(router, number);
     if (entries.empty()) return std::nullopt;
-    for (const AccessListEntry* entry : entries)
-        if (entry->ip == "any" || match_wildcard(source, entry->ip, entry->wildcard_mask))
-            return !entry->deny.is_null() && !entry->deny.to_bool();
+    const auto address = parse_ipv4(source);
+    for (const AccessListEntry& entry : entries)
+        if (entry.any ||
+            (entry.dotted && address && ((*address ^ entry.ip) & ~entry.wildcard) == 0))
+            return entry.permits;
     return false;
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/text.h"
 #include "reachability/access_lists.h"
-#include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 #include "reachability/network_view.h"
 
@@ -12,47 +11,64 @@ namespace {
 
 using text::iequals;
 
-// An address cell of a NAT entry: set, and not the unassigned marker.
-std::optional<std::string> address_of(const db::Value& cell) {
-    if (is_no_value(cell)) return std::nullopt;
-    std::string text = cell.to_text();
-    if (!is_hop(text)) return std::nullopt;
-    return text;
+// An address a cell is compared with: its text, and its number where the
+// text is a dotted address as the program writes one (so that a cell held
+// as a number matches it exactly when its text would).
+struct Compared {
+    std::string_view text;
+    std::optional<std::uint32_t> number;
+
+    explicit Compared(std::string_view address) : text(address) {
+        if (const auto parsed = parse_ipv4(address); parsed && dotted(*parsed) == address)
+            number = parsed;
+    }
+    bool matches(const NetworkView& view, const NatAddress& cell) const {
+        switch (cell.kind) {
+            case NatAddress::Kind::Dotted:
+                return number && *number == cell.value;
+            case NatAddress::Kind::Other:
+                return iequals(view.nat_text(cell), text);
+            default:
+                return false;
+        }
+    }
+};
+
+std::optional<std::string> text_of(const NetworkView& view, const NatAddress& cell) {
+    switch (cell.kind) {
+        case NatAddress::Kind::Dotted:
+            return dotted(cell.value);
+        case NatAddress::Kind::Other:
+            return std::string(view.nat_text(cell));
+        default:
+            return std::nullopt;
+    }
 }
 
 // The address the first entry whose `from` cell holds `address` gives in
 // its `to` cell.
-template <class From, class To>
 std::optional<std::string> entry_maps(const NetworkView& view, std::string_view router,
-                                      std::string_view address, From from, To to) {
-    for (const auto& [owner, entry] : view.nat_entries(router)) {
-        const auto key = address_of((*entry).*from);
-        if (!key || !iequals(*key, address)) continue;
-        if (auto value = address_of((*entry).*to)) return value;
+                                      std::string_view address, NatAddress NatEntry::*from,
+                                      NatAddress NatEntry::*to) {
+    const auto& entries = view.nat_entries(router);
+    if (entries.empty()) return std::nullopt;
+    const Compared compared(address);
+    for (const NatEntry* entry : entries) {
+        if (!compared.matches(view, entry->*from)) continue;
+        if (auto value = text_of(view, entry->*to)) return value;
     }
     return std::nullopt;
-}
-
-const DeviceRow* router_row(const NetworkView& view, std::string_view router) {
-    for (const auto& device : view.rout_dev)
-        if (iequals(device.dev_name, router)) return &device;
-    return nullptr;
 }
 
 // The first pool of the router whose access list permits the address, with
 // its first address to give.
 std::optional<std::string> pool_address_for(const NetworkView& view, std::string_view router,
                                             std::string_view local) {
-    const DeviceRow* row = router_row(view, router);
+    const DeviceRow* row = view.router(router);
     if (!row) return std::nullopt;
-    for (const auto& pool : view.nat_pool) {
-        if (pool.dev_ref.is_null() || row->dev_no.is_null() ||
-            pool.dev_ref.to_text() != row->dev_no.to_text())
-            continue;
-        if (!parse_ipv4(pool.beg_in_global) || is_no_value(pool.accesslist_num)) continue;
-        if (list_permits(view, row->dev_no, pool.accesslist_num.to_int(), local).value_or(false))
-            return pool.beg_in_global;
-    }
+    for (const NatPool& pool : view.nat_pools(row->dev_no))
+        if (list_permits(view, row->dev_no, pool.access_list, local).value_or(false))
+            return pool.first_address;
     return std::nullopt;
 }
 
@@ -60,7 +76,7 @@ std::optional<std::string> pool_address_for(const NetworkView& view, std::string
 
 bool nat_on(const NetworkView& view, std::string_view router) {
     const NatDevice* nat = view.nat_device(router);
-    return nat && nat->nat_status.to_bool();
+    return nat && nat->on;
 }
 
 std::optional<Translation> inside_global_for(const NetworkView& view, std::string_view router,

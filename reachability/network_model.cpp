@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/db_session.h"
 #include "state/table_set.h"
 
@@ -23,6 +27,24 @@ Kept& kept() {
     return model;
 }
 
+// A model thrown away leaves its memory with the process, for the next
+// model to be read into: handed back to the system, it would have to be
+// faulted in again page by page at every rebuild, and how much the
+// allocator hands back depends on what the process allocated before (its
+// thresholds move with the largest blocks freed so far), so that one
+// rebuild would cost twice another's.  Blocks up to 32 MB come from the
+// heap, and the heap keeps up to 256 MB free at its top.
+void keep_freed_memory() {
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
 }  // namespace
 
 NetworkModel::NetworkModel(NetworkView view) : view_(std::move(view)), forwarding_(view_) {}
@@ -32,8 +54,10 @@ std::shared_ptr<const NetworkModel> network_model(db::DatabaseSession& session,
     Kept& current = kept();
     if (current.model && current.version == session.contents_version() && current.tables == tables)
         return current.model;
+    keep_freed_memory();
     // The model thrown away goes before the new one is read, so that two
-    // are never held at once (unless a command still holds the old one).
+    // are never held at once (unless a command still holds the old one),
+    // and the new one is read into the memory the old one held.
     current.model.reset();
     // Kept under the version of the contents it began to read: were the
     // reading to write, the model would never be taken for current.

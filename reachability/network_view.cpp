@@ -61,27 +61,6 @@ std::vector<int> read_vlans(db::DatabaseSession& session) {
     return {numbers.begin(), numbers.end()};
 }
 
-std::vector<NatPool> read_nat_pools(db::DatabaseSession& session) {
-    std::vector<NatPool> pools;
-    db::Recordset set = session.open_recordset("SELECT * FROM " + db::quote_identifier("nat_pool") +
-                                               " ORDER BY rowid");
-    for (; !set.eof(); set.move_next())
-        pools.push_back({set.text("pool_name"), set.text("beg_in_global"),
-                         set.text("end_in_global"), set.text("subnet_mask"),
-                         set.field("accesslist_num"), set.text("glob_port"), set.field("dev_ref")});
-    return pools;
-}
-
-std::vector<AccessListEntry> read_access_lists(db::DatabaseSession& session) {
-    std::vector<AccessListEntry> entries;
-    db::Recordset set = session.open_recordset(
-        "SELECT * FROM " + db::quote_identifier("access_list") + " ORDER BY rowid");
-    for (; !set.eof(); set.move_next())
-        entries.push_back({set.field("accesslist_num"), set.text("ip"), set.text("wildcard_mask"),
-                           set.field("deny"), set.field("ref_devce")});
-    return entries;
-}
-
 std::string number_key(const db::Value& value) {
     return value.is_null() ? std::string() : value.to_text();
 }
@@ -374,13 +353,16 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     for (const auto& row : view.route.rows())
         view.route_up_.push_back(is_hop(row.iface->ip) &&
                                  view.states.carries_traffic(row.dev_name(), row.iface->int_name));
+    view.router_of_.reset(view.rout_dev.size());
+    for (std::size_t i = 0; i < view.rout_dev.size(); ++i) {
+        const std::string& name = view.rout_dev[i].dev_name;
+        view.router_of_.add(name_hash(name), i, [&](std::size_t held) {
+            return folded_equal(view.rout_dev[held].dev_name, name);
+        });
+    }
     view.read_nat(session, tables);
-    view.nat_pool = read_nat_pools(session);
-    view.access_list = read_access_lists(session);
-    for (const auto& entry : view.access_list)
-        if (!entry.accesslist_num.is_null() && !entry.ref_devce.is_null())
-            view.lists_[{entry.ref_devce.to_text(), entry.accesslist_num.to_int()}].push_back(
-                &entry);
+    view.read_nat_pools(session);
+    view.read_access_lists(session);
     view.vlans = read_vlans(session);
     view.read_settings(session, tables.routervariables_table);
     view.read_frame_maps(session, tables);
@@ -469,30 +451,134 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
 }
 
 void NetworkView::read_nat(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
+    const std::string& devices = tables.nat_dev_table;
+    const std::string& entries = tables.nat_inout_table;
+    std::vector<db::Value> numbers;
+    const auto device_count = static_cast<std::size_t>(
+        session.scalar("SELECT count(*) FROM " + db::quote_identifier(devices)).to_int());
+    nat_devices_.reserve(device_count);
+    numbers.reserve(device_count);
     session.for_each_row("SELECT dev_no, dev_name, nat_status FROM " +
-                             db::quote_identifier(tables.nat_dev_table) + " ORDER BY rowid",
+                             db::quote_identifier(devices) + " ORDER BY rowid",
                          [&](const db::RowReader& set) {
-                             nat_dev.push_back({set.field(0), set.text(1), set.field(2)});
+                             numbers.push_back(set.field(0));
+                             nat_devices_.push_back({set.text(1), set.field(2).to_bool()});
                          });
-    {
-        db::Recordset set = session.open_recordset(
-            "SELECT * FROM " + db::quote_identifier(tables.nat_inout_table) + " ORDER BY rowid");
-        for (; !set.eof(); set.move_next())
-            nat_inout.push_back({set.field("inside_local"), set.field("inside_global"),
-                                 set.field("outside_local"), set.field("outside_global"),
-                                 set.text("in_gl_rprot"), set.field("ref")});
-    }
-    for (const auto& device : nat_dev) nat_by_name_.emplace(device.dev_name, &device);
+    nat_by_name_.reserve(nat_devices_.size());
+    for (const auto& device : nat_devices_) nat_by_name_.emplace(device.dev_name, &device);
     NumberChains owners;
-    const auto number_of = [&](std::size_t at) -> const db::Value& { return nat_dev[at].dev_no; };
-    for (std::size_t i = 0; i < nat_dev.size(); ++i)
-        if (!nat_dev[i].dev_no.is_null()) owners.add(i, nat_dev[i].dev_no, number_of);
-    for (const auto& entry : nat_inout) {
-        if (entry.ref.is_null()) continue;
-        for (std::size_t at = owners.find(entry.ref, number_of); at != PositionIndex::npos;
-             at = owners.next[at])
-            nat_entries_[nat_dev[at].dev_name].push_back({&nat_dev[at], &entry});
+    owners.first.reset(numbers.size());
+    const auto number_of = [&](std::size_t at) -> const db::Value& { return numbers[at]; };
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (!numbers[i].is_null()) owners.add(i, numbers[i], number_of);
+
+    nat_rows_.reserve(static_cast<std::size_t>(
+        session.scalar("SELECT count(*) FROM " + db::quote_identifier(entries)).to_int()));
+    std::string cell;
+    const auto address = [&](const db::RowReader& set, int position) {
+        NatAddress read;
+        // As a cell the translations would compare: Null, empty and the
+        // markers hold no address.
+        if (!set.text_into(position, cell) || !is_hop(cell)) return read;
+        if (const auto number = parse_ipv4(cell); number && dotted(*number) == cell) {
+            read.kind = NatAddress::Kind::Dotted;
+            read.value = *number;
+            return read;
+        }
+        read.kind = NatAddress::Kind::Other;
+        read.value = static_cast<std::uint32_t>(nat_texts_.size());
+        nat_texts_.push_back(cell);
+        return read;
+    };
+    std::vector<std::size_t> owner_of;  // each entry's first NAT row, or npos
+    owner_of.reserve(nat_rows_.capacity());
+    session.for_each_row(
+        "SELECT inside_local, inside_global, outside_local, outside_global, ref FROM " +
+            db::quote_identifier(entries) + " ORDER BY rowid",
+        [&](const db::RowReader& set) {
+            nat_rows_.push_back(
+                {address(set, 0), address(set, 1), address(set, 2), address(set, 3)});
+            owner_of.push_back(set.is_null(4) ? PositionIndex::npos
+                                              : owners.find(set.field(4), number_of));
+        });
+    // A device's entries are counted first, so that each list is allocated
+    // once at its size.
+    std::vector<std::size_t> per_device(nat_devices_.size(), 0);
+    for (const std::size_t first : owner_of)
+        for (std::size_t at = first; at != PositionIndex::npos; at = owners.next[at])
+            ++per_device[at];
+    for (std::size_t i = 0; i < nat_devices_.size(); ++i)
+        if (per_device[i]) nat_entries_[nat_devices_[i].dev_name].reserve(per_device[i]);
+    for (std::size_t e = 0; e < nat_rows_.size(); ++e)
+        for (std::size_t at = owner_of[e]; at != PositionIndex::npos; at = owners.next[at])
+            nat_entries_[nat_devices_[at].dev_name].push_back(&nat_rows_[e]);
+}
+
+void NetworkView::read_nat_pools(db::DatabaseSession& session) {
+    // A pool gives an address only with a dotted first address and a list;
+    // the others are left out.
+    std::vector<std::pair<std::string, NatPool>> read;
+    std::string first;
+    session.for_each_row("SELECT beg_in_global, accesslist_num, dev_ref FROM " +
+                             db::quote_identifier("nat_pool") + " ORDER BY rowid",
+                         [&](const db::RowReader& set) {
+                             set.text_into(0, first);
+                             const db::Value list = set.field(1);
+                             if (set.is_null(2) || !parse_ipv4(first) || is_no_value(list)) return;
+                             read.push_back({set.text(2), {first, list.to_int()}});
+                         });
+    for (const auto& [router, pool] : read) ++pools_of_[router].second;
+    std::size_t begin = 0;
+    for (auto& [router, group] : pools_of_) {
+        group.first = begin;
+        begin += group.second;
+        group.second = 0;
     }
+    nat_pools_.resize(read.size());
+    for (auto& [router, pool] : read) {
+        auto& group = pools_of_[router];
+        nat_pools_[group.first + group.second++] = std::move(pool);
+    }
+}
+
+std::size_t NetworkView::ListKeyHash::operator()(const ListKey& key) const {
+    return std::hash<std::string>()(key.router) * 31 + std::hash<std::int64_t>()(key.number);
+}
+
+void NetworkView::read_access_lists(db::DatabaseSession& session) {
+    const std::string table = db::quote_identifier("access_list");
+    std::vector<std::pair<std::size_t, AccessListEntry>> read;  // each entry with its list
+    read.reserve(
+        static_cast<std::size_t>(session.scalar("SELECT count(*) FROM " + table).to_int()));
+    std::string ip, wildcard;
+    session.for_each_row("SELECT accesslist_num, ip, wildcard_mask, deny, ref_devce FROM " + table +
+                             " ORDER BY rowid",
+                         [&](const db::RowReader& set) {
+                             // An entry without a list or a router is no list's.
+                             if (set.is_null(0) || set.is_null(4)) return;
+                             set.text_into(1, ip);
+                             set.text_into(2, wildcard);
+                             AccessListEntry entry;
+                             entry.any = ip == "any";
+                             const auto address = parse_ipv4(ip);
+                             const auto bits = parse_ipv4(wildcard);
+                             entry.dotted = address && bits;
+                             if (entry.dotted) entry.ip = *address, entry.wildcard = *bits;
+                             const db::Value deny = set.field(3);
+                             entry.permits = !deny.is_null() && !deny.to_bool();
+                             auto [list, added] = lists_.try_emplace(
+                                 ListKey{set.text(4), set.field(0).to_int()}, lists_.size(), 0);
+                             ++list->second.second;
+                             read.emplace_back(list->second.first, entry);
+                         });
+    // Each list's entries side by side, in the order its first entry came.
+    std::vector<std::size_t> begin(lists_.size() + 1, 0);
+    for (const auto& [key, list] : lists_) begin[list.first + 1] = list.second;
+    for (std::size_t i = 1; i < begin.size(); ++i) begin[i] += begin[i - 1];
+    for (auto& [key, list] : lists_) list.first = begin[list.first];
+    std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
+    list_entries_.resize(read.size());
+    for (const auto& [list, entry] : read) list_entries_[next[list]++] = entry;
 }
 
 void NetworkView::read_settings(db::DatabaseSession& session, const std::string& table) {
@@ -616,24 +702,43 @@ const std::vector<FrameMap>& NetworkView::frame_maps(std::string_view device,
     return at == PositionIndex::npos ? none : frame_maps_[at].maps;
 }
 
+const DeviceRow* NetworkView::router(std::string_view device) const {
+    const std::size_t at = router_of_.find(name_hash(device), [&](std::size_t held) {
+        return folded_equal(rout_dev[held].dev_name, device);
+    });
+    return at == PositionIndex::npos ? nullptr : &rout_dev[at];
+}
+
 const NatDevice* NetworkView::nat_device(std::string_view device) const {
     auto it = nat_by_name_.find(device);
     return it == nat_by_name_.end() ? nullptr : it->second;
 }
 
-const std::vector<NetworkView::NatEntryOf>& NetworkView::nat_entries(
-    std::string_view device) const {
-    static const std::vector<NatEntryOf> none;
+const std::vector<const NatEntry*>& NetworkView::nat_entries(std::string_view device) const {
+    static const std::vector<const NatEntry*> none;
     auto it = nat_entries_.find(device);
     return it == nat_entries_.end() ? none : it->second;
 }
 
-const std::vector<const AccessListEntry*>& NetworkView::access_list_entries(
-    const db::Value& router, std::int64_t number) const {
-    static const std::vector<const AccessListEntry*> none;
-    if (router.is_null()) return none;
-    auto it = lists_.find({router.to_text(), number});
-    return it == lists_.end() ? none : it->second;
+std::string_view NetworkView::nat_text(const NatAddress& address) const {
+    if (address.kind != NatAddress::Kind::Other || address.value >= nat_texts_.size()) return {};
+    return nat_texts_[address.value];
+}
+
+std::span<const NatPool> NetworkView::nat_pools(const db::Value& router) const {
+    if (router.is_null()) return {};
+    auto it = pools_of_.find(router.to_text());
+    if (it == pools_of_.end()) return {};
+    return std::span<const NatPool>(nat_pools_).subspan(it->second.first, it->second.second);
+}
+
+std::span<const AccessListEntry> NetworkView::access_list_entries(const db::Value& router,
+                                                                  std::int64_t number) const {
+    if (router.is_null()) return {};
+    auto it = lists_.find(ListKey{router.to_text(), number});
+    if (it == lists_.end()) return {};
+    return std::span<const AccessListEntry>(list_entries_)
+        .subspan(it->second.first, it->second.second);
 }
 
 }  // namespace vexlab::reachability

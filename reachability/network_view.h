@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -136,32 +137,42 @@ private:
     PositionIndex by_device_;                       // into devices_
 };
 
+// A NAT row of a router: its name and whether NAT is on.
 struct NatDevice {
-    db::Value dev_no;
     std::string dev_name;
-    db::Value nat_status;
+    bool on = false;
 };
 
+// An address cell of a NAT entry as the translations compare it: no address
+// (Null, empty or a marker), an address written as the program writes one
+// (four decimal parts without leading zeros), held as its number, or any
+// other text, held among the view's NAT texts (NetworkView::nat_text).  A
+// cell matches an address where its text would, letter case aside.
+struct NatAddress {
+    enum class Kind : std::uint8_t { None, Dotted, Other };
+    Kind kind = Kind::None;
+    std::uint32_t value = 0;  // the address, or the position of the text
+};
+
+// One row of the NAT table: a static inside or outside translation.
 struct NatEntry {
-    db::Value inside_local, inside_global, outside_local, outside_global;
-    std::string in_gl_rprot;
-    db::Value ref;
+    NatAddress inside_local, inside_global, outside_local, outside_global;
 };
 
+// A NAT pool that can give an address: its first address is a dotted
+// address and it names an access list.
 struct NatPool {
-    std::string pool_name;
-    std::string beg_in_global, end_in_global, subnet_mask;
-    db::Value accesslist_num;
-    std::string glob_port;
-    db::Value dev_ref;
+    std::string first_address;
+    std::int64_t access_list = 0;
 };
 
+// An entry of a standard access list, read as numbers: the source it
+// matches and whether it permits.
 struct AccessListEntry {
-    db::Value accesslist_num;
-    std::string ip;
-    std::string wildcard_mask;
-    db::Value deny;
-    db::Value ref_devce;
+    bool any = false;      // the entry's address is "any": every source matches
+    bool dotted = false;   // address and wildcard are dotted addresses
+    bool permits = false;  // the deny cell holds a value that reads false
+    std::uint32_t ip = 0, wildcard = 0;
 };
 
 // A static route a router holds, as `ip route <network> <mask> <next hop>`
@@ -211,10 +222,6 @@ public:
     JoinedView route;  // rout_dev with route_ip
     JoinedView ospf;   // ospf_dev with ospf_ip
 
-    std::vector<NatDevice> nat_dev;
-    std::vector<NatEntry> nat_inout;
-    std::vector<NatPool> nat_pool;
-    std::vector<AccessListEntry> access_list;
     // The line and line protocol state of every interface.
     InterfaceStates states;
     // The VLANs that exist, in ascending order: VLAN 1 and every VLAN of the
@@ -273,24 +280,32 @@ public:
     // no map of its main interface).
     const std::vector<FrameMap>& frame_maps(std::string_view device,
                                             std::string_view interface) const;
+    // The router row of a device in the routing view's device table (the
+    // first of its name), or nothing.
+    const DeviceRow* router(std::string_view device) const;
     // The first NAT row of a device, or nothing.
     const NatDevice* nat_device(std::string_view device) const;
-    // A device's NAT entries with the NAT row that owns each, in stored order.
-    struct NatEntryOf {
-        const NatDevice* owner;
-        const NatEntry* entry;
-    };
-    const std::vector<NatEntryOf>& nat_entries(std::string_view device) const;
+    // A device's NAT entries (those of every NAT row of its name), in
+    // stored order.
+    const std::vector<const NatEntry*>& nat_entries(std::string_view device) const;
+    // The text of a NAT address cell that holds neither nothing nor a
+    // dotted address.
+    std::string_view nat_text(const NatAddress& address) const;
+    // The pools of the router numbered `router` (those whose device number
+    // reads as its number) that can give an address, in stored order.
+    std::span<const NatPool> nat_pools(const db::Value& router) const;
     // The entries of access list `number` of the router numbered `router`
     // (those whose ref_devce reads as its number), in stored order; none
     // for a router without a number.
-    const std::vector<const AccessListEntry*>& access_list_entries(const db::Value& router,
-                                                                   std::int64_t number) const;
+    std::span<const AccessListEntry> access_list_entries(const db::Value& router,
+                                                         std::int64_t number) const;
 
 private:
     // The parts of load that fill the private lookups.
     void read_device_details(db::DatabaseSession& session);
     void read_nat(db::DatabaseSession& session, const state::NetworkTableSet& tables);
+    void read_nat_pools(db::DatabaseSession& session);
+    void read_access_lists(db::DatabaseSession& session);
     void read_settings(db::DatabaseSession& session, const std::string& table);
     void read_frame_maps(db::DatabaseSession& session, const state::NetworkTableSet& tables);
 
@@ -315,12 +330,28 @@ private:
     };
     std::vector<FrameMapsOf> frame_maps_;
     PositionIndex frame_maps_of_;  // into frame_maps_, by device and interface
+    PositionIndex router_of_;      // into rout_dev, the first row of each name
+    std::vector<NatDevice> nat_devices_;
     FoldedMap<const NatDevice*> nat_by_name_;
-    FoldedMap<std::vector<NatEntryOf>> nat_entries_;
+    std::vector<NatEntry> nat_rows_;
+    std::vector<std::string> nat_texts_;  // the cells of nat_rows_ that are NatAddress::Other
+    FoldedMap<std::vector<const NatEntry*>> nat_entries_;
+    std::vector<NatPool> nat_pools_;  // grouped by router, each group in stored order
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> pools_of_;
     mutable FoldedMap<std::vector<StaticRoute>> static_routes_;
-    // access_list's entries by the owning router's number (as text) and the
-    // list's number.
-    std::map<std::pair<std::string, std::int64_t>, std::vector<const AccessListEntry*>> lists_;
+    // The entries of every access list, grouped by list (the owning
+    // router's number as text and the list's number), each list in stored
+    // order; where each list begins and how many entries it holds.
+    std::vector<AccessListEntry> list_entries_;
+    struct ListKey {
+        std::string router;
+        std::int64_t number;
+        bool operator==(const ListKey&) const = default;
+    };
+    struct ListKeyHash {
+        std::size_t operator()(const ListKey& key) const;
+    };
+    std::unordered_map<ListKey, std::pair<std::size_t, std::size_t>, ListKeyHash> lists_;
 };
 
 // Text of a value that the database would compare: Null reads as empty.

@@ -795,6 +795,26 @@ TEST_F(NetworkTest, NatTranslatesByStaticEntryOrByThePoolItsListPermits) {
     EXPECT_FALSE(r::nat_on(*view, "R1"));
 }
 
+// An entry's cells match an address as their texts would: a cell written
+// otherwise than as four plain decimal parts matches only that text (letter
+// case aside), never the address it might be read as, and gives its text
+// as it is.
+TEST_F(NetworkTest, NatEntriesMatchAddressesAsTheirTextsDo) {
+    net.router("R1").nat = true;
+    net.static_nat("R1", "010.0.0.5", "200.1.1.05");
+    net.static_nat("R1", "10.0.0.5", "200.1.1.6");
+    auto& outside = net.nat_entry("R1");
+    outside.outside_local = "Far";
+    outside.outside_global = "10.0.9.9";
+    write();
+    EXPECT_EQ(r::inside_global_for(*view, "R1", "010.0.0.5")->global, "200.1.1.05");
+    EXPECT_EQ(r::inside_global_for(*view, "R1", "10.0.0.5")->global, "200.1.1.6");
+    EXPECT_EQ(r::static_inside_local(*view, "R1", "200.1.1.05"), "010.0.0.5");
+    EXPECT_FALSE(r::static_inside_local(*view, "R1", "200.1.1.5"));
+    EXPECT_EQ(r::outside_known_as(*view, "R1", "FAR"), "10.0.9.9");
+    EXPECT_EQ(r::outside_host_of(*view, "R1", "10.0.9.9"), "Far");
+}
+
 // ---------------------------------------------------------------- commands
 
 std::string reply(const std::string& target) {

@@ -1,6 +1,9 @@
-// Loading and saving a whole network of 100 devices as the user waits for
-// it: the console window's Load Config, Open Exported File and Save Config
-// buttons, offscreen, with the dialogs answered by a script.
+// Loading and saving a whole network as the user waits for it: the console
+// window's Load Config, Open Exported File and Save Config buttons,
+// offscreen, with the dialogs answered by a script.  The network is the
+// generated one of support/generated_network.h with 50, 100, 500 and 1,000
+// routers, five to a switch, named by the router count
+// (BM_LoadConfig/1000).
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +31,7 @@ struct LargeNetwork {
     std::string exported;
     std::string configuration;
 
-    explicit LargeNetwork(int devices) {
+    explicit LargeNetwork(int routers) {
         vexlab::test::fresh_database(folder.file("commandsbackup.mdb"));
         program = std::make_unique<vexlab::app::Program>(
             vexlab::app::ProgramOptions{folder.path().string(), folder.file("registry.txt")},
@@ -37,8 +40,8 @@ struct LargeNetwork {
         program->main_window()->mnuNetSim->trigger();
         console = program->main_window()->routsim();
         exported = folder.file("large.exp");
-        const auto text = vexlab::examples::export_text(program->state().session,
-                                                        vexlab::test::generated_network(devices));
+        const auto text = vexlab::examples::export_text(
+            program->state().session, vexlab::test::generated_router_network(routers));
         FILE* file = std::fopen(exported.c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
@@ -59,19 +62,24 @@ struct LargeNetwork {
     }
 };
 
+void router_counts(benchmark::internal::Benchmark* b) {
+    for (int routers : {50, 100, 500, 1000}) b->Arg(routers);
+    b->Unit(benchmark::kMillisecond);
+}
+
 void BM_LoadConfig(benchmark::State& state) {
     LargeNetwork large(static_cast<int>(state.range(0)));
     for (auto _ : state) large.click(large.console->Command5, large.configuration);
     if (large.refused()) state.SkipWithError("the load was refused");
 }
-BENCHMARK(BM_LoadConfig)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadConfig)->Apply(router_counts);
 
 void BM_OpenExportedFile(benchmark::State& state) {
     LargeNetwork large(static_cast<int>(state.range(0)));
     for (auto _ : state) large.click(large.console->cmdOpenExp, large.exported);
     if (large.refused()) state.SkipWithError("the load was refused");
 }
-BENCHMARK(BM_OpenExportedFile)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenExportedFile)->Apply(router_counts);
 
 void BM_SaveConfig(benchmark::State& state) {
     LargeNetwork large(static_cast<int>(state.range(0)));
@@ -79,6 +87,6 @@ void BM_SaveConfig(benchmark::State& state) {
     for (auto _ : state) large.click(large.console->Command2, path);
     if (large.refused()) state.SkipWithError("the save failed");
 }
-BENCHMARK(BM_SaveConfig)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveConfig)->Apply(router_counts);
 
 }  // namespace

@@ -45,6 +45,20 @@
 //   Static: the OSPF grid with a loopback, three static routes and a
 //           default per router
 //   Rip:    a RIP tree of at most 12 hops between two routers
+//   EigrpMixed: the EIGRP grid, serial links of 64k, 128k or T1 by column,
+//           Ethernet between rows
+//   ManyAreas: OSPF areas of three routers around a backbone (333 areas at
+//           1,000 routers)
+//   Nat:    the OSPF grid with 20 static NAT entries per router and a list
+//           of ten entries applied in and out on every interface
+//
+// A rebuild costs what the process did before it: memory handed back when
+// one model is thrown away may have to be faulted in again for the next.
+// BM_Ping<shape>AfterOthers/<routers> (Static and Nat) first builds the
+// models of every other shape of the same size in the process, then
+// measures the ping after a change as BM_Ping<shape> does; run alone
+// (--benchmark_filter='BM_PingStatic/1000$'), the plain one is the figure
+// of a fresh process.
 
 #include <benchmark/benchmark.h>
 
@@ -253,6 +267,9 @@ constexpr Shape kShapes[] = {
     {"Eigrp", vexlab::test::eigrp_grid_network, false},
     {"Static", vexlab::test::static_grid_network, true},
     {"Rip", vexlab::test::rip_tree_network, false},
+    {"EigrpMixed", vexlab::test::eigrp_mixed_network, false},
+    {"ManyAreas", vexlab::test::many_areas_network, true},
+    {"Nat", vexlab::test::nat_grid_network, true},
 };
 
 struct Command {
@@ -288,6 +305,42 @@ const bool shapes_registered = [] {
                     ->Unit(benchmark::kMillisecond);
             }
         }
+    return true;
+}();
+
+// BM_Ping<shape>AfterOthers/<routers>: the ping after a change, in a process
+// that has built the model of every other shape of that size first.
+const bool rebuilds_registered = [] {
+    for (const char* measured : {"Static", "Nat"}) {
+        const std::string name = std::string("BM_Ping") + measured + "AfterOthers";
+        benchmark::RegisterBenchmark(
+            name.c_str(),
+            [measured](benchmark::State& state) {
+                const int routers = static_cast<int>(state.range(0));
+                const Shape* own = nullptr;
+                for (const Shape& shape : kShapes) {
+                    if (std::string(shape.name) == measured) {
+                        own = &shape;
+                        continue;
+                    }
+                    Console& other = shaped(shape.make, routers);
+                    change_network(other);
+                    other.engine().text_control().replace_all(other.app.console.mode.prompt_text);
+                    QTest::keyClicks(other.window->Text1,
+                                     QString::fromStdString(ping_line(other).typed));
+                    QTest::keyClick(other.window->Text1, Qt::Key_Return);
+                    if (other.app.console.output.paging_active)
+                        QTest::keyClick(other.window->Text1, Qt::Key_Q);
+                }
+                Console& console = shaped(own->make, routers);
+                run(state, console, ping_line(console));
+            })
+            ->Arg(50)
+            ->Arg(100)
+            ->Arg(500)
+            ->Arg(1000)
+            ->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <random>
+#include <tuple>
+#include <vector>
 
 namespace vexlab::test {
 
@@ -326,6 +328,107 @@ BenchNetwork rip_tree_network(int routers) {
     for (int start = 0, width = 1; start < routers; start += width, width *= 3) deepest = start;
     bench.first = node(deepest);
     bench.target = net.find(node(routers - 1), "Serial0").ip;
+    return bench;
+}
+
+BenchNetwork eigrp_mixed_network(int routers) {
+    BenchNetwork bench;
+    TestNetwork& net = bench.network;
+    const int rows = grid_rows(routers);
+    const int columns = routers / rows;
+    const char* const bandwidths[] = {"64", "128", "1544"};
+    int subnet = 0;
+    auto next_subnet = [&] {
+        const std::string base =
+            "10." + std::to_string(subnet / 250) + "." + std::to_string(subnet % 250) + ".";
+        ++subnet;
+        return base;
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) net.router(grid_router(r, c));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const std::string self = grid_router(r, c);
+            if (c + 1 < columns) {
+                // Serial0 faces left, Serial1 right (the first column's
+                // Serial0 faces right).
+                const std::string right = grid_router(r, c + 1);
+                const std::string mine = c == 0 ? "Serial0" : "Serial1";
+                const std::string base = next_subnet();
+                for (const auto& [device, name, host] :
+                     {std::tuple{self, mine, "1"}, std::tuple{right, std::string("Serial0"), "2"}})
+                    in_eigrp(net.iface(device, name, base + host, "255.255.255.0")).bandwidth =
+                        bandwidths[c % 3];
+                net.link(self, mine, right, "Serial0");
+            }
+            if (r + 1 < rows) {
+                const std::string below = grid_router(r + 1, c);
+                const std::string base = next_subnet();
+                in_eigrp(net.iface(self, "Ethernet0", base + "1", "255.255.255.0"));
+                in_eigrp(net.iface(below, "Ethernet1", base + "2", "255.255.255.0"));
+                net.link(self, "Ethernet0", below, "Ethernet1");
+            }
+        }
+    bench.first = grid_router(0, 0);
+    bench.target = net.find(grid_router(rows - 1, columns - 1), "Serial0").ip;
+    return bench;
+}
+
+BenchNetwork many_areas_network(int routers) {
+    BenchNetwork bench;
+    TestNetwork& net = bench.network;
+    const int areas = (routers - 1) / 3;
+    const int cores = routers - 3 * areas;
+    auto member = [](int area, int k) {
+        return "M" + std::to_string(area) + "_" + std::to_string(k);
+    };
+    // The backbone's routers: the core routers, then each area's border
+    // router; each below the one a third of its place up.
+    std::vector<std::string> backbone;
+    for (int k = 0; k < cores; ++k) {
+        backbone.push_back("B" + std::to_string(k));
+        net.router(backbone.back());
+    }
+    int subnet = 0;
+    for (int area = 1; area <= areas; ++area) {
+        for (int k = 0; k < 3; ++k) net.router(member(area, k));
+        backbone.push_back(member(area, 0));
+        const Enrol in_area = [area](TestInterface& iface) -> TestInterface& {
+            in_ospf(iface).area = area;
+            return iface;
+        };
+        for (int k = 0; k < 3; ++k)
+            add_link(net, subnet, member(area, k), member(area, (k + 1) % 3), 1, in_area);
+    }
+    for (std::size_t k = 1; k < backbone.size(); ++k)
+        add_link(net, subnet, backbone[(k - 1) / 3], backbone[k]);
+    bench.first = member(1, 2);
+    bench.target = net.find(member(areas, 2), "Serial0").ip;
+    return bench;
+}
+
+BenchNetwork nat_grid_network(int routers) {
+    constexpr int kEntries = 20;
+    constexpr int kList = 10;
+    BenchNetwork bench = grid_of(routers, in_ospf);
+    TestNetwork& net = bench.network;
+    for (int i = 0; i < routers; ++i) {
+        const std::string router = net.devices[static_cast<std::size_t>(i)].name;
+        net.device(router).nat = true;
+        const std::string part = std::to_string(i / 250) + "." + std::to_string(i % 250) + ".";
+        for (int k = 1; k <= kEntries; ++k)
+            net.static_nat(router, "192.168." + std::to_string(i % 250) + "." + std::to_string(k),
+                           "100." + part + std::to_string(k));
+        // Nine entries deny networks no probe comes from; the last permits
+        // every source.
+        for (int k = 0; k + 1 < kList; ++k)
+            net.acl(kList, router, "203.0." + std::to_string(k) + ".0", "0.0.0.255", true);
+        net.acl(kList, router, "0.0.0.0", "255.255.255.255", false);
+    }
+    for (auto& iface : net.interfaces) {
+        iface.in_acl = iface.out_acl = kList;
+        (iface.name == "Serial0" ? iface.nat_inside : iface.nat_outside) = 1;
+    }
     return bench;
 }
 

@@ -41,6 +41,20 @@
 //           level by level (at most 12 hops between two routers of 1,000).
 //           From the first router of the deepest level to the last router,
 //           through the root
+//   eigrp mixed: the grid under EIGRP, its rows joined by serial links
+//           whose bandwidth goes by column (64, 128 and 1,544 kbit/s in
+//           turn), each router joined to the one below by Ethernet.  Corner
+//           to corner
+//   many areas: OSPF areas of three routers in a ring, each area's first
+//           router a border router in area 0; the border routers and one
+//           or two core routers make a backbone tree of serial links, three
+//           below each (333 areas at 1,000 routers).  From the far router of
+//           the first area to the far router of the last
+//   nat:    the OSPF grid with NAT at every router: 20 static inside
+//           entries each (addresses no probe uses), the first interface
+//           inside and the others outside, and on every interface, in and
+//           out, an access list of ten entries whose last permits every
+//           source.  Corner to corner
 
 #include <string>
 
@@ -66,5 +80,8 @@ BenchNetwork areas_network(int routers);
 BenchNetwork eigrp_grid_network(int routers);
 BenchNetwork static_grid_network(int routers);
 BenchNetwork rip_tree_network(int routers);
+BenchNetwork eigrp_mixed_network(int routers);
+BenchNetwork many_areas_network(int routers);
+BenchNetwork nat_grid_network(int routers);
 
 }  // namespace vexlab::test
