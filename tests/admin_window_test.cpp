@@ -15,7 +15,9 @@
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWindow>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -613,13 +615,23 @@ TEST_F(AdminWindowTest, TheHomeOpensTheExampleLabsForEditingAndWaitsForThem) {
 // opened, and closed again, gives it no input back, and the Administrator
 // item opens no second login while the area is open.
 TEST_F(AdminWindowTest, TheMainWindowWaitsUntilTheAreaIsLeft) {
+    const std::filesystem::path shipped(VEXLAB_PROGRAM_DIR);
+    for (const char* list : {"labs-sim.txt", "load_labs.txt"})
+        std::filesystem::copy_file(shipped / list, folder.path() / list);
+    std::filesystem::copy(shipped / "labs", folder.path() / "labs",
+                          std::filesystem::copy_options::recursive);
     frmAdminMain* home = log_in();
     ASSERT_NE(home, nullptr);
     EXPECT_FALSE(main->isEnabled());
     home->mnuSimLabs->trigger();
     auto* labs = main->labs_window();
     ASSERT_TRUE(labs->isVisible());
-    labs->Command1->click();  // Load the Lab: the console comes first
+    QTreeWidgetItem* section = labs->TreeView1->topLevelItem(0);
+    ASSERT_TRUE(section && section->childCount() > 0);
+    labs->TreeView1_NodeClick(section->child(0));
+    labs->Command1->click();  // Load the Lab: the lab opens in a console
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().title, "Load Lab Success") << dialogs.shown().back().text;
     auto* console = main->routsim();
     ASSERT_NE(console, nullptr);
     ASSERT_TRUE(console->isVisible());
