@@ -481,6 +481,7 @@ Lines index_rewritten(const Lines& index, const std::vector<std::string>& gone,
 // name any more.
 Lines index_after_rename(const Lines& index, const std::string& old_name,
                          const std::vector<std::string>& names_after, std::size_t place) {
+    if (place >= names_after.size()) return index;
     const std::string& new_name = names_after[place];
     if (old_name == new_name) return index;
     std::optional<std::size_t> own;
