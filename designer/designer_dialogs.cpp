@@ -163,6 +163,7 @@ void SubinterfaceDialog::Command2_Click(std::optional<int> selected) {
     }
     const auto row = static_cast<std::size_t>(*selected);
     model_.remove_subinterface_connection(host_, interface_, numbers_[row]);
+    model_.show_drawing_now();
     model_.dialogs().message("Connection Removal Success",
                              "The Connection has been removed successfully", platform::Icon::None);
     list1_.erase(list1_.begin() + *selected);
@@ -238,6 +239,8 @@ void RemoveConnectionDialog::cmdRemove_Click() {
     items_.erase(items_.begin() + *selected_);
     interfaces_.erase(interfaces_.begin() + *selected_);
     selected_.reset();
+    // The line leaves the drawing at once, not when the dialog closes.
+    model_.show_drawing_now();
     dialogs.message("Connection Removal Success", "The Connection has been removed successfully",
                     platform::Icon::None);
 }

@@ -169,6 +169,8 @@ public:
     // A click on a row chooses it and opens the sub-interfaces of a Frame
     // Relay interface.
     void lstRemInt_Click(int row);
+    // Remove takes the chosen row: with none chosen it cannot be pressed.
+    bool cmdRemove_enabled() const { return selected_.has_value(); }
     void cmdRemove_Click();
     void cmdClose_Click() { unload(); }
     void frame_close() override { cmdClose_Click(); }

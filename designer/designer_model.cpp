@@ -309,39 +309,58 @@ bool DesignerModel::treDevices_MouseDown(const std::optional<std::string>& item,
 void DesignerModel::treDevices_KeyPlace(const std::string& item) {
     if (!model_group(item) || connector_kind(item)) return;
     palette_selection_ = item;
-    if (const auto at = next_free_spot()) {
-        picNetwork_DragDrop({DropSource::Kind::Palette, item, -1}, at->x, at->y);
-        return;
-    }
-    // With no free spot left in the part shown the key places nothing, as
-    // a drop too close to a device does.
     reset_interaction();
     pointer_ = Pointer::Default;
+    const Point at = next_free_spot();
+    new_device(item, at.x, at.y, area_holding(at));
 }
 
-std::optional<Point> DesignerModel::next_free_spot() const {
-    // A spot keeps an icon and its name clear of the devices around it.
-    constexpr double kStep = 2 * kOverlapSize;
-    constexpr double kMargin = 20;
+namespace {
+
+// A spot keeps an icon and its name clear of the devices around it.
+constexpr double kSpotStep = 2 * kOverlapSize;
+constexpr double kSpotMargin = 20;
+
+}  // namespace
+
+Point DesignerModel::next_free_spot() const {
     const bool known = drawing_area_.width > 0 && drawing_area_.height > 0;
     const double left = known ? drawing_area_.left : 0;
     const double top = known ? drawing_area_.top : 0;
-    const double width = known ? drawing_area_.width : 8 * kStep;
-    const double height = known ? drawing_area_.height : 6 * kStep;
+    const double width = known ? drawing_area_.width : 8 * kSpotStep;
+    const double height = known ? drawing_area_.height : 6 * kSpotStep;
     const auto free = [this](Point at) {
         return std::none_of(devices_.begin(), devices_.end(), [&](const CanvasDevice& device) {
-            return std::abs(device.x - at.x) < kStep && std::abs(device.y - at.y) < kStep;
+            return std::abs(device.x - at.x) < kSpotStep && std::abs(device.y - at.y) < kSpotStep;
         });
     };
     // Spots run in rows across the part shown, each where a drop there
     // would put the device, so the drop keeps it where it was found free.
-    for (double y = top + kMargin; y + kIconSize <= top + height; y += kStep) {
-        for (double x = left + kMargin; x + kIconSize <= left + width; x += kStep) {
+    for (double y = top + kSpotMargin; y + kIconSize <= top + height; y += kSpotStep) {
+        for (double x = left + kSpotMargin; x + kIconSize <= left + width; x += kSpotStep) {
             const Point at = fit_device(x, y, std::string());
             if (free(at)) return at;
         }
     }
-    return std::nullopt;
+    // Then in the same columns, in the rows below the part shown: the
+    // devices are finitely many, so a row further down is free.
+    double y = top + kSpotMargin;
+    while (y + kIconSize <= top + height) y += kSpotStep;
+    for (;; y += kSpotStep) {
+        for (double x = left + kSpotMargin;
+             x + kIconSize <= left + width || x == left + kSpotMargin; x += kSpotStep) {
+            const Point at = fit_device_in(x, y, std::string(), area_holding({x, y}));
+            if (free(at)) return at;
+        }
+    }
+}
+
+DrawingArea DesignerModel::area_holding(Point spot) const {
+    DrawingArea area = drawing_area_;
+    const double bottom = spot.y + kSpotStep;
+    if (area.width > 0 && area.height > 0 && area.top + area.height < bottom)
+        area.height = bottom - area.top;
+    return area;
 }
 
 bool DesignerModel::connector_selected() const {
@@ -387,11 +406,15 @@ void DesignerModel::picNetwork_DragDrop(const DropSource& source, double x, doub
     if (auto kind = connector_kind(source.palette_item))
         connector_drop(*kind, x, y);
     else if (model_group(source.palette_item))
-        new_device(source.palette_item, x, y);
+        new_device(source.palette_item, x, y, drawing_area_);
 }
 
 Point DesignerModel::fit_device(double x, double y, const std::string& host) const {
-    const DrawingArea& area = drawing_area_;
+    return fit_device_in(x, y, host, drawing_area_);
+}
+
+Point DesignerModel::fit_device_in(double x, double y, const std::string& host,
+                                   const DrawingArea& area) const {
     if (area.width <= 0 || area.height <= 0) return {x, y};
     const Point name = text_size ? text_size(host) : Point{};
     const double width = std::max(kIconSize, name.x);
@@ -480,7 +503,8 @@ void DesignerModel::connector_drop(ConnectorKind kind, double x, double y) {
     interaction_ = Interaction::Connecting;
 }
 
-void DesignerModel::new_device(const std::string& model, double x, double y) {
+void DesignerModel::new_device(const std::string& model, double x, double y,
+                               const DrawingArea& area) {
     network_designed_ = true;
     const DeviceGroup group = *model_group(model);
     int& number = counter(group);
@@ -511,7 +535,7 @@ void DesignerModel::new_device(const std::string& model, double x, double y) {
     const auto found = tables_.find_model(model);
     if (!found) throw std::runtime_error("The device catalogue has no model " + model + ".");
     // A name wider than the icon may need the device further in.
-    const Point at = fit_device(x, y, name);
+    const Point at = fit_device_in(x, y, name, area);
     x = at.x;
     y = at.y;
     selected_host_name_ = name;
@@ -678,6 +702,11 @@ void DesignerModel::move_drawint(int line, const std::string& host) {
 void DesignerModel::repaint_from_tables() {
     canvas_.clear();
     paint_tables(canvas_);
+}
+
+void DesignerModel::show_drawing_now() {
+    repaint_from_tables();
+    if (drawing_changed) drawing_changed();
 }
 
 void DesignerModel::paint_tables(CanvasImage& image) {

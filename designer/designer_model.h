@@ -103,6 +103,8 @@ public:
     std::function<Point(const std::string&)> text_size;
     // Where a device named `host` dropped at (x, y) lies.
     Point fit_device(double x, double y, const std::string& host) const;
+    // The same within `area` instead of the part shown.
+    Point fit_device_in(double x, double y, const std::string& host, const DrawingArea& area) const;
 
     void picNetwork_DragDrop(const DropSource& source, double x, double y);
     void picNetwork_MouseDown(MouseButton button, double x, double y);
@@ -113,14 +115,16 @@ public:
     // An icon drag that ended away from the canvas.
     void drag_abandoned();
     // A device item of the palette chosen with the keyboard (Return or
-    // Space): the device is placed at the next free spot of the part of the
-    // canvas shown, as a drop there places it; with none free, or on a
-    // group or a connector, the keys place nothing.
+    // Space): the device is placed at the next free spot, as a drop there
+    // places it; on a group or a connector the keys place nothing.  The
+    // window shows the device where it was placed, scrolling to it when it
+    // lies beyond the part shown.
     void treDevices_KeyPlace(const std::string& item);
-    // The first spot, row by row over the part of the canvas shown, where a
-    // new device keeps a device's width clear of every other device; none
-    // when the part shown has no such spot left.
-    std::optional<Point> next_free_spot() const;
+    // The first spot, row by row over the part of the canvas shown and then
+    // in the rows below it, where a new device keeps a device's width clear
+    // of every other device: once the part shown is full, the canvas grows
+    // downwards.
+    Point next_free_spot() const;
 
     // ---- what the window shows
     const CanvasImage& canvas() const { return canvas_; }
@@ -159,6 +163,11 @@ public:
     void move_drawint(int line, const std::string& host);
     // Redraws the canvas from the tables.
     void repaint_from_tables();
+    // Redraws the canvas from the tables and has the window show it now, while
+    // the dialog that changed the drawing stays open.
+    void show_drawing_now();
+    // How the window is told to show the drawing while a dialog is open.
+    std::function<void()> drawing_changed;
 
     // ---- the network map file
     // The drawn network as the map file holds it.
@@ -200,7 +209,11 @@ private:
     std::vector<int> devices_under(double x, double y) const;
 
     void connector_drop(ConnectorKind kind, double x, double y);
-    void new_device(const std::string& model, double x, double y);
+    // The device shows whole in `area` (the part shown, or the rows below
+    // it that a key placed it in).
+    void new_device(const std::string& model, double x, double y, const DrawingArea& area);
+    // The part shown, grown downwards to hold a device at `spot`.
+    DrawingArea area_holding(Point spot) const;
     void create_router_interfaces(const std::string& host, const ModelRow& model);
     void move_device(int row, double x, double y);
     void second_end(double x, double y);

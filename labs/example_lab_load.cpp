@@ -11,7 +11,8 @@ int lab_load_steps() {
 }
 
 LabLoadOutcome load_example_lab(state::AppState& app, std::string_view lab_name,
-                                const std::function<void(int)>& progress) {
+                                const std::function<void(int)>& progress,
+                                const std::function<void()>& before_change) {
     LabLoadOutcome outcome;
     const std::string stored = find_lab_network(app.program_folder, lab_name);
     if (stored.empty()) {
@@ -23,7 +24,7 @@ LabLoadOutcome load_example_lab(state::AppState& app, std::string_view lab_name,
         // The load records the file and its kind, so the console's reload
         // loads this lab again.
         networkfiles::load_network(app, outcome.network_file, state::NetworkLoad::LabNetwork,
-                                   progress);
+                                   progress, before_change);
     } catch (const networkfiles::LoadError& error) {
         outcome.result = LabLoadResult::Refused;
         outcome.message = error.message();

@@ -33,9 +33,13 @@ inline constexpr const char* kLabLoaded = "Lab has been Successfully loaded into
 int lab_load_steps();
 
 // Looks the lab up and loads its network.  `progress` hears the finished
-// steps from the moment the file is known.  A lab that is not listed, or a
-// file that is refused, leaves the network on screen as it was.
+// steps from the moment the file is known; `before_change` runs once the
+// file has been read and holds together, just before the network changes
+// (the console that shows the lab opens there).  A lab that is not listed,
+// or a file that is refused, leaves the network on screen as it was, and
+// `before_change` does not run.
 LabLoadOutcome load_example_lab(state::AppState& app, std::string_view lab_name,
-                                const std::function<void(int steps_done)>& progress = {});
+                                const std::function<void(int steps_done)>& progress = {},
+                                const std::function<void()>& before_change = {});
 
 }  // namespace vexlab::labs

@@ -409,6 +409,113 @@ Lines with_lab_replaced(Lines lines, std::size_t lab, std::string_view new_lab_n
     return lines;
 }
 
+// --- The index of the labs' networks ---------------------------------------
+//
+// "load_labs.txt" names each lab's network by the lab's name: an entry is a
+// "labname" line and the line after it, which holds the network file; a
+// lookup takes the first entry of a name.  The editor keeps it in step with
+// the list: a lab renamed takes its network to its new name, and a name no
+// lab bears any more leaves no entry behind.
+
+// Whether the index line names a lab.
+bool index_name_line(std::string_view line) {
+    return line.find('=') != std::string_view::npos && cut(line).key == kLabName;
+}
+
+// The line after a name line, when it is the entry's network line.
+bool index_network_line(const Lines& index, std::size_t name_line) {
+    return name_line + 1 < index.size() && index[name_line + 1].find('=') != std::string::npos;
+}
+
+// The names of the labs the tree shows, in the list's order.
+std::vector<std::string> shown_lab_names(const Lines& lines, const std::vector<Block>& blocks) {
+    std::vector<std::string> names;
+    for (const Block& block : blocks)
+        for (std::size_t lab : block.shown_labs) names.push_back(cut(lines[lab]).value);
+    return names;
+}
+
+// The place of the lab among all the labs the tree shows.
+std::size_t shown_place(const std::vector<Block>& blocks, const LabRef& lab) {
+    std::size_t place = lab.index;
+    for (std::size_t s = 0; s < lab.section.index && s < blocks.size(); ++s)
+        place += blocks[s].shown_labs.size();
+    return place;
+}
+
+// The index without the entries of the names in `gone`, a renamed lab's
+// entry given its new name in place of its old one (`renamed`: the entry's
+// name line), and `added` entries at its end.
+Lines index_rewritten(const Lines& index, const std::vector<std::string>& gone,
+                      std::optional<std::pair<std::size_t, std::string>> renamed,
+                      const Lines& added) {
+    Lines out;
+    for (std::size_t i = 0; i < index.size();) {
+        if (!index_name_line(index[i])) {
+            out.push_back(index[i++]);
+            continue;
+        }
+        const std::size_t span = index_network_line(index, i) ? 2 : 1;
+        if (renamed && renamed->first == i) {
+            out.push_back(entry_line(kLabName, renamed->second));
+        } else if (std::find(gone.begin(), gone.end(), cut(index[i]).value) != gone.end()) {
+            i += span;
+            continue;
+        } else {
+            out.push_back(index[i]);
+        }
+        if (span == 2) out.push_back(index[i + 1]);
+        i += span;
+    }
+    out.insert(out.end(), added.begin(), added.end());
+    return out;
+}
+
+// The index once the lab at `place` among the labs shown was renamed from
+// `old_name`.  A name's network is that of the first lab of the name, as
+// its page is: when the renamed lab is the first of its new name, its
+// network (the first entry of the old name), or none, takes the place of
+// what the new name had.  The old name's entries go when no lab bears that
+// name any more.
+Lines index_after_rename(const Lines& index, const std::string& old_name,
+                         const std::vector<std::string>& names_after, std::size_t place) {
+    if (place >= names_after.size()) return index;
+    const std::string& new_name = names_after[place];
+    if (old_name == new_name) return index;
+    std::optional<std::size_t> own;
+    for (std::size_t i = 0; i < index.size() && !own; ++i)
+        if (index_name_line(index[i]) && cut(index[i]).value == old_name &&
+            index_network_line(index, i))
+            own = i;
+    const auto bears = [&](const std::string& name) {
+        return std::find(names_after.begin(), names_after.end(), name) != names_after.end();
+    };
+    const bool old_kept = bears(old_name);
+    const bool first_of_new =
+        std::find(names_after.begin(), names_after.end(), new_name) - names_after.begin() ==
+        static_cast<std::ptrdiff_t>(place);
+    std::vector<std::string> gone;
+    if (!old_kept) gone.push_back(old_name);
+    if (first_of_new) gone.push_back(new_name);
+    if (!own || !first_of_new) return index_rewritten(index, gone, std::nullopt, {});
+    if (!old_kept) return index_rewritten(index, gone, std::pair{*own, new_name}, {});
+    // Another lab keeps the old name and its entry: the renamed lab's
+    // network is listed again under the new name.
+    return index_rewritten(index, gone, std::nullopt,
+                           {entry_line(kLabName, new_name), index[*own + 1]});
+}
+
+// The index once labs were removed: the names no lab of the list bears any
+// more lose their entries.
+Lines index_after_removal(const Lines& index, const std::vector<std::string>& names_before,
+                          const std::vector<std::string>& names_after) {
+    std::vector<std::string> gone;
+    for (const std::string& name : names_before)
+        if (std::find(names_after.begin(), names_after.end(), name) == names_after.end())
+            gone.push_back(name);
+    return index_rewritten(index, gone, std::nullopt, {});
+}
+
 }  // namespace
 
 std::string shown_name(std::string_view typed) {
@@ -426,7 +533,9 @@ std::optional<std::string> unreadable_entry(std::string_view typed) {
 }
 
 ExampleLabsFile::ExampleLabsFile(std::string program_folder, std::chrono::milliseconds lock_wait)
-    : path_(program_folder + "/" + kLabsFileName), lock_wait_(lock_wait) {}
+    : path_(program_folder + "/" + kLabsFileName),
+      index_path_(program_folder + "/" + kLabNetworkIndexName),
+      lock_wait_(lock_wait) {}
 
 std::string ExampleLabsFile::copy_path() const {
     return copy_beside(path_);
@@ -518,9 +627,27 @@ std::optional<SaveResult> unwritable(std::string_view typed) {
 // Makes the changed lines of the list, or says why it does not.
 using Edit = std::function<SaveResult(const List& list, Lines& changed)>;
 
+// The index of the labs' networks as a change of the list leaves it, from
+// the index and the list before and after the change.
+struct IndexFollow {
+    std::string path;
+    std::function<Lines(const Lines& index, const List& before, const List& after)> change;
+};
+
+// The lines written with the line ends the file has (CR LF for a new one).
+std::string joined(const Lines& lines, std::string_view like) {
+    const bool crlf = like.empty() || like.find("\r\n") != std::string_view::npos;
+    std::string text;
+    for (const std::string& line : lines) text.append(line).append(crlf ? "\r\n" : "\n");
+    return text;
+}
+
 // rewrite() once the list's lock is held.  The copy is the list byte for
-// byte, beside the file the list's path names in the end.
-SaveResult rewrite_now(const std::string& path, const Edit& edit) {
+// byte, beside the file the list's path names in the end.  The index that
+// follows the change is written before the list; when the list cannot be
+// written the index is put back, so the two never disagree.
+SaveResult rewrite_now(const std::string& path, const Edit& edit,
+                       const std::optional<IndexFollow>& follow) {
     List current;
     try {
         current = read_list(path);
@@ -529,8 +656,29 @@ SaveResult rewrite_now(const std::string& path, const Edit& edit) {
     }
     Lines changed;
     if (SaveResult edited = edit(current, changed); !edited) return edited;
+    std::optional<std::pair<std::string, std::string>> index;  // the old bytes, the new
+    if (follow) {
+        const FileLines old_index = read_lines(follow->path);
+        if (!old_index.unreadable.empty())
+            return not_saved("the networks of the labs (" + std::string(kLabNetworkIndexName) +
+                             ") could not be read: " + old_index.unreadable);
+        List after;
+        after.lines = changed;
+        try {
+            after.blocks = blocks_of(changed, path);
+        } catch (const LabsListError& error) {
+            return not_saved(error.what());
+        }
+        const Lines new_index = follow->change(old_index.lines, current, after);
+        if (new_index != old_index.lines)
+            index.emplace(old_index.bytes, joined(new_index, old_index.bytes));
+    }
     if (SaveResult kept = write_bytes(copy_beside(path), current.bytes); !kept) return kept;
-    return write_lines(path, changed);
+    if (index)
+        if (SaveResult listed = write_bytes(follow->path, index->second); !listed) return listed;
+    SaveResult written = write_lines(path, changed);
+    if (!written && index) write_bytes(follow->path, index->first);
+    return written;
 }
 
 // Runs a change of the list holding its lock, so that a change another
@@ -550,8 +698,17 @@ SaveResult locked(const std::string& path, std::chrono::milliseconds wait,
 // Reads and checks the file, makes the edit, keeps the file as it was in
 // the copy and writes the edited text.  A list the reader refuses and an
 // edit that is refused leave both files alone.
-SaveResult rewrite(const std::string& path, std::chrono::milliseconds wait, const Edit& edit) {
-    return locked(path, wait, [&] { return rewrite_now(path, edit); });
+SaveResult rewrite(const std::string& path, std::chrono::milliseconds wait, const Edit& edit,
+                   const std::optional<IndexFollow>& follow = std::nullopt) {
+    return locked(path, wait, [&] { return rewrite_now(path, edit, follow); });
+}
+
+// The index follows a removal: the names no lab bears any more go.
+IndexFollow removal_follow(const std::string& index_path) {
+    return {index_path, [](const Lines& index, const List& before, const List& after) {
+                return index_after_removal(index, shown_lab_names(before.lines, before.blocks),
+                                           shown_lab_names(after.lines, after.blocks));
+            }};
 }
 
 }  // namespace
@@ -586,21 +743,27 @@ SaveResult ExampleLabsFile::add_lab(const SectionRef& section, std::string_view 
 }
 
 SaveResult ExampleLabsFile::remove_section(const SectionRef& section) {
-    return rewrite(path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
-        const Block* block = block_of(list, section);
-        if (!block) return gone(section_text(section));
-        changed = with_section_removed(list.lines, list.blocks, *block);
-        return {};
-    });
+    return rewrite(
+        path_, lock_wait_,
+        [&](const List& list, Lines& changed) -> SaveResult {
+            const Block* block = block_of(list, section);
+            if (!block) return gone(section_text(section));
+            changed = with_section_removed(list.lines, list.blocks, *block);
+            return {};
+        },
+        removal_follow(index_path_));
 }
 
 SaveResult ExampleLabsFile::remove_lab(const LabRef& lab) {
-    return rewrite(path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
-        const auto line = lab_line(list, lab);
-        if (!line) return gone(lab_text(lab));
-        changed = with_lab_removed(list.lines, *block_of(list, lab.section), *line);
-        return {};
-    });
+    return rewrite(
+        path_, lock_wait_,
+        [&](const List& list, Lines& changed) -> SaveResult {
+            const auto line = lab_line(list, lab);
+            if (!line) return gone(lab_text(lab));
+            changed = with_lab_removed(list.lines, *block_of(list, lab.section), *line);
+            return {};
+        },
+        removal_follow(index_path_));
 }
 
 SaveResult ExampleLabsFile::rename_section(const SectionRef& section, std::string_view new_name) {
@@ -618,12 +781,22 @@ SaveResult ExampleLabsFile::replace_lab(const LabRef& lab, std::string_view new_
                                         std::string_view page) {
     for (const std::string_view entry : {new_lab_name, page})
         if (auto refused = unwritable(entry)) return *refused;
-    return rewrite(path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
-        const auto line = lab_line(list, lab);
-        if (!line) return gone(lab_text(lab));
-        changed = with_lab_replaced(list.lines, *line, new_lab_name, page);
-        return {};
-    });
+    // The lab keeps its place, so its place among the labs shown finds it
+    // in the list after the change.
+    const IndexFollow follow{
+        index_path_, [&](const Lines& index, const List& before, const List& after) {
+            return index_after_rename(index, lab.name, shown_lab_names(after.lines, after.blocks),
+                                      shown_place(before.blocks, lab));
+        }};
+    return rewrite(
+        path_, lock_wait_,
+        [&](const List& list, Lines& changed) -> SaveResult {
+            const auto line = lab_line(list, lab);
+            if (!line) return gone(lab_text(lab));
+            changed = with_lab_replaced(list.lines, *line, new_lab_name, page);
+            return {};
+        },
+        follow);
 }
 
 // ------------------------------------------------------------------ paths

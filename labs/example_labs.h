@@ -140,6 +140,13 @@ public:
     SaveResult append_section(std::string_view name);
     // Adds the lab after the labs the section shows and raises its count.
     SaveResult add_lab(const SectionRef& section, std::string_view lab_name, std::string_view page);
+
+    // "load_labs.txt" beside the list names each lab's network by the lab's
+    // name, and the writers keep it in step: a removal takes away the
+    // entries of the names no lab bears any more, and a renamed lab takes
+    // its network to its new name (when it is the first lab of that name,
+    // as it then is for its page too).  The index is written before the
+    // list and put back when the list cannot be written.
     SaveResult remove_section(const SectionRef& section);
     // Removes the lab and lowers its section's count (a count of none goes,
     // or gives way to an empty line where a hidden lab would follow the
@@ -151,6 +158,7 @@ public:
 
 private:
     std::string path_;
+    std::string index_path_;  // the networks of the labs, by name
     std::chrono::milliseconds lock_wait_;
 };
 

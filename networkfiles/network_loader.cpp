@@ -476,7 +476,7 @@ int load_steps(NetworkLoad how) {
 }
 
 void load_network(state::AppState& app, const std::string& path, NetworkLoad how,
-                  const Progress& progress) {
+                  const Progress& progress, const std::function<void()>& before_change) {
     if (how == NetworkLoad::None) throw LoadError(path, 0, "no way to load the file was given");
     if (progress) progress(1);
     if (file_kind(how) == NetworkFileKind::Exported) set_right_exported_pair(path);
@@ -489,6 +489,7 @@ void load_network(state::AppState& app, const std::string& path, NetworkLoad how
     } catch (const NetworkFileError& error) {
         throw LoadError(path, error.line(), error.reason());
     }
+    if (before_change) before_change();
 
     std::optional<Loader> loader;
     try {

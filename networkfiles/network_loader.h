@@ -60,9 +60,12 @@ int load_steps(NetworkLoad how);
 // the file's first device.  An exported file (and a lab's network, which is
 // one) is opened with its subinterfaces, its picture beside it and the PC
 // interfaces up; a configuration file with every table it saved.  Router
-// ids are computed except for a lab's network.  Throws LoadError.
+// ids are computed except for a lab's network.  `before_change` runs once
+// the file has been read and holds together, just before the network
+// changes: what must come first only for a load that takes place.  Throws
+// LoadError.
 void load_network(state::AppState& app, const std::string& path, NetworkLoad how,
-                  const Progress& progress = {});
+                  const Progress& progress = {}, const std::function<void()>& before_change = {});
 
 // The console's reload while a loaded network is shown: the same load, from
 // the same file, as the one that loaded it.  Throws LoadError.

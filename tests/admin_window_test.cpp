@@ -15,7 +15,9 @@
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWindow>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -398,6 +400,67 @@ TEST_F(AdminWindowTest, TheAreaStandsOverTheMainWindowAndTheKeyboardReachesEvery
     home->Command1->click();
 }
 
+// A prompt is typed as the learner sees it or as its mode alone, and the
+// same thing is kept either way, so the run shows "R1>enable", never
+// "R1R1>enable"; a text that is no prompt is refused and says what the box
+// expects.
+TEST_F(AdminWindowTest, PromptsAreTakenAsTheLearnerSeesThemOrAsTheModeAlone) {
+    frmAdminMain* home = log_in();
+    ASSERT_NE(home, nullptr);
+    home->mndaddcmd->trigger();
+    auto* index = shown<frmAdmCmdModify>(AdminForm::CommandIndex);
+    ASSERT_NE(index, nullptr);
+    pick(index->Combo1, "Router modes and host name");
+    index->Text1->setText("2");
+    index->Command1->click();
+    auto* commands = shown<frmAdminCmdsEnter>(AdminForm::CommandsEnter);
+    ASSERT_NE(commands, nullptr);
+    struct Case {
+        const char* command_prompt;
+        const char* response_prompt;
+        const char* kept_command;  // nullptr: refused
+        const char* kept_response;
+        const char* refused_box;  // the caption the refusal names
+    };
+    const Case cases[] = {
+        {"R1>", "R1#", ">", "#", nullptr},
+        {">", "#", ">", "#", nullptr},
+        {"R1#", "R1(config)#", "#", "(config)#", nullptr},
+        {" Branch-2(config-if)# ", "Branch-2(config)#", "(config-if)#", "(config)#", nullptr},
+        {"PC1:", ":", ":", ":", nullptr},
+        {"null", "Null", "Null", "Null", nullptr},
+        {"R1R1", "#", nullptr, nullptr, "Command Prompt"},
+        {"R1>", "R 1#", nullptr, nullptr, "Response Prompt"},
+        {"(config", "#", nullptr, nullptr, "Command Prompt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command_prompt);
+        dialogs.clear();
+        const std::size_t before = vexlab::labs::instruction_commands(session(), 2).size();
+        commands->Text1->setText("show clock");
+        commands->Text3->setText(c.command_prompt);
+        commands->Text4->setText(c.response_prompt);
+        commands->Command1->click();
+        const auto stored = vexlab::labs::instruction_commands(session(), 2);
+        if (c.kept_command) {
+            EXPECT_TRUE(messages().empty()) << messages().front();
+            ASSERT_EQ(stored.size(), before + 1);
+            EXPECT_EQ(stored.back().comprompt, c.kept_command);
+            EXPECT_EQ(stored.back().resprompt, c.kept_response);
+            continue;
+        }
+        EXPECT_EQ(stored.size(), before);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages().front().rfind(std::string("The ") + c.refused_box + " \"", 0), 0u)
+            << messages().front();
+        EXPECT_NE(messages().front().find("(R1>, R1#, R1(config)#) or its mode alone"),
+                  std::string::npos);
+        EXPECT_EQ(commands->Text1->text(), "show clock");  // kept for another try
+    }
+    commands->Command3->click();
+    area().window(AdminForm::Home)->close();
+}
+
 TEST_F(AdminWindowTest, CommandsAreModifiedAndDeletedOnlyWhereTheyExist) {
     frmAdminMain* home = log_in();
     ASSERT_NE(home, nullptr);
@@ -552,13 +615,23 @@ TEST_F(AdminWindowTest, TheHomeOpensTheExampleLabsForEditingAndWaitsForThem) {
 // opened, and closed again, gives it no input back, and the Administrator
 // item opens no second login while the area is open.
 TEST_F(AdminWindowTest, TheMainWindowWaitsUntilTheAreaIsLeft) {
+    const std::filesystem::path shipped(VEXLAB_PROGRAM_DIR);
+    for (const char* list : {"labs-sim.txt", "load_labs.txt"})
+        std::filesystem::copy_file(shipped / list, folder.path() / list);
+    std::filesystem::copy(shipped / "labs", folder.path() / "labs",
+                          std::filesystem::copy_options::recursive);
     frmAdminMain* home = log_in();
     ASSERT_NE(home, nullptr);
     EXPECT_FALSE(main->isEnabled());
     home->mnuSimLabs->trigger();
     auto* labs = main->labs_window();
     ASSERT_TRUE(labs->isVisible());
-    labs->Command1->click();  // Load the Lab: the console comes first
+    QTreeWidgetItem* section = labs->TreeView1->topLevelItem(0);
+    ASSERT_TRUE(section && section->childCount() > 0);
+    labs->TreeView1_NodeClick(section->child(0));
+    labs->Command1->click();  // Load the Lab: the lab opens in a console
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().title, "Load Lab Success") << dialogs.shown().back().text;
     auto* console = main->routsim();
     ASSERT_NE(console, nullptr);
     ASSERT_TRUE(console->isVisible());

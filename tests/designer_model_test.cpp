@@ -743,9 +743,10 @@ TEST_F(Designer, DevicesNearAnEdgeLieWholeInThePartShown) {
 }
 
 // Return or Space on a palette device fills the part shown spot by spot,
-// each device whole and clear of the others; once no spot is left the keys
-// place nothing and ask for no name, scrolled or not.
-TEST_F(Designer, KeyPlacingFillsThePartShownAndThenPlacesNothing) {
+// each device whole and clear of the others; once the part shown is full
+// the keys go on in the rows below it (the window scrolls there), so every
+// press places a device and asks its name.
+TEST_F(Designer, KeyPlacingFillsThePartShownAndThenTheRowsBelowIt) {
     model->text_size = [](const std::string& text) {
         return Point{6.0 * static_cast<double>(text.size()), 12};
     };
@@ -754,27 +755,33 @@ TEST_F(Designer, KeyPlacingFillsThePartShownAndThenPlacesNothing) {
         SCOPED_TRACE(area.left);
         model->form_load();
         model->set_drawing_area(area);
-        // Press until a press asks for no name: the area is full.
-        bool full = false;
-        for (int pressed = 1; pressed <= 12 && !full; ++pressed) {
+        const double bottom = area.top + area.height;
+        int below = 0;
+        for (int pressed = 1; pressed <= 16 && below < 5; ++pressed) {
             dialogs.clear();
             dialogs.next_text("K" + std::to_string(static_cast<int>(area.left)) + "x" +
                               std::to_string(pressed));
             const std::size_t before = model->devices().size();
             model->treDevices_KeyPlace("2501");
-            full = dialogs.shown().empty();
-            EXPECT_EQ(model->devices().size(), before + (full ? 0 : 1));
+            ASSERT_EQ(dialogs.shown().size(), 1u) << "press " << pressed << " asked no name";
+            ASSERT_EQ(model->devices().size(), before + 1);
+            const CanvasDevice& d = model->devices().back();
+            if (d.y + 30 + 12 > bottom) {
+                ++below;
+                EXPECT_GE(d.y, bottom - 30)
+                    << d.host << ": the rows below come after the part shown";
+            } else {
+                EXPECT_EQ(below, 0) << d.host << " shown after a device was placed below";
+            }
         }
-        ASSERT_TRUE(full);
-        dialogs.input("", "", "");  // takes the name no box asked for
+        EXPECT_EQ(below, 5);
         const auto& devices = model->devices();
-        EXPECT_GE(devices.size(), 2u);
+        EXPECT_GE(devices.size(), 7u);
         for (std::size_t row = 0; row < devices.size(); ++row) {
             const CanvasDevice& d = devices[row];
             EXPECT_GE(d.x, area.left) << d.host;
             EXPECT_GE(d.y, area.top) << d.host;
             EXPECT_LE(d.x + 30, area.left + area.width) << d.host;
-            EXPECT_LE(d.y + 30 + 12, area.top + area.height) << d.host;
             for (std::size_t other = 0; other < row; ++other)
                 EXPECT_TRUE(std::abs(devices[other].x - d.x) >= 60 ||
                             std::abs(devices[other].y - d.y) >= 60)

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -551,6 +552,104 @@ TEST_F(DesignerWindow, RemoveConnectionRemovesTheRowItsListFrames) {
     EXPECT_EQ(removed->todevice, "UA");
     EXPECT_EQ(kept->todevice, "R1");
     EXPECT_EQ(designer->model().lines().size(), 1u);
+}
+
+// The canvas as the window last painted it on the screen, beside the canvas
+// as the model draws it now: they differ while the window shows a drawing
+// the model has left.
+struct CanvasShown {
+    QImage on_screen;
+    QImage drawn;
+};
+
+CanvasShown canvas_shown(frmdesmain* designer) {
+    QApplication::processEvents();
+    QWidget* viewport = designer->picNetwork->parentWidget();
+    const QRect part(viewport->mapTo(designer, QPoint(0, 0)), viewport->size());
+    CanvasShown shown;
+    shown.on_screen =
+        designer->screen()
+            ->grabWindow(designer->winId(), part.x(), part.y(), part.width(), part.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QRect seen(-designer->picNetwork->pos(), viewport->size());
+    shown.drawn = designer->picNetwork->grab(seen).toImage().convertToFormat(QImage::Format_RGB32);
+    return shown;
+}
+
+// Remove can be pressed only with a row of the list framed: not while no
+// row is, nor after a removal, which leaves none framed.
+// The removed line leaves the drawing at once, while the dialog stays open.
+TEST_F(DesignerWindow, RemoveConnectionNeedsAFramedRowAndDropsTheLineAtOnce) {
+    const auto no_addresses = [](QDialog& d) { dynamic_cast<frmIpassign&>(d).cmdClose->click(); };
+    dialogs.next_text("R1");
+    script.then(no_addresses);
+    drag_palette("2501", {60, 60});
+    dialogs.next_text("R2");
+    script.then(no_addresses);
+    drag_palette("2501", {260, 160});
+    for (const char* port : {"Serial0", "Serial1"}) {
+        script.then(choose(port));
+        drag_palette("Serial", {70, 70});
+        script.then(choose(port));
+        click_canvas({270, 170});
+    }
+    ASSERT_EQ(designer->model().lines().size(), 2u);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(designer));
+    const CanvasShown two_lines = canvas_shown(designer);
+    ASSERT_EQ(two_lines.on_screen, two_lines.drawn);
+
+    menu_chooser.choices = {"Remove Connection"};
+    script.then([&](QDialog& d) {
+        auto& dialog = dynamic_cast<frmRemcon&>(d);
+        dialog.lstRemInt->setCurrentRow(-1);
+        EXPECT_FALSE(dialog.cmdRemove->isEnabled()) << "Remove with no row framed";
+        dialog.lstRemInt->setCurrentRow(1);
+        EXPECT_TRUE(dialog.cmdRemove->isEnabled());
+        dialog.cmdRemove->click();
+        EXPECT_EQ(dialog.lstRemInt->count(), 1);
+        EXPECT_EQ(dialog.lstRemInt->currentRow(), -1);
+        EXPECT_FALSE(dialog.cmdRemove->isEnabled()) << "Remove with no row framed after a removal";
+        EXPECT_EQ(designer->model().lines().size(), 1u);
+        const CanvasShown one_line = canvas_shown(designer);
+        EXPECT_NE(one_line.drawn, two_lines.drawn);
+        EXPECT_EQ(one_line.on_screen, one_line.drawn) << "the removed line still shows";
+        dialog.cmdClose->click();
+    });
+    dialogs.next_answer(Answer::Yes);
+    click_canvas({270, 170}, Qt::RightButton);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(dialogs.shown().back().text, "The Connection has been removed successfully");
+}
+
+// With the part of the drawing area shown full, Return on a palette device
+// places it in the rows below, and the area scrolls to show it whole.
+TEST_F(DesignerWindow, AFullDrawingAreaScrollsToTheDeviceTheKeysPlaceBelow) {
+    auto* area = designer->findChild<QScrollArea*>("drawing_area");
+    ASSERT_NE(area, nullptr);
+    const auto items = designer->treDevices->findItems("PC", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    const auto& devices = designer->model().devices();
+    const int shown_height = area->viewport()->height();
+    bool below = false;
+    for (int pressed = 1; pressed <= 200 && !below; ++pressed) {
+        dialogs.next_text("P" + std::to_string(pressed));
+        designer->treDevices->setCurrentItem(items.first());
+        designer->treDevices->setFocus();
+        QTest::keyClick(designer->treDevices, Qt::Key_Return);
+        ASSERT_EQ(devices.size(), static_cast<std::size_t>(pressed)) << "a press placed nothing";
+        below = devices.back().y + 30 > shown_height;
+    }
+    ASSERT_TRUE(below);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const CanvasDevice& last = devices.back();
+    EXPECT_GT(area->verticalScrollBar()->value(), 0);
+    const QRect seen(
+        QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()),
+        area->viewport()->size());
+    EXPECT_TRUE(seen.contains(QRectF(last.x, last.y, 30, 30).toAlignedRect()))
+        << last.x << "," << last.y << " not in " << seen.y() << ".." << seen.bottom();
 }
 
 // Tab leaves the description box, as Shift+Tab does; neither is typed.

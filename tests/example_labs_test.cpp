@@ -863,6 +863,134 @@ TEST(LabPaths, StoredPathsAreBelowTheProgramFolder) {
     EXPECT_EQ(program_path("/p", "labs/x.html"), "/p/labs/x.html");
 }
 
+// The index of the labs' networks follows the editor's changes: a renamed
+// lab loads its network under its new name, and a name no lab bears any
+// more leaves no entry behind.  Names stand for labs, so where two labs
+// share a name the first in the list has its network, as it has its page.
+TEST_F(LabsFile, TheIndexOfTheNetworksFollowsRenamesAndRemovals) {
+    // Modes is also a lab of Routing; Ping has no network.
+    constexpr std::string_view kLabs =
+        "[section]\n"
+        "sectionname = Basics\n"
+        "NumberOfLabs = 3\n"
+        "labname = Modes\n"
+        "labpath = /labs/modes.html\n"
+        "labname = Host name\n"
+        "labpath = /labs/hostname.html\n"
+        "labname = Ping\n"
+        "labpath = /labs/ping.html\n"
+        "\n"
+        "[section]\n"
+        "sectionname = Routing\n"
+        "NumberOfLabs = 2\n"
+        "labname = RIP\n"
+        "labpath = /labs/rip.html\n"
+        "labname = Modes\n"
+        "labpath = /labs/modes.html\n";
+    constexpr std::string_view kIndex =
+        "# the networks\n"
+        "labname = Modes\n"
+        "labpath = /n/modes.exp\n"
+        "labname = Host name\n"
+        "labpath = /n/host.exp\n"
+        "labname = RIP\n"
+        "labpath = /n/rip.exp\n"
+        "labname = Old lab\n"
+        "labpath = /n/old.exp\n";
+    struct Case {
+        const char* name;
+        std::function<vexlab::labs::SaveResult(ExampleLabsFile&)> change;
+        // lab name -> the network it loads ("" for none), after the change
+        std::map<std::string, std::string> networks;
+        std::string_view index;  // the index after the change; empty: as it was
+    };
+    const Case cases[] = {
+        {"a lab renamed takes its network along",
+         [](ExampleLabsFile& f) {
+             return f.replace_lab({{1, "Routing"}, 0, "RIP"}, "RIP v2", "/labs/rip.html");
+         },
+         {{"RIP v2", "/n/rip.exp"}, {"RIP", ""}},
+         "# the networks\nlabname = Modes\nlabpath = /n/modes.exp\nlabname = Host name\n"
+         "labpath = /n/host.exp\nlabname = RIP v2\nlabpath = /n/rip.exp\nlabname = Old "
+         "lab\nlabpath = /n/old.exp\n"},
+        {"blanks around the new name are not the name's",
+         [](ExampleLabsFile& f) {
+             return f.replace_lab({{0, "Basics"}, 1, "Host name"}, " Hostname ", "/h.html");
+         },
+         {{"Hostname", "/n/host.exp"}, {"Host name", ""}},
+         {}},
+        {"the page alone changed: the index stays",
+         [](ExampleLabsFile& f) {
+             return f.replace_lab({{1, "Routing"}, 0, "RIP"}, "RIP", "/labs/rip2.html");
+         },
+         {{"RIP", "/n/rip.exp"}},
+         kIndex},
+        {"a name another lab still bears keeps its entry",
+         [](ExampleLabsFile& f) {
+             return f.replace_lab({{1, "Routing"}, 1, "Modes"}, "Modes again", "/m.html");
+         },
+         {{"Modes", "/n/modes.exp"}, {"Modes again", "/n/modes.exp"}},
+         {}},
+        {"renamed onto the name of a later lab: the first of the name has its network",
+         [](ExampleLabsFile& f) {
+             return f.replace_lab({{0, "Basics"}, 1, "Host name"}, "RIP", "/h.html");
+         },
+         {{"RIP", "/n/host.exp"}, {"Host name", ""}},
+         {}},
+        {"renamed onto the name of an earlier lab: that lab keeps its network",
+         [](ExampleLabsFile& f) {
+             return f.replace_lab({{1, "Routing"}, 0, "RIP"}, "Host name", "/r.html");
+         },
+         {{"Host name", "/n/host.exp"}, {"RIP", ""}},
+         {}},
+        {"a lab of no network takes none, not even a name's that no lab bore",
+         [](ExampleLabsFile& f) {
+             return f.replace_lab({{0, "Basics"}, 2, "Ping"}, "Old lab", "/p.html");
+         },
+         {{"Old lab", ""}, {"Ping", ""}, {"RIP", "/n/rip.exp"}},
+         "# the networks\nlabname = Modes\nlabpath = /n/modes.exp\nlabname = Host name\n"
+         "labpath = /n/host.exp\nlabname = RIP\nlabpath = /n/rip.exp\n"},
+        {"a lab removed takes its entry along",
+         [](ExampleLabsFile& f) {
+             return f.remove_lab({{1, "Routing"}, 0, "RIP"});
+         },
+         {{"RIP", ""}, {"Modes", "/n/modes.exp"}},
+         "# the networks\nlabname = Modes\nlabpath = /n/modes.exp\nlabname = Host name\n"
+         "labpath = /n/host.exp\nlabname = Old lab\nlabpath = /n/old.exp\n"},
+        {"a section removed takes the entries no other lab needs",
+         [](ExampleLabsFile& f) {
+             return f.remove_section({0, "Basics"});
+         },
+         {{"Modes", "/n/modes.exp"}, {"Host name", ""}, {"RIP", "/n/rip.exp"}},
+         "# the networks\nlabname = Modes\nlabpath = /n/modes.exp\nlabname = RIP\n"
+         "labpath = /n/rip.exp\nlabname = Old lab\nlabpath = /n/old.exp\n"},
+    };
+    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        with(kLabs);
+        write_file(index_path, std::string(kIndex));  // line feeds alone: kept so
+        ASSERT_TRUE(c.change(labs));
+        for (const auto& [lab, network] : c.networks)
+            EXPECT_EQ(vexlab::labs::find_lab_network(dir.path().string(), lab), network) << lab;
+        if (!c.index.empty()) EXPECT_EQ(read_file(index_path), c.index);
+    }
+
+    // Without an index there is nothing to follow; a list that cannot be
+    // written leaves the index as it was.
+    with(kLabs);
+    std::filesystem::remove(index_path);
+    EXPECT_TRUE(labs.remove_lab({{1, "Routing"}, 0, "RIP"}));
+    EXPECT_FALSE(std::filesystem::exists(index_path));
+    with(kLabs);
+    write_file(index_path, crlf(kIndex));
+    std::filesystem::remove(labs.copy_path());
+    std::filesystem::create_directories(labs.copy_path() + "/taken");
+    EXPECT_FALSE(labs.replace_lab({{1, "Routing"}, 0, "RIP"}, "RIP v2", "/labs/rip.html"));
+    EXPECT_EQ(read_file(index_path), crlf(kIndex));
+    EXPECT_EQ(text(), crlf(kLabs));
+}
+
 TEST(LabNetworkIndex, FindsTheLineAfterTheLabsName) {
     struct Case {
         const char* name;

@@ -164,7 +164,7 @@ TEST_F(LabsWindowTest, MainMenuOpensTheBrowserOnTheCoverPage) {
     EXPECT_EQ(shown(labs), page("labs/cover.html"));
     EXPECT_FALSE(labs->Command1->isVisibleTo(labs));
     // A learner's menu: no editing items.
-    EXPECT_EQ(visible_items(labs->mnuFile), (QStringList{"-", "Always On Top", "-", "E&xit"}));
+    EXPECT_EQ(visible_items(labs->mnuFile), (QStringList{"-", "Always On &Top", "-", "E&xit"}));
     EXPECT_FALSE(labs->mnuAddSec->isEnabled());
 
     labs->mnuExit->trigger();
@@ -481,7 +481,7 @@ TEST_F(LabsWindowTest, ConsoleOpensTheLabsBesideItAndTakesThemAlongOnExit) {
     EXPECT_TRUE(labs->isVisible());
     EXPECT_TRUE(console->isEnabled());
     EXPECT_TRUE(program->state().open_mode.labs_opened_from_console);
-    EXPECT_EQ(visible_items(labs->mnuFile), (QStringList{"-", "Always On Top", "-", "E&xit"}));
+    EXPECT_EQ(visible_items(labs->mnuFile), (QStringList{"-", "Always On &Top", "-", "E&xit"}));
 
     // Closing the labs alone gives nobody anything; pressing the button
     // again shows the same window at its place.
@@ -501,27 +501,66 @@ TEST_F(LabsWindowTest, ConsoleOpensTheLabsBesideItAndTakesThemAlongOnExit) {
     EXPECT_FALSE(program->state().open_mode.labs_opened_from_console);
 }
 
-TEST_F(LabsWindowTest, UnknownLabOpensTheConsoleAndSaysSo) {
+// A load that fails opens no console: a lab the index does not list, and a
+// lab whose network file is refused, say so and leave the main window
+// waiting for the labs alone.
+TEST_F(LabsWindowTest, ALoadThatFailsOpensNoConsole) {
+    give_rip_its_network();
+    write_file(folder.path() / "labs/networks/rip.exp", "<2501>\r\n");
     main->mnuExLabs->trigger();
     frmLabs* labs = main->labs_window();
-    labs->TreeView1_NodeClick(node(labs->TreeView1, "Basics", "Modes"));
-    labs->Command1->click();
-    ASSERT_FALSE(dialogs.shown().empty());
-    EXPECT_EQ(dialogs.shown().back().title, "Load Lab Failure");
-    EXPECT_EQ(last_message(), "Not able to find the Lab Path");
-    EXPECT_EQ(dialogs.shown().back().icon, vexlab::platform::Icon::Critical);
-    EXPECT_FALSE(labs->ProgressBar1->isVisibleTo(labs));
-    // The console came up first and stays on the default network.
-    vexlab::console::frmRoutSim* console = main->routsim();
-    ASSERT_NE(console, nullptr);
-    EXPECT_TRUE(console->isVisible());
-    EXPECT_TRUE(program->state().table_set.is_default());
-
-    // The main window waits for both windows.
+    struct Case {
+        const char* section;
+        const char* lab;
+        const char* message;  // the start of it
+    };
+    const Case cases[] = {{"Basics", "Modes", "Not able to find the Lab Path"},
+                          {"Routing", "RIP", "The network file could not be loaded."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lab);
+        labs->TreeView1_NodeClick(node(labs->TreeView1, c.section, c.lab));
+        labs->Command1->click();
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().back().title, "Load Lab Failure");
+        EXPECT_EQ(last_message().rfind(c.message, 0), 0u) << last_message();
+        EXPECT_EQ(dialogs.shown().back().icon, vexlab::platform::Icon::Critical);
+        EXPECT_FALSE(labs->ProgressBar1->isVisibleTo(labs));
+        EXPECT_TRUE(main->routsim() == nullptr || !main->routsim()->isVisible());
+        EXPECT_TRUE(program->state().table_set.is_default());
+    }
     labs->close();
-    EXPECT_FALSE(main->isEnabled());
-    console->close();
     EXPECT_TRUE(main->isEnabled());
+}
+
+// A lab renamed in the editor keeps its page and loads its network under
+// its new name; a lab removed leaves no entry in the index of networks.
+TEST_F(LabsWindowTest, ARenamedLabKeepsItsPageAndNetwork) {
+    give_rip_its_network();
+    QWidget home;
+    frmLabsimAd* editor = editor_for(&frmLabs::mnuEdit, &home);
+    editor->TreeView1_NodeClick(node(editor->TreeView1, "Routing", "RIP"));
+    editor->Text2->setText("RIP version 1");
+    editor->Command6->click();
+    editor->Command5->click();  // Back to the browser
+
+    frmLabs* labs = main->labs_window();
+    ASSERT_TRUE(labs->isVisible());
+    labs->TreeView1_NodeClick(node(labs->TreeView1, "Routing", "RIP version 1"));
+    EXPECT_EQ(shown(labs), page("labs/rip.html"));
+    labs->Command1->click();
+    EXPECT_EQ(dialogs.shown().back().title, "Load Lab Success") << last_message();
+    EXPECT_EQ(device_count(), 5);
+    ASSERT_NE(main->routsim(), nullptr);
+    main->routsim()->close();
+
+    labs->mnuRem->trigger();
+    editor = labs->editor();
+    editor->TreeView1_NodeClick(node(editor->TreeView1, "Routing", "RIP version 1"));
+    dialogs.next_answer(vexlab::platform::Answer::Yes);
+    editor->Command3->click();
+    EXPECT_EQ(read_file(folder.file("load_labs.txt")), "");
+    editor->close();
+    main->labs_window()->close();
 }
 
 TEST_F(LabsWindowTest, LoadTheLabPutsTheLabIntoTheConsole) {
@@ -652,8 +691,9 @@ TEST_F(LabsWindowTest, EditingMenusHandOverToTheEditorAndBack) {
     frmLabs* labs = main->labs_window();
     labs->open(LabsOpening::Administrator, &home);
     EXPECT_FALSE(home.isEnabled());
-    EXPECT_EQ(visible_items(labs->mnuFile), (QStringList{"Add Section", "Add Lab", "Edit", "Remove",
-                                                         "-", "Always On Top", "-", "E&xit"}));
+    EXPECT_EQ(visible_items(labs->mnuFile),
+              (QStringList{"Add &Section", "&Add Lab", "&Edit", "&Remove", "-", "Always On &Top",
+                           "-", "E&xit"}));
 
     labs->mnuAddSec->trigger();
     frmLabsimAd* editor = labs->editor();

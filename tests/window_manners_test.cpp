@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
@@ -46,6 +47,7 @@
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
 #include "labs/ui/frmLabs.h"
+#include "labs/ui/frmLabsimAd.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/ui/help_viewer.h"
@@ -384,6 +386,115 @@ TEST_F(WindowManners, TheDesignersMenuAndTheHelpsButtonsHaveAccessKeys) {
         ASSERT_TRUE(amp >= 0 && amp + 1 < text.size()) << text.toStdString();
         EXPECT_TRUE(keys.insert(text.at(amp + 1).toLower()).second) << text.toStdString();
     }
+    help->close();
+}
+
+// The access keys of a window: its buttons', its menu bar's and its menus'
+// items', each as the key that takes it; a control of none gives "".
+std::vector<QString> access_keys(QWidget* window) {
+    std::vector<QString> keys;
+    const auto key_of = [](const QString& text) {
+        return QKeySequence::mnemonic(text).toString().toLower();
+    };
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        keys.push_back(key_of(button->text()));
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (QAction* title : bar->actions()) {
+            keys.push_back(key_of(title->text()));
+            if (title->menu())
+                for (QAction* item : title->menu()->actions())
+                    if (!item->isSeparator()) keys.push_back(key_of(item->text()));
+        }
+    return keys;
+}
+
+// The administrator's example-lab editor and the labs window that opens it
+// have an access key on every button and menu item, none shared within the
+// window: Alt+E edits, Alt+B goes back.
+TEST_F(WindowManners, TheExampleLabEditorAndItsMenuHaveAccessKeysOfTheirOwn) {
+    QWidget home;
+    home.show();
+    vexlab::labs::frmLabs* labs = main->labs_window();
+    labs->open(vexlab::labs::LabsOpening::Administrator, &home);
+    labs->mnuEdit->trigger();
+    vexlab::labs::frmLabsimAd* editor = labs->editor();
+    ASSERT_NE(editor, nullptr);
+    for (QWidget* window : {static_cast<QWidget*>(labs), static_cast<QWidget*>(editor)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const std::vector<QString> keys = access_keys(window);
+        EXPECT_GE(keys.size(), 6u);
+        std::set<QString> seen;
+        for (const QString& key : keys) {
+            EXPECT_FALSE(key.isEmpty()) << "a control without an access key";
+            EXPECT_TRUE(key.isEmpty() || seen.insert(key).second) << key.toStdString();
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    dialogs.clear();
+    QTest::keyClick(editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown().empty(); }, 2000));
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "please select either section or lab");
+    QTest::keyClick(editor, Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 2000));
+    EXPECT_TRUE(labs->isVisible());
+    labs->close();
+}
+
+// Escape with a menu of the example labs open closes the menu; the next
+// Escape closes the window, as after a list closes everywhere else.
+TEST_F(WindowManners, EscapeClosesAnOpenMenuFirstAndThenTheExampleLabs) {
+    main->mnuExLabs->trigger();
+    vexlab::labs::frmLabs* labs = main->labs_window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(labs));
+    labs->TreeView1->setFocus();
+    QTest::keyClick(labs, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000))
+        << "Alt+F opened no menu";
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+    QTest::qWait(0);
+    EXPECT_TRUE(labs->isVisible()) << "the Escape that closed the menu closed the window";
+    // The offscreen platform gives the window back its keys only when told.
+    labs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == labs; }, 2000));
+    EXPECT_EQ(labs->menuBar->activeAction(), nullptr) << "the menu bar is still lit";
+    EXPECT_EQ(QApplication::focusWidget(), labs->TreeView1) << "the keys stayed on the menu bar";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !labs->isVisible(); }, 2000))
+        << "the second Escape did not close the window";
+    EXPECT_TRUE(main->isEnabled());
+}
+
+// Tab walks the help page's links and then leaves the page for the
+// window's buttons; Ctrl+Tab leaves it at once.  Shift+Tab comes back.
+TEST_F(WindowManners, TabLeavesTheHelpPageAfterItsLastLink) {
+    vexlab::platform::HelpViewer* help = vexlab::platform::HelpViewer::show_help(
+        QString(VEXLAB_PROGRAM_DIR) + "/help/index.html", main);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTextBrowser* page = help->browser();
+    page->setFocus();
+    ASSERT_TRUE(page->hasFocus());
+    int links = 0;
+    while (page->hasFocus() && links < 100) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (page->hasFocus()) {
+            ++links;
+            EXPECT_TRUE(page->textCursor().hasSelection()) << "Tab in the page marks no link";
+        }
+    }
+    EXPECT_GE(links, 5);
+    EXPECT_LT(links, 100) << "Tab never left the page";
+    EXPECT_TRUE(qobject_cast<QPushButton*>(QApplication::focusWidget()))
+        << "Tab left the page for no button";
+
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Tab);
+    ASSERT_TRUE(page->hasFocus());
+    QTest::keyClick(page, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(qobject_cast<QPushButton*>(QApplication::focusWidget()))
+        << "Ctrl+Tab did not leave the page";
     help->close();
 }
 

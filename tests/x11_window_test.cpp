@@ -21,11 +21,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
@@ -997,6 +999,58 @@ TEST_F(XWindowTest, EscapeInADiagramsOpenListClosesOnlyTheList) {
     }
     run->close();
     if (run->score()) run->score()->close();
+}
+
+// Escape with the example labs' File menu open, as a user types it, closes
+// the menu; the second Escape closes the window.
+TEST_F(XWindowTest, EscapeClosesTheExampleLabsMenuFirstThenTheWindow) {
+    main->mnuExLabs->trigger();
+    vexlab::labs::frmLabs* labs = main->labs_window();
+    ASSERT_NE(labs, nullptr);
+    settle(labs);
+    ASSERT_TRUE(takes_the_keys(labs));
+    labs->TreeView1->setFocus();
+    type_keys("alt+f");
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kDeadlineMs))
+        << "Alt+F opened no menu";
+    type_keys("Escape");
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kDeadlineMs));
+    QTest::qWait(200);
+    ASSERT_TRUE(labs->isVisible()) << "the Escape that closed the menu closed the window";
+    type_keys("Escape");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !labs->isVisible(); }, kDeadlineMs))
+        << "the second Escape did not close the window";
+    if (labs->isVisible()) labs->close();
+}
+
+// Tab, typed as a user types it, walks the help page's links and then
+// leaves the page for the window's buttons; Ctrl+Tab leaves it at once.
+TEST_F(XWindowTest, TabLeavesTheHelpPageForItsButtons) {
+    const QString index = QString(VEXLAB_PROGRAM_DIR) + "/help/index.html";
+    QPointer<vexlab::platform::HelpViewer> help =
+        vexlab::platform::HelpViewer::show_help(index, main);
+    ASSERT_NE(help, nullptr);
+    settle(help);
+    ASSERT_TRUE(takes_the_keys(help));
+    QFile page(index);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const int links = static_cast<int>(QString::fromUtf8(page.readAll()).count("<a href"));
+    ASSERT_GE(links, 5);
+    const auto to_a_button = [&](const std::string& keys) {
+        help->browser()->setFocus();
+        help->browser()->moveCursor(QTextCursor::Start);
+        type_keys(keys);
+        return QTest::qWaitFor(
+            [] { return qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr; },
+            kDeadlineMs);
+    };
+    std::string tabs;
+    for (int i = 0; i <= links; ++i) tabs += (i ? " " : "") + std::string("Tab");
+    EXPECT_TRUE(to_a_button(tabs)) << "Tab stayed in the page after its " << links << " links";
+    EXPECT_TRUE(to_a_button("ctrl+Tab")) << "Ctrl+Tab stayed in the page";
+    help->close();
 }
 
 // Return on Load the Lab, reached from the tree with Tab, loads the lab as

@@ -347,8 +347,10 @@ frmRemcon::frmRemcon(RemoveConnectionDialog& model, FailureReport report, QWidge
     layout->addLayout(buttons);
     // The row the list frames, by a click or by the keys, is the row Remove
     // takes; a click opens a Frame Relay interface's sub-interfaces too.
-    connect(lstRemInt, &QListWidget::currentRowChanged, this,
-            [this](int row) { model_.choose(row); });
+    connect(lstRemInt, &QListWidget::currentRowChanged, this, [this](int row) {
+        model_.choose(row);
+        cmdRemove->setEnabled(model_.cmdRemove_enabled());
+    });
     connect(lstRemInt, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstRemInt_Click(lstRemInt->row(item)); });
     connect(cmdRemove, &QPushButton::clicked, this, &frmRemcon::cmdRemove_Click);
@@ -361,6 +363,7 @@ void frmRemcon::sync() {
     const QSignalBlocker quiet(lstRemInt);
     fill(lstRemInt, model_.lstRemInt());
     if (auto selected = model_.selected()) lstRemInt->setCurrentRow(*selected);
+    cmdRemove->setEnabled(model_.cmdRemove_enabled());
 }
 
 void frmRemcon::lstRemInt_Click(int row) {

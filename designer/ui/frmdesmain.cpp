@@ -86,6 +86,12 @@ frmdesmain::frmdesmain(db::DatabaseSession& session, platform::UserDialogs& dial
     build_drawing_area(*panes);
     layout->addLayout(panes, 1);
     model_->text_size = [](const std::string& text) { return canvas_text_size(text); };
+    // A dialog that stays open (Remove Connection) changes the drawing under
+    // it: the canvas shows the change at once.
+    model_->drawing_changed = [this] {
+        fit_canvas();
+        picNetwork->update();
+    };
     resize(minimumSizeHint());
 
     connect_canvas();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "labcontent/typed_prompt.h"
 #include "labcontent/ui/admin_area.h"
 #include "labs/lab_run.h"
 #include "platform/text.h"
@@ -78,6 +79,26 @@ std::optional<int> AdminWindow::listed_index(QLineEdit* box, const QTableWidget*
         return std::nullopt;
     }
     return std::stoi(typed);
+}
+
+std::optional<CommandTexts> AdminWindow::command_to_store(const QLineEdit* command,
+                                                          const QPlainTextEdit* response,
+                                                          QLineEdit* command_prompt,
+                                                          QLineEdit* response_prompt) {
+    CommandTexts texts = typed_command(command, response, command_prompt, response_prompt);
+    const std::pair<std::string*, std::pair<QLineEdit*, const char*>> prompts[] = {
+        {&texts.comprompt, {command_prompt, "Command Prompt"}},
+        {&texts.resprompt, {response_prompt, "Response Prompt"}}};
+    for (const auto& [prompt, box] : prompts) {
+        const auto kept = stored_prompt(*prompt);
+        if (!kept) {
+            message(unreadable_prompt(box.second, *prompt), platform::Icon::None);
+            box.first->setFocus();
+            return std::nullopt;
+        }
+        *prompt = *kept;
+    }
+    return texts;
 }
 
 QString qs(const std::string& text) {

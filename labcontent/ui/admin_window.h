@@ -57,6 +57,14 @@ protected:
     // The index typed into `box` when the grid lists it.  Otherwise says so,
     // empties the box for another try and gives nothing.
     std::optional<int> listed_index(QLineEdit* box, const QTableWidget* grid);
+    // The expected command its four boxes hold, its prompts as the lab
+    // tables keep them, whether typed as the learner sees them or as their
+    // mode alone.  A prompt that is none is said, with what its box
+    // expects; its box gets the focus and nothing is given.
+    std::optional<CommandTexts> command_to_store(const QLineEdit* command,
+                                                 const QPlainTextEdit* response,
+                                                 QLineEdit* command_prompt,
+                                                 QLineEdit* response_prompt);
 
     AdminArea& area_;
 

@@ -77,12 +77,13 @@ void frmAdminCmdsEnter::Command1_Click() {
         Text1->setFocus();
         return;
     }
+    const auto texts = command_to_store(Text1, Text2, Text3, Text4);
+    if (!texts) return;
     const AdminEditState& edit = area_.edit();
     const int instruction = edit.instruction_selection_mode || edit.add_command_mode
                                 ? edit.chosen_instruction_index
                                 : edit.added_instruction_index;
-    const Change change =
-        area_.store().add_command(typed_command(Text1, Text2, Text3, Text4), instruction);
+    const Change change = area_.store().add_command(*texts, instruction);
     if (!change.ok) {
         message("The command could not be added: " + change.error, platform::Icon::Critical);
         return;

@@ -52,10 +52,11 @@ void frmInsertCommand::Command1_Click() {
         Text1->setFocus();
         return;
     }
+    const auto texts = command_to_store(Text1, Text2, Text3, Text4);
+    if (!texts) return;
     const AdminEditState& edit = area_.edit();
-    const Change change = area_.store().insert_command_after(
-        edit.chosen_command_index, typed_command(Text1, Text2, Text3, Text4),
-        edit.chosen_instruction_index);
+    const Change change = area_.store().insert_command_after(edit.chosen_command_index, *texts,
+                                                             edit.chosen_instruction_index);
     if (!change.ok) {
         message("The command could not be inserted; nothing was changed: " + change.error,
                 platform::Icon::Critical);

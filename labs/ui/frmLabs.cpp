@@ -43,13 +43,13 @@ void frmLabs::build_menu(QVBoxLayout& layout) {
     layout.setMenuBar(menuBar);
     mnuFile = menuBar->addMenu("&File");
     mnuFile->setObjectName("mnuFile");
-    mnuAddSec = platform::add_named_item(mnuFile, "mnuAddSec", "Add Section");
-    mnuAddLab = platform::add_named_item(mnuFile, "mnuAddLab", "Add Lab");
-    mnuEdit = platform::add_named_item(mnuFile, "mnuEdit", "Edit");
-    mnuRem = platform::add_named_item(mnuFile, "mnuRem", "Remove");
+    mnuAddSec = platform::add_named_item(mnuFile, "mnuAddSec", "Add &Section");
+    mnuAddLab = platform::add_named_item(mnuFile, "mnuAddLab", "&Add Lab");
+    mnuEdit = platform::add_named_item(mnuFile, "mnuEdit", "&Edit");
+    mnuRem = platform::add_named_item(mnuFile, "mnuRem", "&Remove");
     mnupart = mnuFile->addSeparator();
     mnupart->setObjectName("mnupart");
-    mnuOnTop = platform::add_named_item(mnuFile, "mnuOnTop", "Always On Top");
+    mnuOnTop = platform::add_named_item(mnuFile, "mnuOnTop", "Always On &Top");
     mnuOnTop->setCheckable(true);
     mnupart2 = mnuFile->addSeparator();
     mnupart2->setObjectName("mnupart2");
@@ -207,15 +207,19 @@ bool frmLabs::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmLabs::Command1_Click() {
-    // The console comes first in every opening, so it never shows the
-    // default network over a lab loaded into the working tables.
-    console::frmRoutSim* console = open_console ? open_console() : nullptr;
+    // The console opens only for a lab that loads, and before the lab goes
+    // into the working tables: its own opening shows the default network,
+    // which must not come over the lab.
+    console::frmRoutSim* console = nullptr;
     ProgressBar1->setRange(0, lab_load_steps());
-    const LabLoadOutcome outcome = load_example_lab(app_, chosen_lab_name_, [this](int done) {
-        ProgressBar1->setValue(done);
-        ProgressBar1->setVisible(true);
-        ProgressBar1->repaint();
-    });
+    const LabLoadOutcome outcome = load_example_lab(
+        app_, chosen_lab_name_,
+        [this](int done) {
+            ProgressBar1->setValue(done);
+            ProgressBar1->setVisible(true);
+            ProgressBar1->repaint();
+        },
+        [this, &console] { console = open_console ? open_console() : nullptr; });
     switch (outcome.result) {
         case LabLoadResult::NotListed:
             dialogs_.message("Load Lab Failure", kLabNotListed, platform::Icon::Critical);

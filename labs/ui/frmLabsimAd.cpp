@@ -65,12 +65,12 @@ frmLabsimAd::frmLabsimAd(state::AppState& app, platform::UserDialogs& dialogs)
     QPalette read_only = Text3->palette();
     read_only.setColor(QPalette::Base, read_only.color(QPalette::Window));
     Text3->setPalette(read_only);
-    place(button(Command1, "Command1", "Browse"), 6720, 2040, 1155, 405);
-    place(button(Command2, "Command2", "Add Section"), 2520, 2520, 1395, 450);
-    place(button(Command4, "Command4", "Add Lab"), 3960, 2520, 1395, 450);
-    place(button(Command6, "Command6", "Edit"), 5400, 2520, 1395, 450);
-    place(button(Command3, "Command3", "Remove"), 6840, 2520, 1395, 450);
-    place(button(Command5, "Command5", "Back"), 8280, 2520, 1395, 450);
+    place(button(Command1, "Command1", "Br&owse"), 6720, 2040, 1155, 405);
+    place(button(Command2, "Command2", "Add &Section"), 2520, 2520, 1395, 450);
+    place(button(Command4, "Command4", "&Add Lab"), 3960, 2520, 1395, 450);
+    place(button(Command6, "Command6", "&Edit"), 5400, 2520, 1395, 450);
+    place(button(Command3, "Command3", "&Remove"), 6840, 2520, 1395, 450);
+    place(button(Command5, "Command5", "&Back"), 8280, 2520, 1395, 450);
 
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });

@@ -1,6 +1,7 @@
 #include "platform/ui/help_viewer.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -41,8 +42,25 @@ HelpViewer::HelpViewer(QWidget* parent) : FormWindow(parent) {
             [this] { browser_->show_file(home_file_.toStdString()); });
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
     on_escape(this, [this] { close(); });
+    // Tab walks the page's links and, after the last, leaves the page for
+    // the buttons; Ctrl+Tab (Ctrl+Shift+Tab) leaves it at once.
+    browser_->installEventFilter(this);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
+}
+
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == browser_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return FormWindow::eventFilter(watched, event);
 }
 
 HelpViewer* HelpViewer::instance() {

@@ -30,6 +30,9 @@ public:
     QPushButton* close_button() const { return close_; }
     QString current_file() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     FileBrowser* browser_;
     QPushButton* back_;

@@ -4,6 +4,8 @@
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -45,6 +47,44 @@ protected:
 void keep_keys_in_open_lists() {
     install_app_filter_once<OpenListKeepsItsKeys>();
 }
+
+// The menu bar that opened `menu`, if a bar did.
+QMenuBar* bar_of(QMenu* menu) {
+    for (QObject* owner : menu->menuAction()->associatedObjects())
+        if (auto* bar = qobject_cast<QMenuBar*>(owner)) return bar;
+    return nullptr;
+}
+
+// Escape in a menu of a menu bar closes the menu and leaves the bar lit,
+// holding the keys, so that a second Escape would only let the bar go and
+// the window's own Escape would wait for a third.  The bar lets go as the
+// menu closes (its own Escape does so, and gives the keys back to the
+// control that had them), and the next Escape is the window's, as after a
+// list closes.
+class MenuEscapeLeavesTheBar : public QObject {
+public:
+    static constexpr const char* kName = "vexlab_menu_escape_leaves_the_bar";
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return QObject::eventFilter(watched, event);
+        auto* menu = qobject_cast<QMenu*>(watched);
+        QMenuBar* bar = menu && menu->isVisible() ? bar_of(menu) : nullptr;
+        if (bar)
+            QMetaObject::invokeMethod(
+                bar,
+                [bar] {
+                    if (QApplication::activePopupWidget() || !bar->activeAction()) return;
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(bar, &escape);
+                },
+                Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // Return or Enter on a push button that has the focus presses it, in every
 // window.  A dialog's buttons do so themselves (they are its auto-default
@@ -89,6 +129,7 @@ void focused_buttons_take_return() {
 
 void on_escape(QWidget* window, std::function<void()> action) {
     keep_keys_in_open_lists();
+    install_app_filter_once<MenuEscapeLeavesTheBar>();
     on_key(window, Qt::Key_Escape, action);
 }
 

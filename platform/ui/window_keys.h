@@ -18,7 +18,8 @@ void set_default_button(QWidget* window, QPushButton* button);
 // window of the program (a dialog's buttons do so of themselves).
 void focused_buttons_take_return();
 
-// Escape in `window` runs `action`.
+// Escape in `window` runs `action`.  With a list or a menu open, Escape
+// closes it only, and the next Escape runs `action`.
 void on_escape(QWidget* window, std::function<void()> action);
 
 // Draws a ring in the window's text colour around whichever control of
