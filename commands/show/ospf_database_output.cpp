@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "commands/show/line_state.h"
-#include "commands/show/ospf_adjacency.h"
 #include "commands/show/routing_processes.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
