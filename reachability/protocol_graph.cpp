@@ -9,6 +9,7 @@
 #include "reachability/hop_rules.h"
 #include "reachability/interface_kind.h"
 #include "reachability/ipv4.h"
+#include "reachability/router_id.h"
 
 namespace vexlab::reachability::protocols {
 
@@ -249,6 +250,9 @@ void ProtocolGraph::meet(const NetworkView& view, const Links& links, int index,
     const bool one_way = source_ == RouteSource::Rip;
     if (in && (one_way || out)) own.neighbours.push_back(far_index);
     if (out && (one_way || in)) own.listeners.push_back(far_index);
+    // An OSPF router that hears a neighbour whose hellos do not list it
+    // holds that neighbour in INIT.
+    if (source_ == RouteSource::Ospf && in && !out) own.init.push_back(far_index);
 }
 
 void ProtocolGraph::find_neighbours(const NetworkView& view, const Links& links) {
@@ -275,6 +279,10 @@ void ProtocolGraph::find_neighbours(const NetworkView& view, const Links& links)
 void ProtocolGraph::meet_on_segment(const NetworkView& view, const Links& links,
                                     const std::vector<int>& on_segment) {
     const bool ospf = source_ == RouteSource::Ospf;
+    if (ospf) {
+        meet_ospf_segment(view, links, on_segment);
+        return;
+    }
     // (subnet, area, stub) -> the members, in the order of the segment's ends.
     std::map<std::tuple<std::uint32_t, int, bool>, std::vector<int>> classes;
     for (int index : on_segment) {
@@ -313,6 +321,151 @@ void ProtocolGraph::meet_on_segment(const NetworkView& view, const Links& links,
                     meet(view, links, other, c);
             }
     }
+}
+
+std::uint32_t ProtocolGraph::router_id_of(const NetworkView& view, int router) {
+    if (router_ids_.empty()) router_ids_.resize(of_router_.size());
+    auto& id = router_ids_[static_cast<std::size_t>(router)];
+    if (!id) {
+        const int any = of_router(router).front();
+        id = parse_ipv4(router_id(view, member(any).row->dev_name())).value_or(0);
+    }
+    return *id;
+}
+
+// OSPF on one switched segment.  Routers meet where they agree on subnet,
+// area, stub flag and mask (a hello group), and hear each other's hellos
+// both ways: the open members (whose hellos reach everyone there and who
+// let everyone's in) all meet, every other pair is tried one by one.  Each
+// router elects as designated router the highest router id among itself and
+// the routers it meets; a router that elects itself and meets another
+// announces the segment as a transit network, to which it and every router
+// that meets it and elects it too are attached (FULL with it).  Across that
+// network each attached router reaches every other directly.
+void ProtocolGraph::meet_ospf_segment(const NetworkView& view, const Links& links,
+                                      const std::vector<int>& on_segment) {
+    std::map<std::tuple<std::uint32_t, int, bool, std::uint32_t>, std::vector<int>> groups;
+    for (int index : on_segment) {
+        const Member& m = member(index);
+        if (!m.subnet) continue;
+        groups[{*m.subnet, m.area_id, is_stub_area(m.area), m.mask.value_or(0)}].push_back(index);
+    }
+    for (auto& [key, list] : groups) {
+        std::sort(list.begin(), list.end(),
+                  [&](int a, int b) { return member(a).place < member(b).place; });
+        const int group = static_cast<int>(hello_groups_.size());
+        std::vector<int> closed;
+        for (int index : list) {
+            Member& m = members_[static_cast<std::size_t>(index)];
+            m.hello_group = group;
+            m.open = links.carries_all_updates(*m.row) &&
+                     admits_every_source(view, *m.row->iface, Direction::Inbound);
+            if (!m.open) closed.push_back(index);
+        }
+        hello_groups_.push_back(list);
+        for (int c : closed)
+            for (int other : list) {
+                if (other == c) continue;
+                meet(view, links, c, other);
+                if (!member(other).open) continue;
+                meet(view, links, other, c);
+            }
+        // Where one of a pair is not open, who meets whom both ways.
+        for (int index : list) {
+            Member& m = members_[static_cast<std::size_t>(index)];
+            m.peers = std::move(m.neighbours);
+            m.neighbours.clear();
+            m.listeners.clear();
+        }
+        // The election, by router id, then the member that comes first.
+        const auto above = [&](int a, int b) {
+            const std::uint32_t ia = router_id_of(view, member(a).router);
+            const std::uint32_t ib = router_id_of(view, member(b).router);
+            return ia != ib ? ia > ib : member(a).place < member(b).place;
+        };
+        int best_open = -1;
+        for (int index : list)
+            if (member(index).open && (best_open < 0 || above(index, best_open))) best_open = index;
+        std::map<int, int> elects;  // per member: the designated router it elects
+        for (int index : list) {
+            const Member& m = member(index);
+            int best = m.open ? best_open : index;
+            for (int peer : m.peers)
+                if (above(peer, best)) best = peer;
+            elects[index] = best;
+        }
+        for (int dr : list) {
+            if (elects[dr] != dr) continue;
+            std::vector<int> attached{dr};
+            for (int other : list)
+                if (other != dr && elects[other] == dr && two_way(dr, other))
+                    attached.push_back(other);
+            if (attached.size() < 2) continue;
+            std::sort(attached.begin(), attached.end(),
+                      [&](int a, int b) { return member(a).place < member(b).place; });
+            for (int index : attached)
+                members_[static_cast<std::size_t>(index)].lan = static_cast<int>(lans_.size());
+            lans_.push_back(std::move(attached));
+            designated_.push_back(dr);
+        }
+    }
+}
+
+// Two members of one hello group meet both ways.
+bool ProtocolGraph::two_way(int a, int b) const {
+    const Member& ma = member(a);
+    const Member& mb = member(b);
+    if (ma.router == mb.router || ma.hello_group < 0 || ma.hello_group != mb.hello_group)
+        return false;
+    if (ma.open && mb.open) return true;
+    return std::find(ma.peers.begin(), ma.peers.end(), b) != ma.peers.end();
+}
+
+std::vector<ProtocolGraph::Hello> ProtocolGraph::hellos_in_order(int index) const {
+    std::vector<Hello> list;
+    const Member& m = member(index);
+    const auto has = [](const std::vector<int>& v, int x) {
+        return std::find(v.begin(), v.end(), x) != v.end();
+    };
+    for (const auto& end : links_->reached_from(*m.row)) {
+        const int far = member_at(end.row);
+        if (far < 0) continue;
+        if (m.hello_group >= 0 ? two_way(index, far) : has(m.neighbours, far))
+            list.push_back({far, true});
+        else if (has(m.init, far))
+            list.push_back({far, false});
+    }
+    return list;
+}
+
+ProtocolGraph::AreaDatabase ProtocolGraph::area_database(int router, int area) const {
+    AreaDatabase database;
+    const int start = node_in(router, area);
+    if (start < 0) return database;
+    // Flooded over the adjacencies: the neighbours met both ways, and on a
+    // LAN every router attached to its transit network.
+    std::vector<bool> seen(node_count(), false);
+    std::vector<bool> lan_seen(lans_.size(), false);
+    std::vector<int> queue{start};
+    seen[static_cast<std::size_t>(start)] = true;
+    const auto visit = [&](int far) {
+        const auto node = static_cast<std::size_t>(member(far).node);
+        if (!seen[node]) queue.push_back(member(far).node);
+        seen[node] = true;
+    };
+    for (std::size_t next = 0; next < queue.size(); ++next)
+        for (int own : of_node(queue[next])) {
+            const Member& m = member(own);
+            for (int far : m.neighbours) visit(far);
+            if (m.lan < 0 || lan_seen[static_cast<std::size_t>(m.lan)]) continue;
+            lan_seen[static_cast<std::size_t>(m.lan)] = true;
+            database.networks.push_back(m.lan);
+            for (int far : lan(m.lan)) visit(far);
+        }
+    for (int node : queue) database.routers.push_back(router_of_node(node));
+    std::sort(database.routers.begin(), database.routers.end());
+    std::sort(database.networks.begin(), database.networks.end());
+    return database;
 }
 
 std::vector<int> ProtocolGraph::neighbours_in_order(int index) const {

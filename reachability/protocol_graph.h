@@ -6,9 +6,13 @@
 // The routers are the graph's nodes, one per router and OSPF area (one per
 // router under RIP and EIGRP); a multi-access LAN is a node of its own, so
 // that k routers that all hear each other on one LAN are k edges to the LAN,
-// not k times k edges between them.  A pair of routers on a LAN that do not
-// hear each other both ways (an inbound access list, a Frame Relay map
-// without `broadcast`) meet, where they do, by an edge of their own.
+// not k times k edges between them.  Under RIP and EIGRP a pair of routers
+// on a LAN that do not hear each other both ways (an inbound access list, a
+// Frame Relay map without `broadcast`) meet, where they do, by an edge of
+// their own.  Under OSPF a LAN is the transit network its designated router
+// announces: the designated router and every router FULL with it, each of
+// which reaches every other directly, whether or not the two hear each
+// other's hellos (see meet_ospf_segment).
 //
 // Each protocol answers in two ways (rip.cpp, eigrp.cpp, ospf.cpp): for one
 // network, the way every router sends it by, searched from the network out
@@ -79,7 +83,8 @@ struct Member {
     int router = 0;
     int node = 0;      // the node of its router in its area
     int area_id = -1;  // OSPF: the area as a small number, the same for one area number
-    // The LAN of members that all hear each other it belongs to; -1 for
+    // The LAN of members that all hear each other it belongs to (OSPF: the
+    // transit network of the designated router it is FULL with); -1 for
     // none.
     int lan = -1;
     // What a way pays to leave by the interface, or to end at its network.
@@ -94,8 +99,21 @@ struct Member {
     // in), and the members that take in its own.  RIP hears one way at a
     // time; EIGRP and OSPF routers are neighbours only where both ways pass,
     // so the two lists are the same.
+    // Under OSPF a member on a switched segment has none here: its way
+    // across the segment is its transit network (`lan`), and the routers it
+    // meets there are told by `hello_group`, `open` and `peers`.
     std::vector<int> neighbours;
     std::vector<int> listeners;
+    // OSPF: the members whose hellos it takes in while they do not take in
+    // its own (their hellos do not list it: INIT).
+    std::vector<int> init;
+    // OSPF on a switched segment: the members that agree with it on subnet,
+    // area, stub flag and mask there (an index into hello groups); whether
+    // it hears and is heard by every one of them; and those it meets both
+    // ways where one of the two is not open.
+    int hello_group = -1;
+    bool open = false;
+    std::vector<int> peers;
     const JoinedView::Row* row = nullptr;  // in the route view
     // Its own mask and the subnet of its address under it; nothing for a
     // mask that is no address.
@@ -197,9 +215,30 @@ public:
         return -1;
     }
     // The LANs: members that all hear each other, in the order of their
-    // link's ends.
+    // link's ends (OSPF: the transit networks).
     std::size_t lan_count() const { return lans_.size(); }
     const std::vector<int>& lan(int index) const { return lans_[static_cast<std::size_t>(index)]; }
+    // OSPF: the designated router's member of a transit network.
+    int designated(int lan) const { return designated_[static_cast<std::size_t>(lan)]; }
+
+    // OSPF: the members whose hellos a member takes in, in the order of its
+    // link's ends, each with whether the two meet both ways (FULL or 2WAY)
+    // or only this one hears the other (INIT).
+    struct Hello {
+        int far = -1;
+        bool two_way = false;
+    };
+    std::vector<Hello> hellos_in_order(int index) const;
+
+    // OSPF: the database a router holds of one of its areas (a small area
+    // number, as Member::area_id): the routers its adjacencies there join it
+    // to, itself included, in router order, and the transit networks among
+    // them, in the order of the LANs.  Empty where it has no node there.
+    struct AreaDatabase {
+        std::vector<int> routers;
+        std::vector<int> networks;
+    };
+    AreaDatabase area_database(int router, int area) const;
 
     // The members whose updates a member takes in, and those that take in
     // its own: its LAN's members of other routers, then its own lists.
@@ -259,12 +298,9 @@ public:
 
     // OSPF: the default route a router learns in a stub or totally stubby
     // area from the border routers of that area that touch the backbone,
-    // each sending it at cost 1.
-    struct StubDefault {
-        std::int64_t metric = 0;
-        Way way;
-    };
-    std::optional<StubDefault> stub_default(int router) const;
+    // each sending it at cost 1: the cheapest, its ways of equal cost all
+    // kept (up to kMaxEqualWays), an inter-area route.
+    std::optional<Learned> stub_default(int router) const;
 
     // OSPF: the border routers that send the default route into a stub
     // area (a small area number, as Member::area_id) and that a router in it
@@ -314,6 +350,11 @@ private:
     void meet_on_segment(const NetworkView& view, const Links& links,
                          const std::vector<int>& on_segment);
     void meet(const NetworkView& view, const Links& links, int index, int far);
+    void meet_ospf_segment(const NetworkView& view, const Links& links,
+                           const std::vector<int>& on_segment);
+    bool two_way(int a, int b) const;
+    // OSPF: a router's id as a number, read once (0 where it has none).
+    std::uint32_t router_id_of(const NetworkView& view, int router);
     void find_uniform_bandwidth();
 
     RouteSource source_;
@@ -327,6 +368,9 @@ private:
     std::vector<std::vector<int>> nodes_of_;
     std::vector<int> node_area_;
     std::vector<std::vector<int>> lans_;
+    std::vector<int> designated_;                           // per LAN under OSPF
+    std::vector<std::vector<int>> hello_groups_;            // OSPF
+    std::vector<std::optional<std::uint32_t>> router_ids_;  // OSPF, read when first needed
     std::vector<bool> virtual_link_;
     std::vector<Network> networks_;
     std::size_t area_count_ = 0;
@@ -396,8 +440,11 @@ Cheapest cheapest_owner(const ProtocolGraph& graph, const FromRouter& from,
 // has one bandwidth and every owner offers the network alike).
 // OSPF in a network of several areas: the Summary Net Link States of each
 // border router (a router with interfaces in two areas, one of them the
-// backbone), into each of its areas, worked out once for every network from
-// one search out of each border router.  A border router announces a
+// backbone), into each of its areas.  What the border routers announce into
+// the backbone is worked out once for all of them, each from a search of
+// its other areas and their networks alone; a border router's routes
+// through the backbone, and so what it announces into its other areas,
+// from one search out of it, when a router of those areas first asks.  A border router announces a
 // network at the cost of its own route: one inside an area, from any of its
 // areas into the others the area rule joins; otherwise the backbone's, from
 // the summaries of the other border routers there, into its other areas;
@@ -425,10 +472,13 @@ public:
 
 private:
     struct Border;
-    Border& border(int index);
+    // A border router with its routes to every network worked out: inside
+    // its areas from one search out of it, to the rest through the
+    // backbone's summaries, and what it announces into each of its areas.
+    Border& settled(int index);
     void prepare();
-    void settle_inside(Border& border);
-    void settle_across(Border& border);
+    // The costs out of one node within its area, into `work_`.
+    void search_area(int node);
     int node_in(int router, int area) const;
 
     const ProtocolGraph& graph_;
@@ -437,7 +487,15 @@ private:
     bool prepared_ = false;
     std::vector<std::unique_ptr<Border>> borders_;
     std::vector<std::vector<int>> in_area_;  // per area: its border routers (by index)
-    int backbone_ = -1;                      // the backbone's area number
+    // Per area: the networks given there, each with an owning member.
+    std::vector<std::vector<std::pair<int, int>>> owned_in_;
+    // Per network: the border routers (by index) that announce it into the
+    // backbone from their other areas, with the cost announced; worked out
+    // once for all, from a search of each border router's other areas.
+    std::vector<std::vector<std::pair<int, std::int64_t>>> announced_;
+    std::vector<std::int64_t> work_;  // per node and LAN; kNone where not reached
+    std::vector<std::size_t> touched_;
+    int backbone_ = -1;  // the backbone's area number
 };
 
 // `summaries` answers for other areas' networks in a network of several

@@ -4,6 +4,7 @@
 // cost of the cheapest member that enters it, it reaches all its members
 // at that cost.
 
+#include <algorithm>
 #include <queue>
 #include <tuple>
 
@@ -107,73 +108,35 @@ Cheapest cheapest_owner(const ProtocolGraph& graph, const FromRouter& from,
     return best;
 }
 
-std::optional<ProtocolGraph::StubDefault> ProtocolGraph::stub_default(int source) const {
+std::optional<Learned> ProtocolGraph::stub_default(int source) const {
     if (source_ != RouteSource::Ospf || touches_backbone(source)) return std::nullopt;
-    // The cheapest way inside the stub area to a border router that touches
-    // the backbone, searched over the members entered (and the LANs, each
-    // entered once for all its members).
-    struct Entry {
-        std::int64_t metric;
-        Way way;
-        std::size_t state;
-        bool operator>(const Entry& other) const {
-            if (metric != other.metric) return metric > other.metric;
-            return other.way < way;
-        }
+    const auto& nodes = nodes_of(source);
+    const auto stub_node = [&](int node) {
+        return is_stub_area(member(of_node(node).front()).area);
     };
-    const std::size_t states = members_.size() + lans_.size();
-    std::vector<std::optional<std::pair<std::int64_t, Way>>> best(states);
-    std::vector<bool> settled(states, false);
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-    const auto reach = [&](std::size_t state, std::int64_t metric, Way way) {
-        if (state < members_.size() && members_[state].router == source) return;
-        auto& current = best[state];
-        if (current &&
-            (current->first < metric || (current->first == metric && !(way < current->second))))
-            return;
-        current = std::pair{metric, way};
-        queue.push({metric, way, state});
-    };
-    for (int departure : of_router(source)) {
-        const Member& own = member(departure);
-        if (!is_stub_area(own.area)) continue;
-        each_neighbour(departure, [&](int first) {
-            reach(static_cast<std::size_t>(first), own.cost,
-                  {member(first).address, departure, first});
-        });
-    }
-    std::optional<StubDefault> found;
-    while (!queue.empty()) {
-        const Entry entry = queue.top();
-        queue.pop();
-        if (settled[entry.state] || best[entry.state]->first != entry.metric ||
-            !(best[entry.state]->second == entry.way))
-            continue;
-        settled[entry.state] = true;
-        if (entry.state >= members_.size()) {
-            for (int far : lan(static_cast<int>(entry.state - members_.size())))
-                reach(static_cast<std::size_t>(far), entry.metric, entry.way);
-            continue;
-        }
-        const Member& entered = member(static_cast<int>(entry.state));
-        if (is_stub_area(entered.area) && touches_backbone(entered.router)) {
-            const StubDefault offered{entry.metric + 1, entry.way};
-            if (!found || offered.metric < found->metric ||
-                (offered.metric == found->metric && offered.way < found->way))
-                found = offered;
-        }
-        for (int next : of_router(entered.router)) {
-            const Member& m = member(next);
-            if (next == static_cast<int>(entry.state) || !same_area_number(entered.area, m.area))
+    if (std::none_of(nodes.begin(), nodes.end(), stub_node)) return std::nullopt;
+    // The ways inside each stub area to the area's border routers that
+    // touch the backbone, each adding its default cost of 1.
+    const FromRouter from = search_from(*this, source, Weight::Cost);
+    std::optional<std::int64_t> best;
+    Ways ways;
+    for (int own : nodes) {
+        if (!stub_node(own)) continue;
+        const int area = area_of_node(own);
+        for (std::size_t n = 0; n < node_count(); ++n) {
+            const int node = static_cast<int>(n);
+            const std::int64_t cost = from.cost[n];
+            if (area_of_node(node) != area || cost == kNone || router_of_node(node) == source ||
+                !stub_node(node) || !touches_backbone(router_of_node(node)))
                 continue;
-            for (int far : m.neighbours)
-                reach(static_cast<std::size_t>(far), entry.metric + m.cost, entry.way);
-            if (m.lan >= 0)
-                reach(members_.size() + static_cast<std::size_t>(m.lan), entry.metric + m.cost,
-                      entry.way);
+            if (best && cost + 1 > *best) continue;
+            if (!best || cost + 1 < *best) ways = Ways();
+            best = cost + 1;
+            ways.add(from.ways[n]);
         }
     }
-    return found;
+    if (!best || ways.empty()) return std::nullopt;
+    return Learned{*best, true, ways.list()};
 }
 
 }  // namespace vexlab::reachability::protocols

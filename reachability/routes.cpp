@@ -274,6 +274,13 @@ std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::stri
         for (int own : graph.of_router(index->second)) {
             const auto& member = graph.member(own);
             if (!text::iequals(member.row->iface->int_name, interface)) continue;
+            if (protocol == RouteSource::Ospf) {
+                for (const auto& hello : graph.hellos_in_order(own)) {
+                    const JoinedView::Row& row = *graph.member(hello.far).row;
+                    if (hello.two_way) list.push_back({row.dev_name(), row.iface->ip});
+                }
+                continue;
+            }
             for (int far : graph.neighbours_in_order(own)) {
                 const JoinedView::Row& row = *graph.member(far).row;
                 list.push_back({row.dev_name(), row.iface->ip});
@@ -283,6 +290,48 @@ std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::stri
     return list;
 }
 
+std::vector<Neighbour> RoutingTables::ospf_hellos(std::string_view router,
+                                                  std::string_view interface) const {
+    std::vector<Neighbour> list;
+    auto index = graphs_->routers.find(router);
+    if (index == graphs_->routers.end()) return list;
+    for (const auto& graph : graphs_->protocols) {
+        if (graph.source() != RouteSource::Ospf) continue;
+        for (int own : graph.of_router(index->second)) {
+            if (!text::iequals(graph.member(own).row->iface->int_name, interface)) continue;
+            for (const auto& hello : graph.hellos_in_order(own)) {
+                const JoinedView::Row& row = *graph.member(hello.far).row;
+                list.push_back({row.dev_name(), row.iface->ip, hello.two_way});
+            }
+        }
+    }
+    return list;
+}
+
+RoutingTables::OspfDatabase RoutingTables::ospf_database(const std::string& router,
+                                                         const std::string& area) const {
+    OspfDatabase database;
+    auto index = graphs_->routers.find(router);
+    if (index == graphs_->routers.end()) return database;
+    for (const auto& graph : graphs_->protocols) {
+        if (graph.source() != RouteSource::Ospf) continue;
+        int area_id = -1;
+        for (int m : graph.of_router(index->second))
+            if (graph.member(m).area.set && graph.member(m).area.number == area)
+                area_id = graph.member(m).area_id;
+        if (area_id < 0) continue;
+        const auto found = graph.area_database(index->second, area_id);
+        for (int r : found.routers)
+            database.routers.push_back(graphs_->names[static_cast<std::size_t>(r)]);
+        for (int lan : found.networks) {
+            const auto& dr = graph.member(graph.designated(lan));
+            database.networks.push_back(
+                {dr.row->dev_name(), dr.row->iface->ip, graph.lan(lan).size()});
+        }
+    }
+    return database;
+}
+
 std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
                                              const RouterSolutions* near) {
     std::vector<Route> routes;
@@ -290,7 +339,7 @@ std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
         // The default route an OSPF border router sends into a stub area.
         for (const auto& graph : graphs_->protocols)
             if (const auto found = graph.stub_default(router)) {
-                routes.push_back(learned_route(graph, key, found->metric, found->way, true));
+                add_routes(graph, *found, key, routes);
                 break;
             }
         return routes;

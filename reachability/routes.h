@@ -18,7 +18,10 @@
 // the sender's address in.  RIP hears one way at a time; EIGRP and OSPF
 // routers are neighbours only where both ways pass, and OSPF routers also
 // agree on the area, on whether it is a stub area and, on an Ethernet, on
-// the mask.  The next hop is the first
+// the mask.  An OSPF LAN is the transit network its designated router
+// announces: a router attached to it (FULL with the designated router)
+// reaches every other attached router directly, whether or not the two
+// hear each other's hellos.  The next hop is the first
 // neighbour's address on the shared link, the interface the router's own.
 // Ways of equal metric are all kept, up to four, lowest next-hop address
 // first (then the router's interface that comes first).  A router in a stub
@@ -26,7 +29,8 @@
 // no interface in the backbone learns the default route 0.0.0.0/0 from the
 // border routers of the area that have one (their interface in the area of
 // type S or T too): at the cost of the way to the border router within the
-// area plus the border router's default cost 1, the cheapest way winning.
+// area plus the border router's default cost 1, the cheapest ways kept as
+// any other equal ways are.
 //
 // A network several sources give is listed by the one of lowest
 // administrative distance, and a packet goes by the route of longest mask
@@ -131,6 +135,9 @@ bool is_default_route(const Route& route);
 struct Neighbour {
     std::string device;
     std::string ip;
+    // OSPF: the two meet both ways; false where only this router hears the
+    // other's hellos, which do not list it (INIT).
+    bool two_way = true;
 };
 
 // The tables of any number of routers of one network: the segments, the
@@ -168,6 +175,27 @@ public:
     // interface takes no part.
     std::vector<Neighbour> neighbours(RouteSource protocol, std::string_view router,
                                       std::string_view interface) const;
+    // OSPF: the routers whose hellos a router's interface takes in, in the
+    // order of its link's ends: those it meets both ways, and those whose
+    // hellos do not list it (two_way false).
+    std::vector<Neighbour> ospf_hellos(std::string_view router, std::string_view interface) const;
+
+    // OSPF: the link-state database of one of the router's areas (its
+    // number as the interface rows hold it), the same on every router its
+    // adjacencies join it to: those routers (device names, itself included),
+    // and each transit network among them as its designated router announces
+    // it, with the routers attached.  Nothing where the router takes no part
+    // in the area.
+    struct OspfNetworkState {
+        std::string designated;  // the designated router's device name
+        std::string address;     // its address on the network
+        std::size_t attached = 0;
+    };
+    struct OspfDatabase {
+        std::vector<std::string> routers;
+        std::vector<OspfNetworkState> networks;
+    };
+    OspfDatabase ospf_database(const std::string& router, const std::string& area) const;
 
     // OSPF: the Summary Net Link States of one of the router's areas (its
     // number as the interface rows hold it): the default route 0.0.0.0 the

@@ -340,6 +340,80 @@ TEST(Forwarding, TheOracleMeetsASwitchsManagementInterfaceOnlyWhileItIsUp) {
     }
 }
 
+// OSPF in area 0: R1 to R4 on one switched LAN (10.0.0.0/24), R5 behind R2
+// on a serial line (9.0.25.0/24) with a workstation; R4 has the highest
+// router id.  R1's inbound list denies R2's address, so the two hear no
+// hellos from each other, yet both are FULL with the designated router R4:
+// the shortest-path tree crosses the LAN's transit network, and R1 hands
+// its probe to R2 directly.
+TEST(Forwarding, AProbeCrossesAnOspfLanAsOneTransitNetwork) {
+    TestNetwork net;
+    net.switch_device("SW");
+    for (int r = 1; r <= 4; ++r) {
+        const std::string name = "R" + std::to_string(r);
+        const std::string port = "FastEthernet0/" + std::to_string(r);
+        net.router(name);
+        net.iface("SW", port, "NA", "NA");
+        net.routed(name, "Ethernet0", "10.0.0." + std::to_string(r), "o", 0).to_backbone = true;
+        net.link(name, "Ethernet0", "SW", port);
+    }
+    net.router("R5");
+    net.routed("R2", "Serial0", "9.0.25.2", "o", 0).to_backbone = true;
+    net.routed("R5", "Serial0", "9.0.25.5", "o", 0).to_backbone = true;
+    net.routed("R5", "Ethernet1", "192.168.5.1", "o", 0).to_backbone = true;
+    net.link("R2", "Serial0", "R5", "Serial0");
+    net.host("P5", "192.168.5.10", "R5", "192.168.5.1", "Ethernet1");
+    net.find("R1", "Ethernet0").in_acl = 1;
+    net.acl(1, "R1", "10.0.0.2", "0.0.0.0", true);
+    net.acl(1, "R1", "any", "any", false);
+    const Both both = probe_both(net, "R1", "192.168.5.10");
+    EXPECT_TRUE(both.oracle_reached);
+    EXPECT_EQ(both.program_reached, both.oracle_reached);
+    EXPECT_EQ(both.program_hops, both.oracle_hops);
+    ASSERT_GE(both.oracle_hops.size(), 2u);
+    EXPECT_EQ(both.oracle_hops[1], "10.0.0.2");
+}
+
+// A totally stubby area 1 behind two border routers, R2 and R3, each one T1
+// line from R4: R4 takes the default by both, and a probe follows the first
+// (the lower next hop), as it follows any equal ways.
+TEST(Forwarding, EqualDefaultsFromTwoBorderRoutersAreFollowedByTheFirst) {
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip, int area) {
+        auto& i = net.routed(device, name, ip, "o", area);
+        i.to_backbone = true;
+        if (area == 1) i.area_type = std::string(device) == "R4" ? "S" : "T";
+    };
+    add("R1", "Serial0", "10.0.12.1", 0);
+    add("R2", "Serial0", "10.0.12.2", 0);
+    add("R1", "Serial1", "10.0.13.1", 0);
+    add("R3", "Serial0", "10.0.13.3", 0);
+    add("R2", "Serial1", "10.0.24.2", 1);
+    add("R4", "Serial0", "10.0.24.4", 1);
+    add("R3", "Serial1", "10.0.34.3", 1);
+    add("R4", "Serial1", "10.0.34.4", 1);
+    add("R1", "Ethernet0", "192.168.1.1", 0);
+    net.link("R1", "Serial0", "R2", "Serial0");
+    net.link("R1", "Serial1", "R3", "Serial0");
+    net.link("R2", "Serial1", "R4", "Serial0");
+    net.link("R3", "Serial1", "R4", "Serial1");
+    net.host("P1", "192.168.1.10", "R1", "192.168.1.1");
+    vexlab::test::LoadedNetwork loaded(net);
+    vexlab::test::RouteOracle routes(loaded.session);
+    const auto* by_default = vexlab::test::RouteOracle::lookup(
+        routes.table("R4"), *vexlab::test::oracle_address("192.168.1.10"));
+    ASSERT_NE(by_default, nullptr);
+    EXPECT_EQ(by_default->mask, 0u);
+    EXPECT_EQ(by_default->ways.size(), 2u);
+    const Both both = probe_both(net, "R4", "192.168.1.10");
+    EXPECT_TRUE(both.oracle_reached);
+    EXPECT_EQ(both.program_reached, both.oracle_reached);
+    EXPECT_EQ(both.program_hops, both.oracle_hops);
+    ASSERT_GE(both.oracle_hops.size(), 2u);
+    EXPECT_EQ(both.oracle_hops[1], "10.0.24.2");
+}
+
 TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
     Probed counts;
     for (unsigned seed = 1; seed <= 100; ++seed) {

@@ -1698,6 +1698,62 @@ TestNetwork border_network(unsigned seed) {
     return net;
 }
 
+// OSPF around one switched LAN: three to five routers on it, each with a
+// loopback, some denying one other member's hellos by an inbound list (the
+// two meet neither way, but both may be FULL with the designated router),
+// now and then a serial line between two of them; and now and then a stub
+// (or totally stubby) area behind two of them, whose inner router reaches
+// both border routers, often at the same cost.
+TestNetwork lan_network(unsigned seed) {
+    std::mt19937 random(seed);
+    TestNetwork net;
+    const int routers = pick(random, 3, 5);
+    net.switch_device("SW");
+    const auto name_of = [](int r) { return "L" + std::to_string(r); };
+    for (int r = 1; r <= routers; ++r) {
+        net.router(name_of(r));
+        const std::string port = "FastEthernet0/" + std::to_string(r);
+        net.iface("SW", port, "NA", "NA");
+        net.routed(name_of(r), "Ethernet0", "10.0.0." + std::to_string(r), "o", 0);
+        net.link(name_of(r), "Ethernet0", "SW", port);
+        if (chance(random, 80))
+            net.routed(name_of(r), "Loopback0", "192.168." + std::to_string(r) + ".1", "o",
+                       chance(random, 85) ? 0 : 2);
+    }
+    for (int r = 1; r <= routers; ++r) {
+        if (!chance(random, 35)) continue;
+        const int other = (r + pick(random, 0, routers - 2)) % routers + 1;
+        net.find(name_of(r), "Ethernet0").in_acl = 3;
+        net.acl(3, name_of(r), "10.0.0." + std::to_string(other), "0.0.0.0", true);
+        net.acl(3, name_of(r), "any", "any", false);
+    }
+    if (chance(random, 40)) {
+        const int a = pick(random, 1, routers), b = a % routers + 1;
+        net.routed(name_of(a), "Serial0", "10.9.0.1", "o", 0);
+        net.routed(name_of(b), "Serial0", "10.9.0.2", "o", 0);
+        net.link(name_of(a), "Serial0", name_of(b), "Serial0");
+    }
+    if (chance(random, 60)) {
+        const char* types[] = {"N", "S", "T"};
+        const std::string type = types[pick(random, 0, 2)];
+        const int a = pick(random, 1, routers), b = a % routers + 1;
+        net.router("S1");
+        int serial = 0;
+        for (const int border : {a, b}) {
+            const std::string prefix = "10.1." + std::to_string(border) + ".";
+            auto& inner =
+                net.routed("S1", "Serial" + std::to_string(serial++), prefix + "2", "o", 1);
+            auto& outer = net.routed(name_of(border), "Serial1", prefix + "1", "o", 1);
+            if (!chance(random, 70)) outer.bandwidth = "64";
+            for (auto* i : {&inner, &outer}) i->area_type = type;
+            net.link("S1", inner.name, name_of(border), "Serial1");
+        }
+        net.routed("S1", "Loopback0", "192.168.99.1", "o", 1).area_type = type;
+    }
+    mark_backbone_areas(net);
+    return net;
+}
+
 // The six EIGRP routers with their slow lines' bandwidths drawn from the
 // seed: now and then R2's cheapest way is not the one through its own slow
 // link.
@@ -1733,7 +1789,8 @@ struct Counts {
     int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0,
         stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, host_routes = 0,
         inside_own = 0, denied_links = 0, unmapped_links = 0, never_installed = 0,
-        denied_on_lan = 0, circular = 0;
+        denied_on_lan = 0, circular = 0, database_rows = 0, transit_networks = 0,
+        init_states = 0, equal_defaults = 0;
     std::map<char, int> by_code;
 };
 
@@ -1897,13 +1954,15 @@ private:
         check_no_cheaper_offer(at, router, route, exit);
     }
 
-    // No neighbour in the area offers a cheaper way inside it.
+    // No router the shortest paths reach directly in the area (a
+    // neighbour, or one attached to the same transit network) offers a
+    // cheaper way inside it.
     void check_no_cheaper_offer(const std::string& at, const std::string& router,
                                 const Route& route, const OracleInterface& exit) {
         for (std::size_t k = 0; k < rows_.interfaces().size(); ++k) {
             const auto& mine = rows_.interfaces()[k];
             if (mine.device != router || mine.area != exit.area) continue;
-            for (const std::size_t n : rows_.neighbours('O', k)) {
+            for (const std::size_t n : rows_.ospf_links(k)) {
                 const auto& far = rows_.interfaces()[n];
                 std::int64_t offered = -1;
                 if (const auto* held = holder(far.device, route, 'O');
@@ -1948,8 +2007,10 @@ void count_routes(const std::string& router, RouteOracle& oracle, Counts& counts
         for (const OracleWay& way : a.ways) {
             ++counts.by_code[a.code];
             if (a.code == 'S') ++counts.statics;
-            if (a.network == 0 && a.mask == 0)
+            if (a.network == 0 && a.mask == 0) {
                 ++(a.code == 'S' ? counts.defaults : counts.stub_defaults);
+                if (a.code == 'O' && a.ways.size() > 1) ++counts.equal_defaults;
+            }
             if (a.code == 'C' || a.code == 'S') continue;
             ++counts.learned;
             if (oracle.segment_of(router, way.interface) >= 0) ++counts.across_lan;
@@ -2043,6 +2104,80 @@ void check_both_orders(const NetworkView& view, const TestNetwork& network,
     }
 }
 
+// A router's OSPF listings against the oracle: the rows of its database
+// per area (every router of the area, every transit network) and the state
+// of every router whose hellos it takes in (met both ways, or INIT).
+void check_ospf_listings(db::DatabaseSession& session, RouteOracle& oracle,
+                         const std::string& router, const std::string& where, Counts& counts) {
+    const auto tables = state::NetworkTableSet::working_set();
+    commands::show::ShowContext context(session, tables);
+    context.device = router;
+    context.host_name = router;
+    const auto words = [](const std::string& line) {
+        std::vector<std::string> list;
+        for (const auto& word : text::split(line, " "))
+            if (!word.empty()) list.push_back(word);
+        return list;
+    };
+    std::map<int, std::vector<std::string>> printed;  // per area
+    std::string section;
+    int area = -1;
+    for (const auto& line : text::split(
+             commands::show::build_show_output("show Router ip ospf database", context).text,
+             "\r\n")) {
+        if (const auto at = line.find(" Link States (Area "); at != std::string::npos) {
+            section = words(line).front();
+            area = std::stoi(line.substr(at + 19));
+            printed[area];
+            continue;
+        }
+        if (line.empty() || line[0] == ' ' || area < 0) continue;
+        const auto row = words(line);
+        if (section == "Router") printed[area].push_back("R " + row[0]);
+        if (section == "Net") printed[area].push_back("N " + row[0] + " " + row[1] + " " + row[5]);
+    }
+    std::set<int> expected_areas;
+    for (const auto& i : oracle.interfaces())
+        if (oracle_lower(i.device) == oracle_lower(router) && i.device_kind == 1 && i.ospf &&
+            i.area >= 0 && i.carries && i.addressed())
+            expected_areas.insert(i.area);
+    for (const int expected : expected_areas)
+        EXPECT_TRUE(printed.count(expected)) << where << ": no database of area " << expected;
+    for (auto& [at, rows] : printed) {
+        std::sort(rows.begin(), rows.end());
+        const auto expected = oracle.database(router, at);
+        EXPECT_TRUE(rows == expected)
+            << where << " database of area " << at << ":" << differences(rows, expected);
+        for (const auto& row : expected) {
+            ++counts.database_rows;
+            if (row[0] == 'N' && row.back() > '2') ++counts.transit_networks;
+        }
+    }
+    std::vector<std::string> states;
+    for (const auto& line : text::split(
+             commands::show::build_show_output("show Router ip ospf neighbor", context).text,
+             "\r\n")) {
+        const auto row = words(line);
+        if (row.size() < 6 || row[0] == "Neighbor") continue;
+        // The listing names an interface as the router does (an ISDN BRI
+        // as BRI0): the neighbour's address tells the link.
+        states.push_back(row[4] + " " + (row[2].rfind("INIT", 0) == 0 ? "INIT" : "FULL"));
+    }
+    std::vector<std::string> expected_states;
+    for (std::size_t x = 0; x < oracle.interfaces().size(); ++x) {
+        const auto& i = oracle.interfaces()[x];
+        if (oracle_lower(i.device) != oracle_lower(router)) continue;
+        for (const auto& [ip, state] : oracle.hello_states(x)) {
+            expected_states.push_back(ip + " " + state);
+            if (state == "INIT") ++counts.init_states;
+        }
+    }
+    std::sort(states.begin(), states.end());
+    std::sort(expected_states.begin(), expected_states.end());
+    EXPECT_TRUE(states == expected_states)
+        << where << " neighbours:" << differences(states, expected_states);
+}
+
 void check_network(const TestNetwork& network, const std::string& name, Counts& counts) {
     Written written(network);
     db::DatabaseSession& session = written.session;
@@ -2075,6 +2210,7 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
         counts.differing += got == expected ? 0 : 1;
         count_routes(router, oracle, counts);
         check_listing(session, router, table, where);
+        check_ospf_listings(session, oracle, router, where, counts);
     }
 }
 
@@ -2089,6 +2225,8 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
         check_network(border_network(seed), "border seed " + std::to_string(seed), counts);
         check_network(eigrp_network(seed), "eigrp seed " + std::to_string(seed), counts);
     }
+    for (unsigned seed = 1; seed <= 40; ++seed)
+        check_network(lan_network(seed), "lan seed " + std::to_string(seed), counts);
     // The random networks the forwarding tests share, with access lists, NAT
     // and default gateways, and switched LANs between routers (VLANs,
     // trunks, shut ports).
@@ -2118,6 +2256,14 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     EXPECT_GE(counts.circular, 18);
     EXPECT_GE(counts.checked_vectors, 4990);
     EXPECT_GE(counts.checked_ospf, 640);
+    EXPECT_GE(counts.database_rows, 3000);
+    EXPECT_GE(counts.transit_networks, 95);
+    EXPECT_GE(counts.init_states, 100);
+    EXPECT_GE(counts.equal_defaults, 26);
+    std::printf(
+        "OSPF: database rows %d (transit networks of three routers or more %d), neighbours in "
+        "INIT %d, equal default ways %d\n",
+        counts.database_rows, counts.transit_networks, counts.init_states, counts.equal_defaults);
     std::printf(
         "networks %d, routers %d (tables differing from the oracle %d); the oracle's tables: "
         "learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN %d; host routes %d; "

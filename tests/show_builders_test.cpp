@@ -368,11 +368,12 @@ TEST_F(ShowBuilders, OspfDatabaseListsTheRouterAndItsNeighbours) {
     // An Ethernet interface up in the area adds a link; its far end is a
     // switch port, which is nobody's router link.  R1 is alone on its LAN:
     // with no neighbour there, no designated router announces the LAN, and
-    // there is no Net Link State.  Its address there is now its highest.
+    // there is no Net Link State.  Its address there is now its highest,
+    // and the rows stand by router id, its own among them.
     routed("R1", "Ethernet0", "10.9.9.1", "255.255.255.0", true);
     EXPECT_EQ(
         show("show Router ip ospf database"),
-        head("10.9.9.1") + crlf_lines({link_row("10.9.9.1", "3"), link_row("10.1.1.2", "2")}));
+        head("10.9.9.1") + crlf_lines({link_row("10.1.1.2", "2"), link_row("10.9.9.1", "3")}));
     // R2 counts the same links in its own database.
     EXPECT_NE(show("show Router ip ospf database", "R2").find(link_row("10.1.1.2", "2")),
               std::string::npos);

@@ -105,14 +105,15 @@ std::string detail_of(const ShowContext& context, const reachability::Route& rou
 // is kept apart: it belongs to no classful group.
 struct CollectedRoutes {
     std::vector<RouteEntry> entries;
-    std::optional<reachability::Route> default_route;
+    // The default route's ways, the first the gateway of last resort.
+    std::vector<reachability::Route> default_routes;
 };
 CollectedRoutes collect_routes(const ShowContext& context) {
     const auto model = reachability::network_model(context.session, context.tables);
     CollectedRoutes collected;
     for (const auto& route : model->tables().table(context.device)) {
         if (reachability::is_default_route(route)) {
-            if (!collected.default_route) collected.default_route = route;
+            collected.default_routes.push_back(route);
             continue;
         }
         if (route.source == RouteSource::Connected) {
@@ -155,8 +156,9 @@ std::string build_ip_route_output(const ShowContext& context) {
         "P - periodic downloaded static route\r\n"
         "  \r\n";
     CollectedRoutes collected = collect_routes(context);
-    if (collected.default_route)
-        text += " Gateway of last rsort is " + std::string(collected.default_route->next_hop_text) +
+    if (!collected.default_routes.empty())
+        text += " Gateway of last rsort is " +
+                std::string(collected.default_routes.front().next_hop_text) +
                 " to network 0.0.0.0\r\n";
     else
         text += " Gateway of last rsort is not set\r\n";
@@ -187,12 +189,14 @@ std::string build_ip_route_output(const ShowContext& context) {
         text += lines;
     }
     // The default route, marked a candidate default: a static one, or one
-    // an OSPF border router sends into a stub area, an inter-area route.
-    if (collected.default_route) {
-        const std::string code =
-            collected.default_route->source == RouteSource::Ospf ? "O*IA" : "S*";
-        text += std::string(kCrLf) + code + blanks(10 - code.size()) + "0.0.0.0" + blanks(7) +
-                detail_of(context, *collected.default_route);
+    // an OSPF border router sends into a stub area, an inter-area route;
+    // further equal ways stand under the first's detail, as for any network.
+    for (std::size_t i = 0; i < collected.default_routes.size(); ++i) {
+        const auto& route = collected.default_routes[i];
+        const std::string code = route.source == RouteSource::Ospf ? "O*IA" : "S*";
+        text += std::string(kCrLf) +
+                (i == 0 ? code + blanks(10 - code.size()) + "0.0.0.0" : blanks(10 + 7)) +
+                blanks(7) + detail_of(context, route);
     }
     return text + kCrLf;
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "commands/show/line_state.h"
-#include "commands/show/ospf_adjacency.h"
 #include "commands/show/routing_processes.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
@@ -68,33 +67,53 @@ int announced_links(const RoutingNetwork& network, const std::string& router,
     return links;
 }
 
-// The Router Link States: the router's own row, and a row for each
-// neighbour met on its interfaces, once each.
-void router_section(const ShowContext& context, const RoutingNetwork& network, std::string& text,
-                    const std::string& id, const std::string& area,
-                    const std::vector<OspfRouter>& neighbours) {
-    section_head(text, "Router Link States", area);
-    // The router counts its own links as its neighbours count theirs, so
-    // every router's database gives one router the same count.
-    text += link_state_row(id, id, std::to_string(announced_links(network, context.device, area)));
-    std::vector<std::string> listed;
-    for (const auto& neighbour : neighbours) {
-        bool known = false;
-        for (const auto& device : listed) known = known || text::iequals(device, neighbour.device);
-        if (known) continue;
-        listed.push_back(neighbour.device);
-        text += link_state_row(neighbour.id, neighbour.id,
-                               std::to_string(announced_links(network, neighbour.device, area)));
-    }
+// Link IDs compare as addresses.
+bool id_before(const std::string& a, const std::string& b) {
+    return reachability::parse_ipv4(a).value_or(0) < reachability::parse_ipv4(b).value_or(0);
 }
 
-// One network of the area as its designated router announces it: named by
-// the designated router's address on it, advertised by that router, with
-// the count of the routers attached.
-struct NetLink {
-    std::string link_id, advertiser;
-    std::size_t routers = 0;
-};
+// The Router Link States: a row for every router of the area the
+// router's database holds, itself included, by router id, so that every
+// router of the area lists the same rows in the same order.
+void router_section(const RoutingNetwork& network, std::string& text, const std::string& device,
+                    const std::string& id, const std::string& area,
+                    const reachability::RoutingTables::OspfDatabase& database) {
+    section_head(text, "Router Link States", area);
+    // Each router's links are counted alike in every router's database.
+    std::vector<std::pair<std::string, const std::string*>> rows{{id, &device}};  // id, device
+    for (const auto& router : database.routers) {
+        if (text::iequals(router, device)) continue;
+        const std::string& other = network.router_id(router);
+        if (!other.empty()) rows.emplace_back(other, &router);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return id_before(a.first, b.first); });
+    for (const auto& [other, router] : rows)
+        text +=
+            link_state_row(other, other, std::to_string(announced_links(network, *router, area)));
+}
+
+// The Net Link States: each transit network of the area, as its designated
+// router announces it: named by that router's address on it, with the
+// count of the routers attached.
+void network_section(const RoutingNetwork& network, std::string& text, const std::string& area,
+                     const reachability::RoutingTables::OspfDatabase& database) {
+    struct Row {
+        std::string link_id, advertiser;
+        std::size_t attached = 0;
+    };
+    std::vector<Row> rows;
+    for (const auto& net : database.networks) {
+        const std::string& advertiser = network.router_id(net.designated);
+        if (!advertiser.empty()) rows.push_back({net.address, advertiser, net.attached});
+    }
+    if (rows.empty()) return;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return id_before(a.link_id, b.link_id); });
+    section_head(text, "Net Link States", area);
+    for (const auto& row : rows)
+        text += link_state_row(row.link_id, row.advertiser, std::to_string(row.attached));
+}
 
 // The Summary Net Link States: each network of another area a border
 // router announces into this one, named by its network number, advertised
@@ -138,36 +157,13 @@ std::string build_ospf_database_output(const ShowContext& context) {
         if (std::find(areas.begin(), areas.end(), each.area) == areas.end())
             areas.push_back(each.area);
     for (const auto& area : areas) {
-        // The routers met on the area's links, and the networks of its
-        // broadcast interfaces, each once.
-        bool up = false;
-        std::vector<OspfRouter> all;
-        std::vector<NetLink> nets;
-        for (const auto& each : interfaces) {
-            if (each.area != area || !each.up) continue;
-            up = true;
-            const auto neighbours = ospf_neighbours(context, network, each);
-            all.insert(all.end(), neighbours.begin(), neighbours.end());
-            if (std::string(ospf_link_kind_of(context, each.int_name).network_type) != "BROADCAST")
-                continue;
-            // A network with no neighbour on it has no designated router
-            // to announce it.
-            if (neighbours.empty()) continue;
-            const OspfRouter self{id, each.ip, {}, true};
-            const auto elected = ospf_election(self, neighbours);
-            const OspfRouter& designated = elected.empty() ? self : *elected[0];
-            const bool known = std::any_of(nets.begin(), nets.end(), [&](const NetLink& net) {
-                return net.link_id == designated.ip && net.advertiser == designated.id;
-            });
-            if (!known) nets.push_back({designated.ip, designated.id, neighbours.size() + 1});
-        }
-        if (up) router_section(context, network, text, id, area, all);
-        if (!nets.empty()) {
-            section_head(text, "Net Link States", area);
-            for (const auto& net : nets)
-                text += link_state_row(net.link_id, net.advertiser, std::to_string(net.routers));
-        }
-        if (up) summary_section(network, text, context.device, area);
+        const bool up = std::any_of(interfaces.begin(), interfaces.end(),
+                                    [&](const auto& each) { return each.area == area && each.up; });
+        if (!up) continue;
+        const auto database = network.tables().ospf_database(context.device, area);
+        router_section(network, text, context.device, id, area, database);
+        network_section(network, text, area, database);
+        summary_section(network, text, context.device, area);
     }
     return text + kCrLf;
 }

@@ -33,17 +33,35 @@ std::string build_ospf_neighbor_output(const ShowContext& context) {
     const std::string& own_id = network.router_id(context.device);
     for (const auto& each :
          process_interfaces(context, network, context.tables.ospf_ip_table, "o", true)) {
-        const std::vector<OspfRouter> neighbours = ospf_neighbours(context, network, each);
-        if (neighbours.empty()) continue;
+        if (!each.up) continue;
+        // Every router whose hellos the interface takes in: those met both
+        // ways elect the designated router; one whose hellos do not list
+        // this router stays in INIT, in no role.
+        const auto hellos = network.tables().ospf_hellos(context.device, each.int_name);
+        if (hellos.empty()) continue;
+        std::vector<OspfRouter> neighbours;
+        for (const auto& hello : hellos)
+            if (hello.two_way)
+                neighbours.push_back({network.router_id(hello.device), hello.ip, hello.device});
         const OspfRouter self{own_id, each.ip, {}, true};
+        const bool broadcast =
+            std::string(ospf_link_kind_of(context, each.int_name).network_type) == "BROADCAST";
         std::vector<const OspfRouter*> elected;
-        if (std::string(ospf_link_kind_of(context, each.int_name).network_type) == "BROADCAST")
-            elected = ospf_election(self, neighbours);
-        for (const auto& neighbour : neighbours) {
-            text += kCrLf + neighbour.id + blanks(7) + "1" + blanks(4) +
-                    padded(neighbour_state(elected, self, neighbour), 12) + "00:00:36" +
-                    blanks(10) + neighbour.ip + blanks(4) +
-                    router_interface_name(context, context.device, each.int_name);
+        if (broadcast) elected = ospf_election(self, neighbours);
+        const std::string interface = router_interface_name(context, context.device, each.int_name);
+        const auto row = [&](const std::string& id, const std::string& state,
+                             const std::string& ip) {
+            text += kCrLf + id + blanks(7) + "1" + blanks(4) + padded(state, 12) + "00:00:36" +
+                    blanks(10) + ip + blanks(4) + interface;
+        };
+        std::size_t next = 0;
+        for (const auto& hello : hellos) {
+            if (hello.two_way) {
+                const OspfRouter& neighbour = neighbours[next++];
+                row(neighbour.id, neighbour_state(elected, self, neighbour), neighbour.ip);
+            } else {
+                row(network.router_id(hello.device), broadcast ? "INIT/DROTHER" : "INIT", hello.ip);
+            }
         }
     }
     return text + kCrLf;

@@ -560,6 +560,105 @@ const std::vector<std::size_t>& RouteOracle::neighbours(char protocol, std::size
     return known[from] = list;
 }
 
+std::string RouteOracle::router_id(const std::string& router) const {
+    for (const bool loopbacks : {true, false}) {
+        std::uint32_t best = 0;
+        for (const auto& i : interfaces_) {
+            if (oracle_lower(i.device) != oracle_lower(router) || i.device_kind != 1 || !i.ip ||
+                *i.ip == 0 || is_loopback(i.name) != loopbacks)
+                continue;
+            if ((loopbacks ? i.admin_up : i.carries) && *i.ip > best) best = *i.ip;
+        }
+        if (best) return oracle_text(best);
+    }
+    return {};
+}
+
+void RouteOracle::work_out_transit() {
+    if (transit_done_) return;
+    transit_done_ = true;
+    const auto id_of = [&](std::size_t x) {
+        return oracle_address(router_id(interfaces_[x].device)).value_or(0);
+    };
+    const auto two_way = [&](std::size_t a, std::size_t b) {
+        return hears(a, b, 'O') && hears(b, a, 'O');
+    };
+    std::vector<std::size_t> on_lan;
+    for (std::size_t x = 0; x < interfaces_.size(); ++x)
+        if (runs('O', interfaces_[x]) &&
+            segment_of(interfaces_[x].device, interfaces_[x].name) >= 0)
+            on_lan.push_back(x);
+    // Each router's choice: the highest id among itself and those it meets
+    // both ways.
+    std::map<std::size_t, std::size_t> elects;
+    for (const std::size_t x : on_lan) {
+        std::size_t best = x;
+        for (const std::size_t y : on_lan)
+            if (two_way(x, y) && id_of(y) > id_of(best)) best = y;
+        elects[x] = best;
+    }
+    for (const std::size_t d : on_lan) {
+        if (elects[d] != d) continue;
+        std::vector<std::size_t> attached{d};
+        for (const std::size_t y : on_lan)
+            if (y != d && elects[y] == d && two_way(d, y)) attached.push_back(y);
+        if (attached.size() < 2) continue;
+        for (const std::size_t y : attached) transit_of_[y] = transit_.size();
+        transit_.push_back(attached);
+    }
+}
+
+std::vector<std::size_t> RouteOracle::ospf_links(std::size_t from) {
+    work_out_transit();
+    if (const auto at = transit_of_.find(from); at != transit_of_.end()) {
+        std::vector<std::size_t> others;
+        for (const std::size_t y : transit_[at->second])
+            if (y != from) others.push_back(y);
+        return others;
+    }
+    const auto& i = interfaces_[from];
+    if (segment_of(i.device, i.name) >= 0) return {};
+    return neighbours('O', from);
+}
+
+std::vector<std::pair<std::string, std::string>> RouteOracle::hello_states(std::size_t from) {
+    std::vector<std::pair<std::string, std::string>> states;
+    for (std::size_t y = 0; y < interfaces_.size(); ++y)
+        if (hears(from, y, 'O'))
+            states.emplace_back(interfaces_[y].ip_text, hears(y, from, 'O') ? "FULL" : "INIT");
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
+std::vector<std::string> RouteOracle::database(const std::string& router, int area) {
+    work_out_transit();
+    std::set<std::string> routers{oracle_lower(router)};
+    std::set<std::size_t> networks;
+    std::vector<std::string> queue{oracle_lower(router)};
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const std::string at = queue[next];
+        for (std::size_t x = 0; x < interfaces_.size(); ++x) {
+            const auto& own = interfaces_[x];
+            if (oracle_lower(own.device) != at || !runs('O', own) || own.area != area) continue;
+            if (const auto t = transit_of_.find(x); t != transit_of_.end())
+                networks.insert(t->second);
+            for (const std::size_t y : ospf_links(x))
+                if (routers.insert(oracle_lower(interfaces_[y].device)).second)
+                    queue.push_back(oracle_lower(interfaces_[y].device));
+        }
+    }
+    std::vector<std::string> rows;
+    for (const auto& r : routers)
+        if (const std::string id = router_id(r); !id.empty()) rows.push_back("R " + id);
+    for (const std::size_t t : networks) {
+        const auto& dr = interfaces_[transit_[t].front()];
+        rows.push_back("N " + dr.ip_text + " " + router_id(dr.device) + " " +
+                       std::to_string(transit_[t].size()));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 // Every network of every router running the protocol, weighed as each
 // router's neighbours offer the way they use: a label-setting search, as
 // extending a way never makes it cheaper.  A router that holds the network
@@ -668,7 +767,7 @@ void RouteOracle::work_out_areas() {
                 for (std::size_t x = 0; x < interfaces_.size(); ++x) {
                     const auto& own = interfaces_[x];
                     if (oracle_lower(own.device) != settled || own.area != area) continue;
-                    for (const std::size_t y : neighbours('O', x)) {
+                    for (const std::size_t y : ospf_links(x)) {
                         const std::string next = oracle_lower(interfaces_[y].device);
                         if (done.count(next)) continue;
                         const Reach r{reach.cost + ospf_cost(own),

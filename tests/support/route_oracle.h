@@ -47,8 +47,22 @@
 //   networks, never into a totally stubby area, and only what its table
 //   holds by OSPF (or its own networks).  A router outside the backbone takes
 //   the summaries its areas' border routers send.  A stub or totally stubby
-//   area's border routers send the default route at cost 1.  Neighbours
-//   agree on area, on the stub flag and, on a LAN, on the mask.
+//   area's border routers send the default route at cost 1; equal defaults
+//   from several are all kept.  Neighbours agree on area, on the stub flag
+//   and, on a LAN, on the mask.  A router whose hellos reach another that
+//   does not hear its own is held there in INIT.
+// - OSPF on a switched LAN: the routers that hear each other's hellos both
+//   ways elect a designated router, each the highest router id among itself
+//   and those it hears both ways (the id: the highest address of a loopback
+//   not shut, else of an interface that carries traffic).  A router that
+//   elects itself and meets another announces the LAN's network; the routers
+//   FULL with it (those that meet it and elect it) are attached, and the
+//   shortest paths cross the LAN only through that network: from each
+//   attached router to every other, at the cost of its own interface, the
+//   other's address the next hop.
+// - OSPF's database of an area, on each router: every router its
+//   adjacencies there join it to (point-to-point neighbours met both ways,
+//   the routers attached to one transit network), and each such network.
 // - Static routes: never one whose next hop is the router's own address,
 //   never one at distance 255; the next hop resolved through the rest of the
 //   table by the longest match, recursively, until nothing changes, never
@@ -209,6 +223,20 @@ public:
     // both ways): indexes into interfaces().
     const std::vector<std::size_t>& neighbours(char protocol, std::size_t from);
 
+    // The interfaces an OSPF interface's shortest paths go on to: its
+    // transit network's other members on a LAN, its neighbours elsewhere.
+    std::vector<std::size_t> ospf_links(std::size_t from);
+    // OSPF: a router's id as its listings give it; empty for none.
+    std::string router_id(const std::string& router) const;
+    // OSPF: what a router's interface holds of each router whose hellos it
+    // takes in: its address and "FULL" (met both ways, the role left out)
+    // or "INIT" (its hellos do not list this router).
+    std::vector<std::pair<std::string, std::string>> hello_states(std::size_t from);
+    // OSPF: the rows of a router's database of one of its areas: "R <id>"
+    // for every router, "N <designated router's address> <its id> <routers
+    // attached>" for every transit network, sorted.
+    std::vector<std::string> database(const std::string& router, int area);
+
 private:
     // What a router holds of each network by a protocol, and which routers
     // hold a network by another source than the protocol (and offer it on
@@ -297,6 +325,13 @@ private:
     std::vector<OracleNat> nat_;
     std::vector<OraclePool> pools_;
     std::map<char, std::map<std::size_t, std::vector<std::size_t>>> neighbours_;
+    // OSPF on switched LANs: the transit networks, each its designated
+    // router's interface first, then the routers attached; and per
+    // interface, the network it is attached to (none: absent).
+    void work_out_transit();
+    std::vector<std::vector<std::size_t>> transit_;
+    std::map<std::size_t, std::size_t> transit_of_;
+    bool transit_done_ = false;
     // OSPF: per area, the shortest ways from each router to each other.
     std::map<int, std::map<std::string, std::map<std::string, Reach>>> spf_;
     std::map<std::string, std::vector<OracleRoute>> tables_;
