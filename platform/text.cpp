@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace vexlab::text {
 
 namespace {
@@ -13,48 +15,11 @@ char fold(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-// The length in bytes of the well-formed UTF-8 character at `at`; 0 when the
-// bytes there begin none (a stray continuation byte, a cut sequence, an
-// overlong form, a surrogate, a value above U+10FFFF).
-std::size_t character_length(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    unsigned code = 0, lowest = 0;
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, lowest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, lowest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, lowest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
-
-unsigned code_point(std::string_view character) {
-    const auto lead = static_cast<unsigned char>(character[0]);
-    if (character.size() == 1) return lead;
-    unsigned code = lead & (0x7F >> character.size());
-    for (std::size_t i = 1; i < character.size(); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
-    return code;
-}
-
 // A character that shows nothing, or shows as a blank that is not one: the
 // controls, the blanks other than U+0020, and the characters that are
 // ignored when text is shown (zero width characters, direction marks and
 // overrides, the byte-order mark, variation selectors, fillers, tags).
-bool invisible(std::string_view character) {
-    const unsigned c = code_point(character);
+bool invisible(unsigned c) {
     static constexpr std::pair<unsigned, unsigned> kRanges[] = {
         {0x0000, 0x001F},   {0x007F, 0x00A0}, {0x00AD, 0x00AD},   {0x034F, 0x034F},
         {0x061C, 0x061C},   {0x115F, 0x1160}, {0x1680, 0x1680},   {0x17B4, 0x17B5},
@@ -118,9 +83,10 @@ std::string quoted(std::string_view text) {
     std::string shown = "\"";
     std::size_t at = 0;
     for (std::size_t count = 0; at < text.size() && count < kShown; ++count) {
-        const std::size_t length = character_length(text, at);
+        const auto decoded = decode_utf8(text, at);
+        const std::size_t length = decoded ? decoded->length : 0;
         const std::string_view character = text.substr(at, length);
-        if (length == 0 || invisible(character)) {
+        if (!decoded || invisible(decoded->code)) {
             // A byte of no character stands for itself alone.
             for (const char c : length == 0 ? text.substr(at, 1) : character)
                 shown += written_out(static_cast<unsigned char>(c));

@@ -358,7 +358,7 @@ void ProtocolGraph::meet_ospf_segment(const NetworkView& view, const Links& link
         for (int index : list) {
             Member& m = members_[static_cast<std::size_t>(index)];
             m.hello_group = group;
-            m.open = links.carries_all_updates(*m.row) &&
+            m.open = links.carries_updates(*m.row) &&
                      admits_every_source(view, *m.row->iface, Direction::Inbound);
             if (!m.open) closed.push_back(index);
         }

@@ -1,5 +1,7 @@
 #include "state/host_name_rule.h"
 
+#include "platform/utf8.h"
+
 namespace vexlab::state {
 
 namespace {
@@ -16,39 +18,6 @@ std::string hex(unsigned value, int digits) {
     return text;
 }
 
-// The code point of the UTF-8 character at `at` and its length in bytes;
-// nothing when the bytes there are no well-formed UTF-8 character
-// (a stray continuation byte, a cut sequence, an overlong form, a
-// surrogate, a value above U+10FFFF).
-struct Decoded {
-    unsigned code;
-    std::size_t length;
-};
-
-std::optional<Decoded> decode(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    unsigned code = 0, lowest = 0;
-    if (lead < 0x80) return Decoded{lead, 1};
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, lowest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, lowest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, lowest = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (at + length > text.size()) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-    return Decoded{code, length};
-}
-
 }  // namespace
 
 std::optional<RefusedHostNameCharacter> refused_host_name_character(std::string_view name) {
@@ -56,7 +25,7 @@ std::optional<RefusedHostNameCharacter> refused_host_name_character(std::string_
     for (std::size_t at = 0; at < name.size();) {
         ++position;
         const auto byte = static_cast<unsigned char>(name[at]);
-        const auto decoded = decode(name, at);
+        const auto decoded = text::decode_utf8(name, at);
         if (!decoded) return RefusedHostNameCharacter{"the byte 0x" + hex(byte, 2), position, true};
         if (decoded->code >= 0x80 || !allowed(byte)) {
             std::string shown = "U+" + hex(decoded->code, decoded->code > 0xFFFF ? 6 : 4);
