@@ -1789,8 +1789,8 @@ struct Counts {
     int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0,
         stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, host_routes = 0,
         inside_own = 0, denied_links = 0, unmapped_links = 0, never_installed = 0,
-        denied_on_lan = 0, circular = 0, database_rows = 0, transit_networks = 0,
-        init_states = 0, equal_defaults = 0;
+        denied_on_lan = 0, circular = 0, database_rows = 0, transit_networks = 0, init_states = 0,
+        equal_defaults = 0;
     std::map<char, int> by_code;
 };
 
