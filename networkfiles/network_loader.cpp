@@ -450,8 +450,8 @@ private:
 
     // A workstation has no shutdown command: its interfaces are up.
     void pc_interfaces_up() {
-        const std::string pcs = numbers_of_kind(tables_.rout_dev_table, "dev_no", "dev_name",
-                                                {state::DeviceKind::Pc});
+        const std::string pcs =
+            numbers_of_kind(tables_.rout_dev_table, "dev_no", "dev_name", {state::DeviceKind::Pc});
         if (pcs.empty()) return;
         for (const std::string* table :
              {&tables_.route_ip_table, &tables_.ospf_ip_table, &tables_.eigrp_ip_table})
