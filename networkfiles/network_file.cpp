@@ -160,6 +160,7 @@ private:
         const auto kind = kind_of_model(block.model);
         if (!kind) refuse(block.line, "unknown model " + quoted(block.model));
         block.kind = *kind;
+        block.settings.reserve(shapes_.setting_keys.size());
         // The name line is the one line of a block the writers always
         // bracket; without that test a block that lost it would take its
         // first setting for the name.
