@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "commands/config/network_rows.h"
 #include "commands/config/routing.h"
@@ -160,6 +161,7 @@ private:
         const auto kind = kind_of_model(block.model);
         if (!kind) refuse(block.line, "unknown model " + quoted(block.model));
         block.kind = *kind;
+        block.settings.reserve(shapes_.setting_keys.size());
         // The name line is the one line of a block the writers always
         // bracket; without that test a block that lost it would take its
         // first setting for the name.
@@ -986,8 +988,9 @@ private:
     const FileShapes& shapes_;
     NetworkFile file_;
     std::map<std::string, std::size_t> device_at_;  // each device block, by its name in lower case
-    std::map<std::string, std::size_t> key_position_;  // the settings table's keys, in lower case
-    std::size_t last_key_ = 0;                         // the position of the block's last key line
+    // The settings table's keys, in lower case, and their positions.
+    std::unordered_map<std::string, std::size_t> key_position_;
+    std::size_t last_key_ = 0;  // the position of the block's last key line
     // Whether the file's MAC and port-security records name their switch;
     // nothing until the first of them is read.
     std::optional<bool> rows_name_switch_;

@@ -1,6 +1,8 @@
 #include "networkfiles/network_file_writer.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 #include "networkfiles/network_file.h"
 #include "platform/db_session.h"
@@ -27,8 +29,16 @@ void NetworkFileWriter::device_blocks(
     const std::function<std::string(const std::string&)>& model_of) {
     db::Recordset rows = session.open_recordset(
         "SELECT * FROM " + db::quote_identifier(settings_table) + " ORDER BY rowid");
+    // Each column's position by its name in lower case, the first of equal
+    // names answering, as field_index() finds it: looked up once per device
+    // instead of searched.
+    std::unordered_map<std::string, int> positions;
+    for (int i = 0; i < rows.field_count(); ++i)
+        positions.emplace(text::lower(rows.field_name(i)), i);
     for (const auto& device : device_columns) {
-        const auto column = rows.field_index(device);
+        const auto found = positions.find(text::lower(device));
+        const std::optional<int> column =
+            found == positions.end() ? std::nullopt : std::optional<int>(found->second);
         line("<" + model_of(device) + ">");
         line("[" + device + "]");
         for (rows.move_first(); !rows.eof(); rows.move_next())
@@ -101,12 +111,17 @@ std::string configuration_file_text(db::DatabaseSession& session,
                                     const state::LoadedNetwork& network) {
     NetworkFileWriter writer;
     writer.line(kConfigurationMark);
-    auto model_of = [&session](const std::string& device) {
-        return session
-            .scalar("SELECT Dev_cat FROM " + db::quote_identifier("device") +
-                        " WHERE Device_Name = ? ORDER BY rowid LIMIT 1",
-                    {device})
-            .to_text();
+    // Each device's model, by its name as the device table compares names
+    // (letter case aside), from its first row: read once for every block.
+    std::unordered_map<std::string, std::string> models;
+    db::Recordset devices = session.open_recordset(
+        "SELECT Device_Name, Dev_cat FROM " + db::quote_identifier("device") + " ORDER BY rowid");
+    for (; !devices.eof(); devices.move_next())
+        if (!devices.field(0).is_null())
+            models.emplace(text::lower(devices.text(0)), devices.text(1));
+    auto model_of = [&models](const std::string& device) {
+        const auto found = models.find(text::lower(device));
+        return found == models.end() ? db::Value().to_text() : found->second;
     };
     writer.device_blocks(session, tables.routervariables_table,
                          saved_device_columns(session, tables), model_of);

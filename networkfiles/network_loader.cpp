@@ -1,5 +1,7 @@
 #include "networkfiles/network_loader.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <unordered_map>
 
@@ -376,12 +378,27 @@ private:
         std::string assignments;
         for (std::size_t i = 2; i < shape.size(); ++i)
             assignments += (i > 2 ? ", " : "") + quote_identifier(shape[i].name) + " = ?";
+        // The rows of each name, as the table's names compare (letter case
+        // aside), found once: an update a row then goes to its rows by
+        // their number instead of searching the table for the name.
+        std::unordered_map<std::string, std::vector<std::int64_t>> rows_named;
+        db::Recordset named = session_.open_recordset("SELECT rowid, dev_name FROM " +
+                                                      quote_identifier(table) + " ORDER BY rowid");
+        for (; !named.eof(); named.move_next())
+            if (named.field(1).type() == db::ValueType::Text)
+                rows_named[text::lower(named.text(1))].push_back(named.field(0).to_int());
         const std::string update =
-            "UPDATE " + quote_identifier(table) + " SET " + assignments + " WHERE dev_name = ?";
+            "UPDATE " + quote_identifier(table) + " SET " + assignments + " WHERE rowid = ?";
+        std::vector<Value> values;
         for (const auto& row : file_.dumps[d]) {
-            std::vector<Value> values(row.begin() + 2, row.end());
-            values.push_back(Value(row[1].to_text()));
-            session_.execute(update, values);
+            const auto found = rows_named.find(text::lower(row[1].to_text()));
+            if (found == rows_named.end()) continue;
+            values.assign(row.begin() + 2, row.end());
+            values.push_back(Value());
+            for (const std::int64_t rowid : found->second) {
+                values.back() = Value(rowid);
+                session_.execute(update, values);
+            }
         }
     }
 
@@ -408,45 +425,59 @@ private:
         return std::nullopt;
     }
 
+    // The numbers of the devices a table lists (by `number` and `name`, in
+    // its order) whose kind is one of `kinds`, as a JSON array: bound as one
+    // parameter, it lets one statement reach every such device's rows
+    // instead of one statement a device scanning its table each time.
+    std::string numbers_of_kind(const std::string& table, const char* number, const char* name,
+                                std::initializer_list<state::DeviceKind> kinds) {
+        db::Recordset devices = session_.open_recordset(
+            "SELECT " + quote_identifier(number) + ", " + quote_identifier(name) + " FROM " +
+            quote_identifier(table) + " ORDER BY rowid");
+        std::string numbers;
+        for (; !devices.eof(); devices.move_next()) {
+            if (devices.field(0).is_null()) continue;
+            const auto kind = kind_of(devices.text(1));
+            if (!kind || std::find(kinds.begin(), kinds.end(), *kind) == kinds.end()) continue;
+            numbers += (numbers.empty() ? "[" : ",") + std::to_string(devices.field(0).to_int());
+        }
+        return numbers.empty() ? numbers : numbers + "]";
+    }
+
+    static std::string in_numbers(const char* column) {
+        return " WHERE " + quote_identifier(column) + " IN (SELECT value FROM json_each(?))";
+    }
+
     // A workstation has no shutdown command: its interfaces are up.
     void pc_interfaces_up() {
-        db::Recordset devices =
-            session_.open_recordset("SELECT dev_no, dev_name FROM " +
-                                    quote_identifier(tables_.rout_dev_table) + " ORDER BY rowid");
-        for (; !devices.eof(); devices.move_next()) {
-            if (kind_of(devices.text(1)) != state::DeviceKind::Pc) continue;
-            const Value dev_no = devices.field(0);
-            for (const std::string* table :
-                 {&tables_.route_ip_table, &tables_.ospf_ip_table, &tables_.eigrp_ip_table})
-                session_.execute(
-                    "UPDATE " + quote_identifier(*table) + " SET int_status = 1 WHERE ref = ?",
-                    {dev_no});
+        const std::string pcs =
+            numbers_of_kind(tables_.rout_dev_table, "dev_no", "dev_name", {state::DeviceKind::Pc});
+        if (pcs.empty()) return;
+        for (const std::string* table :
+             {&tables_.route_ip_table, &tables_.ospf_ip_table, &tables_.eigrp_ip_table})
             session_.execute(
-                "UPDATE " + quote_identifier("int_det") + " SET shutdown = 'up' WHERE ref = ?",
-                {dev_no});
-        }
+                "UPDATE " + quote_identifier(*table) + " SET int_status = 1" + in_numbers("ref"),
+                {Value(pcs)});
+        session_.execute(
+            "UPDATE " + quote_identifier("int_det") + " SET shutdown = 'up'" + in_numbers("ref"),
+            {Value(pcs)});
     }
 
     // Only routers keep interface details and Frame Relay rows.
     void remove_switch_and_pc_interfaces() {
-        db::Recordset devices =
-            session_.open_recordset("SELECT \"index\", dev_name FROM " +
-                                    quote_identifier("int_device") + " ORDER BY rowid");
-        for (; !devices.eof(); devices.move_next()) {
-            const auto kind = kind_of(devices.text(1));
-            if (kind != state::DeviceKind::Switch && kind != state::DeviceKind::Pc) continue;
-            const Value number = devices.field(0);
-            session_.execute(
-                "DELETE FROM " + quote_identifier("int_device") + " WHERE \"index\" = ?", {number});
-            session_.execute("DELETE FROM " + quote_identifier("int_det") + " WHERE ref = ?",
-                             {number});
-            session_.execute(
-                "DELETE FROM " + quote_identifier(tables_.frame_device_table) + " WHERE dev_no = ?",
-                {number});
-            session_.execute(
-                "DELETE FROM " + quote_identifier(tables_.frame_ip_table) + " WHERE ref = ?",
-                {number});
-        }
+        const std::string others = numbers_of_kind(
+            "int_device", "index", "dev_name", {state::DeviceKind::Switch, state::DeviceKind::Pc});
+        if (others.empty()) return;
+        session_.execute("DELETE FROM " + quote_identifier("int_device") + in_numbers("index"),
+                         {Value(others)});
+        session_.execute("DELETE FROM " + quote_identifier("int_det") + in_numbers("ref"),
+                         {Value(others)});
+        session_.execute(
+            "DELETE FROM " + quote_identifier(tables_.frame_device_table) + in_numbers("dev_no"),
+            {Value(others)});
+        session_.execute(
+            "DELETE FROM " + quote_identifier(tables_.frame_ip_table) + in_numbers("ref"),
+            {Value(others)});
     }
 
     db::DatabaseSession& session_;

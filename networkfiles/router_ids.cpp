@@ -46,17 +46,21 @@ void device_id_populate(db::DatabaseSession& session, const state::NetworkTableS
         addresses[interfaces.field(0).to_int()].push_back(
             ip.is_null() ? std::nullopt : std::optional<std::string>(ip.to_text()));
     }
-    db::Recordset devices = session.open_recordset(
-        "SELECT dev_no FROM " + db::quote_identifier(tables.ospf_dev_table) + " ORDER BY rowid");
+    // Each row is updated by its number: the id depends on the device's
+    // number alone, so every row of one number gets the same id, and no
+    // update searches the table.  A row without a number gets none.
+    db::Recordset devices =
+        session.open_recordset("SELECT rowid, dev_no FROM " +
+                               db::quote_identifier(tables.ospf_dev_table) + " ORDER BY rowid");
     const std::string update = "UPDATE " + db::quote_identifier(tables.ospf_dev_table) +
-                               " SET device_id = ? WHERE dev_no = ?";
+                               " SET device_id = ? WHERE rowid = ?";
     for (; !devices.eof(); devices.move_next()) {
-        const db::Value& dev_no = devices.field(0);
+        const db::Value& dev_no = devices.field(1);
+        if (dev_no.is_null()) continue;
         const auto found = addresses.find(dev_no.to_int());
-        const std::string id = found == addresses.end() || dev_no.is_null()
-                                   ? std::string(state::marker::kUnassigned)
-                                   : choose_router_id(found->second);
-        session.execute(update, {db::Value(id), dev_no});
+        const std::string id = found == addresses.end() ? std::string(state::marker::kUnassigned)
+                                                        : choose_router_id(found->second);
+        session.execute(update, {db::Value(id), devices.field(0)});
     }
 }
 
