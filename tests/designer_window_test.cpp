@@ -184,6 +184,25 @@ protected:
         QApplication::sendEvent(designer->picNetwork, &move);
     }
     QImage canvas_image() { return designer->picNetwork->grab().toImage(); }
+    // R1 at (60, 60) and R2 at (260, 160), no addresses, joined by two serial
+    // cables: Serial0 to Serial0 and Serial1 to Serial1.
+    void place_two_routers_joined_twice() {
+        const auto no_addresses = [](QDialog& d) {
+            dynamic_cast<frmIpassign&>(d).cmdClose->click();
+        };
+        dialogs.next_text("R1");
+        script.then(no_addresses);
+        drag_palette("2501", {60, 60});
+        dialogs.next_text("R2");
+        script.then(no_addresses);
+        drag_palette("2501", {260, 160});
+        for (const char* port : {"Serial0", "Serial1"}) {
+            script.then(choose(port));
+            drag_palette("Serial", {70, 70});
+            script.then(choose(port));
+            click_canvas({270, 170});
+        }
+    }
 
     vexlab::test::TempDir folder;
     vexlab::platform::ScriptedDialogs dialogs;
@@ -513,19 +532,7 @@ TEST_F(DesignerWindow, DialogsOpenOverTheDesignerAndAPickersFramedRowIsChosen) {
 // to be framed: the first row when the keys reach the list, the next one
 // after Down.
 TEST_F(DesignerWindow, RemoveConnectionRemovesTheRowItsListFrames) {
-    const auto no_addresses = [](QDialog& d) { dynamic_cast<frmIpassign&>(d).cmdClose->click(); };
-    dialogs.next_text("R1");
-    script.then(no_addresses);
-    drag_palette("2501", {60, 60});
-    dialogs.next_text("R2");
-    script.then(no_addresses);
-    drag_palette("2501", {260, 160});
-    for (const char* port : {"Serial0", "Serial1"}) {
-        script.then(choose(port));
-        drag_palette("Serial", {70, 70});
-        script.then(choose(port));
-        click_canvas({270, 170});
-    }
+    place_two_routers_joined_twice();
     ASSERT_EQ(designer->model().lines().size(), 2u);
 
     menu_chooser.choices = {"Remove Connection"};
@@ -581,19 +588,7 @@ CanvasShown canvas_shown(frmdesmain* designer) {
 // row is, nor after a removal, which leaves none framed.
 // The removed line leaves the drawing at once, while the dialog stays open.
 TEST_F(DesignerWindow, RemoveConnectionNeedsAFramedRowAndDropsTheLineAtOnce) {
-    const auto no_addresses = [](QDialog& d) { dynamic_cast<frmIpassign&>(d).cmdClose->click(); };
-    dialogs.next_text("R1");
-    script.then(no_addresses);
-    drag_palette("2501", {60, 60});
-    dialogs.next_text("R2");
-    script.then(no_addresses);
-    drag_palette("2501", {260, 160});
-    for (const char* port : {"Serial0", "Serial1"}) {
-        script.then(choose(port));
-        drag_palette("Serial", {70, 70});
-        script.then(choose(port));
-        click_canvas({270, 170});
-    }
+    place_two_routers_joined_twice();
     ASSERT_EQ(designer->model().lines().size(), 2u);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(designer));
     const CanvasShown two_lines = canvas_shown(designer);
