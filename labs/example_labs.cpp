@@ -669,8 +669,9 @@ SaveResult rewrite_now(const std::string& path, const Edit& edit,
         } catch (const LabsListError& error) {
             return not_saved(error.what());
         }
-        const Lines new_index = follow->change(old_index.lines, current, after);
-        if (new_index != old_index.lines)
+        const Lines as_read = read_as_text(old_index.lines);
+        const Lines new_index = follow->change(as_read, current, after);
+        if (new_index != as_read)
             index.emplace(old_index.bytes, joined(new_index, old_index.bytes));
     }
     if (SaveResult kept = write_bytes(copy_beside(path), current.bytes); !kept) return kept;
@@ -822,7 +823,7 @@ std::optional<std::string> stored_page_path(const std::string& program_folder,
 }
 
 std::string find_lab_network(const std::string& program_folder, std::string_view lab_name) {
-    const Lines lines = read_lines(program_folder + "/" + kLabNetworkIndexName).lines;
+    const Lines lines = read_as_text(read_lines(program_folder + "/" + kLabNetworkIndexName).lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // An index line with a "=" or more: its first two parts count.
         if (lines[i].find('=') == std::string::npos) continue;  // not an entry of the index

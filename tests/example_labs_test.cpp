@@ -1010,6 +1010,8 @@ TEST(LabNetworkIndex, FindsTheLineAfterTheLabsName) {
          "/a.txt"},
         {"the name as the last line", "other = x\nlabname = A\n", "A", ""},
         {"a path line without \"=\"", "labname = A\n/a.txt\n", "A", ""},
+        {"a byte-order mark before the first entry", "\xEF\xBB\xBFlabname = A\npath = /a.txt\n",
+         "A", "/a.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -396,6 +396,7 @@ TEST(RoutingTable, StaticRoutesRestingOnEachOtherAreSettledWhoeverIsAskedFirst) 
     // network on.
     TestNetwork floating = static_ring();
     floating.device("B").routes.front().distance = 200;
+    ASSERT_FALSE(routes_of(floating, "A").empty());
     EXPECT_EQ(routes_of(floating, "A").front(),
               (Listed{RouteSource::Static, "192.168.1.0", "192.168.2.1", "Serial1", 0}));
     for (const auto& route : routes_of(floating, "B")) EXPECT_NE(route.network, "192.168.1.0");
@@ -404,6 +405,7 @@ TEST(RoutingTable, StaticRoutesRestingOnEachOtherAreSettledWhoeverIsAskedFirst) 
     // RIP route and installs it.
     TestNetwork hanging = static_ring();
     hanging.device("C1").routes = {{"172.16.0.0", "255.255.0.0", "192.168.1.1"}};
+    ASSERT_FALSE(routes_of(hanging, "C1").empty());
     EXPECT_EQ(routes_of(hanging, "C1").front(),
               (Listed{RouteSource::Static, "172.16.0.0", "192.168.1.1", "Serial0", 0}));
 }
@@ -2239,24 +2241,24 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     // most routers without routes, learns none across a switched LAN, or
     // draws none of the cases the rules are about, cannot pass unseen.
     const auto of = [&](char code) { return counts.by_code[code]; };
-    EXPECT_GE(counts.learned, 6350);
-    EXPECT_GE(of('D'), 2225);
-    EXPECT_GE(of('O'), 1365);
-    EXPECT_GE(of('R'), 2760);
-    EXPECT_GE(counts.across_lan, 340);
-    EXPECT_GE(counts.statics, 450);
-    EXPECT_GE(counts.defaults, 103);
-    EXPECT_GE(counts.stub_defaults, 40);
-    EXPECT_GE(counts.host_routes, 185);
-    EXPECT_GE(counts.inside_own, 154);
-    EXPECT_GE(counts.denied_links, 217);
-    EXPECT_GE(counts.unmapped_links, 95);
-    EXPECT_GE(counts.never_installed, 172);
-    EXPECT_GE(counts.denied_on_lan, 8);
+    EXPECT_GE(counts.learned, 8100);
+    EXPECT_GE(of('D'), 2580);
+    EXPECT_GE(of('O'), 2270);
+    EXPECT_GE(of('R'), 3230);
+    EXPECT_GE(counts.across_lan, 835);
+    EXPECT_GE(counts.statics, 610);
+    EXPECT_GE(counts.defaults, 143);
+    EXPECT_GE(counts.stub_defaults, 80);
+    EXPECT_GE(counts.host_routes, 580);
+    EXPECT_GE(counts.inside_own, 195);
+    EXPECT_GE(counts.denied_links, 255);
+    EXPECT_GE(counts.unmapped_links, 125);
+    EXPECT_GE(counts.never_installed, 260);
+    EXPECT_GE(counts.denied_on_lan, 72);
     EXPECT_GE(counts.circular, 18);
-    EXPECT_GE(counts.checked_vectors, 4990);
-    EXPECT_GE(counts.checked_ospf, 640);
-    EXPECT_GE(counts.database_rows, 3000);
+    EXPECT_GE(counts.checked_vectors, 5810);
+    EXPECT_GE(counts.checked_ospf, 1140);
+    EXPECT_GE(counts.database_rows, 3620);
     EXPECT_GE(counts.transit_networks, 95);
     EXPECT_GE(counts.init_states, 100);
     EXPECT_GE(counts.equal_defaults, 26);

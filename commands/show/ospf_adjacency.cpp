@@ -9,14 +9,9 @@
 
 namespace vexlab::commands::show {
 
-namespace {
-
-// Router ids compare as addresses, part by part.
 bool id_below(const std::string& a, const std::string& b) {
     return reachability::parse_ipv4(a).value_or(0) < reachability::parse_ipv4(b).value_or(0);
 }
-
-}  // namespace
 
 std::vector<OspfRouter> ospf_neighbours(const ShowContext& context, const RoutingNetwork& network,
                                         const ProcessInterface& own) {

@@ -22,6 +22,10 @@ struct OspfRouter {
 std::vector<OspfRouter> ospf_neighbours(const ShowContext& context, const RoutingNetwork& network,
                                         const ProcessInterface& own);
 
+// Whether router id (or Link ID) `a` stands before `b`: they compare as
+// addresses, part by part.
+bool id_below(const std::string& a, const std::string& b);
+
 // On a broadcast network the routers elect a designated router and its
 // backup: the highest priority, then the highest router id.  Every router
 // has priority 1, so the router ids decide.  Without every id the election

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/show/line_state.h"
+#include "commands/show/ospf_adjacency.h"
 #include "commands/show/routing_processes.h"
 #include "commands/show/show_tables.h"
 #include "platform/db_session.h"
@@ -67,11 +68,6 @@ int announced_links(const RoutingNetwork& network, const std::string& router,
     return links;
 }
 
-// Link IDs compare as addresses.
-bool id_before(const std::string& a, const std::string& b) {
-    return reachability::parse_ipv4(a).value_or(0) < reachability::parse_ipv4(b).value_or(0);
-}
-
 // The Router Link States: a row for every router of the area the
 // router's database holds, itself included, by router id, so that every
 // router of the area lists the same rows in the same order.
@@ -87,7 +83,7 @@ void router_section(const RoutingNetwork& network, std::string& text, const std:
         if (!other.empty()) rows.emplace_back(other, &router);
     }
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return id_before(a.first, b.first); });
+                     [](const auto& a, const auto& b) { return id_below(a.first, b.first); });
     for (const auto& [other, router] : rows)
         text +=
             link_state_row(other, other, std::to_string(announced_links(network, *router, area)));
@@ -109,7 +105,7 @@ void network_section(const RoutingNetwork& network, std::string& text, const std
     }
     if (rows.empty()) return;
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return id_before(a.link_id, b.link_id); });
+                     [](const Row& a, const Row& b) { return id_below(a.link_id, b.link_id); });
     section_head(text, "Net Link States", area);
     for (const auto& row : rows)
         text += link_state_row(row.link_id, row.advertiser, std::to_string(row.attached));
