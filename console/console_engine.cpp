@@ -160,8 +160,7 @@ void ConsoleEngine::attach(const std::string& host, const std::string& device) {
     const bool owed_at_home = enable_password_owed_on(home);
     if (!saved_home_password() &&
         (text::iequals(console.device.current_device, home) || owed_at_home))
-        state_.home_password = SavedPassword{home, owed_at_home, state_.enable_password_value,
-                                             state_.enable_password_length};
+        state_.home_password = SavedPassword{home, owed_at_home, state_.enable_password_value};
     control_.locked = false;
     // The device picker takes the console out of every telnet session.
     console.session_origins.clear();
@@ -768,7 +767,6 @@ void ConsoleEngine::back_home() {
     if (saved_home_password()) {
         state_.enable_password_pending = state_.home_password->pending;
         state_.enable_password_value = state_.home_password->value;
-        state_.enable_password_length = state_.home_password->length;
         state_.enable_password_device = state_.home_password->device;
         state_.home_password.reset();
     }
@@ -933,7 +931,6 @@ void ConsoleEngine::remember_enable_password(const std::string& device) {
     if (const auto password = enable_password_of(device)) {
         state_.enable_password_value = *password;
         state_.enable_password_pending = true;
-        state_.enable_password_length = static_cast<int>(password->size());
         state_.enable_password_device = device;
     }
 }
@@ -977,7 +974,6 @@ void ConsoleEngine::close_password_prompt() {
     if (password.enable_password_entry && state_.prompt_owed) {
         state_.enable_password_pending = true;
         state_.enable_password_value = state_.prompt_password;
-        state_.enable_password_length = static_cast<int>(state_.prompt_password.size());
         state_.enable_password_device = state_.prompt_device;
     }
     if (password.login_password_entry && !console.session_origins.empty()) {

@@ -227,7 +227,6 @@ private:
         std::string device;
         bool pending;
         std::string value;
-        int length;
     };
     // The saved password when it still stands for the present home device.
     const SavedPassword* saved_home_password() const;
@@ -257,7 +256,6 @@ private:
         // the device it belongs to, and that device.
         bool enable_password_pending = false;
         std::string enable_password_value;
-        int enable_password_length = 0;
         std::string enable_password_device;
         // The device the line being handled was typed on.
         std::string line_device;
