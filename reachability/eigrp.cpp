@@ -14,8 +14,12 @@
 // lowest bandwidth of a way is set by its first link (the owner's offer
 // against that bandwidth) and the rest only adds delay: every owner that
 // offers the network alike makes the metric a sum, and one search out of
-// a router finds its ways to every such network.
+// a router finds its ways to every such network.  Where bandwidths differ
+// no such search gives what the routers offer each other, and a router's
+// table settles each network on its own, as far as the router, over the
+// members laid out flat and in storage kept from one network to the next.
 
+#include <algorithm>
 #include <queue>
 
 #include "reachability/protocol_graph.h"
@@ -27,14 +31,6 @@ namespace {
 struct Offer {
     std::int64_t bandwidth = 0, delay = 0, metric = -1;  // metric -1: no route
 };
-
-Offer onward(const Offer& offered, const Member& by) {
-    Offer next;
-    next.bandwidth = std::min(offered.bandwidth, by.eigrp.bandwidth);
-    next.delay = offered.delay + by.eigrp.delay;
-    next.metric = eigrp_metric(next.bandwidth, next.delay);
-    return next;
-}
 
 // An owner's offer of its network: that of the first of its members there
 // of least metric, one offer per owning router.
@@ -57,100 +53,280 @@ void each_owner_offer(const ProtocolGraph& graph, const NetworkKey& key, Each ea
     for (const auto& [router, offer] : offers) each(router, offer);
 }
 
+// What a member adds to an offer it takes in: its bandwidth, 10^7 over it,
+// and its delay.
+struct Link {
+    std::int64_t bandwidth = 0, term = 0, delay = 0;
+    static Link of(const EigrpLink& link) {
+        return {link.bandwidth, link.bandwidth > 0 ? 10000000 / link.bandwidth : 0, link.delay};
+    }
+};
+
+// An offer's lowest bandwidth and summed delay, with 10^7 over the
+// bandwidth kept: that quotient only falls as the bandwidth rises, so the
+// quotient of the lower of two bandwidths is the higher of theirs, and
+// taking an offer over a link costs no division.
+struct Held {
+    std::int64_t bandwidth = 0, delay = 0, term = 0;
+    static Held of(const Offer& offer) {
+        return {offer.bandwidth, offer.delay, offer.bandwidth > 0 ? 10000000 / offer.bandwidth : 0};
+    }
+    Held onward(const Link& by) const {
+        return {std::min(bandwidth, by.bandwidth), delay + by.delay, std::max(term, by.term)};
+    }
+    std::int64_t metric() const {
+        return bandwidth > 0 ? 256 * (term + delay) : eigrp_metric(bandwidth, delay);
+    }
+};
+
+}  // namespace
+
+// The graph as the searches cross it, laid out flat: per router the
+// neighbours' members that offer to it, in the order ProtocolGraph::best_ways
+// meets them, and per member the members of other routers that take in its
+// offers.
+struct EigrpLinks {
+    struct OfferEdge {
+        int far_router, first, departure;
+        std::uint32_t address;
+        int place;
+        Link own;  // the member of the router it arrives at
+    };
+    struct Listener {
+        int router;
+        Link link;
+    };
+    std::vector<std::size_t> edges_from;
+    std::vector<OfferEdge> edges;
+    std::vector<std::size_t> listeners_from;
+    std::vector<Listener> listeners;
+};
+
+const EigrpLinks& ProtocolGraph::eigrp_links() const {
+    if (eigrp_links_) return *eigrp_links_;
+    auto links = std::make_shared<EigrpLinks>();
+    links->edges_from.reserve(router_count() + 1);
+    for (std::size_t r = 0; r < router_count(); ++r) {
+        links->edges_from.push_back(links->edges.size());
+        for (int departure : of_router(static_cast<int>(r))) {
+            const Link own = Link::of(member(departure).eigrp);
+            each_neighbour(departure, [&](int first) {
+                const Member& far = member(first);
+                links->edges.push_back({far.router, first, departure, far.address, far.place, own});
+            });
+        }
+    }
+    links->edges_from.push_back(links->edges.size());
+    links->listeners_from.reserve(member_count() + 1);
+    for (std::size_t m = 0; m < member_count(); ++m) {
+        links->listeners_from.push_back(links->listeners.size());
+        each_listener(static_cast<int>(m), [&](int far) {
+            const Member& next = member(far);
+            links->listeners.push_back({next.router, Link::of(next.eigrp)});
+        });
+    }
+    links->listeners_from.push_back(links->listeners.size());
+    eigrp_links_ = std::move(links);
+    return *eigrp_links_;
+}
+
+namespace {
+
 // The routers' offers of one network, settled from its owners out in the
 // order of their metrics, only as far as the routers asked about need.
-class EigrpSearch : public Solution {
+// Cleared, it serves the next network with the storage it has.
+class EigrpSettling {
 public:
-    EigrpSearch(const ProtocolGraph& graph, const NetworkKey& key, const Silent& silent)
+    explicit EigrpSettling(const ProtocolGraph& graph)
         : graph_(graph),
-          silent_(silent),
-          offer_(graph.router_count()),
-          owner_(graph.router_count(), false),
-          settled_(graph.router_count(), false),
-          departs_(graph.member_count(), false) {
-        each_owner_offer(graph, key, [&](int router, const Offer& offer) {
-            offer_[static_cast<std::size_t>(router)] = offer;
-            owner_[static_cast<std::size_t>(router)] = true;
-            queue_.push({offer.metric, router});
+          links_(graph.eigrp_links()),
+          metric_(graph.router_count(), -1),
+          held_(graph.router_count()),
+          flags_(graph.router_count(), 0),
+          departs_(graph.member_count(), 0) {}
+
+    void start(const NetworkKey& key, const Silent& silent) {
+        silent_ = &silent;
+        each_owner_offer(graph_, key, [&](int router, const Offer& offer) {
+            touch(router);
+            const auto at = static_cast<std::size_t>(router);
+            held_[at] = Held::of(offer);
+            metric_[at] = offer.metric;
+            flags_[at] |= kOwner;
+            push({offer.metric, router});
         });
     }
 
-    std::optional<Learned> at(int router) override {
-        if (!learns(router)) return std::nullopt;
-        return ways(router);
-    }
-    bool learns(int router) override {
+    bool learns(int router) {
         const auto at = static_cast<std::size_t>(router);
-        while (!settled_[at] && !queue_.empty()) step();
-        return !owner_[at] && offer_[at].metric >= 0;
-    }
-
-private:
-    // What a router offers its neighbours: its way, where it has the network
-    // or routes it by EIGRP.
-    const Offer* offered(int router) const {
-        const auto at = static_cast<std::size_t>(router);
-        if (offer_[at].metric < 0 || (!owner_[at] && is_silent(silent_, router))) return nullptr;
-        return &offer_[at];
+        while (!(flags_[at] & kSettled) && !queue_.empty()) step();
+        return !(flags_[at] & kOwner) && metric_[at] >= 0;
     }
 
     // The ways of least metric over what the neighbours offer, each over
     // the interfaces none of its ways leaves by.
-    std::optional<Learned> ways(int router) const {
-        return graph_.best_ways(router,
-                                [&](const Member& own, int first) -> std::optional<std::int64_t> {
-                                    const Offer* offer = offered(graph_.member(first).router);
-                                    if (!offer || departs_[static_cast<std::size_t>(first)])
-                                        return std::nullopt;
-                                    return onward(*offer, own).metric;
-                                });
+    std::optional<Learned> ways(int router) {
+        const std::int64_t best = best_ways(router);
+        if (best < 0) return std::nullopt;
+        return Learned{best, false, ways_of_ties().list()};
+    }
+
+    void clear() {
+        for (int router : touched_) {
+            const auto at = static_cast<std::size_t>(router);
+            metric_[at] = -1;
+            flags_[at] = 0;
+        }
+        touched_.clear();
+        for (int member : departing_) departs_[static_cast<std::size_t>(member)] = 0;
+        departing_.clear();
+        queue_.clear();
+    }
+
+private:
+    static constexpr std::uint8_t kOwner = 1, kSettled = 2, kTouched = 4;
+
+    void touch(int router) {
+        std::uint8_t& flags = flags_[static_cast<std::size_t>(router)];
+        if (!(flags & kTouched)) {
+            flags |= kTouched;
+            touched_.push_back(router);
+        }
+    }
+
+    void depart(int member) {
+        char& departs = departs_[static_cast<std::size_t>(member)];
+        if (!departs) {
+            departs = 1;
+            departing_.push_back(member);
+        }
+    }
+
+    // Whether a router offers its neighbours its way: where it has the
+    // network or routes it by EIGRP.
+    bool offers(std::size_t router) const {
+        return metric_[router] >= 0 &&
+               ((flags_[router] & kOwner) || !is_silent(*silent_, static_cast<int>(router)));
+    }
+
+    // The least metric over the neighbours' offers, the edges of that metric
+    // left in ties_; -1 where nothing is offered.
+    std::int64_t best_ways(int router) {
+        std::int64_t best = -1;
+        ties_.clear();
+        const auto at = static_cast<std::size_t>(router);
+        for (std::size_t e = links_.edges_from[at]; e < links_.edges_from[at + 1]; ++e) {
+            const EigrpLinks::OfferEdge& edge = links_.edges[e];
+            const auto far = static_cast<std::size_t>(edge.far_router);
+            if (!offers(far) || departs_[static_cast<std::size_t>(edge.first)]) continue;
+            const std::int64_t metric = held_[far].onward(edge.own).metric();
+            if (best >= 0 && metric > best) continue;
+            if (best < 0 || metric < best) {
+                best = metric;
+                ties_.clear();
+            }
+            ties_.push_back(e);
+        }
+        return best;
+    }
+    // The ways of the edges in ties_, as ProtocolGraph::best_ways keeps them.
+    Ways ways_of_ties() const {
+        Ways ways;
+        for (std::size_t e : ties_) {
+            const EigrpLinks::OfferEdge& edge = links_.edges[e];
+            ways.add({edge.address, edge.departure, edge.first}, edge.place);
+        }
+        return ways;
     }
 
     void step() {
-        const auto [metric, router] = queue_.top();
-        queue_.pop();
+        std::pop_heap(queue_.begin(), queue_.end(), Later{});
+        const auto [metric, router] = queue_.back();
+        queue_.pop_back();
         const auto at = static_cast<std::size_t>(router);
-        if (settled_[at] || offer_[at].metric != metric) return;
-        settled_[at] = true;
-        if (!owner_[at]) {
-            // The router's own way: the first of its ways of least metric.
-            const Learned learned = *ways(router);
-            const Way used = learned.ways.front();
-            offer_[at] = onward(offer_[static_cast<std::size_t>(graph_.member(used.first).router)],
-                                graph_.member(used.departure));
-            for (const Way& way : learned.ways)
-                departs_[static_cast<std::size_t>(way.departure)] = true;
+        if ((flags_[at] & kSettled) || metric_[at] != metric) return;
+        flags_[at] |= kSettled;
+        if (!(flags_[at] & kOwner)) {
+            // The router's own way: the first of its ways of least metric
+            // (most often the only one).
+            best_ways(router);
+            std::size_t used = ties_.front();
+            if (ties_.size() > 1) {
+                const Ways ways = ways_of_ties();
+                for (std::size_t i = 0; i < ways.size(); ++i) depart(ways[i].departure);
+                used = *std::find_if(ties_.begin(), ties_.end(), [&](std::size_t e) {
+                    return links_.edges[e].first == ways[0].first &&
+                           links_.edges[e].departure == ways[0].departure;
+                });
+            } else {
+                depart(links_.edges[used].departure);
+            }
+            const EigrpLinks::OfferEdge& edge = links_.edges[used];
+            held_[at] = held_[static_cast<std::size_t>(edge.far_router)].onward(edge.own);
+            metric_[at] = held_[at].metric();
         }
-        const Offer* offer = offered(router);
-        if (!offer) return;
+        if (!offers(at)) return;
+        const Held offer = held_[at];
         for (int own : graph_.of_router(router)) {
-            if (departs_[static_cast<std::size_t>(own)]) continue;
-            graph_.each_listener(own, [&](int far) {
-                const Member& next = graph_.member(far);
+            const auto from = static_cast<std::size_t>(own);
+            if (departs_[from]) continue;
+            for (std::size_t l = links_.listeners_from[from]; l < links_.listeners_from[from + 1];
+                 ++l) {
+                const EigrpLinks::Listener& next = links_.listeners[l];
                 const auto there = static_cast<std::size_t>(next.router);
-                if (settled_[there] || owner_[there]) return;
-                const Offer candidate = onward(*offer, next);
-                Offer& kept = offer_[there];
-                if (kept.metric >= 0 && kept.metric <= candidate.metric) return;
-                kept = candidate;
-                queue_.push({candidate.metric, next.router});
-            });
+                if (flags_[there] & (kSettled | kOwner)) continue;
+                const Held candidate = offer.onward(next.link);
+                const std::int64_t candidate_metric = candidate.metric();
+                if (metric_[there] >= 0 && metric_[there] <= candidate_metric) continue;
+                touch(next.router);
+                held_[there] = candidate;
+                metric_[there] = candidate_metric;
+                push({candidate_metric, next.router});
+            }
         }
     }
 
-    const ProtocolGraph& graph_;
-    Silent silent_;
-    std::vector<Offer> offer_;
-    std::vector<bool> owner_;
-    std::vector<bool> settled_;
-    std::vector<bool> departs_;  // per member: one of its router's ways leaves by it
     using Entry = std::pair<std::int64_t, int>;  // the metric, the router
     struct Later {
         bool operator()(const Entry& a, const Entry& b) const {
             return a.first != b.first ? a.first > b.first : a.second > b.second;
         }
     };
-    std::priority_queue<Entry, std::vector<Entry>, Later> queue_;
+    void push(const Entry& entry) {
+        queue_.push_back(entry);
+        std::push_heap(queue_.begin(), queue_.end(), Later{});
+    }
+
+    const ProtocolGraph& graph_;
+    const EigrpLinks& links_;
+    const Silent* silent_ = nullptr;
+    // Per router its offer (metric -1 while it has none) and flags; per
+    // member whether one of its router's ways leaves by it.
+    std::vector<std::int64_t> metric_;
+    std::vector<Held> held_;
+    std::vector<std::uint8_t> flags_;
+    std::vector<char> departs_;
+    std::vector<int> touched_, departing_;  // what clear() puts back
+    std::vector<std::size_t> ties_;
+    std::vector<Entry> queue_;
+};
+
+// One network's ways for every router, settled as far as asked.
+class EigrpSearch : public Solution {
+public:
+    EigrpSearch(const ProtocolGraph& graph, const NetworkKey& key, Silent silent)
+        : silent_(std::move(silent)), settling_(graph) {
+        settling_.start(key, silent_);
+    }
+    std::optional<Learned> at(int router) override {
+        if (!settling_.learns(router)) return std::nullopt;
+        return settling_.ways(router);
+    }
+    bool learns(int router) override { return settling_.learns(router); }
+
+private:
+    Silent silent_;
+    EigrpSettling settling_;
 };
 
 // One router's ways to every network whose metric is a sum, from one search
@@ -202,6 +378,37 @@ private:
     FromRouter from_;
 };
 
+// One router's ways to every network where the bandwidths differ: each
+// network is settled on its own, since a router offers only the way it uses
+// and that way need not be the cheapest path overall, but one storage
+// serves them all, cleared after each.
+class EigrpTableFromRouter : public RouterSolution {
+public:
+    EigrpTableFromRouter(const ProtocolGraph& graph, int router, std::vector<bool> quiet)
+        : graph_(graph), router_(router), quiet_(std::move(quiet)), settling_(graph) {}
+
+    bool answers(const NetworkKey& key) const override {
+        const int index = graph_.network_index(key);
+        return index >= 0 && quiet_[static_cast<std::size_t>(index)];
+    }
+
+    std::optional<Learned> at(const NetworkKey& key) const override {
+        // No router of a quiet network is silent.
+        settling_.start(key, kNoneSilent);
+        std::optional<Learned> learned;
+        if (settling_.learns(router_)) learned = settling_.ways(router_);
+        settling_.clear();
+        return learned;
+    }
+
+private:
+    static inline const Silent kNoneSilent{};
+    const ProtocolGraph& graph_;
+    int router_;
+    std::vector<bool> quiet_;
+    mutable EigrpSettling settling_;
+};
+
 }  // namespace
 
 std::unique_ptr<Solution> solve_eigrp(const ProtocolGraph& graph, const NetworkKey& key,
@@ -211,9 +418,10 @@ std::unique_ptr<Solution> solve_eigrp(const ProtocolGraph& graph, const NetworkK
 
 std::unique_ptr<RouterSolution> solve_eigrp_from(const ProtocolGraph& graph, int router,
                                                  std::vector<bool> quiet) {
+    if (graph.source() != RouteSource::Eigrp) return nullptr;
     const auto bandwidth = graph.uniform_bandwidth();
-    if (graph.source() != RouteSource::Eigrp || !bandwidth || graph.meets_one_by_one())
-        return nullptr;
+    if (!bandwidth || graph.meets_one_by_one())
+        return std::make_unique<EigrpTableFromRouter>(graph, router, std::move(quiet));
     return std::make_unique<EigrpFromRouter>(graph, router, std::move(quiet), *bandwidth);
 }
 

@@ -183,6 +183,8 @@ public:
     virtual bool heard(int /*member*/) { return false; }
 };
 
+struct EigrpLinks;
+
 class ProtocolGraph {
 public:
     ProtocolGraph(const NetworkView& view, const Links& links, RouteSource source,
@@ -288,6 +290,9 @@ public:
     // The ways of one network for every router, by the protocol's own rules,
     // the silent routers offering it on to nobody.
     std::unique_ptr<Solution> solve(const NetworkKey& key, const Silent& silent) const;
+    // EIGRP: the members laid out flat for the searches, made when first
+    // asked for and shared by every search of the graph.
+    const EigrpLinks& eigrp_links() const;
 
     // The ways a router reaches over its members: each neighbour that
     // `offers` a metric, plus what the member adds, the lowest sum kept
@@ -376,6 +381,7 @@ private:
     std::size_t area_count_ = 0;
     std::optional<std::int64_t> uniform_bandwidth_;
     bool one_by_one_ = false;
+    mutable std::shared_ptr<const EigrpLinks> eigrp_links_;
 };
 
 template <class Offer>
