@@ -93,12 +93,13 @@ struct EigrpLinks {
         Link own;  // the member of the router it arrives at
     };
     struct Listener {
-        int router;
-        Link link;
+        int own;     // the member of the offering router it hears
+        int router;  // the router that hears
+        Link link;   // the member it hears by
     };
     std::vector<std::size_t> edges_from;
     std::vector<OfferEdge> edges;
-    std::vector<std::size_t> listeners_from;
+    std::vector<std::size_t> listeners_from;  // per router, its members' in turn
     std::vector<Listener> listeners;
 };
 
@@ -117,13 +118,14 @@ const EigrpLinks& ProtocolGraph::eigrp_links() const {
         }
     }
     links->edges_from.push_back(links->edges.size());
-    links->listeners_from.reserve(member_count() + 1);
-    for (std::size_t m = 0; m < member_count(); ++m) {
+    links->listeners_from.reserve(router_count() + 1);
+    for (std::size_t r = 0; r < router_count(); ++r) {
         links->listeners_from.push_back(links->listeners.size());
-        each_listener(static_cast<int>(m), [&](int far) {
-            const Member& next = member(far);
-            links->listeners.push_back({next.router, Link::of(next.eigrp)});
-        });
+        for (int own : of_router(static_cast<int>(r)))
+            each_listener(own, [&](int far) {
+                const Member& next = member(far);
+                links->listeners.push_back({own, next.router, Link::of(next.eigrp)});
+            });
     }
     links->listeners_from.push_back(links->listeners.size());
     eigrp_links_ = std::move(links);
@@ -140,27 +142,25 @@ public:
     explicit EigrpSettling(const ProtocolGraph& graph)
         : graph_(graph),
           links_(graph.eigrp_links()),
-          metric_(graph.router_count(), -1),
-          held_(graph.router_count()),
-          flags_(graph.router_count(), 0),
+          node_(graph.router_count()),
           departs_(graph.member_count(), 0) {}
 
     void start(const NetworkKey& key, const Silent& silent) {
         silent_ = &silent;
         each_owner_offer(graph_, key, [&](int router, const Offer& offer) {
             touch(router);
-            const auto at = static_cast<std::size_t>(router);
-            held_[at] = Held::of(offer);
-            metric_[at] = offer.metric;
-            flags_[at] |= kOwner;
+            Node& node = node_[static_cast<std::size_t>(router)];
+            node.held = Held::of(offer);
+            node.metric = offer.metric;
+            node.flags |= kOwner;
             push({offer.metric, router});
         });
     }
 
     bool learns(int router) {
-        const auto at = static_cast<std::size_t>(router);
-        while (!(flags_[at] & kSettled) && !queue_.empty()) step();
-        return !(flags_[at] & kOwner) && metric_[at] >= 0;
+        const Node& node = node_[static_cast<std::size_t>(router)];
+        while (!(node.flags & kSettled) && !queue_.empty()) step();
+        return !(node.flags & kOwner) && node.metric >= 0;
     }
 
     // The ways of least metric over what the neighbours offer, each over
@@ -172,11 +172,7 @@ public:
     }
 
     void clear() {
-        for (int router : touched_) {
-            const auto at = static_cast<std::size_t>(router);
-            metric_[at] = -1;
-            flags_[at] = 0;
-        }
+        for (int router : touched_) node_[static_cast<std::size_t>(router)] = Node();
         touched_.clear();
         for (int member : departing_) departs_[static_cast<std::size_t>(member)] = 0;
         departing_.clear();
@@ -187,7 +183,7 @@ private:
     static constexpr std::uint8_t kOwner = 1, kSettled = 2, kTouched = 4;
 
     void touch(int router) {
-        std::uint8_t& flags = flags_[static_cast<std::size_t>(router)];
+        std::uint8_t& flags = node_[static_cast<std::size_t>(router)].flags;
         if (!(flags & kTouched)) {
             flags |= kTouched;
             touched_.push_back(router);
@@ -205,8 +201,9 @@ private:
     // Whether a router offers its neighbours its way: where it has the
     // network or routes it by EIGRP.
     bool offers(std::size_t router) const {
-        return metric_[router] >= 0 &&
-               ((flags_[router] & kOwner) || !is_silent(*silent_, static_cast<int>(router)));
+        const Node& node = node_[router];
+        return node.metric >= 0 &&
+               ((node.flags & kOwner) || !is_silent(*silent_, static_cast<int>(router)));
     }
 
     // The least metric over the neighbours' offers, the edges of that metric
@@ -219,7 +216,7 @@ private:
             const EigrpLinks::OfferEdge& edge = links_.edges[e];
             const auto far = static_cast<std::size_t>(edge.far_router);
             if (!offers(far) || departs_[static_cast<std::size_t>(edge.first)]) continue;
-            const std::int64_t metric = held_[far].onward(edge.own).metric();
+            const std::int64_t metric = node_[far].held.onward(edge.own).metric();
             if (best >= 0 && metric > best) continue;
             if (best < 0 || metric < best) {
                 best = metric;
@@ -244,9 +241,10 @@ private:
         const auto [metric, router] = queue_.back();
         queue_.pop_back();
         const auto at = static_cast<std::size_t>(router);
-        if ((flags_[at] & kSettled) || metric_[at] != metric) return;
-        flags_[at] |= kSettled;
-        if (!(flags_[at] & kOwner)) {
+        Node& node = node_[at];
+        if ((node.flags & kSettled) || node.metric != metric) return;
+        node.flags |= kSettled;
+        if (!(node.flags & kOwner)) {
             // The router's own way: the first of its ways of least metric
             // (most often the only one).
             best_ways(router);
@@ -262,27 +260,23 @@ private:
                 depart(links_.edges[used].departure);
             }
             const EigrpLinks::OfferEdge& edge = links_.edges[used];
-            held_[at] = held_[static_cast<std::size_t>(edge.far_router)].onward(edge.own);
-            metric_[at] = held_[at].metric();
+            node.held = node_[static_cast<std::size_t>(edge.far_router)].held.onward(edge.own);
+            node.metric = node.held.metric();
         }
         if (!offers(at)) return;
-        const Held offer = held_[at];
-        for (int own : graph_.of_router(router)) {
-            const auto from = static_cast<std::size_t>(own);
-            if (departs_[from]) continue;
-            for (std::size_t l = links_.listeners_from[from]; l < links_.listeners_from[from + 1];
-                 ++l) {
-                const EigrpLinks::Listener& next = links_.listeners[l];
-                const auto there = static_cast<std::size_t>(next.router);
-                if (flags_[there] & (kSettled | kOwner)) continue;
-                const Held candidate = offer.onward(next.link);
-                const std::int64_t candidate_metric = candidate.metric();
-                if (metric_[there] >= 0 && metric_[there] <= candidate_metric) continue;
-                touch(next.router);
-                held_[there] = candidate;
-                metric_[there] = candidate_metric;
-                push({candidate_metric, next.router});
-            }
+        const Held offer = node.held;
+        for (std::size_t l = links_.listeners_from[at]; l < links_.listeners_from[at + 1]; ++l) {
+            const EigrpLinks::Listener& next = links_.listeners[l];
+            if (departs_[static_cast<std::size_t>(next.own)]) continue;
+            Node& there = node_[static_cast<std::size_t>(next.router)];
+            if (there.flags & (kSettled | kOwner)) continue;
+            const Held candidate = offer.onward(next.link);
+            const std::int64_t candidate_metric = candidate.metric();
+            if (there.metric >= 0 && there.metric <= candidate_metric) continue;
+            touch(next.router);
+            there.held = candidate;
+            there.metric = candidate_metric;
+            push({candidate_metric, next.router});
         }
     }
 
@@ -300,11 +294,14 @@ private:
     const ProtocolGraph& graph_;
     const EigrpLinks& links_;
     const Silent* silent_ = nullptr;
-    // Per router its offer (metric -1 while it has none) and flags; per
-    // member whether one of its router's ways leaves by it.
-    std::vector<std::int64_t> metric_;
-    std::vector<Held> held_;
-    std::vector<std::uint8_t> flags_;
+    // Per router its offer and flags, side by side; per member whether one
+    // of its router's ways leaves by it.
+    struct Node {
+        std::int64_t metric = -1;  // -1 while it has no offer
+        Held held;
+        std::uint8_t flags = 0;
+    };
+    std::vector<Node> node_;
     std::vector<char> departs_;
     std::vector<int> touched_, departing_;  // what clear() puts back
     std::vector<std::size_t> ties_;
