@@ -56,9 +56,14 @@
 // one model is thrown away may have to be faulted in again for the next.
 // BM_Ping<shape>AfterOthers/<routers> (Static and Nat) first builds the
 // models of every other shape of the same size in the process, then
-// measures the ping after a change as BM_Ping<shape> does; run alone
-// (--benchmark_filter='BM_PingStatic/1000$'), the plain one is the figure
-// of a fresh process.
+// measures the ping after a change as BM_Ping<shape> does.  The plain one
+// is the figure of a fresh process when it runs before any other shape is
+// built: alone, or first in the same run
+// (--benchmark_filter='^BM_PingNat(AfterOthers)?/1000$').  On a shared
+// machine the whole of a process can run as much as twice as slow as another
+// one started a minute later, for every shape alike, so the two figures
+// compare best from one run: a figure from each of two processes may
+// differ by that much with nothing behind it but the machine.
 
 #include <benchmark/benchmark.h>
 
