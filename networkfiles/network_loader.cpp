@@ -148,26 +148,42 @@ private:
                        state::sql_type(state::ColumnType::Memo);
         session_.execute("CREATE TABLE " + quote_identifier(table) + " (" + columns + ")");
 
-        std::vector<std::unordered_map<std::string, const std::string*>> values(
-            file_.devices.size());
-        for (std::size_t d = 0; d < file_.devices.size(); ++d)
+        // Each device's value of each key, by the key's position among the
+        // keys the file was read against (the first of keys equal but for
+        // letter case standing for them all).
+        const std::size_t devices = file_.devices.size();
+        const std::vector<std::string>& keys = shapes_.setting_keys;
+        std::unordered_map<std::string, std::size_t> position_of;
+        for (std::size_t k = 0; k < keys.size(); ++k) position_of.emplace(text::lower(keys[k]), k);
+        std::vector<const std::string*> given(keys.size() * devices, nullptr);
+        for (std::size_t d = 0; d < devices; ++d)
             for (const auto& setting : file_.devices[d].settings)
-                values[d][text::lower(setting.key)] = &setting.value;
+                given[setting.position * devices + d] = &setting.value;
 
         const std::string insert = "INSERT INTO " + quote_identifier(table) + " VALUES (" +
-                                   placeholders(file_.devices.size() + 1) + ")";
-        db::Recordset keys =
+                                   placeholders(devices + 1) + ")";
+        db::Recordset rows =
             session_.open_recordset("SELECT Config_Variable, default_value FROM " +
                                     quote_identifier("config_template") + " ORDER BY rowid");
-        std::vector<Value> row(file_.devices.size() + 1);
-        for (; !keys.eof(); keys.move_next()) {
-            row[0] = keys.field(0);
-            const std::string key = text::lower(keys.text(0));
-            for (std::size_t d = 0; d < file_.devices.size(); ++d) {
-                const auto found = values[d].find(key);
-                row[d + 1] = found == values[d].end() ? keys.field(1) : Value(*found->second);
-            }
-            session_.execute(insert, row);
+        // The row's cells are bound as text where it stands; the template's
+        // key and default as the table holds them (it holds text).
+        const auto as_text = [](const Value& value, std::string& held) -> db::DatabaseSession::TextParam {
+            if (value.is_null()) return std::nullopt;
+            if (value.type() == db::ValueType::Text) return value.text_view();
+            held = value.to_text();
+            return held;
+        };
+        std::vector<db::DatabaseSession::TextParam> row(devices + 1);
+        std::string key_text, default_text;
+        for (; !rows.eof(); rows.move_next()) {
+            row[0] = as_text(rows.field(0), key_text);
+            const db::DatabaseSession::TextParam fallback = as_text(rows.field(1), default_text);
+            const auto key = position_of.find(text::lower(rows.text(0)));
+            const std::string* const* values =
+                key == position_of.end() ? nullptr : &given[key->second * devices];
+            for (std::size_t d = 0; d < devices; ++d)
+                row[d + 1] = values && values[d] ? db::DatabaseSession::TextParam(*values[d]) : fallback;
+            session_.execute_texts(insert, row);
         }
     }
 

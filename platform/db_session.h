@@ -127,6 +127,9 @@ public:
     // The same written over `out`, whose storage serves again: for reads
     // that fill many rows.  False when the field is Null.
     bool text_into(int position, std::string& out) const;
+    // The text of a field that holds text, where the engine keeps it (valid
+    // until the visit returns); nothing for a field of any other kind.
+    std::optional<std::string_view> text_view(int position) const;
 
 private:
     friend class DatabaseSession;
@@ -154,6 +157,10 @@ public:
 
     void execute(std::string_view sql, std::initializer_list<Value> params = {});
     void execute(std::string_view sql, const std::vector<Value>& params);
+    // A statement whose parameters are all text or Null (nothing), the text
+    // read where the caller holds it: for wide rows of text.
+    using TextParam = std::optional<std::string_view>;
+    void execute_texts(std::string_view sql, const std::vector<TextParam>& params);
     // Several statements without parameters (schema scripts).
     void execute_script(std::string_view sql);
 
