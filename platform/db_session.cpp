@@ -423,9 +423,14 @@ void DatabaseSession::bind(sqlite3_stmt* stmt, std::string_view sql, const Value
         throw DbError(std::string(sql), "expected " +
                                             std::to_string(sqlite3_bind_parameter_count(stmt)) +
                                             " parameters, got " + std::to_string(count));
+    bind_from(stmt, sql, 1, params, count);
+}
+
+void DatabaseSession::bind_from(sqlite3_stmt* stmt, std::string_view sql, int first,
+                                const Value* params, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const Value& v = params[i];
-        int index = static_cast<int>(i) + 1;
+        int index = first + static_cast<int>(i);
         int rc = SQLITE_OK;
         switch (v.type()) {
             case ValueType::Null:
@@ -635,6 +640,28 @@ void DatabaseSession::execute(std::string_view sql, std::initializer_list<Value>
 
 void DatabaseSession::execute(std::string_view sql, const std::vector<Value>& params) {
     run(sql, params.data(), params.size());
+}
+
+void DatabaseSession::execute_rows(std::string_view sql,
+                                   const std::vector<const std::vector<Value>*>& rows) {
+    sqlite3_stmt* stmt = prepare(sql).stmt;
+    StatementReset reset{stmt};
+    std::size_t count = 0;
+    for (const auto* row : rows) count += row->size();
+    if (static_cast<int>(count) != sqlite3_bind_parameter_count(stmt))
+        throw DbError(std::string(sql), "expected " +
+                                            std::to_string(sqlite3_bind_parameter_count(stmt)) +
+                                            " parameters, got " + std::to_string(count));
+    int first = 1;
+    for (const auto* row : rows) {
+        bind_from(stmt, sql, first, row->data(), row->size());
+        first += static_cast<int>(row->size());
+    }
+    contents_may_change(stmt, sql);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(sql);
 }
 
 void DatabaseSession::execute_texts(std::string_view sql, const std::vector<TextParam>& params) {
