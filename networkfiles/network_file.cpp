@@ -117,6 +117,23 @@ struct FoldedEqual {
     bool operator()(std::string_view a, std::string_view b) const { return text::iequals(a, b); }
 };
 
+// A device's interface by the two names, compared without regard to letter
+// case.
+struct InterfaceName {
+    std::string_view device;
+    std::string_view interface;
+};
+struct InterfaceHash {
+    std::size_t operator()(const InterfaceName& name) const {
+        return FoldedHash{}(name.device) * 31 + FoldedHash{}(name.interface);
+    }
+};
+struct InterfaceEqual {
+    bool operator()(const InterfaceName& a, const InterfaceName& b) const {
+        return text::iequals(a.device, b.device) && text::iequals(a.interface, b.interface);
+    }
+};
+
 [[noreturn]] void refuse(int line, std::string reason) {
     throw NetworkFileError(line, std::move(reason));
 }
@@ -221,8 +238,7 @@ private:
                        quoted(name_line));
         block.name = platform::between_ends(name_line);
         if (auto why = unusable_device_name(block.name)) refuse(lines_.number(), *why);
-        const auto [other, added] =
-            device_at_.emplace(block.name, file_.devices.size());
+        const auto [other, added] = device_at_.emplace(block.name, file_.devices.size());
         if (!added)
             refuse(lines_.number(), "the device " + quoted(block.name) + " is named twice (line " +
                                         std::to_string(file_.devices[other->second].line + 1) +
@@ -857,16 +873,34 @@ private:
         const int far_interface = column_position(shape, "next_hop_intname");
         if (name < 0 || far_device < 0 || far_interface < 0) return;
         const auto& records = file_.views[view];
-        std::unordered_map<std::string, std::vector<std::size_t>> by_name;
+        // The three texts of every record, read where the records hold them
+        // (a value of another kind as its text).
+        std::vector<std::string> held(records.size() * 3);
+        std::vector<std::string_view> texts(records.size() * 3);
+        for (std::size_t r = 0; r < records.size(); ++r)
+            for (const int column : {name, far_device, far_interface}) {
+                const std::size_t slot = r * 3 + (column == name         ? 0
+                                                  : column == far_device ? 1
+                                                                         : 2);
+                const db::Value& value = records[r].values[column];
+                texts[slot] = value.type() == db::ValueType::Text
+                                  ? value.text_view()
+                                  : std::string_view(held[slot] = value.to_text());
+            }
+        const auto text_of = [&](std::size_t r, int, std::size_t slot) {
+            return texts[r * 3 + slot];
+        };
+        std::unordered_map<InterfaceName, std::vector<std::size_t>, InterfaceHash, InterfaceEqual>
+            by_name;
         by_name.reserve(records.size());
         for (std::size_t r = 0; r < records.size(); ++r)
-            by_name[interface_key(records[r].dev_name, records[r].values[name].to_text())]
-                .push_back(r);
+            by_name[{records[r].dev_name, text_of(r, name, 0)}].push_back(r);
 
-        for (const auto& record : records) {
-            const std::string interface = record.values[name].to_text();
-            const std::string device = record.values[far_device].to_text();
-            const std::string far = record.values[far_interface].to_text();
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            const RoutingRecord& record = records[r];
+            const std::string_view interface = text_of(r, name, 0);
+            const std::string_view device = text_of(r, far_device, 1);
+            const std::string_view far = text_of(r, far_interface, 2);
             if (unconnected(device) && unconnected(far)) continue;
             const int line = record.line + 2 + far_device;
             const auto end = [&] {
@@ -879,17 +913,15 @@ private:
             if (!device_named(device))
                 refuse(line,
                        end() + "the device " + quoted(device) + ", which the file does not hold");
-            const auto found = by_name.find(interface_key(device, far));
+            const auto found = by_name.find({device, far});
             if (found == by_name.end())
                 refuse(line + 1, end() + quoted(far) + " of " + quoted(device) +
                                      ", which the section does not hold");
             bool answered = false;
-            for (std::size_t r : found->second) {
-                const auto& values = records[r].values;
+            for (std::size_t other : found->second)
                 answered =
-                    answered || (text::iequals(values[far_device].to_text(), record.dev_name) &&
-                                 text::iequals(values[far_interface].to_text(), interface));
-            }
+                    answered || (text::iequals(text_of(other, far_device, 1), record.dev_name) &&
+                                 text::iequals(text_of(other, far_interface, 2), interface));
             if (!answered)
                 refuse(line, end() + quoted(far) + " of " + quoted(device) +
                                  ", which is not connected back to it");
@@ -1054,7 +1086,7 @@ private:
     // The settings table's keys, in lower case, and their positions.
     std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> key_position_;
     std::vector<std::size_t> first_position_;  // by position, the first key equal to it
-    std::size_t last_key_ = 0;  // the position of the block's last key line
+    std::size_t last_key_ = 0;                 // the position of the block's last key line
     // Whether the file's MAC and port-security records name their switch;
     // nothing until the first of them is read.
     std::optional<bool> rows_name_switch_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "networkfiles/network_file.h"
 #include "platform/db_session.h"
@@ -135,7 +137,8 @@ void NetworkFileWriter::setting(std::string_view key, std::string_view value) {
     while (end != std::string_view::npos) {
         const std::size_t start = end + kLineEnd.size();
         end = value.find(kLineEnd, start);
-        line(escaped_value_line(value.substr(start, end == std::string_view::npos ? end : end - start)));
+        line(escaped_value_line(
+            value.substr(start, end == std::string_view::npos ? end : end - start)));
     }
 }
 
@@ -146,19 +149,47 @@ void NetworkFileWriter::routing_view(db::DatabaseSession& session, RoutingView v
     if (!session.table_exists(device_table) || !session.table_exists(interface_table)) return;
     // Only the device's number and name come from the device table: the
     // OSPF device table's other columns travel in their own dump.
+    const std::string devices = db::quote_identifier(device_table);
+    const std::string interfaces = db::quote_identifier(interface_table);
+    // Only the pairs of rows are put in order by the engine; the rows
+    // themselves are read once each, in stored order, and written where
+    // their pairs stand.
+    std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // interface row, device row
+    session.for_each_row("SELECT t.rowid, d.rowid FROM " + devices + " AS d INNER JOIN " +
+                             interfaces +
+                             " AS t ON d.dev_no = t.ref ORDER BY t.\"index\", t.rowid, d.rowid",
+                         {}, [&](const db::RowReader& row) {
+                             pairs.emplace_back(row.field(0).to_int(), row.field(1).to_int());
+                         });
+    // Each device row's number and name lines, and each interface row's
+    // value lines.
+    NetworkFileWriter device_lines;
+    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> device_at;
     std::string text;
-    session.for_each_row(
-        "SELECT d.dev_no, d.dev_name, t.rowid, t.* FROM " + db::quote_identifier(device_table) +
-            " AS d INNER JOIN " + db::quote_identifier(interface_table) +
-            " AS t ON d.dev_no = t.ref ORDER BY t.\"index\", t.rowid, d.rowid",
-        {}, [&](const db::RowReader& row) {
-            if (on_row) on_row(row.field(2).to_int());
-            row.text_into(0, text);
-            enclosed('<', text, '>');
-            row.text_into(1, text);
-            enclosed('<', text, '>');
-            for (int i = 3; i < row.field_count(); ++i) value(row, i);
-        });
+    session.for_each_row("SELECT rowid, dev_no, dev_name FROM " + devices, {},
+                         [&](const db::RowReader& row) {
+                             const std::size_t start = device_lines.text_.size();
+                             row.text_into(1, text);
+                             device_lines.enclosed('<', text, '>');
+                             row.text_into(2, text);
+                             device_lines.enclosed('<', text, '>');
+                             device_at[row.field(0).to_int()] = {start, device_lines.text_.size()};
+                         });
+    NetworkFileWriter value_lines;
+    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> interface_at;
+    session.for_each_row("SELECT rowid, * FROM " + interfaces, {}, [&](const db::RowReader& row) {
+        const std::size_t start = value_lines.text_.size();
+        for (int i = 1; i < row.field_count(); ++i) value_lines.value(row, i);
+        interface_at[row.field(0).to_int()] = {start, value_lines.text_.size()};
+    });
+    const auto part = [](const std::string& lines, std::pair<std::size_t, std::size_t> at) {
+        return std::string_view(lines).substr(at.first, at.second - at.first);
+    };
+    for (const auto& [interface, device] : pairs) {
+        if (on_row) on_row(interface);
+        put(part(device_lines.text_, device_at.at(device)));
+        put(part(value_lines.text_, interface_at.at(interface)));
+    }
 }
 
 void NetworkFileWriter::description(std::string_view text) {
@@ -171,13 +202,12 @@ void NetworkFileWriter::dump(db::DatabaseSession& session, std::string_view head
                              std::string_view table) {
     line(header);
     if (!session.table_exists(table)) return;
-    session.for_each_row(
-        "SELECT rowid, * FROM " + db::quote_identifier(table) + " ORDER BY rowid", {},
-        [&](const db::RowReader& row) {
-            if (on_row) on_row(row.field(0).to_int());
-            for (int i = 1; i < row.field_count(); ++i) value(row, i);
-            line(kEndOfRecord);
-        });
+    session.for_each_row("SELECT rowid, * FROM " + db::quote_identifier(table) + " ORDER BY rowid",
+                         {}, [&](const db::RowReader& row) {
+                             if (on_row) on_row(row.field(0).to_int());
+                             for (int i = 1; i < row.field_count(); ++i) value(row, i);
+                             line(kEndOfRecord);
+                         });
 }
 
 void NetworkFileWriter::subinterface(std::string_view host, std::string_view interface,

@@ -215,7 +215,8 @@ private:
                                     quote_identifier("config_template") + " ORDER BY rowid");
         // The row's cells are bound as text where it stands; the template's
         // key and default as the table holds them (it holds text).
-        const auto as_text = [](const Value& value, std::string& held) -> db::DatabaseSession::TextParam {
+        const auto as_text = [](const Value& value,
+                                std::string& held) -> db::DatabaseSession::TextParam {
             if (value.is_null()) return std::nullopt;
             if (value.type() == db::ValueType::Text) return value.text_view();
             held = value.to_text();
@@ -230,7 +231,8 @@ private:
             const std::string* const* values =
                 key == position_of.end() ? nullptr : &given[key->second * devices];
             for (std::size_t d = 0; d < devices; ++d)
-                row[d + 1] = values && values[d] ? db::DatabaseSession::TextParam(*values[d]) : fallback;
+                row[d + 1] =
+                    values && values[d] ? db::DatabaseSession::TextParam(*values[d]) : fallback;
             session_.execute_texts(insert, row);
         }
     }

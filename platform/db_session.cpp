@@ -673,10 +673,10 @@ void DatabaseSession::execute_texts(std::string_view sql, const std::vector<Text
                                             " parameters, got " + std::to_string(params.size()));
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
-        const int rc = params[i] ? sqlite3_bind_text(stmt, index, params[i]->data(),
-                                                     static_cast<int>(params[i]->size()),
-                                                     SQLITE_STATIC)
-                                 : sqlite3_bind_null(stmt, index);
+        const int rc = params[i]
+                           ? sqlite3_bind_text(stmt, index, params[i]->data(),
+                                               static_cast<int>(params[i]->size()), SQLITE_STATIC)
+                           : sqlite3_bind_null(stmt, index);
         if (rc != SQLITE_OK) fail(sql);
     }
     contents_may_change(stmt, sql);
