@@ -31,43 +31,107 @@ std::optional<std::int64_t> whole_number(std::string_view text) {
                                   std::numeric_limits<std::int64_t>::max());
 }
 
+// The lines of the text as platform::split_lines gives them, read one after
+// the other straight from the text: a file of a large network has hundreds
+// of thousands of them, and none needs a list of its own.
 class Lines {
 public:
-    explicit Lines(std::string_view text) : lines_(platform::split_lines(text)) {}
+    explicit Lines(std::string_view text) : text_(text) { after_next_ = read_line(0, next_); }
 
-    bool at_end() const { return pos_ >= lines_.size(); }
+    bool at_end() const { return after_next_ == kNone; }
     // Only empty lines are left.
-    bool only_blank_left() const {
-        for (std::size_t i = pos_; i < lines_.size(); ++i)
-            if (!lines_[i].empty()) return false;
-        return true;
-    }
+    bool only_blank_left() const { return at_end() || blank_from(next_start()); }
     // Only empty lines follow the next one.
-    bool only_blank_after_next() const {
-        for (std::size_t i = pos_ + 1; i < lines_.size(); ++i)
-            if (!lines_[i].empty()) return false;
-        return true;
-    }
-    std::string_view peek() const { return lines_[pos_]; }
+    bool only_blank_after_next() const { return at_end() || blank_from(after_next_); }
+    std::string_view peek() const { return next_; }
     // The line after the one read last, if there is one.
     std::optional<std::string_view> following() const {
         if (at_end()) return std::nullopt;
-        return lines_[pos_];
+        return next_;
     }
-    std::string_view next() { return lines_[pos_++]; }
+    std::string_view next() {
+        const std::string_view line = next_;
+        ++read_;
+        after_next_ = read_line(after_next_, next_);
+        return line;
+    }
     // The line `n` lines past the next one, if there is one.
     std::optional<std::string_view> ahead(std::size_t n) const {
-        if (pos_ + n >= lines_.size()) return std::nullopt;
-        return lines_[pos_ + n];
+        if (at_end()) return std::nullopt;
+        std::string_view line = next_;
+        std::size_t from = after_next_;
+        for (; n > 0; --n) {
+            from = read_line(from, line);
+            if (from == kNone) return std::nullopt;
+        }
+        return line;
     }
     // The number of the line read last (1 for the file's first line).
-    int number() const { return static_cast<int>(pos_); }
+    int number() const { return read_; }
     // The number of the line next() would read.
-    int next_number() const { return static_cast<int>(pos_) + 1; }
+    int next_number() const { return read_ + 1; }
 
 private:
-    std::vector<std::string_view> lines_;
-    std::size_t pos_ = 0;
+    static constexpr std::size_t kNone = std::string_view::npos;
+
+    // The line that starts at `from` into `line`; where the line after it
+    // starts, or kNone when no line starts at `from`.  A CR, an LF or a CR
+    // LF pair ends a line, and a final line end starts no further line.
+    std::size_t read_line(std::size_t from, std::string_view& line) const {
+        if (from == kNone || from >= text_.size()) {
+            line = {};
+            return kNone;
+        }
+        std::size_t at = from;
+        while (at < text_.size() && text_[at] != '\n' && text_[at] != '\r') ++at;
+        line = text_.substr(from, at - from);
+        if (at == text_.size()) return at;
+        return at + (text_[at] == '\r' && at + 1 < text_.size() && text_[at + 1] == '\n' ? 2 : 1);
+    }
+    std::size_t next_start() const { return static_cast<std::size_t>(next_.data() - text_.data()); }
+    bool blank_from(std::size_t from) const {
+        return from >= text_.size() || text_.find_first_not_of("\r\n", from) == kNone;
+    }
+
+    std::string_view text_;
+    std::string_view next_;   // the line next() reads
+    std::size_t after_next_;  // where the line after it starts; kNone past the last line
+    int read_ = 0;
+};
+
+// Keys looked up without regard to letter case, as the tables compare them,
+// without a folded copy of each line's key.
+struct FoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+        std::size_t hash = 14695981039346656037ull;
+        for (const char c : key) {
+            const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+            hash = (hash ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+        }
+        return hash;
+    }
+};
+struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return text::iequals(a, b); }
+};
+
+// A device's interface by the two names, compared without regard to letter
+// case.
+struct InterfaceName {
+    std::string_view device;
+    std::string_view interface;
+};
+struct InterfaceHash {
+    std::size_t operator()(const InterfaceName& name) const {
+        return FoldedHash{}(name.device) * 31 + FoldedHash{}(name.interface);
+    }
+};
+struct InterfaceEqual {
+    bool operator()(const InterfaceName& a, const InterfaceName& b) const {
+        return text::iequals(a.device, b.device) && text::iequals(a.interface, b.interface);
+    }
 };
 
 [[noreturn]] void refuse(int line, std::string reason) {
@@ -133,7 +197,8 @@ private:
 
     void device_part() {
         for (std::size_t i = 0; i < shapes_.setting_keys.size(); ++i)
-            key_position_.emplace(text::lower(shapes_.setting_keys[i]), i);
+            first_position_.push_back(
+                key_position_.emplace(shapes_.setting_keys[i], i).first->second);
         while (true) {
             const std::string_view line = expect_more(kRoutingHeader);
             if (line == kRoutingHeader) break;
@@ -173,8 +238,7 @@ private:
                        quoted(name_line));
         block.name = platform::between_ends(name_line);
         if (auto why = unusable_device_name(block.name)) refuse(lines_.number(), *why);
-        const auto [other, added] =
-            device_at_.emplace(text::lower(block.name), file_.devices.size());
+        const auto [other, added] = device_at_.emplace(block.name, file_.devices.size());
         if (!added)
             refuse(lines_.number(), "the device " + quoted(block.name) + " is named twice (line " +
                                         std::to_string(file_.devices[other->second].line + 1) +
@@ -187,8 +251,8 @@ private:
     // may be a line of the value above it: files of earlier versions wrote
     // such value lines unescaped.
     bool netpath_line(std::string_view line) {
-        const std::string prefix = std::string(kNetpathKey) + ":";
-        if (line.substr(0, prefix.size()) != prefix) return false;
+        if (!line.starts_with(kNetpathKey) || line.substr(kNetpathKey.size(), 1) != ":")
+            return false;
         if (lines_.following() != kRoutingHeader) {
             if (value_takes_lines()) return false;
             if (lines_.at_end())
@@ -196,7 +260,7 @@ private:
             refuse(lines_.number(), "the line " + quoted(kNetpathKey) + " is not followed by " +
                                         quoted(kRoutingHeader));
         }
-        file_.picture_path = std::string(line.substr(prefix.size()));
+        file_.picture_path = std::string(line.substr(kNetpathKey.size() + 1));
         lines_.next();
         return true;
     }
@@ -216,6 +280,20 @@ private:
         return state::setting_holds_lines(file_.devices.back().settings.back().key);
     }
 
+    // The position of the settings table's key of that name, the first of
+    // keys equal but for letter case answering.  A block names its keys in
+    // the table's order, so the key after the one read last is tried first.
+    std::optional<std::size_t> key_named(std::string_view name) const {
+        const auto& settings = file_.devices.back().settings;
+        const std::size_t expected = settings.empty() ? 0 : last_key_ + 1;
+        if (expected < shapes_.setting_keys.size() &&
+            text::iequals(name, shapes_.setting_keys[expected]))
+            return first_position_[expected];
+        const auto key = key_position_.find(name);
+        if (key == key_position_.end()) return std::nullopt;
+        return key->second;
+    }
+
     // A key line, or a further line of a value that may hold line breaks.
     // A key line names a key of the settings table that comes after the key
     // read last in the block.  Inside such a value a line that names an
@@ -227,14 +305,11 @@ private:
         auto& settings = file_.devices.back().settings;
         const std::size_t colon = line.find(':');
         std::optional<std::size_t> named;
-        if (colon != std::string_view::npos && colon > 0) {
-            const auto key = key_position_.find(text::lower(line.substr(0, colon)));
-            if (key != key_position_.end()) named = key->second;
-        }
+        if (colon != std::string_view::npos && colon > 0) named = key_named(line.substr(0, colon));
         if (named && (settings.empty() || *named > last_key_)) {
             last_key_ = *named;
             settings.push_back({std::string(line.substr(0, colon)),
-                                std::string(line.substr(colon + 1)), lines_.number()});
+                                std::string(line.substr(colon + 1)), lines_.number(), *named});
             // A router's further static routes: none, or the first of them.
             const Setting& added = settings.back();
             if (text::iequals(added.key, state::kMoreRoutesKey) && !no_more_routes(added.value) &&
@@ -753,7 +828,7 @@ private:
     }
 
     const DeviceBlock* device_named(std::string_view name) const {
-        const auto found = device_at_.find(text::lower(name));
+        const auto found = device_at_.find(name);
         return found == device_at_.end() ? nullptr : &file_.devices[found->second];
     }
 
@@ -798,38 +873,57 @@ private:
         const int far_interface = column_position(shape, "next_hop_intname");
         if (name < 0 || far_device < 0 || far_interface < 0) return;
         const auto& records = file_.views[view];
-        std::map<std::string, std::vector<std::size_t>> by_name;
+        // The three texts of every record, read where the records hold them
+        // (a value of another kind as its text).
+        std::vector<std::string> held(records.size() * 3);
+        std::vector<std::string_view> texts(records.size() * 3);
         for (std::size_t r = 0; r < records.size(); ++r)
-            by_name[interface_key(records[r].dev_name, records[r].values[name].to_text())]
-                .push_back(r);
+            for (const int column : {name, far_device, far_interface}) {
+                const std::size_t slot = r * 3 + (column == name         ? 0
+                                                  : column == far_device ? 1
+                                                                         : 2);
+                const db::Value& value = records[r].values[column];
+                texts[slot] = value.type() == db::ValueType::Text
+                                  ? value.text_view()
+                                  : std::string_view(held[slot] = value.to_text());
+            }
+        const auto text_of = [&](std::size_t r, int, std::size_t slot) {
+            return texts[r * 3 + slot];
+        };
+        std::unordered_map<InterfaceName, std::vector<std::size_t>, InterfaceHash, InterfaceEqual>
+            by_name;
+        by_name.reserve(records.size());
+        for (std::size_t r = 0; r < records.size(); ++r)
+            by_name[{records[r].dev_name, text_of(r, name, 0)}].push_back(r);
 
-        for (const auto& record : records) {
-            const std::string interface = record.values[name].to_text();
-            const std::string device = record.values[far_device].to_text();
-            const std::string far = record.values[far_interface].to_text();
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            const RoutingRecord& record = records[r];
+            const std::string_view interface = text_of(r, name, 0);
+            const std::string_view device = text_of(r, far_device, 1);
+            const std::string_view far = text_of(r, far_interface, 2);
             if (unconnected(device) && unconnected(far)) continue;
             const int line = record.line + 2 + far_device;
-            const std::string end = "the interface " + quoted(interface) + " of " +
-                                    quoted(record.dev_name) + " is connected to ";
+            const auto end = [&] {
+                return "the interface " + quoted(interface) + " of " + quoted(record.dev_name) +
+                       " is connected to ";
+            };
             if (unconnected(device) || unconnected(far))
-                refuse(line, end + "the interface " + quoted(far) + " of the device " +
+                refuse(line, end() + "the interface " + quoted(far) + " of the device " +
                                  quoted(device) + ": one of the two is missing");
             if (!device_named(device))
                 refuse(line,
-                       end + "the device " + quoted(device) + ", which the file does not hold");
-            const auto found = by_name.find(interface_key(device, far));
+                       end() + "the device " + quoted(device) + ", which the file does not hold");
+            const auto found = by_name.find({device, far});
             if (found == by_name.end())
-                refuse(line + 1, end + quoted(far) + " of " + quoted(device) +
+                refuse(line + 1, end() + quoted(far) + " of " + quoted(device) +
                                      ", which the section does not hold");
             bool answered = false;
-            for (std::size_t r : found->second) {
-                const auto& values = records[r].values;
+            for (std::size_t other : found->second)
                 answered =
-                    answered || (text::iequals(values[far_device].to_text(), record.dev_name) &&
-                                 text::iequals(values[far_interface].to_text(), interface));
-            }
+                    answered || (text::iequals(text_of(other, far_device, 1), record.dev_name) &&
+                                 text::iequals(text_of(other, far_interface, 2), interface));
             if (!answered)
-                refuse(line, end + quoted(far) + " of " + quoted(device) +
+                refuse(line, end() + quoted(far) + " of " + quoted(device) +
                                  ", which is not connected back to it");
         }
     }
@@ -987,10 +1081,12 @@ private:
     Lines lines_;
     const FileShapes& shapes_;
     NetworkFile file_;
-    std::map<std::string, std::size_t> device_at_;  // each device block, by its name in lower case
+    // Each device block, by its name without regard to letter case.
+    std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> device_at_;
     // The settings table's keys, in lower case, and their positions.
-    std::unordered_map<std::string, std::size_t> key_position_;
-    std::size_t last_key_ = 0;  // the position of the block's last key line
+    std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> key_position_;
+    std::vector<std::size_t> first_position_;  // by position, the first key equal to it
+    std::size_t last_key_ = 0;                 // the position of the block's last key line
     // Whether the file's MAC and port-security records name their switch;
     // nothing until the first of them is read.
     std::optional<bool> rows_name_switch_;
@@ -1006,15 +1102,15 @@ NetworkFileError::NetworkFileError(int line, std::string reason)
 
 std::optional<std::string> unusable_device_name(std::string_view name) {
     if (name.empty()) return "a device needs a name";
-    const std::string refused = "a device cannot be named " + quoted(name) + ": ";
+    const auto refused = [name] { return "a device cannot be named " + quoted(name) + ": "; };
     if (name.find('\0') != std::string_view::npos)
-        return refused + "the database ends a name at a NUL character";
+        return refused() + "the database ends a name at a NUL character";
     if (text::iequals(name, "Config_Variable"))
-        return refused + "the settings table holds the setting names in a column of that name";
+        return refused() + "the settings table holds the setting names in a column of that name";
     // A column of such a name would take the place of the rows' order.
     for (std::string_view taken : {"rowid", "oid", "_rowid_"})
         if (text::iequals(name, taken))
-            return refused + "the database uses that name for the number of every row";
+            return refused() + "the database uses that name for the number of every row";
     return std::nullopt;
 }
 
@@ -1025,7 +1121,7 @@ std::optional<db::Value> column_value(std::string_view line, state::ColumnType t
             return db::Value(std::string(line));
         case state::ColumnType::YesNo:
         case state::ColumnType::Integer: {
-            if (text::trim(line).empty()) return db::Value();
+            if (line.find_first_not_of(' ') == std::string_view::npos) return db::Value();
             const bool yes_no = type == state::ColumnType::YesNo;
             if (text::iequals(line, "True")) return yes_no ? db::Value(true) : db::Value(1);
             if (text::iequals(line, "False")) return yes_no ? db::Value(false) : db::Value(0);
@@ -1035,9 +1131,9 @@ std::optional<db::Value> column_value(std::string_view line, state::ColumnType t
             return db::Value(*number);
         }
         case state::ColumnType::Number: {
+            if (line.find_first_not_of(' ') == std::string_view::npos) return db::Value();
+            if (const auto whole = whole_number(line)) return db::Value(*whole);
             const std::string trimmed = text::trim(line);
-            if (trimmed.empty()) return db::Value();
-            if (const auto whole = whole_number(trimmed)) return db::Value(*whole);
             char* end = nullptr;
             const double number = std::strtod(trimmed.c_str(), &end);
             if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(number))

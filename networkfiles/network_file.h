@@ -53,6 +53,10 @@ struct Setting {
     std::string key;
     std::string value;  // a value of several lines has them joined by CR LF
     int line = 0;       // the key line
+    // Where the key stands among the settings table's keys
+    // (FileShapes::setting_keys), the first of keys equal but for letter
+    // case answering.
+    std::size_t position = 0;
 };
 
 // "<" model ">", "[" name "]", then one "key:value" line per setting.  The

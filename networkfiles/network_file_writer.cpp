@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "networkfiles/network_file.h"
 #include "platform/db_session.h"
@@ -14,42 +16,130 @@
 
 namespace vexlab::networkfiles {
 
+NetworkFileWriter::NetworkFileWriter(std::string_view compared_with)
+    : compared_with_(compared_with), comparing_(true) {}
+
+void NetworkFileWriter::put(std::string_view piece) {
+    if (!comparing_) {
+        text_.append(piece);
+        return;
+    }
+    if (differs_at_) return;
+    const std::string_view against = compared_with_.substr(compared_, piece.size());
+    if (against.size() == piece.size() &&
+        std::char_traits<char>::compare(against.data(), piece.data(), piece.size()) == 0) {
+        compared_ += piece.size();
+        return;
+    }
+    const auto differ = std::mismatch(piece.begin(), piece.end(), against.begin(), against.end());
+    differs_at_ = compared_ + static_cast<std::size_t>(differ.first - piece.begin());
+}
+
+void NetworkFileWriter::put(char c) {
+    put(std::string_view(&c, 1));
+}
+
+std::optional<std::size_t> NetworkFileWriter::first_difference() const {
+    if (differs_at_) return differs_at_;
+    if (compared_ != compared_with_.size()) return compared_;
+    return std::nullopt;
+}
+
 void NetworkFileWriter::line(std::string_view text) {
-    text_.append(text);
-    text_.append(kLineEnd);
+    put(text);
+    put(kLineEnd);
 }
 
 void NetworkFileWriter::value(const db::Value& field) {
+    switch (field.type()) {
+        case db::ValueType::Text:
+            line(field.text_view());
+            return;
+        case db::ValueType::Number: {
+            // As value_line writes it, without the copies.
+            const std::string digits = field.to_text();
+            if (digits.empty() || digits[0] != '-') put(' ');
+            put(digits);
+            put(' ');
+            put(kLineEnd);
+            return;
+        }
+        case db::ValueType::Null:
+        case db::ValueType::YesNo:
+            break;
+    }
     line(value_line(field));
+}
+
+void NetworkFileWriter::value(const db::RowReader& row, int position) {
+    if (const auto text = row.text_view(position))
+        line(*text);
+    else
+        value(row.field(position));
+}
+
+void NetworkFileWriter::enclosed(char open, std::string_view text, char close) {
+    put(open);
+    put(text);
+    put(close);
+    put(kLineEnd);
 }
 
 void NetworkFileWriter::device_blocks(
     db::DatabaseSession& session, std::string_view settings_table,
     const std::vector<std::string>& device_columns,
     const std::function<std::string(const std::string&)>& model_of) {
-    db::Recordset rows = session.open_recordset(
-        "SELECT * FROM " + db::quote_identifier(settings_table) + " ORDER BY rowid");
+    // The table is stored a key a row and written a device at a time: it is
+    // read once, every cell's text one after the other in one buffer.
+    std::string cells;
+    std::vector<std::size_t> ends;  // where each cell's text ends, row after row
+    std::string cell;
+    const std::vector<std::string> names = session.for_each_row(
+        "SELECT * FROM " + db::quote_identifier(settings_table) + " ORDER BY rowid", {},
+        [&](const db::RowReader& row) {
+            for (int i = 0; i < row.field_count(); ++i) {
+                if (const auto text = row.text_view(i)) {
+                    cells.append(*text);
+                } else {
+                    row.text_into(i, cell);
+                    cells.append(cell);
+                }
+                ends.push_back(cells.size());
+            }
+        });
+    const std::size_t width = names.size();
+    const std::size_t rows = width == 0 ? 0 : ends.size() / width;
+    const auto text_at = [&](std::size_t row, std::size_t column) {
+        const std::size_t at = row * width + column;
+        const std::size_t start = at == 0 ? 0 : ends[at - 1];
+        return std::string_view(cells).substr(start, ends[at] - start);
+    };
     // Each column's position by its name in lower case, the first of equal
     // names answering, as field_index() finds it: looked up once per device
     // instead of searched.
-    std::unordered_map<std::string, int> positions;
-    for (int i = 0; i < rows.field_count(); ++i)
-        positions.emplace(text::lower(rows.field_name(i)), i);
+    std::unordered_map<std::string, std::size_t> positions;
+    for (std::size_t i = 0; i < width; ++i) positions.emplace(text::lower(names[i]), i);
     for (const auto& device : device_columns) {
         const auto found = positions.find(text::lower(device));
-        const std::optional<int> column =
-            found == positions.end() ? std::nullopt : std::optional<int>(found->second);
-        line("<" + model_of(device) + ">");
-        line("[" + device + "]");
-        for (rows.move_first(); !rows.eof(); rows.move_next())
-            setting(rows.text(0), column ? rows.text(*column) : std::string());
+        enclosed('<', model_of(device), '>');
+        enclosed('[', device, ']');
+        for (std::size_t row = 0; row < rows; ++row)
+            setting(text_at(row, 0),
+                    found == positions.end() ? std::string_view() : text_at(row, found->second));
     }
 }
 
 void NetworkFileWriter::setting(std::string_view key, std::string_view value) {
-    const std::vector<std::string> lines = text::split(value, kLineEnd);
-    line(std::string(key) + ":" + lines.front());
-    for (std::size_t i = 1; i < lines.size(); ++i) line(escaped_value_line(lines[i]));
+    std::size_t end = value.find(kLineEnd);
+    put(key);
+    put(':');
+    line(value.substr(0, end));
+    while (end != std::string_view::npos) {
+        const std::size_t start = end + kLineEnd.size();
+        end = value.find(kLineEnd, start);
+        line(escaped_value_line(
+            value.substr(start, end == std::string_view::npos ? end : end - start)));
+    }
 }
 
 void NetworkFileWriter::routing_view(db::DatabaseSession& session, RoutingView view,
@@ -59,15 +149,46 @@ void NetworkFileWriter::routing_view(db::DatabaseSession& session, RoutingView v
     if (!session.table_exists(device_table) || !session.table_exists(interface_table)) return;
     // Only the device's number and name come from the device table: the
     // OSPF device table's other columns travel in their own dump.
-    db::Recordset rows = session.open_recordset(
-        "SELECT d.dev_no, d.dev_name, t.rowid, t.* FROM " + db::quote_identifier(device_table) +
-        " AS d INNER JOIN " + db::quote_identifier(interface_table) +
-        " AS t ON d.dev_no = t.ref ORDER BY t.\"index\", t.rowid, d.rowid");
-    for (; !rows.eof(); rows.move_next()) {
-        if (on_row) on_row(rows.field(2).to_int());
-        line("<" + rows.text(0) + ">");
-        line("<" + rows.text(1) + ">");
-        for (int i = 3; i < rows.field_count(); ++i) value(rows.field(i));
+    const std::string devices = db::quote_identifier(device_table);
+    const std::string interfaces = db::quote_identifier(interface_table);
+    // Only the pairs of rows are put in order by the engine; the rows
+    // themselves are read once each, in stored order, and written where
+    // their pairs stand.
+    std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // interface row, device row
+    session.for_each_row("SELECT t.rowid, d.rowid FROM " + devices + " AS d INNER JOIN " +
+                             interfaces +
+                             " AS t ON d.dev_no = t.ref ORDER BY t.\"index\", t.rowid, d.rowid",
+                         {}, [&](const db::RowReader& row) {
+                             pairs.emplace_back(row.field(0).to_int(), row.field(1).to_int());
+                         });
+    // Each device row's number and name lines, and each interface row's
+    // value lines.
+    NetworkFileWriter device_lines;
+    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> device_at;
+    std::string text;
+    session.for_each_row("SELECT rowid, dev_no, dev_name FROM " + devices, {},
+                         [&](const db::RowReader& row) {
+                             const std::size_t start = device_lines.text_.size();
+                             row.text_into(1, text);
+                             device_lines.enclosed('<', text, '>');
+                             row.text_into(2, text);
+                             device_lines.enclosed('<', text, '>');
+                             device_at[row.field(0).to_int()] = {start, device_lines.text_.size()};
+                         });
+    NetworkFileWriter value_lines;
+    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> interface_at;
+    session.for_each_row("SELECT rowid, * FROM " + interfaces, {}, [&](const db::RowReader& row) {
+        const std::size_t start = value_lines.text_.size();
+        for (int i = 1; i < row.field_count(); ++i) value_lines.value(row, i);
+        interface_at[row.field(0).to_int()] = {start, value_lines.text_.size()};
+    });
+    const auto part = [](const std::string& lines, std::pair<std::size_t, std::size_t> at) {
+        return std::string_view(lines).substr(at.first, at.second - at.first);
+    };
+    for (const auto& [interface, device] : pairs) {
+        if (on_row) on_row(interface);
+        put(part(device_lines.text_, device_at.at(device)));
+        put(part(value_lines.text_, interface_at.at(interface)));
     }
 }
 
@@ -81,18 +202,17 @@ void NetworkFileWriter::dump(db::DatabaseSession& session, std::string_view head
                              std::string_view table) {
     line(header);
     if (!session.table_exists(table)) return;
-    db::Recordset rows = session.open_recordset("SELECT rowid, * FROM " +
-                                                db::quote_identifier(table) + " ORDER BY rowid");
-    for (; !rows.eof(); rows.move_next()) {
-        if (on_row) on_row(rows.field(0).to_int());
-        for (int i = 1; i < rows.field_count(); ++i) value(rows.field(i));
-        line(kEndOfRecord);
-    }
+    session.for_each_row("SELECT rowid, * FROM " + db::quote_identifier(table) + " ORDER BY rowid",
+                         {}, [&](const db::RowReader& row) {
+                             if (on_row) on_row(row.field(0).to_int());
+                             for (int i = 1; i < row.field_count(); ++i) value(row, i);
+                             line(kEndOfRecord);
+                         });
 }
 
 void NetworkFileWriter::subinterface(std::string_view host, std::string_view interface,
                                      const db::Value& number) {
-    line("<" + std::string(host) + ">");
+    enclosed('<', host, '>');
     value(db::Value(std::string(interface)));
     value(number);
 }
@@ -137,21 +257,22 @@ std::string configuration_file_text(db::DatabaseSession& session,
     return writer.take();
 }
 
-std::string network_file_text(const NetworkFile& file) {
-    NetworkFileWriter writer;
+namespace {
+
+void write_network_file(NetworkFileWriter& writer, const NetworkFile& file) {
     const bool configuration = file.kind == NetworkFileKind::Configuration;
     if (file.marked) writer.line(configuration ? kConfigurationMark : kExportedMark);
     for (const DeviceBlock& device : file.devices) {
-        writer.line("<" + device.model + ">");
-        writer.line("[" + device.name + "]");
+        writer.enclosed('<', device.model, '>');
+        writer.enclosed('[', device.name, ']');
         for (const Setting& setting : device.settings) writer.setting(setting.key, setting.value);
     }
     if (file.picture_path) writer.line(std::string(kNetpathKey) + ":" + *file.picture_path);
     for (std::size_t view = 0; view < 3; ++view) {
         writer.line(view_header(kRoutingViews[view]));
         for (const RoutingRecord& record : file.views[view]) {
-            writer.line("<" + std::to_string(record.dev_no) + ">");
-            writer.line("<" + record.dev_name + ">");
+            writer.enclosed('<', std::to_string(record.dev_no), '>');
+            writer.enclosed('<', record.dev_name, '>');
             for (const db::Value& value : record.values) writer.value(value);
         }
     }
@@ -169,20 +290,29 @@ std::string network_file_text(const NetworkFile& file) {
     } else {
         writer.line(kSubinterfaceHeader);
         for (const SubinterfaceRecord& record : file.subinterfaces) {
-            writer.line("<" + record.device + ">");
+            writer.enclosed('<', record.device, '>');
             writer.line(record.interface);
             for (const db::Value& value : record.values) writer.value(value);
         }
         if (file.marked) writer.line(kSubinterfacesEnd);
     }
+}
+
+}  // namespace
+
+std::string network_file_text(const NetworkFile& file) {
+    NetworkFileWriter writer;
+    write_network_file(writer, file);
     return writer.take();
 }
 
 void check_reads_back(std::string_view text, const NetworkFile& network) {
-    const std::string again = network_file_text(network);
-    if (again == text) return;
-    const auto differ = std::mismatch(text.begin(), text.end(), again.begin(), again.end());
-    const auto at = static_cast<std::size_t>(differ.first - text.begin());
+    // Written again against the text itself, without a copy of it.
+    NetworkFileWriter again(text);
+    write_network_file(again, network);
+    const auto differs_at = again.first_difference();
+    if (!differs_at) return;
+    const std::size_t at = *differs_at;
     // The line the first differing character stands in, as the reader
     // numbers lines: a difference in a line's end alone is found too.
     const std::size_t line = platform::split_lines(std::string(text.substr(0, at)) + "x").size();

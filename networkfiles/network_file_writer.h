@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 
 namespace vexlab::db {
 class DatabaseSession;
+class RowReader;
 class Value;
 }  // namespace vexlab::db
 namespace vexlab::state {
@@ -27,10 +29,19 @@ namespace vexlab::networkfiles {
 
 class NetworkFileWriter {
 public:
+    NetworkFileWriter() = default;
+    // A writer that keeps no text: it compares all it is told to write with
+    // the text given, which must outlive it (see first_difference).
+    explicit NetworkFileWriter(std::string_view compared_with);
+
     // One line, ended with CR LF.
     void line(std::string_view text);
     // One field as a value line (see value_line).
     void value(const db::Value& field);
+    // The same of a field of a row being read.
+    void value(const db::RowReader& row, int position);
+    // One line of the text between two marks: "<R1>", "[R1]".
+    void enclosed(char open, std::string_view text, char close);
 
     // The device blocks of a settings table (one row per key, one column per
     // device): for each named column in the order given, "<" model ">",
@@ -66,6 +77,11 @@ public:
     const std::string& text() const { return text_; }
     std::string take() { return std::move(text_); }
 
+    // A comparing writer's finding: where the text written first differs
+    // from the text compared with (its length when one text is the start of
+    // the other), nothing when the two are the same.
+    std::optional<std::size_t> first_difference() const;
+
     // When set, told the row number (rowid) of the interface-table row of
     // each routing-view record and of each dumped row, before the record's
     // first line: a caller can then tell which row a line of the text
@@ -73,7 +89,14 @@ public:
     std::function<void(std::int64_t row)> on_row;
 
 private:
+    void put(std::string_view piece);
+    void put(char c);
+
     std::string text_;
+    std::string_view compared_with_;
+    bool comparing_ = false;
+    std::size_t compared_ = 0;               // the characters found the same so far
+    std::optional<std::size_t> differs_at_;  // where the first difference stands
 };
 
 // The whole configuration file of the network shown: the table set in force

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "commands/config/routing.h"
 #include "networkfiles/file_format.h"
@@ -71,11 +72,58 @@ void insert_row(db::DatabaseSession& session, const std::string& table, const Ta
                     values);
 }
 
-void add_device_row(db::DatabaseSession& session, const std::string& table, std::int64_t dev_no,
-                    const std::string& dev_name) {
-    session.execute("INSERT INTO " + quote_identifier(table) + " (dev_no, dev_name) VALUES (?, ?)",
-                    {Value(dev_no), Value(dev_name)});
-}
+// Rows of one table inserted many to a statement, in the order they are
+// added: a statement that inserts many rows costs the engine far less than
+// one statement a row.  A row added must stay as it is until it has been
+// inserted: at the latest by flush(), which the owner calls when done.
+class RowInserts {
+public:
+    RowInserts(db::DatabaseSession& session, const std::string& table, const TableShape& shape)
+        : session_(session),
+          head_("INSERT INTO " + quote_identifier(table) + " (" + column_list(shape) + ") VALUES "),
+          row_marks_("(" + placeholders(shape.size()) + ")"),
+          // As many rows as take no more than 999 parameters, the least
+          // number any build of the engine allows a statement.
+          batch_(std::max<std::size_t>(1, 999 / std::max<std::size_t>(1, shape.size()))) {
+        rows_.reserve(batch_);
+    }
+
+    void add(const std::vector<Value>& row) {
+        rows_.push_back(&row);
+        if (rows_.size() == batch_) flush();
+    }
+
+    void flush() {
+        if (rows_.empty()) return;
+        session_.execute_rows(statement(rows_.size()), rows_);
+        rows_.clear();
+    }
+
+private:
+    const std::string& statement(std::size_t rows) {
+        std::string& text = rows == batch_ ? full_ : part_;
+        if (text.empty() || (rows != batch_ && part_rows_ != rows)) {
+            text = head_;
+            for (std::size_t r = 0; r < rows; ++r) text += (r ? ", " : "") + row_marks_;
+            if (rows != batch_) part_rows_ = rows;
+        }
+        return text;
+    }
+
+    db::DatabaseSession& session_;
+    std::string head_;
+    std::string row_marks_;
+    std::size_t batch_;
+    std::vector<const std::vector<Value>*> rows_;
+    std::string full_;  // the statement of a whole batch
+    std::string part_;  // and of the last part of one
+    std::size_t part_rows_ = 0;
+};
+
+const TableShape kDeviceRow = {{"dev_no", state::ColumnType::Integer},
+                               {"dev_name", state::ColumnType::Text}};
+const TableShape kIntDeviceRow = {{"index", state::ColumnType::Integer},
+                                  {"dev_name", state::ColumnType::Text}};
 
 // One load, applied to the database inside its transaction.
 class Loader {
@@ -148,26 +196,44 @@ private:
                        state::sql_type(state::ColumnType::Memo);
         session_.execute("CREATE TABLE " + quote_identifier(table) + " (" + columns + ")");
 
-        std::vector<std::unordered_map<std::string, const std::string*>> values(
-            file_.devices.size());
-        for (std::size_t d = 0; d < file_.devices.size(); ++d)
+        // Each device's value of each key, by the key's position among the
+        // keys the file was read against (the first of keys equal but for
+        // letter case standing for them all).
+        const std::size_t devices = file_.devices.size();
+        const std::vector<std::string>& keys = shapes_.setting_keys;
+        std::unordered_map<std::string, std::size_t> position_of;
+        for (std::size_t k = 0; k < keys.size(); ++k) position_of.emplace(text::lower(keys[k]), k);
+        std::vector<const std::string*> given(keys.size() * devices, nullptr);
+        for (std::size_t d = 0; d < devices; ++d)
             for (const auto& setting : file_.devices[d].settings)
-                values[d][text::lower(setting.key)] = &setting.value;
+                given[setting.position * devices + d] = &setting.value;
 
         const std::string insert = "INSERT INTO " + quote_identifier(table) + " VALUES (" +
-                                   placeholders(file_.devices.size() + 1) + ")";
-        db::Recordset keys =
+                                   placeholders(devices + 1) + ")";
+        db::Recordset rows =
             session_.open_recordset("SELECT Config_Variable, default_value FROM " +
                                     quote_identifier("config_template") + " ORDER BY rowid");
-        std::vector<Value> row(file_.devices.size() + 1);
-        for (; !keys.eof(); keys.move_next()) {
-            row[0] = keys.field(0);
-            const std::string key = text::lower(keys.text(0));
-            for (std::size_t d = 0; d < file_.devices.size(); ++d) {
-                const auto found = values[d].find(key);
-                row[d + 1] = found == values[d].end() ? keys.field(1) : Value(*found->second);
-            }
-            session_.execute(insert, row);
+        // The row's cells are bound as text where it stands; the template's
+        // key and default as the table holds them (it holds text).
+        const auto as_text = [](const Value& value,
+                                std::string& held) -> db::DatabaseSession::TextParam {
+            if (value.is_null()) return std::nullopt;
+            if (value.type() == db::ValueType::Text) return value.text_view();
+            held = value.to_text();
+            return held;
+        };
+        std::vector<db::DatabaseSession::TextParam> row(devices + 1);
+        std::string key_text, default_text;
+        for (; !rows.eof(); rows.move_next()) {
+            row[0] = as_text(rows.field(0), key_text);
+            const db::DatabaseSession::TextParam fallback = as_text(rows.field(1), default_text);
+            const auto key = position_of.find(text::lower(rows.text(0)));
+            const std::string* const* values =
+                key == position_of.end() ? nullptr : &given[key->second * devices];
+            for (std::size_t d = 0; d < devices; ++d)
+                row[d + 1] =
+                    values && values[d] ? db::DatabaseSession::TextParam(*values[d]) : fallback;
+            session_.execute_texts(insert, row);
         }
     }
 
@@ -189,44 +255,45 @@ private:
     // interface that names its neighbour's device and interface gets that
     // interface's address and mask, found in the same view.
     void add_view(std::size_t view) {
-        const TableShape& shape = shapes_.views[view];
-        std::vector<std::vector<Value>> rows;
-        rows.reserve(file_.views[view].size());
-        for (const auto& record : file_.views[view]) rows.push_back(record.values);
+        const auto& records = file_.views[view];
         // An exported network names each interface's neighbour but leaves
         // its address to the load.  A configuration file holds the next hops
         // as they were saved, and they are restored as they were.
-        if (how_ != NetworkLoad::ConfigurationFile) fill_next_hops(view, rows);
+        std::vector<std::vector<Value>> filled;
+        if (how_ != NetworkLoad::ConfigurationFile) {
+            filled.reserve(records.size());
+            for (const auto& record : records) filled.push_back(record.values);
+            fill_next_hops(view, filled);
+        }
 
-        const std::string& table = interface_table(view);
-        const std::string insert = "INSERT INTO " + quote_identifier(table) + " (" +
-                                   column_list(shape) + ") VALUES (" + placeholders(shape.size()) +
-                                   ")";
-        std::map<std::int64_t, bool> known;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const RoutingRecord& record = file_.views[view][r];
-            if (known.emplace(record.dev_no, true).second) add_device(view, record);
-            session_.execute(insert, rows[r]);
+        RowInserts interfaces(session_, interface_table(view), shapes_.views[view]);
+        // Each device's number and name, from its first record.
+        std::vector<std::vector<Value>> devices;
+        std::unordered_set<std::int64_t> known;
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            if (known.insert(records[r].dev_no).second)
+                devices.push_back({Value(records[r].dev_no), Value(records[r].dev_name)});
+            interfaces.add(filled.empty() ? records[r].values : filled[r]);
+        }
+        interfaces.flush();
+        for (const std::string* table : device_tables(view)) {
+            RowInserts rows(session_, *table, *table == "int_device" ? kIntDeviceRow : kDeviceRow);
+            for (const auto& device : devices) rows.add(device);
+            rows.flush();
         }
     }
 
-    void add_device(std::size_t view, const RoutingRecord& record) {
+    // The tables that list the devices of a routing view.
+    std::vector<const std::string*> device_tables(std::size_t view) const {
+        static const std::string int_device = "int_device";
         switch (view) {
             case 0:
-                add_device_row(session_, tables_.rout_dev_table, record.dev_no, record.dev_name);
-                add_device_row(session_, tables_.frame_device_table, record.dev_no,
-                               record.dev_name);
-                session_.execute("INSERT INTO " + quote_identifier("int_device") +
-                                     " (\"index\", dev_name) VALUES (?, ?)",
-                                 {Value(record.dev_no), Value(record.dev_name)});
-                add_device_row(session_, tables_.nat_dev_table, record.dev_no, record.dev_name);
-                break;
+                return {&tables_.rout_dev_table, &tables_.frame_device_table, &int_device,
+                        &tables_.nat_dev_table};
             case 1:
-                add_device_row(session_, tables_.ospf_dev_table, record.dev_no, record.dev_name);
-                break;
+                return {&tables_.ospf_dev_table};
             default:
-                add_device_row(session_, tables_.eigrp_dev_table, record.dev_no, record.dev_name);
-                break;
+                return {&tables_.eigrp_dev_table};
         }
     }
 
@@ -276,17 +343,29 @@ private:
         db::Recordset rows =
             session_.open_recordset("SELECT \"index\", int_name, ip, mask, ref FROM " +
                                     quote_identifier(tables_.route_ip_table) + " ORDER BY rowid");
-        const std::string frame_ip = "INSERT INTO " + quote_identifier(tables_.frame_ip_table) +
-                                     " (\"index\", int_name, ref) VALUES (?, ?, ?)";
+        std::vector<std::vector<Value>> frame_rows;
+        std::vector<std::vector<Value>> detail_rows;
         for (; !rows.eof(); rows.move_next()) {
             const Value& index = rows.field(0);
             if (index.is_null() || index.to_double() == 0) continue;
-            session_.execute(frame_ip, {index, rows.field(1), rows.field(4)});
-            session_.execute("INSERT INTO " + quote_identifier("int_det") +
-                                 " (\"index\", int_name, ip_address, mask_address, ref) "
-                                 "VALUES (?, ?, ?, ?, ?)",
-                             {index, rows.field(1), rows.field(2), rows.field(3), rows.field(4)});
+            frame_rows.push_back({index, rows.field(1), rows.field(4)});
+            detail_rows.push_back(
+                {index, rows.field(1), rows.field(2), rows.field(3), rows.field(4)});
         }
+        static const TableShape frame_ip = {{"index", state::ColumnType::Integer},
+                                            {"int_name", state::ColumnType::Text},
+                                            {"ref", state::ColumnType::Integer}};
+        static const TableShape int_det = {{"index", state::ColumnType::Integer},
+                                           {"int_name", state::ColumnType::Text},
+                                           {"ip_address", state::ColumnType::Text},
+                                           {"mask_address", state::ColumnType::Text},
+                                           {"ref", state::ColumnType::Integer}};
+        RowInserts frames(session_, tables_.frame_ip_table, frame_ip);
+        for (const auto& row : frame_rows) frames.add(row);
+        frames.flush();
+        RowInserts details(session_, "int_det", int_det);
+        for (const auto& row : detail_rows) details.add(row);
+        details.flush();
     }
 
     // ------------------------------------------------------------ exported file
@@ -366,10 +445,9 @@ private:
         const std::string table = dump_table(kDumpSections[d], tables_);
         const TableShape& shape = shapes_.dumps[d];
         if (kDumpSections[d].kind == DumpKind::Insert) {
-            const std::string insert = "INSERT INTO " + quote_identifier(table) + " (" +
-                                       column_list(shape) + ") VALUES (" +
-                                       placeholders(shape.size()) + ")";
-            for (const auto& row : file_.dumps[d]) session_.execute(insert, row);
+            RowInserts rows(session_, table, shape);
+            for (const auto& row : file_.dumps[d]) rows.add(row);
+            rows.flush();
             return;
         }
         // The first two columns are the device's number and name; the rows

@@ -423,9 +423,14 @@ void DatabaseSession::bind(sqlite3_stmt* stmt, std::string_view sql, const Value
         throw DbError(std::string(sql), "expected " +
                                             std::to_string(sqlite3_bind_parameter_count(stmt)) +
                                             " parameters, got " + std::to_string(count));
+    bind_from(stmt, sql, 1, params, count);
+}
+
+void DatabaseSession::bind_from(sqlite3_stmt* stmt, std::string_view sql, int first,
+                                const Value* params, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const Value& v = params[i];
-        int index = static_cast<int>(i) + 1;
+        int index = first + static_cast<int>(i);
         int rc = SQLITE_OK;
         switch (v.type()) {
             case ValueType::Null:
@@ -433,8 +438,11 @@ void DatabaseSession::bind(sqlite3_stmt* stmt, std::string_view sql, const Value
                 break;
             case ValueType::Text: {
                 const std::string_view text = v.text_view();
+                // The caller's values outlive the statement's run, and the
+                // bindings are cleared when it ends: the engine reads the
+                // text where it stands.
                 rc = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
-                                       SQLITE_TRANSIENT);
+                                       SQLITE_STATIC);
                 break;
             }
             case ValueType::YesNo:
@@ -564,6 +572,16 @@ bool RowReader::is_null(int position) const {
     return sqlite3_column_type(stmt_, position) == SQLITE_NULL;
 }
 
+std::optional<std::string_view> RowReader::text_view(int position) const {
+    if (position < 0 || position >= field_count())
+        throw DbError(columns_.sql, "no field at position " + std::to_string(position));
+    sqlite3_value* cell = sqlite3_column_value(stmt_, position);
+    if (sqlite3_value_type(cell) != SQLITE_TEXT) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+    if (!text) return std::string_view();
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(cell)));
+}
+
 bool RowReader::text_into(int position, std::string& out) const {
     if (position < 0 || position >= field_count())
         throw DbError(columns_.sql, "no field at position " + std::to_string(position));
@@ -622,6 +640,50 @@ void DatabaseSession::execute(std::string_view sql, std::initializer_list<Value>
 
 void DatabaseSession::execute(std::string_view sql, const std::vector<Value>& params) {
     run(sql, params.data(), params.size());
+}
+
+void DatabaseSession::execute_rows(std::string_view sql,
+                                   const std::vector<const std::vector<Value>*>& rows) {
+    sqlite3_stmt* stmt = prepare(sql).stmt;
+    StatementReset reset{stmt};
+    std::size_t count = 0;
+    for (const auto* row : rows) count += row->size();
+    if (static_cast<int>(count) != sqlite3_bind_parameter_count(stmt))
+        throw DbError(std::string(sql), "expected " +
+                                            std::to_string(sqlite3_bind_parameter_count(stmt)) +
+                                            " parameters, got " + std::to_string(count));
+    int first = 1;
+    for (const auto* row : rows) {
+        bind_from(stmt, sql, first, row->data(), row->size());
+        first += static_cast<int>(row->size());
+    }
+    contents_may_change(stmt, sql);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(sql);
+}
+
+void DatabaseSession::execute_texts(std::string_view sql, const std::vector<TextParam>& params) {
+    sqlite3_stmt* stmt = prepare(sql).stmt;
+    StatementReset reset{stmt};
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
+        throw DbError(std::string(sql), "expected " +
+                                            std::to_string(sqlite3_bind_parameter_count(stmt)) +
+                                            " parameters, got " + std::to_string(params.size()));
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        const int rc = params[i]
+                           ? sqlite3_bind_text(stmt, index, params[i]->data(),
+                                               static_cast<int>(params[i]->size()), SQLITE_STATIC)
+                           : sqlite3_bind_null(stmt, index);
+        if (rc != SQLITE_OK) fail(sql);
+    }
+    contents_may_change(stmt, sql);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(sql);
 }
 
 void DatabaseSession::execute_script(std::string_view sql) {

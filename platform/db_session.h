@@ -127,6 +127,9 @@ public:
     // The same written over `out`, whose storage serves again: for reads
     // that fill many rows.  False when the field is Null.
     bool text_into(int position, std::string& out) const;
+    // The text of a field that holds text, where the engine keeps it (valid
+    // until the visit returns); nothing for a field of any other kind.
+    std::optional<std::string_view> text_view(int position) const;
 
 private:
     friend class DatabaseSession;
@@ -154,6 +157,13 @@ public:
 
     void execute(std::string_view sql, std::initializer_list<Value> params = {});
     void execute(std::string_view sql, const std::vector<Value>& params);
+    // A statement whose parameters are the values of several rows one after
+    // the other, in order: one that inserts those rows at once.
+    void execute_rows(std::string_view sql, const std::vector<const std::vector<Value>*>& rows);
+    // A statement whose parameters are all text or Null (nothing), the text
+    // read where the caller holds it: for wide rows of text.
+    using TextParam = std::optional<std::string_view>;
+    void execute_texts(std::string_view sql, const std::vector<TextParam>& params);
     // Several statements without parameters (schema scripts).
     void execute_script(std::string_view sql);
 
@@ -225,6 +235,9 @@ private:
     const std::shared_ptr<const Recordset::Columns>& columns_of(CachedStatement& cached,
                                                                 std::string_view sql);
     void bind(sqlite3_stmt* stmt, std::string_view sql, const Value* params, std::size_t count);
+    // Binds the values to the parameters from position `first` on.
+    void bind_from(sqlite3_stmt* stmt, std::string_view sql, int first, const Value* params,
+                   std::size_t count);
     void run(std::string_view sql, const Value* params, std::size_t count);
     Recordset query(std::string_view sql, const Value* params, std::size_t count);
     // Steps through a SELECT, binding the parameters when `bound`.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -83,20 +84,22 @@ std::string_view without_byte_order_mark(std::string_view text) {
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
     // Room for every line at once: a file of a large network has hundreds
-    // of thousands.
-    std::size_t ends = 1;
-    for (const char c : text) ends += c == '\n' || c == '\r';
-    lines.reserve(ends);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t stop = text.find_first_of("\r\n", start);
-        if (stop == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, stop - start));
-        start = stop + (text.compare(stop, 2, "\r\n") == 0 ? 2 : 1);
+    // of thousands.  Counting the LFs is cheap; a file of lone CRs grows
+    // the list as it goes.
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // One pass over the characters: a line ends at the first CR or LF, and
+    // a CR LF pair is one line end.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* start = begin;
+    for (const char* at = begin; at != end; ++at) {
+        const char c = *at;
+        if (c != '\n' && c != '\r') continue;
+        lines.emplace_back(start, static_cast<std::size_t>(at - start));
+        if (c == '\r' && at + 1 != end && at[1] == '\n') ++at;
+        start = at + 1;
     }
+    if (start != end) lines.emplace_back(start, static_cast<std::size_t>(end - start));
     return lines;
 }
 
@@ -111,7 +114,12 @@ bool ends_with_line_end(std::string_view text) {
 
 std::optional<std::int64_t> whole_number(std::string_view text, std::int64_t low,
                                          std::int64_t high) {
-    const std::string trimmed = text::trim(text);
+    // The blanks around it, as text::trim takes them, without a copy.
+    const std::size_t begin = text.find_first_not_of(' ');
+    const std::string_view trimmed =
+        begin == std::string_view::npos
+            ? std::string_view()
+            : text.substr(begin, text.find_last_not_of(' ') - begin + 1);
     const char* first = trimmed.data();
     const char* last = first + trimmed.size();
     // A plus sign may stand where a minus sign could, not before one.

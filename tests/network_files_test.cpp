@@ -40,6 +40,7 @@
 #include "state/device_settings.h"
 #include "state/settings.h"
 #include "state/static_routes.h"
+#include "support/generated_network.h"
 #include "support/leftovers.h"
 #include "support/network_state.h"
 
@@ -1588,6 +1589,40 @@ TEST_F(NetworkFiles, TheShippedExamplesOpenAndRoundTrip) {
         EXPECT_EQ(read_file(saved(stem + "-2.con")), read_file(first));
     }
     EXPECT_GE(examples, 3);
+}
+
+// A network of many routers fills every table with more rows than one
+// statement inserts: opened from its export, saved, and loaded from the
+// save, every working table holds the rows the open gave, in their order,
+// and the load saves the same file again.
+TEST_F(NetworkFiles, ALargeNetworkLoadsFromItsSaveAsItWasOpened) {
+    const auto network = vexlab::test::generated_router_network(60);
+    nf::load_network(
+        app, net.write_file("large.exp", vexlab::examples::export_text(app.session, network)),
+        NetworkLoad::ExportedFile);
+    const std::vector<std::string> tables = {
+        "routervariables", "device",    "rout_dev", "route_ip",         "ospf_dev",
+        "ospf_ip",         "eigrp_dev", "eigrp_ip", "frame_device",     "frame_ip",
+        "int_device",      "int_det",   "nat_dev",  "network_statement"};
+    const auto rows_of = [&](const std::string& table) {
+        std::vector<std::vector<std::string>> rows;
+        vexlab::db::Recordset set = app.session.open_recordset(
+            "SELECT * FROM " + vexlab::db::quote_identifier(table) + " ORDER BY rowid");
+        for (; !set.eof(); set.move_next()) {
+            rows.emplace_back();
+            for (int i = 0; i < set.field_count(); ++i)
+                rows.back().push_back(set.field(i).is_null() ? "<null>" : set.text(i));
+        }
+        return rows;
+    };
+    std::map<std::string, std::vector<std::vector<std::string>>> opened;
+    for (const auto& table : tables) opened[table] = rows_of(table);
+    ASSERT_GT(opened["route_ip"].size(), 100u);
+
+    const std::string first = saved("large.con");
+    nf::load_network(app, first, NetworkLoad::ConfigurationFile);
+    for (const auto& table : tables) EXPECT_EQ(rows_of(table), opened[table]) << table;
+    EXPECT_EQ(read_file(saved("again.con")), read_file(first));
 }
 
 // A file whose records are out of index order loads as if they were in
