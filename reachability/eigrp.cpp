@@ -20,7 +20,9 @@
 // members laid out flat and in storage kept from one network to the next.
 
 #include <algorithm>
+#include <functional>
 #include <queue>
+#include <tuple>
 
 #include "reachability/protocol_graph.h"
 
@@ -101,6 +103,9 @@ struct EigrpLinks {
     std::vector<OfferEdge> edges;
     std::vector<std::size_t> listeners_from;  // per router, its members' in turn
     std::vector<Listener> listeners;
+    // Whether every member has a bandwidth and adds some delay: an offer
+    // taken over a link then costs at least 256 x that link's delay more.
+    bool adds_everywhere = true;
 };
 
 const EigrpLinks& ProtocolGraph::eigrp_links() const {
@@ -128,6 +133,8 @@ const EigrpLinks& ProtocolGraph::eigrp_links() const {
             });
     }
     links->listeners_from.push_back(links->listeners.size());
+    for (const Member& m : members_)
+        if (m.eigrp.bandwidth <= 0 || m.eigrp.delay <= 0) links->adds_everywhere = false;
     eigrp_links_ = std::move(links);
     return *eigrp_links_;
 }
@@ -153,8 +160,43 @@ public:
             node.held = Held::of(offer);
             node.metric = offer.metric;
             node.flags |= kOwner;
-            push({offer.metric, router});
+            push(offer.metric, router);
         });
+    }
+
+    // Settles only what the answer of one router can rest on.  A router's
+    // offer reaches it over a chain of links, each adding at least 256 x its
+    // delay: with `toward` the least such sum from each router, a router
+    // whose metric plus its `toward` exceeds the asked router's metric can
+    // play no part in it.  Taken in the order of metric plus `toward` (then
+    // metric), every router still settles after all the offers its ways
+    // rest on, since an offer's metric plus its router's `toward` never
+    // exceeds what it becomes a link further on (and an offer not yet
+    // settled still costs more, a link further on, than the router settling
+    // pays); the routers no chain joins to the asked one never wait at all.
+    // Where some member adds no delay, the plain order serves.
+    void aim(int router) {
+        if (!links_.adds_everywhere) return;
+        const std::size_t routers = node_.size();
+        toward_.assign(routers, -1);
+        using Reached = std::pair<std::int64_t, int>;
+        std::priority_queue<Reached, std::vector<Reached>, std::greater<>> reached;
+        toward_[static_cast<std::size_t>(router)] = 0;
+        reached.push({0, router});
+        while (!reached.empty()) {
+            const auto [cost, near] = reached.top();
+            reached.pop();
+            const auto at = static_cast<std::size_t>(near);
+            if (cost != toward_[at]) continue;
+            for (std::size_t e = links_.edges_from[at]; e < links_.edges_from[at + 1]; ++e) {
+                const EigrpLinks::OfferEdge& edge = links_.edges[e];
+                const auto far = static_cast<std::size_t>(edge.far_router);
+                const std::int64_t next = cost + 256 * edge.own.delay;
+                if (toward_[far] >= 0 && toward_[far] <= next) continue;
+                toward_[far] = next;
+                reached.push({next, edge.far_router});
+            }
+        }
     }
 
     bool learns(int router) {
@@ -238,7 +280,7 @@ private:
 
     void step() {
         std::pop_heap(queue_.begin(), queue_.end(), Later{});
-        const auto [metric, router] = queue_.back();
+        const auto [order, metric, router] = queue_.back();
         queue_.pop_back();
         const auto at = static_cast<std::size_t>(router);
         Node& node = node_[at];
@@ -276,18 +318,24 @@ private:
             touch(next.router);
             there.held = candidate;
             there.metric = candidate_metric;
-            push({candidate_metric, next.router});
+            push(candidate_metric, next.router);
         }
     }
 
-    using Entry = std::pair<std::int64_t, int>;  // the metric, the router
+    // The order (the metric, plus `toward` where aimed), the metric, the
+    // router.
+    using Entry = std::tuple<std::int64_t, std::int64_t, int>;
     struct Later {
-        bool operator()(const Entry& a, const Entry& b) const {
-            return a.first != b.first ? a.first > b.first : a.second > b.second;
-        }
+        bool operator()(const Entry& a, const Entry& b) const { return a > b; }
     };
-    void push(const Entry& entry) {
-        queue_.push_back(entry);
+    void push(std::int64_t metric, int router) {
+        std::int64_t order = metric;
+        if (!toward_.empty()) {
+            const std::int64_t toward = toward_[static_cast<std::size_t>(router)];
+            if (toward < 0) return;  // no chain of offers joins it to the router aimed at
+            order += toward;
+        }
+        queue_.emplace_back(order, metric, router);
         std::push_heap(queue_.begin(), queue_.end(), Later{});
     }
 
@@ -306,6 +354,7 @@ private:
     std::vector<int> touched_, departing_;  // what clear() puts back
     std::vector<std::size_t> ties_;
     std::vector<Entry> queue_;
+    std::vector<std::int64_t> toward_;  // per router where aimed; empty otherwise
 };
 
 // One network's ways for every router, settled as far as asked.
@@ -382,7 +431,9 @@ private:
 class EigrpTableFromRouter : public RouterSolution {
 public:
     EigrpTableFromRouter(const ProtocolGraph& graph, int router, std::vector<bool> quiet)
-        : graph_(graph), router_(router), quiet_(std::move(quiet)), settling_(graph) {}
+        : graph_(graph), router_(router), quiet_(std::move(quiet)), settling_(graph) {
+        settling_.aim(router);
+    }
 
     bool answers(const NetworkKey& key) const override {
         const int index = graph_.network_index(key);
