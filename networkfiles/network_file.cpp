@@ -890,11 +890,21 @@ private:
         const auto text_of = [&](std::size_t r, int, std::size_t slot) {
             return texts[r * 3 + slot];
         };
-        std::unordered_map<InterfaceName, std::vector<std::size_t>, InterfaceHash, InterfaceEqual>
-            by_name;
+        // Each interface name's first record, and for every record the next
+        // one of the same name (kNoRecord after the last): one list for all
+        // the names instead of one for each.
+        constexpr std::size_t kNoRecord = std::numeric_limits<std::size_t>::max();
+        std::unordered_map<InterfaceName, std::size_t, InterfaceHash, InterfaceEqual> by_name;
         by_name.reserve(records.size());
-        for (std::size_t r = 0; r < records.size(); ++r)
-            by_name[{records[r].dev_name, text_of(r, name, 0)}].push_back(r);
+        std::vector<std::size_t> next_named(records.size(), kNoRecord);
+        std::vector<std::size_t> last_named(records.size());  // by a name's first record
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            const auto [first, added] =
+                by_name.emplace(InterfaceName{records[r].dev_name, text_of(r, name, 0)}, r);
+            std::size_t& last = last_named[first->second];
+            if (!added) next_named[last] = r;
+            last = r;
+        }
 
         for (std::size_t r = 0; r < records.size(); ++r) {
             const RoutingRecord& record = records[r];
@@ -918,7 +928,8 @@ private:
                 refuse(line + 1, end() + quoted(far) + " of " + quoted(device) +
                                      ", which the section does not hold");
             bool answered = false;
-            for (std::size_t other : found->second)
+            for (std::size_t other = found->second; other != kNoRecord && !answered;
+                 other = next_named[other])
                 answered =
                     answered || (text::iequals(text_of(other, far_device, 1), record.dev_name) &&
                                  text::iequals(text_of(other, far_interface, 2), interface));
