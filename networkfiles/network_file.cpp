@@ -140,9 +140,11 @@ struct InterfaceEqual {
 
 class Parser {
 public:
-    Parser(std::string_view text, NetworkFileKind kind, const FileShapes& shapes)
-        : lines_(text), shapes_(shapes) {
+    // The settings read view `text`, which the file keeps.
+    Parser(std::shared_ptr<FileText> text, NetworkFileKind kind, const FileShapes& shapes)
+        : lines_(platform::without_byte_order_mark(text->file)), shapes_(shapes), text_(text) {
         file_.kind = kind;
+        file_.text = std::move(text);
     }
 
     NetworkFile run() {
@@ -308,8 +310,8 @@ private:
         if (colon != std::string_view::npos && colon > 0) named = key_named(line.substr(0, colon));
         if (named && (settings.empty() || *named > last_key_)) {
             last_key_ = *named;
-            settings.push_back({std::string(line.substr(0, colon)),
-                                std::string(line.substr(colon + 1)), lines_.number(), *named});
+            settings.push_back(
+                {line.substr(0, colon), line.substr(colon + 1), lines_.number(), *named});
             // A router's further static routes: none, or the first of them.
             const Setting& added = settings.back();
             if (text::iequals(added.key, state::kMoreRoutesKey) && !no_more_routes(added.value) &&
@@ -340,7 +342,7 @@ private:
                                                 quoted(settings.back().value) +
                                                 ", which says there are no further routes");
             }
-            settings.back().value.append(kLineEnd).append(further);
+            further_line(settings.back(), further);
             return;
         }
         if (!named)
@@ -363,11 +365,11 @@ private:
     // one a line in one form, as route_line writes them: the values of a file
     // are kept so too ("010" is 10, a line's "05" is 5, a distance of 1 is no
     // word at all), and so written back.  Nothing else of them changes.
-    static void routes_as_kept(DeviceBlock& device) {
+    void routes_as_kept(DeviceBlock& device) {
         for (Setting& setting : device.settings) {
             if (text::iequals(setting.key, state::kRouteDistanceKey)) {
                 const auto distance = state::route_distance(setting.value);
-                setting.value = state::distance_value(distance.value_or(state::kStaticDistance));
+                keep(setting, state::distance_value(distance.value_or(state::kStaticDistance)));
             } else if (text::iequals(setting.key, state::kMoreRoutesKey)) {
                 if (no_more_routes(setting.value)) {
                     setting.value = state::marker::kNill;
@@ -377,9 +379,25 @@ private:
                 for (const auto& route : state::configured_routes({}, {}, {}, setting.value))
                     value +=
                         (value.empty() ? "" : std::string(kLineEnd)) + state::route_line(route);
-                setting.value = value;
+                keep(setting, std::move(value));
             }
         }
+    }
+
+    // The setting's value becomes `value`: made only when the file's text
+    // does not already say it.
+    void keep(Setting& setting, std::string value) {
+        if (setting.value != value) setting.value = text_->made.emplace_back(std::move(value));
+    }
+
+    // A further line of the setting's value, after a line end.  The value
+    // made of the lines so far is the one made last, and grows in place.
+    void further_line(Setting& setting, std::string_view line) {
+        auto& made = text_->made;
+        if (made.empty() || setting.value.data() != made.back().data())
+            made.emplace_back(setting.value);
+        made.back().append(kLineEnd).append(line);
+        setting.value = made.back();
     }
 
     // Every device has a host name: the console's prompt.
@@ -1091,6 +1109,7 @@ private:
 
     Lines lines_;
     const FileShapes& shapes_;
+    std::shared_ptr<FileText> text_;  // what the settings view
     NetworkFile file_;
     // Each device block, by its name without regard to letter case.
     std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> device_at_;
@@ -1171,9 +1190,10 @@ FileShapes working_shapes(db::DatabaseSession& session) {
     return shapes;
 }
 
-NetworkFile parse_network_file(std::string_view text, NetworkFileKind kind,
-                               const FileShapes& shapes) {
-    return Parser(platform::without_byte_order_mark(text), kind, shapes).run();
+NetworkFile parse_network_file(std::string text, NetworkFileKind kind, const FileShapes& shapes) {
+    auto kept = std::make_shared<FileText>();
+    kept->file = std::move(text);
+    return Parser(std::move(kept), kind, shapes).run();
 }
 
 }  // namespace vexlab::networkfiles

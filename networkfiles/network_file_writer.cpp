@@ -323,7 +323,7 @@ void check_reads_back(std::string_view text, const NetworkFile& network) {
 }
 
 void check_file_reads_back(std::string_view text, NetworkFileKind kind, const FileShapes& shapes) {
-    check_reads_back(text, parse_network_file(text, kind, shapes));
+    check_reads_back(text, parse_network_file(std::string(text), kind, shapes));
 }
 
 }  // namespace vexlab::networkfiles

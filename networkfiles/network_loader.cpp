@@ -203,7 +203,7 @@ private:
         const std::vector<std::string>& keys = shapes_.setting_keys;
         std::unordered_map<std::string, std::size_t> position_of;
         for (std::size_t k = 0; k < keys.size(); ++k) position_of.emplace(text::lower(keys[k]), k);
-        std::vector<const std::string*> given(keys.size() * devices, nullptr);
+        std::vector<const std::string_view*> given(keys.size() * devices, nullptr);
         for (std::size_t d = 0; d < devices; ++d)
             for (const auto& setting : file_.devices[d].settings)
                 given[setting.position * devices + d] = &setting.value;
@@ -228,7 +228,7 @@ private:
             row[0] = as_text(rows.field(0), key_text);
             const db::DatabaseSession::TextParam fallback = as_text(rows.field(1), default_text);
             const auto key = position_of.find(text::lower(rows.text(0)));
-            const std::string* const* values =
+            const std::string_view* const* values =
                 key == position_of.end() ? nullptr : &given[key->second * devices];
             for (std::size_t d = 0; d < devices; ++d)
                 row[d + 1] =
@@ -491,7 +491,7 @@ private:
         device_.current_device = first.name;
         device_.host_name.clear();
         for (const auto& setting : first.settings)
-            if (text::iequals(setting.key, "hostname")) device_.host_name = setting.value;
+            if (text::iequals(setting.key, "hostname")) device_.host_name = std::string(setting.value);
         device_.home_device = device_.current_device;
         device_.home_host_name = device_.host_name;
         device_.device_kind = first.kind;
@@ -589,12 +589,12 @@ void load_network(state::AppState& app, const std::string& path, NetworkLoad how
     if (how == NetworkLoad::None) throw LoadError(path, 0, "no way to load the file was given");
     if (progress) progress(1);
     if (file_kind(how) == NetworkFileKind::Exported) set_right_exported_pair(path);
-    const std::string text = read_file(path);
+    std::string text = read_file(path);
     db::DatabaseSession& session = app.session;
     const FileShapes shapes = working_shapes(session);
     NetworkFile file;
     try {
-        file = parse_network_file(text, file_kind(how), shapes);
+        file = parse_network_file(std::move(text), file_kind(how), shapes);
     } catch (const NetworkFileError& error) {
         throw LoadError(path, error.line(), error.reason());
     }
