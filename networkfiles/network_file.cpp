@@ -1098,13 +1098,15 @@ private:
         const int index = column_position(shapes_.views[view], "index");
         if (index < 0) return;
         auto& records = file_.views[view];
-        std::stable_sort(records.begin(), records.end(),
-                         [index](const RoutingRecord& a, const RoutingRecord& b) {
-                             const db::Value& x = a.values[index];
-                             const db::Value& y = b.values[index];
-                             if (x.is_null() || y.is_null()) return x.is_null() && !y.is_null();
-                             return x.to_int() < y.to_int();
-                         });
+        const auto before = [index](const RoutingRecord& a, const RoutingRecord& b) {
+            const db::Value& x = a.values[index];
+            const db::Value& y = b.values[index];
+            if (x.is_null() || y.is_null()) return x.is_null() && !y.is_null();
+            return x.to_int() < y.to_int();
+        };
+        // The writers' files are in order already.
+        if (std::is_sorted(records.begin(), records.end(), before)) return;
+        std::stable_sort(records.begin(), records.end(), before);
     }
 
     Lines lines_;
@@ -1192,7 +1194,15 @@ FileShapes working_shapes(db::DatabaseSession& session) {
 
 NetworkFile parse_network_file(std::string text, NetworkFileKind kind, const FileShapes& shapes) {
     auto kept = std::make_shared<FileText>();
-    kept->file = std::move(text);
+    kept->owned = std::move(text);
+    kept->file = kept->owned;
+    return Parser(std::move(kept), kind, shapes).run();
+}
+
+NetworkFile parse_network_file_in_place(std::string_view text, NetworkFileKind kind,
+                                        const FileShapes& shapes) {
+    auto kept = std::make_shared<FileText>();
+    kept->file = text;
     return Parser(std::move(kept), kind, shapes).run();
 }
 

@@ -104,7 +104,8 @@ using DumpRows = std::vector<std::vector<db::Value>>;
 // values made of it (a value of several lines, a static route as the router
 // keeps it).  A made value keeps its place as others are added.
 struct FileText {
-    std::string file;
+    std::string_view file;  // the file's text: `owned`, or one its reader keeps
+    std::string owned;
     std::deque<std::string> made;
 };
 
@@ -145,6 +146,12 @@ FileShapes working_shapes(db::DatabaseSession& session);
 // Reads and checks a whole file, which the result keeps (see
 // NetworkFile::text); throws NetworkFileError.
 NetworkFile parse_network_file(std::string text, NetworkFileKind kind, const FileShapes& shapes);
+
+// The same without a copy of the text, which the caller keeps alive, and
+// unchanged, for as long as the result (or a copy of it) is used: for a
+// check that reads a text it holds and lets the result go before it ends.
+NetworkFile parse_network_file_in_place(std::string_view text, NetworkFileKind kind,
+                                        const FileShapes& shapes);
 
 // Why a device could not bear the name: a device name becomes a column of
 // the settings table, so it must be one that table can hold and must not

@@ -323,7 +323,8 @@ void check_reads_back(std::string_view text, const NetworkFile& network) {
 }
 
 void check_file_reads_back(std::string_view text, NetworkFileKind kind, const FileShapes& shapes) {
-    check_reads_back(text, parse_network_file(std::string(text), kind, shapes));
+    // The file read lives only as long as this check, while `text` does.
+    check_reads_back(text, parse_network_file_in_place(text, kind, shapes));
 }
 
 }  // namespace vexlab::networkfiles
