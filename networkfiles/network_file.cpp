@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "commands/config/network_rows.h"
 #include "commands/config/routing.h"
@@ -418,8 +419,9 @@ private:
     void routing_section(std::size_t view, std::string_view end) {
         const TableShape& shape = shapes_.views[view];
         const int ref_position = column_position(shape, "ref");
-        std::map<std::int64_t, std::string> names;
         auto& records = file_.views[view];
+        // Each device number's first record in the view.
+        std::unordered_map<std::int64_t, std::size_t> first_of;
         while (true) {
             const std::string_view line = expect_more(end);
             if (line == end) return;
@@ -444,11 +446,12 @@ private:
                                             std::to_string(record.dev_no) +
                                             " differs from its ref " + quoted(ref.to_text()));
             }
-            const auto [known, added] = names.emplace(record.dev_no, record.dev_name);
-            if (!added && !text::iequals(known->second, record.dev_name))
+            const auto [known, added] = first_of.try_emplace(record.dev_no, records.size());
+            if (!added && !text::iequals(records[known->second].dev_name, record.dev_name))
                 refuse(lines_.number() - static_cast<int>(shape.size()),
                        "device number " + std::to_string(record.dev_no) + " is named " +
-                           quoted(known->second) + " and " + quoted(record.dev_name));
+                           quoted(records[known->second].dev_name) + " and " +
+                           quoted(record.dev_name));
             records.push_back(std::move(record));
         }
     }
@@ -856,8 +859,9 @@ private:
     }
 
     void check_record_devices() {
-        std::map<std::string, std::int64_t> number_of;
-        std::map<std::int64_t, std::string> name_of;
+        // Views of the records' names, which stay where they are meanwhile.
+        std::unordered_map<std::string_view, std::int64_t, FoldedHash, FoldedEqual> number_of;
+        std::unordered_map<std::int64_t, std::string_view> name_of;
         for (const auto& records : file_.views)
             for (const auto& record : records) {
                 if (!device_named(record.dev_name))
@@ -865,12 +869,13 @@ private:
                                                 quoted(record.dev_name) +
                                                 ", which no device block of the file holds");
                 const auto [number, new_name] =
-                    number_of.emplace(text::lower(record.dev_name), record.dev_no);
+                    number_of.try_emplace(record.dev_name, record.dev_no);
                 if (!new_name && number->second != record.dev_no)
                     refuse(record.line, "the device " + quoted(record.dev_name) +
                                             " has the number " + std::to_string(number->second) +
                                             " and the number " + std::to_string(record.dev_no));
-                const auto [name, new_number] = name_of.emplace(record.dev_no, record.dev_name);
+                const auto [name, new_number] =
+                    name_of.try_emplace(record.dev_no, record.dev_name);
                 if (!new_number && !text::iequals(name->second, record.dev_name))
                     refuse(record.line + 1, "device number " + std::to_string(record.dev_no) +
                                                 " is named " + quoted(name->second) + " and " +
@@ -1000,15 +1005,16 @@ private:
 
     // What the dumped rows may name, gathered once from the routing and
     // the OSPF view.
+    // The names are views of the records' and the blocks' own.
     struct DevicesOf {
-        std::set<std::int64_t> numbers;
-        std::set<std::string> names;  // in lower case
+        std::unordered_set<std::int64_t> numbers;
+        std::unordered_set<std::string_view, FoldedHash, FoldedEqual> names;  // letter case aside
     };
     struct DumpTargets {
         DevicesOf routing, ospf;
-        std::set<std::int64_t> routers;            // by number
-        std::set<std::int64_t> router_interfaces;  // by interface index
-        std::set<std::string> switches;            // by name, exactly
+        std::unordered_set<std::int64_t> routers;            // by number
+        std::unordered_set<std::int64_t> router_interfaces;  // by interface index
+        std::unordered_set<std::string_view> switches;       // by name, exactly
     };
 
     DumpTargets dump_targets() const {
@@ -1016,7 +1022,7 @@ private:
         const int index = column_position(shapes_.views[0], "index");
         for (const auto& record : file_.views[0]) {
             targets.routing.numbers.insert(record.dev_no);
-            targets.routing.names.insert(text::lower(record.dev_name));
+            targets.routing.names.insert(record.dev_name);
             if (!is_router(record.dev_name)) continue;
             targets.routers.insert(record.dev_no);
             if (index >= 0 && !record.values[index].is_null() && record.values[index].to_int() != 0)
@@ -1024,7 +1030,7 @@ private:
         }
         for (const auto& record : file_.views[1]) {
             targets.ospf.numbers.insert(record.dev_no);
-            targets.ospf.names.insert(text::lower(record.dev_name));
+            targets.ospf.names.insert(record.dev_name);
         }
         for (const DeviceBlock& device : file_.devices)
             if (device.kind == state::DeviceKind::Switch) targets.switches.insert(device.name);
@@ -1070,7 +1076,7 @@ private:
     // A device is named by number, or in a text column by name.
     static bool names_device(const db::Value& value, const DevicesOf& devices) {
         return value.type() == db::ValueType::Text
-                   ? devices.names.count(text::lower(value.to_text())) > 0
+                   ? devices.names.count(value.text_view()) > 0
                    : devices.numbers.count(value.to_int()) > 0;
     }
 
