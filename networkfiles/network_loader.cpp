@@ -401,8 +401,10 @@ private:
     }
 
     // Every numbered interface of the routing view gets its Frame Relay row
-    // and its interface details.
+    // and its interface details; a configuration file brings the details
+    // it saved instead (see configuration_tail), so they are not made for it.
     void add_interface_rows() {
+        const bool details_made = how_ != NetworkLoad::ConfigurationFile;
         db::Recordset rows =
             session_.open_recordset("SELECT \"index\", int_name, ip, mask, ref FROM " +
                                     quote_identifier(tables_.route_ip_table) + " ORDER BY rowid");
@@ -412,8 +414,9 @@ private:
             const Value& index = rows.field(0);
             if (index.is_null() || index.to_double() == 0) continue;
             frame_rows.push_back({index, rows.field(1), rows.field(4)});
-            detail_rows.push_back(
-                {index, rows.field(1), rows.field(2), rows.field(3), rows.field(4)});
+            if (details_made)
+                detail_rows.push_back(
+                    {index, rows.field(1), rows.field(2), rows.field(3), rows.field(4)});
         }
         static const TableShape frame_ip = {{"index", state::ColumnType::Integer},
                                             {"int_name", state::ColumnType::Text},
