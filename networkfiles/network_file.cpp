@@ -874,8 +874,7 @@ private:
                     refuse(record.line, "the device " + quoted(record.dev_name) +
                                             " has the number " + std::to_string(number->second) +
                                             " and the number " + std::to_string(record.dev_no));
-                const auto [name, new_number] =
-                    name_of.try_emplace(record.dev_no, record.dev_name);
+                const auto [name, new_number] = name_of.try_emplace(record.dev_no, record.dev_name);
                 if (!new_number && !text::iequals(name->second, record.dev_name))
                     refuse(record.line + 1, "device number " + std::to_string(record.dev_no) +
                                                 " is named " + quoted(name->second) + " and " +
@@ -1075,9 +1074,8 @@ private:
 
     // A device is named by number, or in a text column by name.
     static bool names_device(const db::Value& value, const DevicesOf& devices) {
-        return value.type() == db::ValueType::Text
-                   ? devices.names.count(value.text_view()) > 0
-                   : devices.numbers.count(value.to_int()) > 0;
+        return value.type() == db::ValueType::Text ? devices.names.count(value.text_view()) > 0
+                                                   : devices.numbers.count(value.to_int()) > 0;
     }
 
     static bool names_something(const db::Value& value, Names names, const DumpTargets& targets) {

@@ -56,7 +56,7 @@ private:
 struct Setting {
     std::string_view key;
     std::string_view value;  // a value of several lines has them joined by CR LF
-    int line = 0;       // the key line
+    int line = 0;            // the key line
     // Where the key stands among the settings table's keys
     // (FileShapes::setting_keys), the first of keys equal but for letter
     // case answering.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
-#include <optional>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -143,8 +143,8 @@ struct NamedInterfaceHash {
         return hash;
     }
     std::size_t operator()(const NamedInterface& key) const {
-        const std::size_t hash = (14695981039346656037ull ^ static_cast<std::size_t>(key.number)) *
-                                 1099511628211ull;
+        const std::size_t hash =
+            (14695981039346656037ull ^ static_cast<std::size_t>(key.number)) * 1099511628211ull;
         return folded(key.interface, folded(key.device, hash) * 31);
     }
 };
@@ -296,8 +296,8 @@ private:
             const std::vector<NextHop> hops = next_hops(view);
             const int hop_ip = column_position(shapes_.views[view], "next_hopip");
             const int hop_mask = column_position(shapes_.views[view], "next_hopmask");
-            filled.reserve(static_cast<std::size_t>(
-                std::count_if(hops.begin(), hops.end(), [](const NextHop& h) { return h.has_value(); })));
+            filled.reserve(static_cast<std::size_t>(std::count_if(
+                hops.begin(), hops.end(), [](const NextHop& h) { return h.has_value(); })));
             for (std::size_t r = 0; r < records.size(); ++r) {
                 if (!hops[r]) continue;
                 std::vector<Value>& row = filled.emplace_back(records[r].values);
@@ -557,7 +557,8 @@ private:
         device_.current_device = first.name;
         device_.host_name.clear();
         for (const auto& setting : first.settings)
-            if (text::iequals(setting.key, "hostname")) device_.host_name = std::string(setting.value);
+            if (text::iequals(setting.key, "hostname"))
+                device_.host_name = std::string(setting.value);
         device_.home_device = device_.current_device;
         device_.home_host_name = device_.host_name;
         device_.device_kind = first.kind;
