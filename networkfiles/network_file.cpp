@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "commands/config/network_rows.h"
 #include "commands/config/routing.h"
@@ -140,9 +141,11 @@ struct InterfaceEqual {
 
 class Parser {
 public:
-    Parser(std::string_view text, NetworkFileKind kind, const FileShapes& shapes)
-        : lines_(text), shapes_(shapes) {
+    // The settings read view `text`, which the file keeps.
+    Parser(std::shared_ptr<FileText> text, NetworkFileKind kind, const FileShapes& shapes)
+        : lines_(platform::without_byte_order_mark(text->file)), shapes_(shapes), text_(text) {
         file_.kind = kind;
+        file_.text = std::move(text);
     }
 
     NetworkFile run() {
@@ -308,8 +311,8 @@ private:
         if (colon != std::string_view::npos && colon > 0) named = key_named(line.substr(0, colon));
         if (named && (settings.empty() || *named > last_key_)) {
             last_key_ = *named;
-            settings.push_back({std::string(line.substr(0, colon)),
-                                std::string(line.substr(colon + 1)), lines_.number(), *named});
+            settings.push_back(
+                {line.substr(0, colon), line.substr(colon + 1), lines_.number(), *named});
             // A router's further static routes: none, or the first of them.
             const Setting& added = settings.back();
             if (text::iequals(added.key, state::kMoreRoutesKey) && !no_more_routes(added.value) &&
@@ -340,7 +343,7 @@ private:
                                                 quoted(settings.back().value) +
                                                 ", which says there are no further routes");
             }
-            settings.back().value.append(kLineEnd).append(further);
+            further_line(settings.back(), further);
             return;
         }
         if (!named)
@@ -363,11 +366,11 @@ private:
     // one a line in one form, as route_line writes them: the values of a file
     // are kept so too ("010" is 10, a line's "05" is 5, a distance of 1 is no
     // word at all), and so written back.  Nothing else of them changes.
-    static void routes_as_kept(DeviceBlock& device) {
+    void routes_as_kept(DeviceBlock& device) {
         for (Setting& setting : device.settings) {
             if (text::iequals(setting.key, state::kRouteDistanceKey)) {
                 const auto distance = state::route_distance(setting.value);
-                setting.value = state::distance_value(distance.value_or(state::kStaticDistance));
+                keep(setting, state::distance_value(distance.value_or(state::kStaticDistance)));
             } else if (text::iequals(setting.key, state::kMoreRoutesKey)) {
                 if (no_more_routes(setting.value)) {
                     setting.value = state::marker::kNill;
@@ -377,9 +380,25 @@ private:
                 for (const auto& route : state::configured_routes({}, {}, {}, setting.value))
                     value +=
                         (value.empty() ? "" : std::string(kLineEnd)) + state::route_line(route);
-                setting.value = value;
+                keep(setting, std::move(value));
             }
         }
+    }
+
+    // The setting's value becomes `value`: made only when the file's text
+    // does not already say it.
+    void keep(Setting& setting, std::string value) {
+        if (setting.value != value) setting.value = text_->made.emplace_back(std::move(value));
+    }
+
+    // A further line of the setting's value, after a line end.  The value
+    // made of the lines so far is the one made last, and grows in place.
+    void further_line(Setting& setting, std::string_view line) {
+        auto& made = text_->made;
+        if (made.empty() || setting.value.data() != made.back().data())
+            made.emplace_back(setting.value);
+        made.back().append(kLineEnd).append(line);
+        setting.value = made.back();
     }
 
     // Every device has a host name: the console's prompt.
@@ -400,8 +419,9 @@ private:
     void routing_section(std::size_t view, std::string_view end) {
         const TableShape& shape = shapes_.views[view];
         const int ref_position = column_position(shape, "ref");
-        std::map<std::int64_t, std::string> names;
         auto& records = file_.views[view];
+        // Each device number's first record in the view.
+        std::unordered_map<std::int64_t, std::size_t> first_of;
         while (true) {
             const std::string_view line = expect_more(end);
             if (line == end) return;
@@ -426,11 +446,12 @@ private:
                                             std::to_string(record.dev_no) +
                                             " differs from its ref " + quoted(ref.to_text()));
             }
-            const auto [known, added] = names.emplace(record.dev_no, record.dev_name);
-            if (!added && !text::iequals(known->second, record.dev_name))
+            const auto [known, added] = first_of.try_emplace(record.dev_no, records.size());
+            if (!added && !text::iequals(records[known->second].dev_name, record.dev_name))
                 refuse(lines_.number() - static_cast<int>(shape.size()),
                        "device number " + std::to_string(record.dev_no) + " is named " +
-                           quoted(known->second) + " and " + quoted(record.dev_name));
+                           quoted(records[known->second].dev_name) + " and " +
+                           quoted(record.dev_name));
             records.push_back(std::move(record));
         }
     }
@@ -838,8 +859,9 @@ private:
     }
 
     void check_record_devices() {
-        std::map<std::string, std::int64_t> number_of;
-        std::map<std::int64_t, std::string> name_of;
+        // Views of the records' names, which stay where they are meanwhile.
+        std::unordered_map<std::string_view, std::int64_t, FoldedHash, FoldedEqual> number_of;
+        std::unordered_map<std::int64_t, std::string_view> name_of;
         for (const auto& records : file_.views)
             for (const auto& record : records) {
                 if (!device_named(record.dev_name))
@@ -847,12 +869,12 @@ private:
                                                 quoted(record.dev_name) +
                                                 ", which no device block of the file holds");
                 const auto [number, new_name] =
-                    number_of.emplace(text::lower(record.dev_name), record.dev_no);
+                    number_of.try_emplace(record.dev_name, record.dev_no);
                 if (!new_name && number->second != record.dev_no)
                     refuse(record.line, "the device " + quoted(record.dev_name) +
                                             " has the number " + std::to_string(number->second) +
                                             " and the number " + std::to_string(record.dev_no));
-                const auto [name, new_number] = name_of.emplace(record.dev_no, record.dev_name);
+                const auto [name, new_number] = name_of.try_emplace(record.dev_no, record.dev_name);
                 if (!new_number && !text::iequals(name->second, record.dev_name))
                     refuse(record.line + 1, "device number " + std::to_string(record.dev_no) +
                                                 " is named " + quoted(name->second) + " and " +
@@ -890,11 +912,21 @@ private:
         const auto text_of = [&](std::size_t r, int, std::size_t slot) {
             return texts[r * 3 + slot];
         };
-        std::unordered_map<InterfaceName, std::vector<std::size_t>, InterfaceHash, InterfaceEqual>
-            by_name;
+        // Each interface name's first record, and for every record the next
+        // one of the same name (kNoRecord after the last): one list for all
+        // the names instead of one for each.
+        constexpr std::size_t kNoRecord = std::numeric_limits<std::size_t>::max();
+        std::unordered_map<InterfaceName, std::size_t, InterfaceHash, InterfaceEqual> by_name;
         by_name.reserve(records.size());
-        for (std::size_t r = 0; r < records.size(); ++r)
-            by_name[{records[r].dev_name, text_of(r, name, 0)}].push_back(r);
+        std::vector<std::size_t> next_named(records.size(), kNoRecord);
+        std::vector<std::size_t> last_named(records.size());  // by a name's first record
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            const auto [first, added] =
+                by_name.emplace(InterfaceName{records[r].dev_name, text_of(r, name, 0)}, r);
+            std::size_t& last = last_named[first->second];
+            if (!added) next_named[last] = r;
+            last = r;
+        }
 
         for (std::size_t r = 0; r < records.size(); ++r) {
             const RoutingRecord& record = records[r];
@@ -918,7 +950,8 @@ private:
                 refuse(line + 1, end() + quoted(far) + " of " + quoted(device) +
                                      ", which the section does not hold");
             bool answered = false;
-            for (std::size_t other : found->second)
+            for (std::size_t other = found->second; other != kNoRecord && !answered;
+                 other = next_named[other])
                 answered =
                     answered || (text::iequals(text_of(other, far_device, 1), record.dev_name) &&
                                  text::iequals(text_of(other, far_interface, 2), interface));
@@ -971,15 +1004,16 @@ private:
 
     // What the dumped rows may name, gathered once from the routing and
     // the OSPF view.
+    // The names are views of the records' and the blocks' own.
     struct DevicesOf {
-        std::set<std::int64_t> numbers;
-        std::set<std::string> names;  // in lower case
+        std::unordered_set<std::int64_t> numbers;
+        std::unordered_set<std::string_view, FoldedHash, FoldedEqual> names;  // letter case aside
     };
     struct DumpTargets {
         DevicesOf routing, ospf;
-        std::set<std::int64_t> routers;            // by number
-        std::set<std::int64_t> router_interfaces;  // by interface index
-        std::set<std::string> switches;            // by name, exactly
+        std::unordered_set<std::int64_t> routers;            // by number
+        std::unordered_set<std::int64_t> router_interfaces;  // by interface index
+        std::unordered_set<std::string_view> switches;       // by name, exactly
     };
 
     DumpTargets dump_targets() const {
@@ -987,7 +1021,7 @@ private:
         const int index = column_position(shapes_.views[0], "index");
         for (const auto& record : file_.views[0]) {
             targets.routing.numbers.insert(record.dev_no);
-            targets.routing.names.insert(text::lower(record.dev_name));
+            targets.routing.names.insert(record.dev_name);
             if (!is_router(record.dev_name)) continue;
             targets.routers.insert(record.dev_no);
             if (index >= 0 && !record.values[index].is_null() && record.values[index].to_int() != 0)
@@ -995,7 +1029,7 @@ private:
         }
         for (const auto& record : file_.views[1]) {
             targets.ospf.numbers.insert(record.dev_no);
-            targets.ospf.names.insert(text::lower(record.dev_name));
+            targets.ospf.names.insert(record.dev_name);
         }
         for (const DeviceBlock& device : file_.devices)
             if (device.kind == state::DeviceKind::Switch) targets.switches.insert(device.name);
@@ -1040,9 +1074,8 @@ private:
 
     // A device is named by number, or in a text column by name.
     static bool names_device(const db::Value& value, const DevicesOf& devices) {
-        return value.type() == db::ValueType::Text
-                   ? devices.names.count(text::lower(value.to_text())) > 0
-                   : devices.numbers.count(value.to_int()) > 0;
+        return value.type() == db::ValueType::Text ? devices.names.count(value.text_view()) > 0
+                                                   : devices.numbers.count(value.to_int()) > 0;
     }
 
     static bool names_something(const db::Value& value, Names names, const DumpTargets& targets) {
@@ -1069,17 +1102,20 @@ private:
         const int index = column_position(shapes_.views[view], "index");
         if (index < 0) return;
         auto& records = file_.views[view];
-        std::stable_sort(records.begin(), records.end(),
-                         [index](const RoutingRecord& a, const RoutingRecord& b) {
-                             const db::Value& x = a.values[index];
-                             const db::Value& y = b.values[index];
-                             if (x.is_null() || y.is_null()) return x.is_null() && !y.is_null();
-                             return x.to_int() < y.to_int();
-                         });
+        const auto before = [index](const RoutingRecord& a, const RoutingRecord& b) {
+            const db::Value& x = a.values[index];
+            const db::Value& y = b.values[index];
+            if (x.is_null() || y.is_null()) return x.is_null() && !y.is_null();
+            return x.to_int() < y.to_int();
+        };
+        // The writers' files are in order already.
+        if (std::is_sorted(records.begin(), records.end(), before)) return;
+        std::stable_sort(records.begin(), records.end(), before);
     }
 
     Lines lines_;
     const FileShapes& shapes_;
+    std::shared_ptr<FileText> text_;  // what the settings view
     NetworkFile file_;
     // Each device block, by its name without regard to letter case.
     std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> device_at_;
@@ -1160,9 +1196,18 @@ FileShapes working_shapes(db::DatabaseSession& session) {
     return shapes;
 }
 
-NetworkFile parse_network_file(std::string_view text, NetworkFileKind kind,
-                               const FileShapes& shapes) {
-    return Parser(platform::without_byte_order_mark(text), kind, shapes).run();
+NetworkFile parse_network_file(std::string text, NetworkFileKind kind, const FileShapes& shapes) {
+    auto kept = std::make_shared<FileText>();
+    kept->owned = std::move(text);
+    kept->file = kept->owned;
+    return Parser(std::move(kept), kind, shapes).run();
+}
+
+NetworkFile parse_network_file_in_place(std::string_view text, NetworkFileKind kind,
+                                        const FileShapes& shapes) {
+    auto kept = std::make_shared<FileText>();
+    kept->file = text;
+    return Parser(std::move(kept), kind, shapes).run();
 }
 
 }  // namespace vexlab::networkfiles

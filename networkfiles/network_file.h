@@ -18,6 +18,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,10 +51,12 @@ private:
     std::string reason_;
 };
 
+// A setting's key and value are views into the text of the file that holds
+// them (see NetworkFile::text).
 struct Setting {
-    std::string key;
-    std::string value;  // a value of several lines has them joined by CR LF
-    int line = 0;       // the key line
+    std::string_view key;
+    std::string_view value;  // a value of several lines has them joined by CR LF
+    int line = 0;            // the key line
     // Where the key stands among the settings table's keys
     // (FileShapes::setting_keys), the first of keys equal but for letter
     // case answering.
@@ -96,8 +100,20 @@ struct SubinterfaceRecord {
 
 using DumpRows = std::vector<std::vector<db::Value>>;
 
+// The text that the settings of a file read view: the file's own, and the
+// values made of it (a value of several lines, a static route as the router
+// keeps it).  A made value keeps its place as others are added.
+struct FileText {
+    std::string_view file;  // the file's text: `owned`, or one its reader keeps
+    std::string owned;
+    std::deque<std::string> made;
+};
+
 struct NetworkFile {
     NetworkFileKind kind = NetworkFileKind::Exported;
+    // What the settings view, shared by every copy of the file: a copy
+    // keeps it alive as long as the copy's settings can be read.
+    std::shared_ptr<const FileText> text;
     std::vector<DeviceBlock> devices;
     std::optional<std::string> picture_path;  // the netpath line
     std::array<std::vector<RoutingRecord>, 3> views;
@@ -127,9 +143,15 @@ struct FileShapes {
 };
 FileShapes working_shapes(db::DatabaseSession& session);
 
-// Reads and checks a whole file; throws NetworkFileError.
-NetworkFile parse_network_file(std::string_view text, NetworkFileKind kind,
-                               const FileShapes& shapes);
+// Reads and checks a whole file, which the result keeps (see
+// NetworkFile::text); throws NetworkFileError.
+NetworkFile parse_network_file(std::string text, NetworkFileKind kind, const FileShapes& shapes);
+
+// The same without a copy of the text, which the caller keeps alive, and
+// unchanged, for as long as the result (or a copy of it) is used: for a
+// check that reads a text it holds and lets the result go before it ends.
+NetworkFile parse_network_file_in_place(std::string_view text, NetworkFileKind kind,
+                                        const FileShapes& shapes);
 
 // Why a device could not bear the name: a device name becomes a column of
 // the settings table, so it must be one that table can hold and must not

@@ -119,6 +119,21 @@ void NetworkFileWriter::device_blocks(
     // instead of searched.
     std::unordered_map<std::string, std::size_t> positions;
     for (std::size_t i = 0; i < width; ++i) positions.emplace(text::lower(names[i]), i);
+    // Room for the blocks at once (a value of several lines aside): each
+    // key line is the key, a colon, the value and a line end.
+    if (!comparing_) {
+        std::size_t keys = 0;
+        for (std::size_t row = 0; row < rows; ++row)
+            keys += text_at(row, 0).size() + 1 + kLineEnd.size();
+        std::size_t size = 0;
+        for (const auto& device : device_columns) {
+            size += keys + 2 * (device.size() + 2 + kLineEnd.size()) + 16;  // model and name lines
+            const auto found = positions.find(text::lower(device));
+            if (found == positions.end()) continue;
+            for (std::size_t row = 0; row < rows; ++row) size += text_at(row, found->second).size();
+        }
+        text_.reserve(text_.size() + size);
+    }
     for (const auto& device : device_columns) {
         const auto found = positions.find(text::lower(device));
         enclosed('<', model_of(device), '>');
@@ -185,6 +200,17 @@ void NetworkFileWriter::routing_view(db::DatabaseSession& session, RoutingView v
     const auto part = [](const std::string& lines, std::pair<std::size_t, std::size_t> at) {
         return std::string_view(lines).substr(at.first, at.second - at.first);
     };
+    // Room for the whole section at once: a text grown line by line is
+    // moved to ever larger memory many times over.
+    if (!comparing_) {
+        std::size_t size = 0;
+        for (const auto& [interface, device] : pairs) {
+            const auto& [device_start, device_end] = device_at.at(device);
+            const auto& [interface_start, interface_end] = interface_at.at(interface);
+            size += device_end - device_start + interface_end - interface_start;
+        }
+        text_.reserve(text_.size() + size);
+    }
     for (const auto& [interface, device] : pairs) {
         if (on_row) on_row(interface);
         put(part(device_lines.text_, device_at.at(device)));
@@ -323,7 +349,8 @@ void check_reads_back(std::string_view text, const NetworkFile& network) {
 }
 
 void check_file_reads_back(std::string_view text, NetworkFileKind kind, const FileShapes& shapes) {
-    check_reads_back(text, parse_network_file(text, kind, shapes));
+    // The file read lives only as long as this check, while `text` does.
+    check_reads_back(text, parse_network_file_in_place(text, kind, shapes));
 }
 
 }  // namespace vexlab::networkfiles

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -120,6 +122,33 @@ private:
     std::size_t part_rows_ = 0;
 };
 
+// A device's interface, by the device's number or (when the number is 0)
+// by its name, and the interface's name; names compare without regard to
+// letter case.
+struct NamedInterface {
+    std::int64_t number = 0;
+    std::string_view device;
+    std::string_view interface;
+    bool operator==(const NamedInterface& other) const {
+        return number == other.number && text::iequals(device, other.device) &&
+               text::iequals(interface, other.interface);
+    }
+};
+struct NamedInterfaceHash {
+    static std::size_t folded(std::string_view text, std::size_t hash) {
+        for (const char c : text) {
+            const char f = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+            hash = (hash ^ static_cast<unsigned char>(f)) * 1099511628211ull;
+        }
+        return hash;
+    }
+    std::size_t operator()(const NamedInterface& key) const {
+        const std::size_t hash =
+            (14695981039346656037ull ^ static_cast<std::size_t>(key.number)) * 1099511628211ull;
+        return folded(key.interface, folded(key.device, hash) * 31);
+    }
+};
+
 const TableShape kDeviceRow = {{"dev_no", state::ColumnType::Integer},
                                {"dev_name", state::ColumnType::Text}};
 const TableShape kIntDeviceRow = {{"index", state::ColumnType::Integer},
@@ -203,7 +232,7 @@ private:
         const std::vector<std::string>& keys = shapes_.setting_keys;
         std::unordered_map<std::string, std::size_t> position_of;
         for (std::size_t k = 0; k < keys.size(); ++k) position_of.emplace(text::lower(keys[k]), k);
-        std::vector<const std::string*> given(keys.size() * devices, nullptr);
+        std::vector<const std::string_view*> given(keys.size() * devices, nullptr);
         for (std::size_t d = 0; d < devices; ++d)
             for (const auto& setting : file_.devices[d].settings)
                 given[setting.position * devices + d] = &setting.value;
@@ -228,7 +257,7 @@ private:
             row[0] = as_text(rows.field(0), key_text);
             const db::DatabaseSession::TextParam fallback = as_text(rows.field(1), default_text);
             const auto key = position_of.find(text::lower(rows.text(0)));
-            const std::string* const* values =
+            const std::string_view* const* values =
                 key == position_of.end() ? nullptr : &given[key->second * devices];
             for (std::size_t d = 0; d < devices; ++d)
                 row[d + 1] =
@@ -259,11 +288,23 @@ private:
         // An exported network names each interface's neighbour but leaves
         // its address to the load.  A configuration file holds the next hops
         // as they were saved, and they are restored as they were.
+        // Only the records given a next hop are copied to be changed.
         std::vector<std::vector<Value>> filled;
+        std::vector<const std::vector<Value>*> row_of(records.size());
+        for (std::size_t r = 0; r < records.size(); ++r) row_of[r] = &records[r].values;
         if (how_ != NetworkLoad::ConfigurationFile) {
-            filled.reserve(records.size());
-            for (const auto& record : records) filled.push_back(record.values);
-            fill_next_hops(view, filled);
+            const std::vector<NextHop> hops = next_hops(view);
+            const int hop_ip = column_position(shapes_.views[view], "next_hopip");
+            const int hop_mask = column_position(shapes_.views[view], "next_hopmask");
+            filled.reserve(static_cast<std::size_t>(std::count_if(
+                hops.begin(), hops.end(), [](const NextHop& h) { return h.has_value(); })));
+            for (std::size_t r = 0; r < records.size(); ++r) {
+                if (!hops[r]) continue;
+                std::vector<Value>& row = filled.emplace_back(records[r].values);
+                row[hop_ip] = Value(hops[r]->first);
+                row[hop_mask] = Value(hops[r]->second);
+                row_of[r] = &row;
+            }
         }
 
         RowInserts interfaces(session_, interface_table(view), shapes_.views[view]);
@@ -273,7 +314,7 @@ private:
         for (std::size_t r = 0; r < records.size(); ++r) {
             if (known.insert(records[r].dev_no).second)
                 devices.push_back({Value(records[r].dev_no), Value(records[r].dev_name)});
-            interfaces.add(filled.empty() ? records[r].values : filled[r]);
+            interfaces.add(*row_of[r]);
         }
         interfaces.flush();
         for (const std::string* table : device_tables(view)) {
@@ -297,7 +338,12 @@ private:
         }
     }
 
-    void fill_next_hops(std::size_t view, std::vector<std::vector<Value>>& rows) const {
+    // The next hop's address and mask the load gives each record that
+    // names a neighbour the view holds (nothing for the others).
+    using NextHop = std::optional<std::pair<std::string, std::string>>;
+    std::vector<NextHop> next_hops(std::size_t view) const {
+        const auto& records = file_.views[view];
+        std::vector<NextHop> hops(records.size());
         const TableShape& shape = shapes_.views[view];
         const int name = column_position(shape, "int_name");
         const int ip = column_position(shape, "ip");
@@ -306,40 +352,59 @@ private:
         const int far_interface = column_position(shape, "next_hop_intname");
         const int hop_ip = column_position(shape, "next_hopip");
         const int hop_mask = column_position(shape, "next_hopmask");
-        if (std::min({name, ip, mask, far_device, far_interface, hop_ip, hop_mask}) < 0) return;
+        if (std::min({name, ip, mask, far_device, far_interface, hop_ip, hop_mask}) < 0)
+            return hops;
 
-        const auto& records = file_.views[view];
-        // Interfaces by device name and interface name (the first of equal
-        // ones answers), and the rows of one device's interface of one name.
-        std::unordered_map<std::string, std::size_t> by_name;
-        std::map<std::pair<std::int64_t, std::string>, std::vector<std::size_t>> same_interface;
+        // Each record's interface name, read where the record holds it.
+        std::vector<std::string> held(records.size());
+        std::vector<std::string_view> interface_of(records.size());
         for (std::size_t r = 0; r < records.size(); ++r) {
-            const std::string interface = text::lower(rows[r][name].to_text());
-            by_name.emplace(text::lower(records[r].dev_name) + '\n' + interface, r);
-            same_interface[{records[r].dev_no, interface}].push_back(r);
+            const Value& value = records[r].values[name];
+            interface_of[r] = value.type() == db::ValueType::Text
+                                  ? value.text_view()
+                                  : std::string_view(held[r] = value.to_text());
+        }
+        // Interfaces by device name and interface name, letter case aside
+        // (the first of equal ones answers), and the rows of one device's
+        // interface of one name: the first, and after each the next one.
+        constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+        std::unordered_map<NamedInterface, std::size_t, NamedInterfaceHash> by_name;
+        std::unordered_map<NamedInterface, std::size_t, NamedInterfaceHash> by_number;
+        by_name.reserve(records.size());
+        by_number.reserve(records.size());
+        std::vector<std::size_t> next_same(records.size(), kNone);
+        std::vector<std::size_t> last_same(records.size());  // by the first of a kind
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            by_name.try_emplace({0, records[r].dev_name, interface_of[r]}, r);
+            const auto [first, added] =
+                by_number.try_emplace({records[r].dev_no, {}, interface_of[r]}, r);
+            std::size_t& last = last_same[first->second];
+            if (!added) next_same[last] = r;
+            last = r;
         }
         for (std::size_t r = 0; r < records.size(); ++r) {
-            const std::string device = rows[r][far_device].to_text();
-            const std::string interface = rows[r][far_interface].to_text();
+            const std::string device = records[r].values[far_device].to_text();
+            const std::string interface = records[r].values[far_interface].to_text();
             if (device == state::marker::kUnassigned || interface == state::marker::kUnassigned)
                 continue;
-            const auto far = by_name.find(text::lower(device) + '\n' + text::lower(interface));
+            const auto far = by_name.find({0, device, interface});
             if (far == by_name.end()) continue;
-            std::string address = rows[far->second][ip].to_text();
-            std::string far_mask = rows[far->second][mask].to_text();
+            std::string address = records[far->second].values[ip].to_text();
+            std::string far_mask = records[far->second].values[mask].to_text();
             if (address.empty()) address = state::marker::kUnassigned;
             if (far_mask.empty()) far_mask = state::marker::kUnassigned;
-            for (std::size_t own :
-                 same_interface[{records[r].dev_no, text::lower(rows[r][name].to_text())}]) {
-                rows[own][hop_ip] = Value(address);
-                rows[own][hop_mask] = Value(far_mask);
-            }
+            for (std::size_t own = by_number.at({records[r].dev_no, {}, interface_of[r]});
+                 own != kNone; own = next_same[own])
+                hops[own] = {address, far_mask};
         }
+        return hops;
     }
 
     // Every numbered interface of the routing view gets its Frame Relay row
-    // and its interface details.
+    // and its interface details; a configuration file brings the details
+    // it saved instead (see configuration_tail), so they are not made for it.
     void add_interface_rows() {
+        const bool details_made = how_ != NetworkLoad::ConfigurationFile;
         db::Recordset rows =
             session_.open_recordset("SELECT \"index\", int_name, ip, mask, ref FROM " +
                                     quote_identifier(tables_.route_ip_table) + " ORDER BY rowid");
@@ -349,8 +414,9 @@ private:
             const Value& index = rows.field(0);
             if (index.is_null() || index.to_double() == 0) continue;
             frame_rows.push_back({index, rows.field(1), rows.field(4)});
-            detail_rows.push_back(
-                {index, rows.field(1), rows.field(2), rows.field(3), rows.field(4)});
+            if (details_made)
+                detail_rows.push_back(
+                    {index, rows.field(1), rows.field(2), rows.field(3), rows.field(4)});
         }
         static const TableShape frame_ip = {{"index", state::ColumnType::Integer},
                                             {"int_name", state::ColumnType::Text},
@@ -491,7 +557,8 @@ private:
         device_.current_device = first.name;
         device_.host_name.clear();
         for (const auto& setting : first.settings)
-            if (text::iequals(setting.key, "hostname")) device_.host_name = setting.value;
+            if (text::iequals(setting.key, "hostname"))
+                device_.host_name = std::string(setting.value);
         device_.home_device = device_.current_device;
         device_.home_host_name = device_.host_name;
         device_.device_kind = first.kind;
@@ -589,12 +656,12 @@ void load_network(state::AppState& app, const std::string& path, NetworkLoad how
     if (how == NetworkLoad::None) throw LoadError(path, 0, "no way to load the file was given");
     if (progress) progress(1);
     if (file_kind(how) == NetworkFileKind::Exported) set_right_exported_pair(path);
-    const std::string text = read_file(path);
+    std::string text = read_file(path);
     db::DatabaseSession& session = app.session;
     const FileShapes shapes = working_shapes(session);
     NetworkFile file;
     try {
-        file = parse_network_file(text, file_kind(how), shapes);
+        file = parse_network_file(std::move(text), file_kind(how), shapes);
     } catch (const NetworkFileError& error) {
         throw LoadError(path, error.line(), error.reason());
     }
