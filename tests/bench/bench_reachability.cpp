@@ -221,6 +221,12 @@ void up_to_a_thousand(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+// The sizes of the shapes learners and teachers build.
+void fifty_to_a_thousand(benchmark::internal::Benchmark* b) {
+    for (int size : {50, 100, 500, 1000}) b->Arg(size);
+    b->Unit(benchmark::kMillisecond);
+}
+
 void BM_PingChain(benchmark::State& state) {
     run(state, chain(static_cast<int>(state.range(0))), "ping");
 }
@@ -297,17 +303,11 @@ const bool shapes_registered = [] {
             for (const After after : {After::Change, After::SameLine}) {
                 const std::string name = std::string("BM_") + command.name + shape.name +
                                          (after == After::SameLine ? "Kept" : "");
-                benchmark::RegisterBenchmark(name.c_str(),
-                                             [shape, command, after](benchmark::State& state) {
-                                                 Console& console = shaped(
-                                                     shape.make, static_cast<int>(state.range(0)));
-                                                 run(state, console, command.line(console), after);
-                                             })
-                    ->Arg(50)
-                    ->Arg(100)
-                    ->Arg(500)
-                    ->Arg(1000)
-                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(name.c_str(), [shape, command,
+                                                            after](benchmark::State& state) {
+                    Console& console = shaped(shape.make, static_cast<int>(state.range(0)));
+                    run(state, console, command.line(console), after);
+                })->Apply(fifty_to_a_thousand);
             }
         }
     return true;
@@ -318,33 +318,26 @@ const bool shapes_registered = [] {
 const bool rebuilds_registered = [] {
     for (const char* measured : {"Static", "Nat"}) {
         const std::string name = std::string("BM_Ping") + measured + "AfterOthers";
-        benchmark::RegisterBenchmark(
-            name.c_str(),
-            [measured](benchmark::State& state) {
-                const int routers = static_cast<int>(state.range(0));
-                const Shape* own = nullptr;
-                for (const Shape& shape : kShapes) {
-                    if (std::string(shape.name) == measured) {
-                        own = &shape;
-                        continue;
-                    }
-                    Console& other = shaped(shape.make, routers);
-                    change_network(other);
-                    other.engine().text_control().replace_all(other.app.console.mode.prompt_text);
-                    QTest::keyClicks(other.window->Text1,
-                                     QString::fromStdString(ping_line(other).typed));
-                    QTest::keyClick(other.window->Text1, Qt::Key_Return);
-                    if (other.app.console.output.paging_active)
-                        QTest::keyClick(other.window->Text1, Qt::Key_Q);
+        benchmark::RegisterBenchmark(name.c_str(), [measured](benchmark::State& state) {
+            const int routers = static_cast<int>(state.range(0));
+            const Shape* own = nullptr;
+            for (const Shape& shape : kShapes) {
+                if (std::string(shape.name) == measured) {
+                    own = &shape;
+                    continue;
                 }
-                Console& console = shaped(own->make, routers);
-                run(state, console, ping_line(console));
-            })
-            ->Arg(50)
-            ->Arg(100)
-            ->Arg(500)
-            ->Arg(1000)
-            ->Unit(benchmark::kMillisecond);
+                Console& other = shaped(shape.make, routers);
+                change_network(other);
+                other.engine().text_control().replace_all(other.app.console.mode.prompt_text);
+                QTest::keyClicks(other.window->Text1,
+                                 QString::fromStdString(ping_line(other).typed));
+                QTest::keyClick(other.window->Text1, Qt::Key_Return);
+                if (other.app.console.output.paging_active)
+                    QTest::keyClick(other.window->Text1, Qt::Key_Q);
+            }
+            Console& console = shaped(own->make, routers);
+            run(state, console, ping_line(console));
+        })->Apply(fifty_to_a_thousand);
     }
     return true;
 }();
