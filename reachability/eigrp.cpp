@@ -60,7 +60,7 @@ void each_owner_offer(const ProtocolGraph& graph, const NetworkKey& key, Each ea
 struct Link {
     std::int64_t bandwidth = 0, term = 0, delay = 0;
     static Link of(const EigrpLink& link) {
-        return {link.bandwidth, link.bandwidth > 0 ? 10000000 / link.bandwidth : 0, link.delay};
+        return {link.bandwidth, eigrp_bandwidth_term(link.bandwidth), link.delay};
     }
 };
 
@@ -71,14 +71,12 @@ struct Link {
 struct Held {
     std::int64_t bandwidth = 0, delay = 0, term = 0;
     static Held of(const Offer& offer) {
-        return {offer.bandwidth, offer.delay, offer.bandwidth > 0 ? 10000000 / offer.bandwidth : 0};
+        return {offer.bandwidth, offer.delay, eigrp_bandwidth_term(offer.bandwidth)};
     }
     Held onward(const Link& by) const {
         return {std::min(bandwidth, by.bandwidth), delay + by.delay, std::max(term, by.term)};
     }
-    std::int64_t metric() const {
-        return bandwidth > 0 ? 256 * (term + delay) : eigrp_metric(bandwidth, delay);
-    }
+    std::int64_t metric() const { return eigrp_metric_of_term(bandwidth, term, delay); }
 };
 
 }  // namespace
@@ -191,7 +189,7 @@ public:
             for (std::size_t e = links_.edges_from[at]; e < links_.edges_from[at + 1]; ++e) {
                 const EigrpLinks::OfferEdge& edge = links_.edges[e];
                 const auto far = static_cast<std::size_t>(edge.far_router);
-                const std::int64_t next = cost + 256 * edge.own.delay;
+                const std::int64_t next = cost + kEigrpDelayWeight * edge.own.delay;
                 if (toward_[far] >= 0 && toward_[far] <= next) continue;
                 toward_[far] = next;
                 reached.push({next, edge.far_router});

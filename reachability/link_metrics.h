@@ -33,5 +33,14 @@ EigrpLink eigrp_link(const std::string& name, const std::string& bandwidth);
 // The EIGRP composite metric of a path: 256 times the sum of 10^7 over its
 // lowest bandwidth and its summed delay.
 std::int64_t eigrp_metric(std::int64_t lowest_bandwidth, std::int64_t summed_delay);
+// Its parts: 10^7 over a bandwidth (0 for none), which only falls as the
+// bandwidth rises, so the term of the lower of two bandwidths is the higher
+// of their terms; and the metric from the term of the lowest bandwidth and
+// the summed delay (the metric of a path with no bandwidth is 0).
+std::int64_t eigrp_bandwidth_term(std::int64_t bandwidth);
+std::int64_t eigrp_metric_of_term(std::int64_t lowest_bandwidth, std::int64_t term,
+                                  std::int64_t summed_delay);
+// What a way pays per tens of microseconds of delay.
+constexpr std::int64_t kEigrpDelayWeight = 256;
 
 }  // namespace vexlab::reachability
