@@ -31,6 +31,7 @@
 #include "reachability/routes.h"
 #include "reachability/segments.h"
 #include "state/table_set.h"
+#include "support/bench_networks.h"
 #include "support/forwarding_oracle.h"
 #include "support/random_network.h"
 #include "support/route_oracle.h"
@@ -1266,6 +1267,32 @@ TEST(RoutingTable, SplitHorizonOffersNothingBackOntoTheLanItsWayLeavesBy) {
     }
 }
 
+// R3 has two ways of one metric to the link between R2 and R4: across the
+// LAN through R2, and to R4 (the lower next hop, the way it uses).  Split
+// horizon holds for both, so R3 offers nothing of that link onto the LAN,
+// and R1, which refuses R2's updates, never learns it.
+TEST(RoutingTable, SplitHorizonHoldsForEveryWayOfOneMetric) {
+    TestNetwork net = lan_of_three("e", true);
+    net.router("R4");
+    net.routed("R3", "Ethernet1", "10.0.100.3", "e", 0);
+    net.routed("R4", "Ethernet0", "10.0.100.1", "e", 0);
+    net.link("R3", "Ethernet1", "R4", "Ethernet0");
+    net.routed("R2", "Ethernet1", "10.2.4.2", "e", 0);
+    net.routed("R4", "Ethernet1", "10.2.4.4", "e", 0);
+    net.link("R2", "Ethernet1", "R4", "Ethernet1");
+    // R1's own bandwidth differs, so that its whole table is settled network
+    // by network.
+    net.find("R1", "Ethernet0").bandwidth = "5000";
+    const std::vector<std::string> r3_expected{"10.2.4.0/24 [90/307200] via 10.0.100.1 Ethernet1",
+                                               "10.2.4.0/24 [90/307200] via 10.0.123.2 Ethernet0"};
+    const Both r3 = route_to(net, "R3", "10.2.4.0");
+    EXPECT_EQ(r3.oracle, r3_expected);
+    EXPECT_EQ(r3.program, r3_expected);
+    const Both r1 = route_to(net, "R1", "10.2.4.0");
+    EXPECT_TRUE(r1.oracle.empty());
+    EXPECT_TRUE(r1.program.empty());
+}
+
 // R1's serial line holds 10.1.0.0/16.  A static route by the router's own
 // address or at distance 255 is never installed; one whose next hop lies
 // only in its own network never resolves and takes no other route with it,
@@ -1765,6 +1792,15 @@ TestNetwork eigrp_network(unsigned seed) {
     return eigrp_unused_way(speeds[pick(random, 0, 5)], speeds[pick(random, 0, 5)]);
 }
 
+// The same six routers with every interface at a bandwidth of its own, so
+// that the ways' lowest bandwidths take many values.
+TestNetwork eigrp_many_bandwidths(unsigned seed) {
+    std::mt19937 random(seed);
+    TestNetwork net = eigrp_unused_way(56, 64);
+    for (TestInterface& i : net.interfaces) i.bandwidth = std::to_string(pick(random, 20, 3000));
+    return net;
+}
+
 // The networks show ip route prints, in order, and its default route line.
 std::vector<std::string> listed_networks(db::DatabaseSession& session, const std::string& router,
                                          std::string& default_line) {
@@ -2226,7 +2262,15 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         check_network(border_network(seed), "border seed " + std::to_string(seed), counts);
         check_network(eigrp_network(seed), "eigrp seed " + std::to_string(seed), counts);
+        check_network(eigrp_many_bandwidths(seed), "eigrp bandwidths seed " + std::to_string(seed),
+                      counts);
     }
+    // Grids whose serial lines run at 64k, 128k or T1 by column: many ways of
+    // one metric, and routers whose ways cross a slower line than the asking
+    // router's.
+    for (int routers : {10, 20, 50})
+        check_network(eigrp_mixed_network(routers).network,
+                      "eigrp grid of " + std::to_string(routers), counts);
     for (unsigned seed = 1; seed <= 40; ++seed)
         check_network(lan_network(seed), "lan seed " + std::to_string(seed), counts);
     // The random networks the forwarding tests share, with access lists, NAT
