@@ -162,54 +162,40 @@ public:
         });
     }
 
-    // Settles only what the answer of one router can rest on.  An offer
-    // reaches the asked router over a chain of links, each taking the higher
-    // of the offer's bandwidth term and its own and adding at least 256 x its
-    // delay: with `toward` the least that any chain from a router adds to an
-    // offer of a given bandwidth term, a router whose metric plus its
-    // `toward` exceeds the asked router's metric can play no part in it.
-    // Taken in the order of metric plus `toward` (then metric), every router
-    // still settles after all the offers its ways rest on, since an offer's
-    // metric plus its `toward` never exceeds what it becomes a link further
-    // on (and an offer not yet settled still costs more, a link further on,
-    // than the router settling pays); the routers no chain joins to the
-    // asked one never wait at all.
-    //
-    // An offer's term is always the term of one of the members, and where
-    // they have few terms `toward` is kept per term: the least over the
-    // terms t of (the higher of the offer's term and t, less the offer's
-    // term) plus the least delay of a chain over members of term t at most.
-    // Where they have many, `toward` is the least delay alone, whatever the
-    // offer; where some member adds no delay, the plain order serves.
+    // Settles only what the answer of one router can rest on.  A router's
+    // offer reaches it over a chain of links, each adding at least 256 x its
+    // delay: with `toward` the least such sum from each router, a router
+    // whose metric plus its `toward` exceeds the asked router's metric can
+    // play no part in it.  Taken in the order of metric plus `toward` (then
+    // metric), every router still settles after all the offers its ways
+    // rest on, since an offer's metric plus its router's `toward` never
+    // exceeds what it becomes a link further on (and an offer not yet
+    // settled still costs more, a link further on, than the router settling
+    // pays); the routers no chain joins to the asked one never wait at all.
+    // `toward` is the router's alone, whatever the offer: a bound that fell
+    // as an offer's bandwidth rose could settle a router on a dearer offer
+    // of higher bandwidth before its cheaper one reached it.  Where some
+    // member adds no delay, the plain order serves.
     void aim(int router) {
         if (!links_.adds_everywhere) return;
         const std::size_t routers = node_.size();
-        terms_.clear();
-        for (std::size_t m = 0; m < graph_.member_count(); ++m)
-            terms_.push_back(
-                eigrp_bandwidth_term(graph_.member(static_cast<int>(m)).eigrp.bandwidth));
-        std::sort(terms_.begin(), terms_.end());
-        terms_.erase(std::unique(terms_.begin(), terms_.end()), terms_.end());
-        if (terms_.size() > kMostTerms) terms_.clear();
-        const std::size_t kinds = std::max<std::size_t>(terms_.size(), 1);
-        toward_.assign(routers * kinds, -1);
-        if (terms_.empty()) {
-            const std::vector<std::int64_t> delay = least_delays(router, -1);
-            for (std::size_t r = 0; r < routers; ++r)
-                if (delay[r] >= 0) toward_[r] = kEigrpDelayWeight * delay[r];
-            return;
-        }
-        for (const std::int64_t most : terms_) {
-            const std::vector<std::int64_t> delay = least_delays(router, most);
-            for (std::size_t r = 0; r < routers; ++r) {
-                if (delay[r] < 0) continue;
-                for (std::size_t k = 0; k < kinds; ++k) {
-                    const std::int64_t held = terms_[k];
-                    const std::int64_t adds =
-                        kEigrpDelayWeight * (std::max(held, most) - held + delay[r]);
-                    std::int64_t& least = toward_[r * kinds + k];
-                    if (least < 0 || adds < least) least = adds;
-                }
+        toward_.assign(routers, -1);
+        using Reached = std::pair<std::int64_t, int>;
+        std::priority_queue<Reached, std::vector<Reached>, std::greater<>> reached;
+        toward_[static_cast<std::size_t>(router)] = 0;
+        reached.push({0, router});
+        while (!reached.empty()) {
+            const auto [cost, near] = reached.top();
+            reached.pop();
+            const auto at = static_cast<std::size_t>(near);
+            if (cost != toward_[at]) continue;
+            for (std::size_t e = links_.edges_from[at]; e < links_.edges_from[at + 1]; ++e) {
+                const EigrpLinks::OfferEdge& edge = links_.edges[e];
+                const auto far = static_cast<std::size_t>(edge.far_router);
+                const std::int64_t next = cost + kEigrpDelayWeight * edge.own.delay;
+                if (toward_[far] >= 0 && toward_[far] <= next) continue;
+                toward_[far] = next;
+                reached.push({next, edge.far_router});
             }
         }
     }
@@ -357,7 +343,7 @@ private:
     void push(std::int64_t metric, int router) {
         std::int64_t order = metric;
         if (!toward_.empty()) {
-            const std::int64_t toward = toward_[toward_index(router)];
+            const std::int64_t toward = toward_[static_cast<std::size_t>(router)];
             if (toward < 0) return;  // no chain of offers joins it to the router aimed at
             order += toward;
         }
@@ -380,46 +366,7 @@ private:
     std::vector<int> touched_, departing_;  // what clear() puts back
     std::vector<std::size_t> ties_;
     std::vector<Entry> queue_;
-    // Per router and term where aimed (per router alone where the members
-    // have too many terms); empty otherwise.
-    std::vector<std::int64_t> toward_;
-    std::vector<std::int64_t> terms_;  // the members' terms, ascending, where few
-    static constexpr std::size_t kMostTerms = 8;
-
-    std::size_t toward_index(int router) const {
-        const auto at = static_cast<std::size_t>(router);
-        if (terms_.empty()) return at;
-        const std::int64_t held = node_[at].held.term;
-        const auto k = static_cast<std::size_t>(
-            std::lower_bound(terms_.begin(), terms_.end(), held) - terms_.begin());
-        return at * terms_.size() + k;
-    }
-
-    // The least delay of a chain of offers from each router to `router`
-    // over members of term `most` at most (any, for -1); -1 where none.
-    std::vector<std::int64_t> least_delays(int router, std::int64_t most) const {
-        std::vector<std::int64_t> delay(node_.size(), -1);
-        using Reached = std::pair<std::int64_t, int>;
-        std::priority_queue<Reached, std::vector<Reached>, std::greater<>> reached;
-        delay[static_cast<std::size_t>(router)] = 0;
-        reached.push({0, router});
-        while (!reached.empty()) {
-            const auto [cost, near] = reached.top();
-            reached.pop();
-            const auto at = static_cast<std::size_t>(near);
-            if (cost != delay[at]) continue;
-            for (std::size_t e = links_.edges_from[at]; e < links_.edges_from[at + 1]; ++e) {
-                const EigrpLinks::OfferEdge& edge = links_.edges[e];
-                if (most >= 0 && edge.own.term > most) continue;
-                const auto far = static_cast<std::size_t>(edge.far_router);
-                const std::int64_t next = cost + edge.own.delay;
-                if (delay[far] >= 0 && delay[far] <= next) continue;
-                delay[far] = next;
-                reached.push({next, edge.far_router});
-            }
-        }
-        return delay;
-    }
+    std::vector<std::int64_t> toward_;  // per router where aimed; empty otherwise
 };
 
 // One network's ways for every router, settled as far as asked.

@@ -967,6 +967,43 @@ TEST(RoutingTable, ANeighbourOffersOnlyTheWayItUses) {
     EXPECT_EQ(r1.program, r1_expected);
 }
 
+// O's loopback reaches X directly over an Ethernet at 100 kbit/s, and over
+// three T1 lines through Y and Z: the lines are slower by delay but cheaper,
+// so X uses them.  Beyond X, R hears X over an Ethernet at 10 kbit/s, which
+// hides the difference of bandwidth and leaves only the delay: the direct
+// way would be cheaper for R, but X offers only the way it uses.
+TEST(RoutingTable, ARouterUsesItsCheapestWayWhateverItCostsFurtherOn) {
+    TestNetwork net;
+    for (const char* name : {"O", "Y", "Z", "X", "R"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        return std::ref(net.routed(device, name, ip, "e"));
+    };
+    add("O", "Loopback0", "1.1.1.1");
+    add("O", "Ethernet0", "10.0.1.1").get().bandwidth = "100";
+    add("X", "Ethernet0", "10.0.1.2").get().bandwidth = "100";
+    add("O", "Serial0", "10.0.2.1");
+    add("Y", "Serial0", "10.0.2.2");
+    add("Y", "Serial1", "10.0.3.1");
+    add("Z", "Serial0", "10.0.3.2");
+    add("Z", "Serial1", "10.0.4.1");
+    add("X", "Serial0", "10.0.4.2");
+    add("X", "Ethernet1", "10.0.5.1").get().bandwidth = "10";
+    add("R", "Ethernet0", "10.0.5.2").get().bandwidth = "10";
+    net.link("O", "Ethernet0", "X", "Ethernet0");
+    net.link("O", "Serial0", "Y", "Serial0");
+    net.link("Y", "Serial1", "Z", "Serial0");
+    net.link("Z", "Serial1", "X", "Serial0");
+    net.link("X", "Ethernet1", "R", "Ethernet0");
+    const Both x = route_to(net, "X", "1.1.1.0");
+    const std::vector<std::string> x_expected{"1.1.1.0/24 [90/3321856] via 10.0.4.1 Serial0"};
+    EXPECT_EQ(x.oracle, x_expected);
+    EXPECT_EQ(x.program, x_expected);
+    const Both r = route_to(net, "R", "1.1.1.0");
+    const std::vector<std::string> r_expected{"1.1.1.0/24 [90/257689600] via 10.0.5.1 Ethernet0"};
+    EXPECT_EQ(r.oracle, r_expected);
+    EXPECT_EQ(r.program, r_expected);
+}
+
 TEST(RoutingTable, RipCountsSixteenHopsUnreachable) {
     // A chain of 18 routers: R1 hears the network between R16 and R17 at 15
     // hops, and none further; the program and the oracle list alike.
