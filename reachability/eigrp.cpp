@@ -280,12 +280,9 @@ private:
     }
 
     void step() {
-        std::pop_heap(queue_.begin(), queue_.end(), Later{});
-        const auto [order, metric, router] = queue_.back();
-        queue_.pop_back();
+        const int router = pop();
         const auto at = static_cast<std::size_t>(router);
         Node& node = node_[at];
-        if ((node.flags & kSettled) || node.metric != metric) return;
         node.flags |= kSettled;
         if (!(node.flags & kOwner)) {
             // The router's own way: the first of its ways of least metric
@@ -334,11 +331,17 @@ private:
         }
     }
 
-    // The order (the metric, plus `toward` where aimed), the metric, the
-    // router.
-    using Entry = std::tuple<std::int64_t, std::int64_t, int>;
-    struct Later {
-        bool operator()(const Entry& a, const Entry& b) const { return a > b; }
+    // The routers waiting to settle, least first by the order (the metric,
+    // plus `toward` where aimed), the metric, the router: a binary heap in
+    // which each router waits once, moved up as its offer improves.
+    struct Waiting {
+        std::int64_t order, metric;
+        int router;
+        bool before(const Waiting& other) const {
+            if (order != other.order) return order < other.order;
+            if (metric != other.metric) return metric < other.metric;
+            return router < other.router;
+        }
     };
     void push(std::int64_t metric, int router) {
         std::int64_t order = metric;
@@ -347,8 +350,43 @@ private:
             if (toward < 0) return;  // no chain of offers joins it to the router aimed at
             order += toward;
         }
-        queue_.emplace_back(order, metric, router);
-        std::push_heap(queue_.begin(), queue_.end(), Later{});
+        int& at = node_[static_cast<std::size_t>(router)].waiting_at;
+        if (at < 0) {
+            at = static_cast<int>(queue_.size());
+            queue_.push_back({});
+        }
+        rise(static_cast<std::size_t>(at), {order, metric, router});
+    }
+    int pop() {
+        const int router = queue_.front().router;
+        node_[static_cast<std::size_t>(router)].waiting_at = -1;
+        const Waiting last = queue_.back();
+        queue_.pop_back();
+        if (!queue_.empty()) sink(0, last);
+        return router;
+    }
+    void put(std::size_t at, const Waiting& waiting) {
+        queue_[at] = waiting;
+        node_[static_cast<std::size_t>(waiting.router)].waiting_at = static_cast<int>(at);
+    }
+    void rise(std::size_t at, const Waiting& waiting) {
+        while (at > 0) {
+            const std::size_t parent = (at - 1) / 2;
+            if (!waiting.before(queue_[parent])) break;
+            put(at, queue_[parent]);
+            at = parent;
+        }
+        put(at, waiting);
+    }
+    void sink(std::size_t at, const Waiting& waiting) {
+        const std::size_t size = queue_.size();
+        for (std::size_t child = 2 * at + 1; child < size; child = 2 * at + 1) {
+            if (child + 1 < size && queue_[child + 1].before(queue_[child])) ++child;
+            if (!queue_[child].before(waiting)) break;
+            put(at, queue_[child]);
+            at = child;
+        }
+        put(at, waiting);
     }
 
     const ProtocolGraph& graph_;
@@ -360,12 +398,13 @@ private:
         std::int64_t metric = -1;  // -1 while it has no offer
         Held held;
         std::uint8_t flags = 0;
+        int waiting_at = -1;  // its place in queue_, -1 while not waiting
     };
     std::vector<Node> node_;
     std::vector<char> departs_;
     std::vector<int> touched_, departing_;  // what clear() puts back
     std::vector<std::size_t> ties_;
-    std::vector<Entry> queue_;
+    std::vector<Waiting> queue_;
     std::vector<std::int64_t> toward_;  // per router where aimed; empty otherwise
 };
 
