@@ -67,16 +67,6 @@ EigrpLink eigrp_link(const std::string& name, const std::string& bandwidth) {
     return link;
 }
 
-std::int64_t eigrp_bandwidth_term(std::int64_t bandwidth) {
-    return bandwidth > 0 ? 10000000 / bandwidth : 0;
-}
-
-std::int64_t eigrp_metric_of_term(std::int64_t lowest_bandwidth, std::int64_t term,
-                                  std::int64_t summed_delay) {
-    if (lowest_bandwidth <= 0) return 0;
-    return kEigrpDelayWeight * (term + summed_delay);
-}
-
 std::int64_t eigrp_metric(std::int64_t lowest_bandwidth, std::int64_t summed_delay) {
     return eigrp_metric_of_term(lowest_bandwidth, eigrp_bandwidth_term(lowest_bandwidth),
                                 summed_delay);

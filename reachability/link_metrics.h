@@ -37,10 +37,15 @@ std::int64_t eigrp_metric(std::int64_t lowest_bandwidth, std::int64_t summed_del
 // bandwidth rises, so the term of the lower of two bandwidths is the higher
 // of their terms; and the metric from the term of the lowest bandwidth and
 // the summed delay (the metric of a path with no bandwidth is 0).
-std::int64_t eigrp_bandwidth_term(std::int64_t bandwidth);
-std::int64_t eigrp_metric_of_term(std::int64_t lowest_bandwidth, std::int64_t term,
-                                  std::int64_t summed_delay);
 // What a way pays per tens of microseconds of delay.
 constexpr std::int64_t kEigrpDelayWeight = 256;
+inline std::int64_t eigrp_bandwidth_term(std::int64_t bandwidth) {
+    return bandwidth > 0 ? 10000000 / bandwidth : 0;
+}
+inline std::int64_t eigrp_metric_of_term(std::int64_t lowest_bandwidth, std::int64_t term,
+                                         std::int64_t summed_delay) {
+    if (lowest_bandwidth <= 0) return 0;
+    return kEigrpDelayWeight * (term + summed_delay);
+}
 
 }  // namespace vexlab::reachability
