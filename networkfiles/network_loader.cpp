@@ -18,7 +18,6 @@
 #include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/app_state.h"
-#include "state/devices.h"
 #include "state/schema_registry.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -149,6 +148,21 @@ struct NamedInterfaceHash {
     }
 };
 
+// A name looked up without regard to letter case, as the tables compare
+// names.
+struct FoldedName {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+        return NamedInterfaceHash::folded(name, 14695981039346656037ull);
+    }
+    bool operator()(std::string_view a, std::string_view b) const { return text::iequals(a, b); }
+};
+
+// delcolumn, keeping the settings table's keys only when `settings_kept`:
+// a load makes that table anew at once.
+void empty_network(db::DatabaseSession& session, const state::NetworkTableSet& tables,
+                   bool settings_kept);
+
 const TableShape kDeviceRow = {{"dev_no", state::ColumnType::Integer},
                                {"dev_name", state::ColumnType::Text}};
 const TableShape kIntDeviceRow = {{"index", state::ColumnType::Integer},
@@ -167,12 +181,15 @@ public:
           shapes_(shapes),
           tables_(state::NetworkTableSet::working_set()),
           device_(app.console.device),
-          network_(app.network) {}
+          network_(app.network) {
+        kind_by_name_.reserve(file.devices.size());
+        for (const auto& device : file.devices) kind_by_name_.emplace(device.name, device.kind);
+    }
 
     void run() {
         empty_shared_tables();
         step(2);
-        delcolumn(session_, tables_);
+        empty_network(session_, tables_, false);
         step(3);
         create_settings_table();
         add_devices();
@@ -308,28 +325,44 @@ private:
         }
 
         RowInserts interfaces(session_, interface_table(view), shapes_.views[view]);
-        // Each device's number and name, from its first record.
+        // Each device's number and name, from its first record.  The routing
+        // view's switches and workstations are noted: only routers keep
+        // interface details and Frame Relay rows.
         std::vector<std::vector<Value>> devices;
+        std::vector<bool> router_only_kept;
         std::unordered_set<std::int64_t> known;
         for (std::size_t r = 0; r < records.size(); ++r) {
-            if (known.insert(records[r].dev_no).second)
+            if (known.insert(records[r].dev_no).second) {
                 devices.push_back({Value(records[r].dev_no), Value(records[r].dev_name)});
+                const auto kind = kind_of(records[r].dev_name);
+                const bool other = view == 0 && kind && *kind != state::DeviceKind::Router;
+                if (other) not_routers_.insert(records[r].dev_no);
+                router_only_kept.push_back(!other);
+            }
             interfaces.add(*row_of[r]);
         }
         interfaces.flush();
         for (const std::string* table : device_tables(view)) {
-            RowInserts rows(session_, *table, *table == "int_device" ? kIntDeviceRow : kDeviceRow);
-            for (const auto& device : devices) rows.add(device);
+            const bool routers_only =
+                table == &int_device_table() || table == &tables_.frame_device_table;
+            RowInserts rows(session_, *table,
+                            table == &int_device_table() ? kIntDeviceRow : kDeviceRow);
+            for (std::size_t d = 0; d < devices.size(); ++d)
+                if (!routers_only || router_only_kept[d]) rows.add(devices[d]);
             rows.flush();
         }
     }
 
+    static const std::string& int_device_table() {
+        static const std::string int_device = "int_device";
+        return int_device;
+    }
+
     // The tables that list the devices of a routing view.
     std::vector<const std::string*> device_tables(std::size_t view) const {
-        static const std::string int_device = "int_device";
         switch (view) {
             case 0:
-                return {&tables_.rout_dev_table, &tables_.frame_device_table, &int_device,
+                return {&tables_.rout_dev_table, &tables_.frame_device_table, &int_device_table(),
                         &tables_.nat_dev_table};
             case 1:
                 return {&tables_.ospf_dev_table};
@@ -400,9 +433,10 @@ private:
         return hops;
     }
 
-    // Every numbered interface of the routing view gets its Frame Relay row
-    // and its interface details; a configuration file brings the details
-    // it saved instead (see configuration_tail), so they are not made for it.
+    // Every numbered interface of a router in the routing view gets its
+    // Frame Relay row and its interface details; a configuration file brings
+    // the details it saved instead (see configuration_tail), so they are not
+    // made for it.
     void add_interface_rows() {
         const bool details_made = how_ != NetworkLoad::ConfigurationFile;
         db::Recordset rows =
@@ -413,6 +447,10 @@ private:
         for (; !rows.eof(); rows.move_next()) {
             const Value& index = rows.field(0);
             if (index.is_null() || index.to_double() == 0) continue;
+            const Value& ref = rows.field(4);
+            if (ref.type() == db::ValueType::Number && !ref.is_real() &&
+                not_routers_.count(ref.to_int()))
+                continue;
             frame_rows.push_back({index, rows.field(1), rows.field(4)});
             if (details_made)
                 detail_rows.push_back(
@@ -445,7 +483,6 @@ private:
         attach_to_first_device();
         pc_interfaces_up();
         step(7);
-        remove_switch_and_pc_interfaces();
         step(8);
         // Nothing is left to write (who shares a LAN is worked out from the
         // cabling when asked: reachability/segments.h); the bar counts the
@@ -495,7 +532,6 @@ private:
             restore_dump(d);
             step(7 + static_cast<int>(d));
         }
-        remove_switch_and_pc_interfaces();
         step(11);
         session_.execute("DELETE FROM " + quote_identifier("int_det"));
         for (std::size_t d = 4; d < kDumpCount; ++d) restore_dump(d);
@@ -565,9 +601,12 @@ private:
         device_.device_model = first.model;
     }
 
-    std::optional<state::DeviceKind> kind_of(const std::string& device_name) {
-        if (auto record = state::find_device(session_, device_name)) return record->kind;
-        return std::nullopt;
+    // The kind of the device of that name in the file, as the device table
+    // the load filled gives it.
+    std::optional<state::DeviceKind> kind_of(std::string_view device_name) const {
+        const auto found = kind_by_name_.find(device_name);
+        if (found == kind_by_name_.end()) return std::nullopt;
+        return found->second;
     }
 
     // The numbers of the devices a table lists (by `number` and `name`, in
@@ -603,26 +642,6 @@ private:
             session_.execute(
                 "UPDATE " + quote_identifier(*table) + " SET int_status = 1" + in_numbers("ref"),
                 {Value(pcs)});
-        session_.execute(
-            "UPDATE " + quote_identifier("int_det") + " SET shutdown = 'up'" + in_numbers("ref"),
-            {Value(pcs)});
-    }
-
-    // Only routers keep interface details and Frame Relay rows.
-    void remove_switch_and_pc_interfaces() {
-        const std::string others = numbers_of_kind(
-            "int_device", "index", "dev_name", {state::DeviceKind::Switch, state::DeviceKind::Pc});
-        if (others.empty()) return;
-        session_.execute("DELETE FROM " + quote_identifier("int_device") + in_numbers("index"),
-                         {Value(others)});
-        session_.execute("DELETE FROM " + quote_identifier("int_det") + in_numbers("ref"),
-                         {Value(others)});
-        session_.execute(
-            "DELETE FROM " + quote_identifier(tables_.frame_device_table) + in_numbers("dev_no"),
-            {Value(others)});
-        session_.execute(
-            "DELETE FROM " + quote_identifier(tables_.frame_ip_table) + in_numbers("ref"),
-            {Value(others)});
     }
 
     db::DatabaseSession& session_;
@@ -634,6 +653,10 @@ private:
     const state::NetworkTableSet tables_;
     state::ConsoleDevice device_;
     state::LoadedNetwork network_;
+    // Each device block's kind by its name, letter case aside.
+    std::unordered_map<std::string_view, state::DeviceKind, FoldedName, FoldedName> kind_by_name_;
+    // The numbers of the routing view's devices that are no routers.
+    std::unordered_set<std::int64_t> not_routers_;
 };
 
 }  // namespace
@@ -705,12 +728,19 @@ void reload_loaded_network(state::AppState& app) {
 }
 
 void delcolumn(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
+    empty_network(session, tables, true);
+}
+
+namespace {
+
+void empty_network(db::DatabaseSession& session, const state::NetworkTableSet& tables,
+                   bool settings_kept) {
     db::DatabaseSession::Transaction transaction(session);
     // Only the plain name means the working set: the default network's
     // tables are never emptied here.
     if (tables.routervariables_table == "routervariables") {
         const std::string& settings = tables.routervariables_table;
-        if (session.table_exists(settings)) {
+        if (settings_kept && session.table_exists(settings)) {
             const auto columns = session.column_names(settings);
             if (columns.size() > 1) {
                 // The key column alone, with its rows in their order.
@@ -741,6 +771,8 @@ void delcolumn(db::DatabaseSession& session, const state::NetworkTableSet& table
     session.execute("DELETE FROM " + quote_identifier("nat_pool"));
     transaction.commit();
 }
+
+}  // namespace
 
 void save_config(state::AppState& app, const std::string& path) {
     std::string text;
