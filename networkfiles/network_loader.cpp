@@ -1,6 +1,7 @@
 #include "networkfiles/network_loader.h"
 
 #include <algorithm>
+#include <deque>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -75,29 +76,38 @@ void insert_row(db::DatabaseSession& session, const std::string& table, const Ta
 
 // Rows of one table inserted many to a statement, in the order they are
 // added: a statement that inserts many rows costs the engine far less than
-// one statement a row.  A row added must stay as it is until it has been
-// inserted: at the latest by flush(), which the owner calls when done.
+// one statement a row.  A row added (and any value put in place of one of
+// its values) must stay as it is until it has been inserted: at the latest
+// by flush(), which the owner calls when done.
 class RowInserts {
 public:
     RowInserts(db::DatabaseSession& session, const std::string& table, const TableShape& shape)
         : session_(session),
           head_("INSERT INTO " + quote_identifier(table) + " (" + column_list(shape) + ") VALUES "),
           row_marks_("(" + placeholders(shape.size()) + ")"),
+          width_(shape.size()),
           // As many rows as take no more than 999 parameters, the least
           // number any build of the engine allows a statement.
           batch_(std::max<std::size_t>(1, 999 / std::max<std::size_t>(1, shape.size()))) {
-        rows_.reserve(batch_);
+        values_.reserve(batch_ * width_);
     }
 
-    void add(const std::vector<Value>& row) {
-        rows_.push_back(&row);
-        if (rows_.size() == batch_) flush();
+    // The row, with the values given put in place of the row's own at
+    // their positions.
+    void add(const std::vector<Value>& row,
+             std::initializer_list<std::pair<int, const Value*>> instead = {}) {
+        const std::size_t first = values_.size();
+        for (const Value& value : row) values_.push_back(&value);
+        for (const auto& [position, value] : instead)
+            values_[first + static_cast<std::size_t>(position)] = value;
+        if (++rows_ == batch_) flush();
     }
 
     void flush() {
-        if (rows_.empty()) return;
-        session_.execute_rows(statement(rows_.size()), rows_);
-        rows_.clear();
+        if (rows_ == 0) return;
+        session_.execute_rows(statement(rows_), values_);
+        values_.clear();
+        rows_ = 0;
     }
 
 private:
@@ -114,8 +124,10 @@ private:
     db::DatabaseSession& session_;
     std::string head_;
     std::string row_marks_;
+    std::size_t width_;
     std::size_t batch_;
-    std::vector<const std::vector<Value>*> rows_;
+    std::vector<const Value*> values_;  // those of the rows added since the last flush
+    std::size_t rows_ = 0;
     std::string full_;  // the statement of a whole batch
     std::string part_;  // and of the last part of one
     std::size_t part_rows_ = 0;
@@ -305,24 +317,12 @@ private:
         // An exported network names each interface's neighbour but leaves
         // its address to the load.  A configuration file holds the next hops
         // as they were saved, and they are restored as they were.
-        // Only the records given a next hop are copied to be changed.
-        std::vector<std::vector<Value>> filled;
-        std::vector<const std::vector<Value>*> row_of(records.size());
-        for (std::size_t r = 0; r < records.size(); ++r) row_of[r] = &records[r].values;
-        if (how_ != NetworkLoad::ConfigurationFile) {
-            const std::vector<NextHop> hops = next_hops(view);
-            const int hop_ip = column_position(shapes_.views[view], "next_hopip");
-            const int hop_mask = column_position(shapes_.views[view], "next_hopmask");
-            filled.reserve(static_cast<std::size_t>(std::count_if(
-                hops.begin(), hops.end(), [](const NextHop& h) { return h.has_value(); })));
-            for (std::size_t r = 0; r < records.size(); ++r) {
-                if (!hops[r]) continue;
-                std::vector<Value>& row = filled.emplace_back(records[r].values);
-                row[hop_ip] = Value(hops[r]->first);
-                row[hop_mask] = Value(hops[r]->second);
-                row_of[r] = &row;
-            }
-        }
+        // The records are inserted as they are, with the next hop put in.
+        std::deque<Value> made;
+        const std::vector<NextHop> hops =
+            how_ != NetworkLoad::ConfigurationFile ? next_hops(view, made) : std::vector<NextHop>();
+        const int hop_ip = column_position(shapes_.views[view], "next_hopip");
+        const int hop_mask = column_position(shapes_.views[view], "next_hopmask");
 
         RowInserts interfaces(session_, interface_table(view), shapes_.views[view]);
         // Each device's number and name, from its first record.  The routing
@@ -339,7 +339,11 @@ private:
                 if (other) not_routers_.insert(records[r].dev_no);
                 router_only_kept.push_back(!other);
             }
-            interfaces.add(*row_of[r]);
+            if (r < hops.size() && hops[r].address)
+                interfaces.add(records[r].values,
+                               {{hop_ip, hops[r].address}, {hop_mask, hops[r].mask}});
+            else
+                interfaces.add(records[r].values);
         }
         interfaces.flush();
         for (const std::string* table : device_tables(view)) {
@@ -372,9 +376,24 @@ private:
     }
 
     // The next hop's address and mask the load gives each record that
-    // names a neighbour the view holds (nothing for the others).
-    using NextHop = std::optional<std::pair<std::string, std::string>>;
-    std::vector<NextHop> next_hops(std::size_t view) const {
+    // names a neighbour the view holds (nothing for the others): the
+    // neighbour's own values where they are text, else values made in
+    // `made`.
+    struct NextHop {
+        const Value* address = nullptr;
+        const Value* mask = nullptr;
+    };
+    static const Value* hop_value(const Value& value, std::deque<Value>& made) {
+        static const Value unassigned{std::string(state::marker::kUnassigned)};
+        if (value.type() == db::ValueType::Text && !value.text_view().empty()) return &value;
+        std::string text = value.to_text();
+        return text.empty() ? &unassigned : &made.emplace_back(std::move(text));
+    }
+    static std::string_view text_of(const Value& value, std::string& held) {
+        return value.type() == db::ValueType::Text ? value.text_view()
+                                                   : std::string_view(held = value.to_text());
+    }
+    std::vector<NextHop> next_hops(std::size_t view, std::deque<Value>& made) const {
         const auto& records = file_.views[view];
         std::vector<NextHop> hops(records.size());
         const TableShape& shape = shapes_.views[view];
@@ -415,20 +434,20 @@ private:
             if (!added) next_same[last] = r;
             last = r;
         }
+        std::string held_device, held_interface;
         for (std::size_t r = 0; r < records.size(); ++r) {
-            const std::string device = records[r].values[far_device].to_text();
-            const std::string interface = records[r].values[far_interface].to_text();
+            const std::string_view device = text_of(records[r].values[far_device], held_device);
+            const std::string_view interface =
+                text_of(records[r].values[far_interface], held_interface);
             if (device == state::marker::kUnassigned || interface == state::marker::kUnassigned)
                 continue;
             const auto far = by_name.find({0, device, interface});
             if (far == by_name.end()) continue;
-            std::string address = records[far->second].values[ip].to_text();
-            std::string far_mask = records[far->second].values[mask].to_text();
-            if (address.empty()) address = state::marker::kUnassigned;
-            if (far_mask.empty()) far_mask = state::marker::kUnassigned;
+            const NextHop hop{hop_value(records[far->second].values[ip], made),
+                              hop_value(records[far->second].values[mask], made)};
             for (std::size_t own = by_number.at({records[r].dev_no, {}, interface_of[r]});
                  own != kNone; own = next_same[own])
-                hops[own] = {address, far_mask};
+                hops[own] = hop;
         }
         return hops;
     }
