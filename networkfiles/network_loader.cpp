@@ -1,6 +1,7 @@
 #include "networkfiles/network_loader.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <initializer_list>
 #include <limits>
@@ -100,6 +101,12 @@ public:
         for (const Value& value : row) values_.push_back(&value);
         for (const auto& [position, value] : instead)
             values_[first + static_cast<std::size_t>(position)] = value;
+        if (++rows_ == batch_) flush();
+    }
+
+    // A row of values held where the caller holds them.
+    void add_held(std::initializer_list<const Value*> row) {
+        values_.insert(values_.end(), row.begin(), row.end());
         if (++rows_ == batch_) flush();
     }
 
@@ -456,25 +463,21 @@ private:
     // Frame Relay row and its interface details; a configuration file brings
     // the details it saved instead (see configuration_tail), so they are not
     // made for it.
+    // The rows are made from the routing view's records, in the order they
+    // were inserted, from the values the view's rows were given.
     void add_interface_rows() {
         const bool details_made = how_ != NetworkLoad::ConfigurationFile;
-        db::Recordset rows =
-            session_.open_recordset("SELECT \"index\", int_name, ip, mask, ref FROM " +
-                                    quote_identifier(tables_.route_ip_table) + " ORDER BY rowid");
-        std::vector<std::vector<Value>> frame_rows;
-        std::vector<std::vector<Value>> detail_rows;
-        for (; !rows.eof(); rows.move_next()) {
-            const Value& index = rows.field(0);
-            if (index.is_null() || index.to_double() == 0) continue;
-            const Value& ref = rows.field(4);
-            if (ref.type() == db::ValueType::Number && !ref.is_real() &&
-                not_routers_.count(ref.to_int()))
-                continue;
-            frame_rows.push_back({index, rows.field(1), rows.field(4)});
-            if (details_made)
-                detail_rows.push_back(
-                    {index, rows.field(1), rows.field(2), rows.field(3), rows.field(4)});
-        }
+        const TableShape& shape = shapes_.views[0];
+        const int at[] = {column_position(shape, "index"), column_position(shape, "int_name"),
+                          column_position(shape, "ip"), column_position(shape, "mask"),
+                          column_position(shape, "ref")};
+        for (std::size_t c = 0; c < std::size(at); ++c)
+            if (at[c] < 0)
+                throw db::DbError(
+                    tables_.route_ip_table,
+                    "the table has no column " +
+                        std::string(std::array{"index", "int_name", "ip", "mask", "ref"}[c]),
+                    db::DbFault::NotAsExpected, session_.path());
         static const TableShape frame_ip = {{"index", state::ColumnType::Integer},
                                             {"int_name", state::ColumnType::Text},
                                             {"ref", state::ColumnType::Integer}};
@@ -484,10 +487,28 @@ private:
                                            {"mask_address", state::ColumnType::Text},
                                            {"ref", state::ColumnType::Integer}};
         RowInserts frames(session_, tables_.frame_ip_table, frame_ip);
-        for (const auto& row : frame_rows) frames.add(row);
-        frames.flush();
         RowInserts details(session_, "int_det", int_det);
-        for (const auto& row : detail_rows) details.add(row);
+        std::vector<const RoutingRecord*> kept;
+        for (const RoutingRecord& record : file_.views[0]) {
+            const Value& index = record.values[at[0]];
+            if (index.is_null() || index.to_double() == 0) continue;
+            const Value& ref = record.values[at[4]];
+            if (ref.type() == db::ValueType::Number && !ref.is_real() &&
+                not_routers_.count(ref.to_int()))
+                continue;
+            kept.push_back(&record);
+        }
+        for (const RoutingRecord* record : kept) {
+            const auto& values = record->values;
+            frames.add_held({&values[at[0]], &values[at[1]], &values[at[4]]});
+        }
+        frames.flush();
+        if (!details_made) return;
+        for (const RoutingRecord* record : kept) {
+            const auto& values = record->values;
+            details.add_held(
+                {&values[at[0]], &values[at[1]], &values[at[2]], &values[at[3]], &values[at[4]]});
+        }
         details.flush();
     }
 
