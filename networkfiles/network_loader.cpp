@@ -184,6 +184,9 @@ void empty_network(db::DatabaseSession& session, const state::NetworkTableSet& t
 
 const TableShape kDeviceRow = {{"dev_no", state::ColumnType::Integer},
                                {"dev_name", state::ColumnType::Text}};
+const TableShape kOspfDeviceRow = {{"dev_no", state::ColumnType::Integer},
+                                   {"dev_name", state::ColumnType::Text},
+                                   {"device_id", state::ColumnType::Text}};
 const TableShape kIntDeviceRow = {{"index", state::ColumnType::Integer},
                                   {"dev_name", state::ColumnType::Text}};
 
@@ -214,7 +217,8 @@ public:
         add_devices();
         for (std::size_t v = 0; v < 3; ++v) add_view(v);
         add_interface_rows();
-        if (how_ != NetworkLoad::LabNetwork) device_id_populate(session_, tables_);
+        if (how_ != NetworkLoad::LabNetwork && !router_ids_given_)
+            device_id_populate(session_, tables_);
         step(4);
         if (how_ == NetworkLoad::ConfigurationFile)
             configuration_tail();
@@ -353,15 +357,44 @@ private:
                 interfaces.add(records[r].values);
         }
         interfaces.flush();
+        const bool with_ids = view == 1 && give_router_ids(devices);
         for (const std::string* table : device_tables(view)) {
             const bool routers_only =
                 table == &int_device_table() || table == &tables_.frame_device_table;
             RowInserts rows(session_, *table,
-                            table == &int_device_table() ? kIntDeviceRow : kDeviceRow);
+                            table == &int_device_table() ? kIntDeviceRow
+                            : with_ids                   ? kOspfDeviceRow
+                                                         : kDeviceRow);
             for (std::size_t d = 0; d < devices.size(); ++d)
                 if (!routers_only || router_only_kept[d]) rows.add(devices[d]);
             rows.flush();
         }
+    }
+
+    // The router id of each OSPF device, put after its number and name, as
+    // device_id_populate gives it from the rows of the OSPF view: the
+    // view's records, in the order they were inserted.  False when the load
+    // gives no ids (a lab's network keeps those its tables hold), or when
+    // the view lacks the columns they are made of.
+    bool give_router_ids(std::vector<std::vector<Value>>& devices) {
+        const TableShape& shape = shapes_.views[1];
+        const int ref = column_position(shape, "ref");
+        const int ip = column_position(shape, "ip");
+        if (how_ == NetworkLoad::LabNetwork || ref < 0 || ip < 0) return false;
+        std::unordered_map<std::int64_t, std::vector<std::optional<std::string>>> addresses;
+        for (const RoutingRecord& record : file_.views[1]) {
+            const Value& address = record.values[ip];
+            addresses[record.values[ref].to_int()].push_back(
+                address.is_null() ? std::nullopt : std::optional<std::string>(address.to_text()));
+        }
+        for (auto& device : devices) {
+            const auto found = addresses.find(device[0].to_int());
+            device.push_back(Value(found == addresses.end()
+                                       ? std::string(state::marker::kUnassigned)
+                                       : choose_router_id(found->second)));
+        }
+        router_ids_given_ = true;
+        return true;
     }
 
     static const std::string& int_device_table() {
@@ -695,6 +728,8 @@ private:
     state::LoadedNetwork network_;
     // Each device block's kind by its name, letter case aside.
     std::unordered_map<std::string_view, state::DeviceKind, FoldedName, FoldedName> kind_by_name_;
+    // The OSPF devices were given their router ids as they were inserted.
+    bool router_ids_given_ = false;
     // The numbers of the routing view's devices that are no routers.
     std::unordered_set<std::int64_t> not_routers_;
 };
