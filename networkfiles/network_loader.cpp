@@ -448,13 +448,13 @@ private:
             return hops;
 
         // Each record's interface name, read where the record holds it.
-        std::vector<std::string> held(records.size());
+        std::deque<std::string> held;
         std::vector<std::string_view> interface_of(records.size());
         for (std::size_t r = 0; r < records.size(); ++r) {
             const Value& value = records[r].values[name];
             interface_of[r] = value.type() == db::ValueType::Text
                                   ? value.text_view()
-                                  : std::string_view(held[r] = value.to_text());
+                                  : std::string_view(held.emplace_back(value.to_text()));
         }
         // Interfaces by device name and interface name, letter case aside
         // (the first of equal ones answers), and the rows of one device's
