@@ -258,12 +258,31 @@ private:
     // is not stored.
     void create_settings_table() {
         const std::string& table = tables_.routervariables_table;
-        session_.execute("DROP TABLE IF EXISTS " + quote_identifier(table));
         std::string columns = "Config_Variable " + state::sql_type(state::ColumnType::Text);
         for (const auto& device : file_.devices)
             columns += ", " + quote_identifier(device.name) + " " +
                        state::sql_type(state::ColumnType::Memo);
-        session_.execute("CREATE TABLE " + quote_identifier(table) + " (" + columns + ")");
+        const std::string create = "CREATE TABLE " + quote_identifier(table) + " (" + columns + ")";
+        // A table made by this very statement, with nothing else on it (the
+        // same devices loaded again), is emptied instead: the database's
+        // form then stays as it is, and the statements the session keeps
+        // need not be prepared again.
+        const std::string master = quote_identifier("sqlite_master");
+        const bool same_form =
+            session_.scalar("SELECT count(*) FROM " + master +
+                                " WHERE type = 'table' AND name = ? AND sql = ?",
+                            {Value(table), Value(create)})
+                    .to_int() == 1 &&
+            session_.scalar("SELECT count(*) FROM " + master +
+                                " WHERE tbl_name = ? COLLATE NOCASE AND type <> 'table'",
+                            {Value(table)})
+                    .to_int() == 0;
+        if (same_form) {
+            session_.execute("DELETE FROM " + quote_identifier(table));
+        } else {
+            session_.execute("DROP TABLE IF EXISTS " + quote_identifier(table));
+            session_.execute(create);
+        }
 
         // Each device's value of each key, by the key's position among the
         // keys the file was read against (the first of keys equal but for

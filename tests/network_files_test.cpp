@@ -1542,6 +1542,36 @@ TEST_F(NetworkFiles, ALoadLeavesNoRowsInTheLanPairTables) {
     }
 }
 
+// A network loaded again is loaded as the first time, whatever happened
+// to the settings table in between: its values changed, an index put on
+// it, or another network's devices in its columns.
+TEST_F(NetworkFiles, ANetworkLoadedAgainGivesTheSameTables) {
+    const std::string path = exported("again.exp", example_file("two-lans"));
+    const std::string other = exported("other.exp", example_file("three-routers"));
+    nf::load_network(app, path, NetworkLoad::ExportedFile);
+    const std::string first = database_state(app.session);
+    const std::pair<const char*, std::function<void()>> between[] = {
+        {"nothing", [] {}},
+        {"a setting changed",
+         [&] { ASSERT_TRUE(vexlab::state::write_setting(app, "banner_motd", "R1", "changed")); }},
+        {"an index on the settings table",
+         [&] {
+             app.session.execute("CREATE INDEX extra_lookup ON routervariables (Config_Variable)");
+         }},
+        {"another network loaded",
+         [&] { nf::load_network(app, other, NetworkLoad::ExportedFile); }},
+    };
+    for (const auto& [what, change] : between) {
+        SCOPED_TRACE(what);
+        change();
+        nf::load_network(app, path, NetworkLoad::ExportedFile);
+        EXPECT_EQ(database_state(app.session), first);
+        EXPECT_EQ(rows(app.session,
+                       "SELECT count(*) FROM sqlite_master WHERE tbl_name = 'routervariables'"),
+                  "1;");
+    }
+}
+
 // Only routers keep interface devices, interface details and Frame Relay
 // rows, whichever load brought the network, and however the routing records
 // write the letter case of a switch's or a workstation's name.
