@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 #include <map>
 #include <set>
@@ -467,6 +468,11 @@ private:
                                                  " of its " + std::to_string(shape.size()) +
                                                  " values");
             const std::string_view line = lines_.next();
+            // Text is taken as it stands, made in its place.
+            if (column.type == state::ColumnType::Text || column.type == state::ColumnType::Memo) {
+                out.emplace_back(line);
+                continue;
+            }
             auto value = column_value(line, column.type);
             if (!value) refuse(lines_.number(), bad_value(line, column));
             out.push_back(std::move(*value));
@@ -896,8 +902,8 @@ private:
         if (name < 0 || far_device < 0 || far_interface < 0) return;
         const auto& records = file_.views[view];
         // The three texts of every record, read where the records hold them
-        // (a value of another kind as its text).
-        std::vector<std::string> held(records.size() * 3);
+        // (a value of another kind as its text, made in `held`).
+        std::deque<std::string> held;
         std::vector<std::string_view> texts(records.size() * 3);
         for (std::size_t r = 0; r < records.size(); ++r)
             for (const int column : {name, far_device, far_interface}) {
@@ -907,7 +913,7 @@ private:
                 const db::Value& value = records[r].values[column];
                 texts[slot] = value.type() == db::ValueType::Text
                                   ? value.text_view()
-                                  : std::string_view(held[slot] = value.to_text());
+                                  : std::string_view(held.emplace_back(value.to_text()));
             }
         const auto text_of = [&](std::size_t r, int, std::size_t slot) {
             return texts[r * 3 + slot];

@@ -1,6 +1,8 @@
 #include "networkfiles/network_loader.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -18,7 +20,6 @@
 #include "platform/line_file.h"
 #include "platform/text.h"
 #include "state/app_state.h"
-#include "state/devices.h"
 #include "state/schema_registry.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -76,29 +77,44 @@ void insert_row(db::DatabaseSession& session, const std::string& table, const Ta
 
 // Rows of one table inserted many to a statement, in the order they are
 // added: a statement that inserts many rows costs the engine far less than
-// one statement a row.  A row added must stay as it is until it has been
-// inserted: at the latest by flush(), which the owner calls when done.
+// one statement a row.  A row added (and any value put in place of one of
+// its values) must stay as it is until it has been inserted: at the latest
+// by flush(), which the owner calls when done.
 class RowInserts {
 public:
     RowInserts(db::DatabaseSession& session, const std::string& table, const TableShape& shape)
         : session_(session),
           head_("INSERT INTO " + quote_identifier(table) + " (" + column_list(shape) + ") VALUES "),
           row_marks_("(" + placeholders(shape.size()) + ")"),
+          width_(shape.size()),
           // As many rows as take no more than 999 parameters, the least
           // number any build of the engine allows a statement.
           batch_(std::max<std::size_t>(1, 999 / std::max<std::size_t>(1, shape.size()))) {
-        rows_.reserve(batch_);
+        values_.reserve(batch_ * width_);
     }
 
-    void add(const std::vector<Value>& row) {
-        rows_.push_back(&row);
-        if (rows_.size() == batch_) flush();
+    // The row, with the values given put in place of the row's own at
+    // their positions.
+    void add(const std::vector<Value>& row,
+             std::initializer_list<std::pair<int, const Value*>> instead = {}) {
+        const std::size_t first = values_.size();
+        for (const Value& value : row) values_.push_back(&value);
+        for (const auto& [position, value] : instead)
+            values_[first + static_cast<std::size_t>(position)] = value;
+        if (++rows_ == batch_) flush();
+    }
+
+    // A row of values held where the caller holds them.
+    void add_held(std::initializer_list<const Value*> row) {
+        values_.insert(values_.end(), row.begin(), row.end());
+        if (++rows_ == batch_) flush();
     }
 
     void flush() {
-        if (rows_.empty()) return;
-        session_.execute_rows(statement(rows_.size()), rows_);
-        rows_.clear();
+        if (rows_ == 0) return;
+        session_.execute_rows(statement(rows_), values_);
+        values_.clear();
+        rows_ = 0;
     }
 
 private:
@@ -115,8 +131,10 @@ private:
     db::DatabaseSession& session_;
     std::string head_;
     std::string row_marks_;
+    std::size_t width_;
     std::size_t batch_;
-    std::vector<const std::vector<Value>*> rows_;
+    std::vector<const Value*> values_;  // those of the rows added since the last flush
+    std::size_t rows_ = 0;
     std::string full_;  // the statement of a whole batch
     std::string part_;  // and of the last part of one
     std::size_t part_rows_ = 0;
@@ -149,8 +167,26 @@ struct NamedInterfaceHash {
     }
 };
 
+// A name looked up without regard to letter case, as the tables compare
+// names.
+struct FoldedName {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+        return NamedInterfaceHash::folded(name, 14695981039346656037ull);
+    }
+    bool operator()(std::string_view a, std::string_view b) const { return text::iequals(a, b); }
+};
+
+// delcolumn, keeping the settings table's keys only when `settings_kept`:
+// a load makes that table anew at once.
+void empty_network(db::DatabaseSession& session, const state::NetworkTableSet& tables,
+                   bool settings_kept);
+
 const TableShape kDeviceRow = {{"dev_no", state::ColumnType::Integer},
                                {"dev_name", state::ColumnType::Text}};
+const TableShape kOspfDeviceRow = {{"dev_no", state::ColumnType::Integer},
+                                   {"dev_name", state::ColumnType::Text},
+                                   {"device_id", state::ColumnType::Text}};
 const TableShape kIntDeviceRow = {{"index", state::ColumnType::Integer},
                                   {"dev_name", state::ColumnType::Text}};
 
@@ -167,18 +203,22 @@ public:
           shapes_(shapes),
           tables_(state::NetworkTableSet::working_set()),
           device_(app.console.device),
-          network_(app.network) {}
+          network_(app.network) {
+        kind_by_name_.reserve(file.devices.size());
+        for (const auto& device : file.devices) kind_by_name_.emplace(device.name, device.kind);
+    }
 
     void run() {
         empty_shared_tables();
         step(2);
-        delcolumn(session_, tables_);
+        empty_network(session_, tables_, false);
         step(3);
         create_settings_table();
         add_devices();
         for (std::size_t v = 0; v < 3; ++v) add_view(v);
         add_interface_rows();
-        if (how_ != NetworkLoad::LabNetwork) device_id_populate(session_, tables_);
+        if (how_ != NetworkLoad::LabNetwork && !router_ids_given_)
+            device_id_populate(session_, tables_);
         step(4);
         if (how_ == NetworkLoad::ConfigurationFile)
             configuration_tail();
@@ -218,12 +258,31 @@ private:
     // is not stored.
     void create_settings_table() {
         const std::string& table = tables_.routervariables_table;
-        session_.execute("DROP TABLE IF EXISTS " + quote_identifier(table));
         std::string columns = "Config_Variable " + state::sql_type(state::ColumnType::Text);
         for (const auto& device : file_.devices)
             columns += ", " + quote_identifier(device.name) + " " +
                        state::sql_type(state::ColumnType::Memo);
-        session_.execute("CREATE TABLE " + quote_identifier(table) + " (" + columns + ")");
+        const std::string create = "CREATE TABLE " + quote_identifier(table) + " (" + columns + ")";
+        // A table made by this very statement, with nothing else on it (the
+        // same devices loaded again), is emptied instead: the database's
+        // form then stays as it is, and the statements the session keeps
+        // need not be prepared again.
+        const std::string master = quote_identifier("sqlite_master");
+        const bool same_form =
+            session_.scalar("SELECT count(*) FROM " + master +
+                                " WHERE type = 'table' AND name = ? AND sql = ?",
+                            {Value(table), Value(create)})
+                    .to_int() == 1 &&
+            session_.scalar("SELECT count(*) FROM " + master +
+                                " WHERE tbl_name = ? COLLATE NOCASE AND type <> 'table'",
+                            {Value(table)})
+                    .to_int() == 0;
+        if (same_form) {
+            session_.execute("DELETE FROM " + quote_identifier(table));
+        } else {
+            session_.execute("DROP TABLE IF EXISTS " + quote_identifier(table));
+            session_.execute(create);
+        }
 
         // Each device's value of each key, by the key's position among the
         // keys the file was read against (the first of keys equal but for
@@ -288,48 +347,85 @@ private:
         // An exported network names each interface's neighbour but leaves
         // its address to the load.  A configuration file holds the next hops
         // as they were saved, and they are restored as they were.
-        // Only the records given a next hop are copied to be changed.
-        std::vector<std::vector<Value>> filled;
-        std::vector<const std::vector<Value>*> row_of(records.size());
-        for (std::size_t r = 0; r < records.size(); ++r) row_of[r] = &records[r].values;
-        if (how_ != NetworkLoad::ConfigurationFile) {
-            const std::vector<NextHop> hops = next_hops(view);
-            const int hop_ip = column_position(shapes_.views[view], "next_hopip");
-            const int hop_mask = column_position(shapes_.views[view], "next_hopmask");
-            filled.reserve(static_cast<std::size_t>(std::count_if(
-                hops.begin(), hops.end(), [](const NextHop& h) { return h.has_value(); })));
-            for (std::size_t r = 0; r < records.size(); ++r) {
-                if (!hops[r]) continue;
-                std::vector<Value>& row = filled.emplace_back(records[r].values);
-                row[hop_ip] = Value(hops[r]->first);
-                row[hop_mask] = Value(hops[r]->second);
-                row_of[r] = &row;
-            }
-        }
+        // The records are inserted as they are, with the next hop put in.
+        std::deque<Value> made;
+        const std::vector<NextHop> hops =
+            how_ != NetworkLoad::ConfigurationFile ? next_hops(view, made) : std::vector<NextHop>();
+        const int hop_ip = column_position(shapes_.views[view], "next_hopip");
+        const int hop_mask = column_position(shapes_.views[view], "next_hopmask");
 
         RowInserts interfaces(session_, interface_table(view), shapes_.views[view]);
-        // Each device's number and name, from its first record.
+        // Each device's number and name, from its first record.  The routing
+        // view's switches and workstations are noted: only routers keep
+        // interface details and Frame Relay rows.
         std::vector<std::vector<Value>> devices;
+        std::vector<bool> router_only_kept;
         std::unordered_set<std::int64_t> known;
         for (std::size_t r = 0; r < records.size(); ++r) {
-            if (known.insert(records[r].dev_no).second)
+            if (known.insert(records[r].dev_no).second) {
                 devices.push_back({Value(records[r].dev_no), Value(records[r].dev_name)});
-            interfaces.add(*row_of[r]);
+                const auto kind = kind_of(records[r].dev_name);
+                const bool other = view == 0 && kind && *kind != state::DeviceKind::Router;
+                if (other) not_routers_.insert(records[r].dev_no);
+                router_only_kept.push_back(!other);
+            }
+            if (r < hops.size() && hops[r].address)
+                interfaces.add(records[r].values,
+                               {{hop_ip, hops[r].address}, {hop_mask, hops[r].mask}});
+            else
+                interfaces.add(records[r].values);
         }
         interfaces.flush();
+        const bool with_ids = view == 1 && give_router_ids(devices);
         for (const std::string* table : device_tables(view)) {
-            RowInserts rows(session_, *table, *table == "int_device" ? kIntDeviceRow : kDeviceRow);
-            for (const auto& device : devices) rows.add(device);
+            const bool routers_only =
+                table == &int_device_table() || table == &tables_.frame_device_table;
+            RowInserts rows(session_, *table,
+                            table == &int_device_table() ? kIntDeviceRow
+                            : with_ids                   ? kOspfDeviceRow
+                                                         : kDeviceRow);
+            for (std::size_t d = 0; d < devices.size(); ++d)
+                if (!routers_only || router_only_kept[d]) rows.add(devices[d]);
             rows.flush();
         }
     }
 
+    // The router id of each OSPF device, put after its number and name, as
+    // device_id_populate gives it from the rows of the OSPF view: the
+    // view's records, in the order they were inserted.  False when the load
+    // gives no ids (a lab's network keeps those its tables hold), or when
+    // the view lacks the columns they are made of.
+    bool give_router_ids(std::vector<std::vector<Value>>& devices) {
+        const TableShape& shape = shapes_.views[1];
+        const int ref = column_position(shape, "ref");
+        const int ip = column_position(shape, "ip");
+        if (how_ == NetworkLoad::LabNetwork || ref < 0 || ip < 0) return false;
+        std::unordered_map<std::int64_t, std::vector<std::optional<std::string>>> addresses;
+        for (const RoutingRecord& record : file_.views[1]) {
+            const Value& address = record.values[ip];
+            addresses[record.values[ref].to_int()].push_back(
+                address.is_null() ? std::nullopt : std::optional<std::string>(address.to_text()));
+        }
+        for (auto& device : devices) {
+            const auto found = addresses.find(device[0].to_int());
+            device.push_back(Value(found == addresses.end()
+                                       ? std::string(state::marker::kUnassigned)
+                                       : choose_router_id(found->second)));
+        }
+        router_ids_given_ = true;
+        return true;
+    }
+
+    static const std::string& int_device_table() {
+        static const std::string int_device = "int_device";
+        return int_device;
+    }
+
     // The tables that list the devices of a routing view.
     std::vector<const std::string*> device_tables(std::size_t view) const {
-        static const std::string int_device = "int_device";
         switch (view) {
             case 0:
-                return {&tables_.rout_dev_table, &tables_.frame_device_table, &int_device,
+                return {&tables_.rout_dev_table, &tables_.frame_device_table, &int_device_table(),
                         &tables_.nat_dev_table};
             case 1:
                 return {&tables_.ospf_dev_table};
@@ -339,9 +435,24 @@ private:
     }
 
     // The next hop's address and mask the load gives each record that
-    // names a neighbour the view holds (nothing for the others).
-    using NextHop = std::optional<std::pair<std::string, std::string>>;
-    std::vector<NextHop> next_hops(std::size_t view) const {
+    // names a neighbour the view holds (nothing for the others): the
+    // neighbour's own values where they are text, else values made in
+    // `made`.
+    struct NextHop {
+        const Value* address = nullptr;
+        const Value* mask = nullptr;
+    };
+    static const Value* hop_value(const Value& value, std::deque<Value>& made) {
+        static const Value unassigned{std::string(state::marker::kUnassigned)};
+        if (value.type() == db::ValueType::Text && !value.text_view().empty()) return &value;
+        std::string text = value.to_text();
+        return text.empty() ? &unassigned : &made.emplace_back(std::move(text));
+    }
+    static std::string_view text_of(const Value& value, std::string& held) {
+        return value.type() == db::ValueType::Text ? value.text_view()
+                                                   : std::string_view(held = value.to_text());
+    }
+    std::vector<NextHop> next_hops(std::size_t view, std::deque<Value>& made) const {
         const auto& records = file_.views[view];
         std::vector<NextHop> hops(records.size());
         const TableShape& shape = shapes_.views[view];
@@ -356,13 +467,13 @@ private:
             return hops;
 
         // Each record's interface name, read where the record holds it.
-        std::vector<std::string> held(records.size());
+        std::deque<std::string> held;
         std::vector<std::string_view> interface_of(records.size());
         for (std::size_t r = 0; r < records.size(); ++r) {
             const Value& value = records[r].values[name];
             interface_of[r] = value.type() == db::ValueType::Text
                                   ? value.text_view()
-                                  : std::string_view(held[r] = value.to_text());
+                                  : std::string_view(held.emplace_back(value.to_text()));
         }
         // Interfaces by device name and interface name, letter case aside
         // (the first of equal ones answers), and the rows of one device's
@@ -382,42 +493,43 @@ private:
             if (!added) next_same[last] = r;
             last = r;
         }
+        std::string held_device, held_interface;
         for (std::size_t r = 0; r < records.size(); ++r) {
-            const std::string device = records[r].values[far_device].to_text();
-            const std::string interface = records[r].values[far_interface].to_text();
+            const std::string_view device = text_of(records[r].values[far_device], held_device);
+            const std::string_view interface =
+                text_of(records[r].values[far_interface], held_interface);
             if (device == state::marker::kUnassigned || interface == state::marker::kUnassigned)
                 continue;
             const auto far = by_name.find({0, device, interface});
             if (far == by_name.end()) continue;
-            std::string address = records[far->second].values[ip].to_text();
-            std::string far_mask = records[far->second].values[mask].to_text();
-            if (address.empty()) address = state::marker::kUnassigned;
-            if (far_mask.empty()) far_mask = state::marker::kUnassigned;
+            const NextHop hop{hop_value(records[far->second].values[ip], made),
+                              hop_value(records[far->second].values[mask], made)};
             for (std::size_t own = by_number.at({records[r].dev_no, {}, interface_of[r]});
                  own != kNone; own = next_same[own])
-                hops[own] = {address, far_mask};
+                hops[own] = hop;
         }
         return hops;
     }
 
-    // Every numbered interface of the routing view gets its Frame Relay row
-    // and its interface details; a configuration file brings the details
-    // it saved instead (see configuration_tail), so they are not made for it.
+    // Every numbered interface of a router in the routing view gets its
+    // Frame Relay row and its interface details; a configuration file brings
+    // the details it saved instead (see configuration_tail), so they are not
+    // made for it.
+    // The rows are made from the routing view's records, in the order they
+    // were inserted, from the values the view's rows were given.
     void add_interface_rows() {
         const bool details_made = how_ != NetworkLoad::ConfigurationFile;
-        db::Recordset rows =
-            session_.open_recordset("SELECT \"index\", int_name, ip, mask, ref FROM " +
-                                    quote_identifier(tables_.route_ip_table) + " ORDER BY rowid");
-        std::vector<std::vector<Value>> frame_rows;
-        std::vector<std::vector<Value>> detail_rows;
-        for (; !rows.eof(); rows.move_next()) {
-            const Value& index = rows.field(0);
-            if (index.is_null() || index.to_double() == 0) continue;
-            frame_rows.push_back({index, rows.field(1), rows.field(4)});
-            if (details_made)
-                detail_rows.push_back(
-                    {index, rows.field(1), rows.field(2), rows.field(3), rows.field(4)});
-        }
+        const TableShape& shape = shapes_.views[0];
+        const int at[] = {column_position(shape, "index"), column_position(shape, "int_name"),
+                          column_position(shape, "ip"), column_position(shape, "mask"),
+                          column_position(shape, "ref")};
+        for (std::size_t c = 0; c < std::size(at); ++c)
+            if (at[c] < 0)
+                throw db::DbError(
+                    tables_.route_ip_table,
+                    "the table has no column " +
+                        std::string(std::array{"index", "int_name", "ip", "mask", "ref"}[c]),
+                    db::DbFault::NotAsExpected, session_.path());
         static const TableShape frame_ip = {{"index", state::ColumnType::Integer},
                                             {"int_name", state::ColumnType::Text},
                                             {"ref", state::ColumnType::Integer}};
@@ -427,10 +539,28 @@ private:
                                            {"mask_address", state::ColumnType::Text},
                                            {"ref", state::ColumnType::Integer}};
         RowInserts frames(session_, tables_.frame_ip_table, frame_ip);
-        for (const auto& row : frame_rows) frames.add(row);
-        frames.flush();
         RowInserts details(session_, "int_det", int_det);
-        for (const auto& row : detail_rows) details.add(row);
+        std::vector<const RoutingRecord*> kept;
+        for (const RoutingRecord& record : file_.views[0]) {
+            const Value& index = record.values[at[0]];
+            if (index.is_null() || index.to_double() == 0) continue;
+            const Value& ref = record.values[at[4]];
+            if (ref.type() == db::ValueType::Number && !ref.is_real() &&
+                not_routers_.count(ref.to_int()))
+                continue;
+            kept.push_back(&record);
+        }
+        for (const RoutingRecord* record : kept) {
+            const auto& values = record->values;
+            frames.add_held({&values[at[0]], &values[at[1]], &values[at[4]]});
+        }
+        frames.flush();
+        if (!details_made) return;
+        for (const RoutingRecord* record : kept) {
+            const auto& values = record->values;
+            details.add_held(
+                {&values[at[0]], &values[at[1]], &values[at[2]], &values[at[3]], &values[at[4]]});
+        }
         details.flush();
     }
 
@@ -445,7 +575,6 @@ private:
         attach_to_first_device();
         pc_interfaces_up();
         step(7);
-        remove_switch_and_pc_interfaces();
         step(8);
         // Nothing is left to write (who shares a LAN is worked out from the
         // cabling when asked: reachability/segments.h); the bar counts the
@@ -495,7 +624,6 @@ private:
             restore_dump(d);
             step(7 + static_cast<int>(d));
         }
-        remove_switch_and_pc_interfaces();
         step(11);
         session_.execute("DELETE FROM " + quote_identifier("int_det"));
         for (std::size_t d = 4; d < kDumpCount; ++d) restore_dump(d);
@@ -565,9 +693,12 @@ private:
         device_.device_model = first.model;
     }
 
-    std::optional<state::DeviceKind> kind_of(const std::string& device_name) {
-        if (auto record = state::find_device(session_, device_name)) return record->kind;
-        return std::nullopt;
+    // The kind of the device of that name in the file, as the device table
+    // the load filled gives it.
+    std::optional<state::DeviceKind> kind_of(std::string_view device_name) const {
+        const auto found = kind_by_name_.find(device_name);
+        if (found == kind_by_name_.end()) return std::nullopt;
+        return found->second;
     }
 
     // The numbers of the devices a table lists (by `number` and `name`, in
@@ -603,26 +734,6 @@ private:
             session_.execute(
                 "UPDATE " + quote_identifier(*table) + " SET int_status = 1" + in_numbers("ref"),
                 {Value(pcs)});
-        session_.execute(
-            "UPDATE " + quote_identifier("int_det") + " SET shutdown = 'up'" + in_numbers("ref"),
-            {Value(pcs)});
-    }
-
-    // Only routers keep interface details and Frame Relay rows.
-    void remove_switch_and_pc_interfaces() {
-        const std::string others = numbers_of_kind(
-            "int_device", "index", "dev_name", {state::DeviceKind::Switch, state::DeviceKind::Pc});
-        if (others.empty()) return;
-        session_.execute("DELETE FROM " + quote_identifier("int_device") + in_numbers("index"),
-                         {Value(others)});
-        session_.execute("DELETE FROM " + quote_identifier("int_det") + in_numbers("ref"),
-                         {Value(others)});
-        session_.execute(
-            "DELETE FROM " + quote_identifier(tables_.frame_device_table) + in_numbers("dev_no"),
-            {Value(others)});
-        session_.execute(
-            "DELETE FROM " + quote_identifier(tables_.frame_ip_table) + in_numbers("ref"),
-            {Value(others)});
     }
 
     db::DatabaseSession& session_;
@@ -634,6 +745,12 @@ private:
     const state::NetworkTableSet tables_;
     state::ConsoleDevice device_;
     state::LoadedNetwork network_;
+    // Each device block's kind by its name, letter case aside.
+    std::unordered_map<std::string_view, state::DeviceKind, FoldedName, FoldedName> kind_by_name_;
+    // The OSPF devices were given their router ids as they were inserted.
+    bool router_ids_given_ = false;
+    // The numbers of the routing view's devices that are no routers.
+    std::unordered_set<std::int64_t> not_routers_;
 };
 
 }  // namespace
@@ -705,12 +822,19 @@ void reload_loaded_network(state::AppState& app) {
 }
 
 void delcolumn(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
+    empty_network(session, tables, true);
+}
+
+namespace {
+
+void empty_network(db::DatabaseSession& session, const state::NetworkTableSet& tables,
+                   bool settings_kept) {
     db::DatabaseSession::Transaction transaction(session);
     // Only the plain name means the working set: the default network's
     // tables are never emptied here.
     if (tables.routervariables_table == "routervariables") {
         const std::string& settings = tables.routervariables_table;
-        if (session.table_exists(settings)) {
+        if (settings_kept && session.table_exists(settings)) {
             const auto columns = session.column_names(settings);
             if (columns.size() > 1) {
                 // The key column alone, with its rows in their order.
@@ -741,6 +865,8 @@ void delcolumn(db::DatabaseSession& session, const state::NetworkTableSet& table
     session.execute("DELETE FROM " + quote_identifier("nat_pool"));
     transaction.commit();
 }
+
+}  // namespace
 
 void save_config(state::AppState& app, const std::string& path) {
     std::string text;

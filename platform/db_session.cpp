@@ -423,38 +423,34 @@ void DatabaseSession::bind(sqlite3_stmt* stmt, std::string_view sql, const Value
         throw DbError(std::string(sql), "expected " +
                                             std::to_string(sqlite3_bind_parameter_count(stmt)) +
                                             " parameters, got " + std::to_string(count));
-    bind_from(stmt, sql, 1, params, count);
+    for (std::size_t i = 0; i < count; ++i) bind_one(stmt, sql, static_cast<int>(i) + 1, params[i]);
 }
 
-void DatabaseSession::bind_from(sqlite3_stmt* stmt, std::string_view sql, int first,
-                                const Value* params, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const Value& v = params[i];
-        int index = first + static_cast<int>(i);
-        int rc = SQLITE_OK;
-        switch (v.type()) {
-            case ValueType::Null:
-                rc = sqlite3_bind_null(stmt, index);
-                break;
-            case ValueType::Text: {
-                const std::string_view text = v.text_view();
-                // The caller's values outlive the statement's run, and the
-                // bindings are cleared when it ends: the engine reads the
-                // text where it stands.
-                rc = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
-                                       SQLITE_STATIC);
-                break;
-            }
-            case ValueType::YesNo:
-                rc = sqlite3_bind_int(stmt, index, v.to_bool() ? 1 : 0);
-                break;
-            case ValueType::Number:
-                rc = v.is_real() ? sqlite3_bind_double(stmt, index, v.to_double())
-                                 : sqlite3_bind_int64(stmt, index, v.to_int());
-                break;
+void DatabaseSession::bind_one(sqlite3_stmt* stmt, std::string_view sql, int index,
+                               const Value& v) {
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+        case ValueType::Null:
+            rc = sqlite3_bind_null(stmt, index);
+            break;
+        case ValueType::Text: {
+            const std::string_view text = v.text_view();
+            // The caller's values outlive the statement's run, and the
+            // bindings are cleared when it ends: the engine reads the
+            // text where it stands.
+            rc = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
+                                   SQLITE_STATIC);
+            break;
         }
-        if (rc != SQLITE_OK) fail(sql);
+        case ValueType::YesNo:
+            rc = sqlite3_bind_int(stmt, index, v.to_bool() ? 1 : 0);
+            break;
+        case ValueType::Number:
+            rc = v.is_real() ? sqlite3_bind_double(stmt, index, v.to_double())
+                             : sqlite3_bind_int64(stmt, index, v.to_int());
+            break;
     }
+    if (rc != SQLITE_OK) fail(sql);
 }
 
 namespace {
@@ -642,21 +638,15 @@ void DatabaseSession::execute(std::string_view sql, const std::vector<Value>& pa
     run(sql, params.data(), params.size());
 }
 
-void DatabaseSession::execute_rows(std::string_view sql,
-                                   const std::vector<const std::vector<Value>*>& rows) {
+void DatabaseSession::execute_rows(std::string_view sql, const std::vector<const Value*>& values) {
     sqlite3_stmt* stmt = prepare(sql).stmt;
     StatementReset reset{stmt};
-    std::size_t count = 0;
-    for (const auto* row : rows) count += row->size();
-    if (static_cast<int>(count) != sqlite3_bind_parameter_count(stmt))
+    if (static_cast<int>(values.size()) != sqlite3_bind_parameter_count(stmt))
         throw DbError(std::string(sql), "expected " +
                                             std::to_string(sqlite3_bind_parameter_count(stmt)) +
-                                            " parameters, got " + std::to_string(count));
-    int first = 1;
-    for (const auto* row : rows) {
-        bind_from(stmt, sql, first, row->data(), row->size());
-        first += static_cast<int>(row->size());
-    }
+                                            " parameters, got " + std::to_string(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bind_one(stmt, sql, static_cast<int>(i) + 1, *values[i]);
     contents_may_change(stmt, sql);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

@@ -158,8 +158,10 @@ public:
     void execute(std::string_view sql, std::initializer_list<Value> params = {});
     void execute(std::string_view sql, const std::vector<Value>& params);
     // A statement whose parameters are the values of several rows one after
-    // the other, in order: one that inserts those rows at once.
-    void execute_rows(std::string_view sql, const std::vector<const std::vector<Value>*>& rows);
+    // the other, in order: one that inserts those rows at once.  Each value
+    // is read where the caller holds it, so a row may be made of values
+    // held in several places.
+    void execute_rows(std::string_view sql, const std::vector<const Value*>& values);
     // A statement whose parameters are all text or Null (nothing), the text
     // read where the caller holds it: for wide rows of text.
     using TextParam = std::optional<std::string_view>;
@@ -235,9 +237,8 @@ private:
     const std::shared_ptr<const Recordset::Columns>& columns_of(CachedStatement& cached,
                                                                 std::string_view sql);
     void bind(sqlite3_stmt* stmt, std::string_view sql, const Value* params, std::size_t count);
-    // Binds the values to the parameters from position `first` on.
-    void bind_from(sqlite3_stmt* stmt, std::string_view sql, int first, const Value* params,
-                   std::size_t count);
+    // Binds the value to the parameter at `index` (from 1).
+    void bind_one(sqlite3_stmt* stmt, std::string_view sql, int index, const Value& value);
     void run(std::string_view sql, const Value* params, std::size_t count);
     Recordset query(std::string_view sql, const Value* params, std::size_t count);
     // Steps through a SELECT, binding the parameters when `bound`.

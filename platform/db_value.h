@@ -47,11 +47,16 @@ public:
     bool operator==(const Value& other) const;
 
 private:
+    // A number is whole (int_) or not (real_, when is_real_): never both,
+    // so the two share their place; a network file's values are held by
+    // the hundred thousand.
     ValueType type_ = ValueType::Null;
-    std::string text_;
-    std::int64_t int_ = 0;
-    double real_ = 0.0;
     bool is_real_ = false;
+    std::string text_;
+    union {
+        std::int64_t int_ = 0;
+        double real_;
+    };
 
     friend class Statement;
 };

@@ -1542,6 +1542,69 @@ TEST_F(NetworkFiles, ALoadLeavesNoRowsInTheLanPairTables) {
     }
 }
 
+// A network loaded again is loaded as the first time, whatever happened
+// to the settings table in between: its values changed, an index put on
+// it, or another network's devices in its columns.
+TEST_F(NetworkFiles, ANetworkLoadedAgainGivesTheSameTables) {
+    const std::string path = exported("again.exp", example_file("two-lans"));
+    const std::string other = exported("other.exp", example_file("three-routers"));
+    nf::load_network(app, path, NetworkLoad::ExportedFile);
+    const std::string first = database_state(app.session);
+    const std::pair<const char*, std::function<void()>> between[] = {
+        {"nothing", [] {}},
+        {"a setting changed",
+         [&] { ASSERT_TRUE(vexlab::state::write_setting(app, "banner_motd", "R1", "changed")); }},
+        {"an index on the settings table",
+         [&] {
+             app.session.execute("CREATE INDEX extra_lookup ON routervariables (Config_Variable)");
+         }},
+        {"another network loaded",
+         [&] { nf::load_network(app, other, NetworkLoad::ExportedFile); }},
+    };
+    for (const auto& [what, change] : between) {
+        SCOPED_TRACE(what);
+        change();
+        nf::load_network(app, path, NetworkLoad::ExportedFile);
+        EXPECT_EQ(database_state(app.session), first);
+        EXPECT_EQ(rows(app.session,
+                       "SELECT count(*) FROM sqlite_master WHERE tbl_name = 'routervariables'"),
+                  "1;");
+    }
+}
+
+// Only routers keep interface devices, interface details and Frame Relay
+// rows, whichever load brought the network, and however the routing records
+// write the letter case of a switch's or a workstation's name.
+TEST_F(NetworkFiles, OnlyRoutersKeepInterfaceDetailsAndFrameRelayRows) {
+    const std::string as_written = exported("routers.exp", example_file("two-lans"));
+    std::string other_case = read_file(as_written);
+    for (const std::string name : {"SW1", "PC1"}) {
+        const std::string record = "\r\n<" + name + ">\r\n";
+        std::string lower = record;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ASSERT_NE(other_case.find(record), std::string::npos) << name;
+        while (other_case.find(record) != std::string::npos) replace(other_case, record, lower);
+    }
+    nf::load_network(app, as_written, NetworkLoad::ExportedFile);
+    const std::pair<NetworkLoad, std::string> loads[] = {
+        {NetworkLoad::ExportedFile, as_written},
+        {NetworkLoad::ExportedFile, net.write_file("other-case.exp", other_case)},
+        {NetworkLoad::ConfigurationFile, saved("routers.con")},
+    };
+    for (const auto& [how, path] : loads) {
+        SCOPED_TRACE(path);
+        nf::load_network(app, path, how);
+        EXPECT_EQ(rows(app.session, "SELECT \"index\", dev_name FROM int_device ORDER BY rowid"),
+                  "1,R1;2,R2;");
+        EXPECT_EQ(rows(app.session, "SELECT dev_no, dev_name FROM frame_device ORDER BY rowid"),
+                  "1,R1;2,R2;");
+        EXPECT_EQ(rows(app.session, "SELECT DISTINCT ref FROM int_det ORDER BY ref"), "1;2;");
+        EXPECT_EQ(rows(app.session, "SELECT DISTINCT ref FROM frame_ip ORDER BY ref"), "1;2;");
+        // Every device stays in the routing view's own device list.
+        EXPECT_EQ(rows(app.session, "SELECT count(*) FROM rout_dev"), "6;");
+    }
+}
+
 TEST_F(NetworkFiles, SubinterfacesAreStoredUnderTheirInterfaceWithoutBlanks) {
     const std::string path = exported("fr.exp", example_file("frame-relay-hub"));
     EXPECT_NE(read_file(path).find("<HQ>\r\nSerial0\r\n 1 \r\n"), std::string::npos);

@@ -1,6 +1,7 @@
 #include "commands/config/routing.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -402,20 +403,39 @@ void derive_network_statements(db::DatabaseSession& session, const state::Networ
          !rows.eof(); rows.move_next())
         if (!keeping.count(rows.field(0).to_int())) routers.push_back(rows.field(0).to_int());
 
+    // Each process's enrolled interfaces, read in one pass over its view:
+    // by router, in the view's order.  A router's number matches a whole
+    // number only, as the view's numbers compare.
+    struct Enrolled {
+        std::string ip, mask, nwnum, area;
+    };
+    std::map<RoutingProtocol, std::map<std::int64_t, std::vector<Enrolled>>> enrolled;
+    for (const RoutingProtocol protocol : kProcesses) {
+        const bool ospf = protocol == RoutingProtocol::Ospf;
+        auto& of_router = enrolled[protocol];
+        session.for_each_row(
+            "SELECT ref, ip, mask, nwnum, " + std::string(ospf ? "int_area_num" : "NULL") +
+                " FROM " + q(view_of(tables, protocol)) + " WHERE nw_protocol = ? ORDER BY rowid",
+            {db::Value(protocol_letter(protocol))}, [&](const db::RowReader& row) {
+                const db::Value ref = row.field(0);
+                if (ref.type() != db::ValueType::Number || ref.is_real()) return;
+                of_router[ref.to_int()].push_back(
+                    {row.text(1), row.text(2), row.text(3), row.text(4)});
+            });
+    }
+
     for (const std::int64_t router : routers)
         for (const RoutingProtocol protocol : kProcesses) {
             const bool ospf = protocol == RoutingProtocol::Ospf;
-            db::Recordset rows = session.open_recordset(
-                "SELECT ip, mask, nwnum, " + std::string(ospf ? "int_area_num" : "NULL") +
-                    " FROM " + q(view_of(tables, protocol)) +
-                    " WHERE ref = ? AND nw_protocol = ? ORDER BY rowid",
-                {router, protocol_letter(protocol)});
+            const auto& of_router = enrolled[protocol];
+            const auto rows = of_router.find(router);
+            if (rows == of_router.end()) continue;
             // The router keeps no statement yet: those it keeps are the ones
             // this walk adds.
             std::vector<NetworkStatement> kept;
-            for (; !rows.eof(); rows.move_next()) {
-                const auto statement = implied_statement(protocol, rows.text(0), rows.text(1),
-                                                         rows.text(2), rows.text(3));
+            for (const Enrolled& row : rows->second) {
+                const auto statement =
+                    implied_statement(protocol, row.ip, row.mask, row.nwnum, row.area);
                 // Only what the router would keep, typed in this order.
                 if (!statement || std::find(kept.begin(), kept.end(), *statement) != kept.end() ||
                     (ospf && ignored_ospf_statement(kept, *statement)))
