@@ -35,6 +35,11 @@ void NetworkFileWriter::put(std::string_view piece) {
     differs_at_ = compared_ + static_cast<std::size_t>(differ.first - piece.begin());
 }
 
+void NetworkFileWriter::make_room(std::size_t more) {
+    const std::size_t needed = text_.size() + more;
+    if (needed > text_.capacity()) text_.reserve(std::max(needed, 2 * text_.capacity()));
+}
+
 void NetworkFileWriter::put(char c) {
     put(std::string_view(&c, 1));
 }
@@ -132,7 +137,10 @@ void NetworkFileWriter::device_blocks(
             if (found == positions.end()) continue;
             for (std::size_t row = 0; row < rows; ++row) size += text_at(row, found->second).size();
         }
-        text_.reserve(text_.size() + size);
+        // The sections that follow are smaller than the blocks: room for
+        // them too spares a move of all written so far (room never written
+        // costs no memory).
+        make_room(size + size / 2);
     }
     for (const auto& device : device_columns) {
         const auto found = positions.find(text::lower(device));
@@ -209,7 +217,7 @@ void NetworkFileWriter::routing_view(db::DatabaseSession& session, RoutingView v
             const auto& [interface_start, interface_end] = interface_at.at(interface);
             size += device_end - device_start + interface_end - interface_start;
         }
-        text_.reserve(text_.size() + size);
+        make_room(size);
     }
     for (const auto& [interface, device] : pairs) {
         if (on_row) on_row(interface);

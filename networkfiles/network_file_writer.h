@@ -91,6 +91,10 @@ public:
 private:
     void put(std::string_view piece);
     void put(char c);
+    // Room for `more` characters after the text: at least twice the room
+    // there was when the text must move, so that sections made room for one
+    // after the other move it only a few times.
+    void make_room(std::size_t more);
 
     std::string text_;
     std::string_view compared_with_;
