@@ -1,6 +1,7 @@
 #include "networkfiles/network_file_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -61,8 +62,18 @@ void NetworkFileWriter::value(const db::Value& field) {
             line(field.text_view());
             return;
         case db::ValueType::Number: {
-            // As value_line writes it, without the copies.
-            const std::string digits = field.to_text();
+            // As value_line writes it, without the copies: a whole number's
+            // digits are made where they stand.
+            std::string real;
+            char whole[24];
+            std::string_view digits;
+            if (field.is_real()) {
+                real = field.to_text();
+                digits = real;
+            } else {
+                const auto end = std::to_chars(whole, whole + sizeof whole, field.to_int()).ptr;
+                digits = std::string_view(whole, static_cast<std::size_t>(end - whole));
+            }
             if (digits.empty() || digits[0] != '-') put(' ');
             put(digits);
             put(' ');
