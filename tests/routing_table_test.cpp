@@ -1004,6 +1004,39 @@ TEST(RoutingTable, ARouterUsesItsCheapestWayWhateverItCostsFurtherOn) {
     EXPECT_EQ(r.program, r_expected);
 }
 
+// X reaches O's loopback two ways of one metric: over an Ethernet at 3,448
+// kbit/s (the lower next hop) and over a serial line at 10,000 kbit/s, whose
+// lower bandwidth term the line's delay makes up for.  X offers R the way
+// it takes first, so beyond the slow Ethernet to R, where only the delay
+// still tells the two apart, R's metric is that of the Ethernet way.
+TEST(RoutingTable, ARouterOffersTheFirstOfItsWaysOfOneMetric) {
+    TestNetwork net;
+    for (const char* name : {"O", "X", "R"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip,
+                         const char* bandwidth) {
+        net.routed(device, name, ip, "e").bandwidth = bandwidth;
+    };
+    add("O", "Loopback0", "1.1.1.1", "Not Set");
+    add("O", "Ethernet0", "10.0.1.1", "3448");
+    add("X", "Ethernet0", "10.0.1.2", "3448");
+    add("O", "Serial0", "10.0.2.1", "10000");
+    add("X", "Serial0", "10.0.2.2", "10000");
+    add("X", "Ethernet1", "10.0.3.1", "100");
+    add("R", "Ethernet0", "10.0.3.2", "100");
+    net.link("O", "Ethernet0", "X", "Ethernet0");
+    net.link("O", "Serial0", "X", "Serial0");
+    net.link("X", "Ethernet1", "R", "Ethernet0");
+    const Both x = route_to(net, "X", "1.1.1.0");
+    const std::vector<std::string> x_expected{"1.1.1.0/24 [90/896000] via 10.0.1.1 Ethernet0",
+                                              "1.1.1.0/24 [90/896000] via 10.0.2.1 Serial0"};
+    EXPECT_EQ(x.oracle, x_expected);
+    EXPECT_EQ(x.program, x_expected);
+    const Both r = route_to(net, "R", "1.1.1.0");
+    const std::vector<std::string> r_expected{"1.1.1.0/24 [90/25779200] via 10.0.3.1 Ethernet0"};
+    EXPECT_EQ(r.oracle, r_expected);
+    EXPECT_EQ(r.program, r_expected);
+}
+
 TEST(RoutingTable, RipCountsSixteenHopsUnreachable) {
     // A chain of 18 routers: R1 hears the network between R16 and R17 at 15
     // hops, and none further; the program and the oracle list alike.
