@@ -417,12 +417,17 @@ DatabaseSession::CachedStatement& DatabaseSession::prepare(std::string_view sql)
     return cached;
 }
 
-void DatabaseSession::bind(sqlite3_stmt* stmt, std::string_view sql, const Value* params,
-                           std::size_t count) {
+void DatabaseSession::expect_parameters(sqlite3_stmt* stmt, std::string_view sql,
+                                        std::size_t count) {
     if (static_cast<int>(count) != sqlite3_bind_parameter_count(stmt))
         throw DbError(std::string(sql), "expected " +
                                             std::to_string(sqlite3_bind_parameter_count(stmt)) +
                                             " parameters, got " + std::to_string(count));
+}
+
+void DatabaseSession::bind(sqlite3_stmt* stmt, std::string_view sql, const Value* params,
+                           std::size_t count) {
+    expect_parameters(stmt, sql, count);
     for (std::size_t i = 0; i < count; ++i) bind_one(stmt, sql, static_cast<int>(i) + 1, params[i]);
 }
 
@@ -518,6 +523,10 @@ void DatabaseSession::run(std::string_view sql, const Value* params, std::size_t
     sqlite3_stmt* stmt = prepare(sql).stmt;
     StatementReset reset{stmt};
     bind(stmt, sql, params, count);
+    step_through(stmt, sql);
+}
+
+void DatabaseSession::step_through(sqlite3_stmt* stmt, std::string_view sql) {
     contents_may_change(stmt, sql);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -641,26 +650,16 @@ void DatabaseSession::execute(std::string_view sql, const std::vector<Value>& pa
 void DatabaseSession::execute_rows(std::string_view sql, const std::vector<const Value*>& values) {
     sqlite3_stmt* stmt = prepare(sql).stmt;
     StatementReset reset{stmt};
-    if (static_cast<int>(values.size()) != sqlite3_bind_parameter_count(stmt))
-        throw DbError(std::string(sql), "expected " +
-                                            std::to_string(sqlite3_bind_parameter_count(stmt)) +
-                                            " parameters, got " + std::to_string(values.size()));
+    expect_parameters(stmt, sql, values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
         bind_one(stmt, sql, static_cast<int>(i) + 1, *values[i]);
-    contents_may_change(stmt, sql);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) fail(sql);
+    step_through(stmt, sql);
 }
 
 void DatabaseSession::execute_texts(std::string_view sql, const std::vector<TextParam>& params) {
     sqlite3_stmt* stmt = prepare(sql).stmt;
     StatementReset reset{stmt};
-    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
-        throw DbError(std::string(sql), "expected " +
-                                            std::to_string(sqlite3_bind_parameter_count(stmt)) +
-                                            " parameters, got " + std::to_string(params.size()));
+    expect_parameters(stmt, sql, params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         const int rc = params[i]
@@ -669,11 +668,7 @@ void DatabaseSession::execute_texts(std::string_view sql, const std::vector<Text
                            : sqlite3_bind_null(stmt, index);
         if (rc != SQLITE_OK) fail(sql);
     }
-    contents_may_change(stmt, sql);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) fail(sql);
+    step_through(stmt, sql);
 }
 
 void DatabaseSession::execute_script(std::string_view sql) {

@@ -239,6 +239,10 @@ private:
     void bind(sqlite3_stmt* stmt, std::string_view sql, const Value* params, std::size_t count);
     // Binds the value to the parameter at `index` (from 1).
     void bind_one(sqlite3_stmt* stmt, std::string_view sql, int index, const Value& value);
+    // Throws unless the statement takes `count` parameters.
+    void expect_parameters(sqlite3_stmt* stmt, std::string_view sql, std::size_t count);
+    // Runs a bound statement to its end, its rows unread.
+    void step_through(sqlite3_stmt* stmt, std::string_view sql);
     void run(std::string_view sql, const Value* params, std::size_t count);
     Recordset query(std::string_view sql, const Value* params, std::size_t count);
     // Steps through a SELECT, binding the parameters when `bound`.
