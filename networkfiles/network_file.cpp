@@ -101,24 +101,6 @@ private:
     int read_ = 0;
 };
 
-// Keys looked up without regard to letter case, as the tables compare them,
-// without a folded copy of each line's key.
-struct FoldedHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const {
-        std::size_t hash = 14695981039346656037ull;
-        for (const char c : key) {
-            const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-            hash = (hash ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
-        }
-        return hash;
-    }
-};
-struct FoldedEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return text::iequals(a, b); }
-};
-
 // A device's interface by the two names, compared without regard to letter
 // case.
 struct InterfaceName {
@@ -127,7 +109,7 @@ struct InterfaceName {
 };
 struct InterfaceHash {
     std::size_t operator()(const InterfaceName& name) const {
-        return FoldedHash{}(name.device) * 31 + FoldedHash{}(name.interface);
+        return text::FoldedHasher().add(name.device).add('\0').add(name.interface).value();
     }
 };
 struct InterfaceEqual {
@@ -866,7 +848,8 @@ private:
 
     void check_record_devices() {
         // Views of the records' names, which stay where they are meanwhile.
-        std::unordered_map<std::string_view, std::int64_t, FoldedHash, FoldedEqual> number_of;
+        std::unordered_map<std::string_view, std::int64_t, text::FoldedHash, text::FoldedEqual>
+            number_of;
         std::unordered_map<std::int64_t, std::string_view> name_of;
         for (const auto& records : file_.views)
             for (const auto& record : records) {
@@ -1013,7 +996,8 @@ private:
     // The names are views of the records' and the blocks' own.
     struct DevicesOf {
         std::unordered_set<std::int64_t> numbers;
-        std::unordered_set<std::string_view, FoldedHash, FoldedEqual> names;  // letter case aside
+        std::unordered_set<std::string_view, text::FoldedHash, text::FoldedEqual>
+            names;  // letter case aside
     };
     struct DumpTargets {
         DevicesOf routing, ospf;
@@ -1124,9 +1108,9 @@ private:
     std::shared_ptr<FileText> text_;  // what the settings view
     NetworkFile file_;
     // Each device block, by its name without regard to letter case.
-    std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> device_at_;
+    std::unordered_map<std::string, std::size_t, text::FoldedHash, text::FoldedEqual> device_at_;
     // The settings table's keys, in lower case, and their positions.
-    std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> key_position_;
+    std::unordered_map<std::string, std::size_t, text::FoldedHash, text::FoldedEqual> key_position_;
     std::vector<std::size_t> first_position_;  // by position, the first key equal to it
     std::size_t last_key_ = 0;                 // the position of the block's last key line
     // Whether the file's MAC and port-security records name their switch;

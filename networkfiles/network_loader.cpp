@@ -153,28 +153,10 @@ struct NamedInterface {
     }
 };
 struct NamedInterfaceHash {
-    static std::size_t folded(std::string_view text, std::size_t hash) {
-        for (const char c : text) {
-            const char f = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-            hash = (hash ^ static_cast<unsigned char>(f)) * 1099511628211ull;
-        }
-        return hash;
-    }
     std::size_t operator()(const NamedInterface& key) const {
-        const std::size_t hash =
-            (14695981039346656037ull ^ static_cast<std::size_t>(key.number)) * 1099511628211ull;
-        return folded(key.interface, folded(key.device, hash) * 31);
+        return text::FoldedHasher().add(key.device).add('\0').add(key.interface).value() ^
+               std::hash<std::int64_t>{}(key.number);
     }
-};
-
-// A name looked up without regard to letter case, as the tables compare
-// names.
-struct FoldedName {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-        return NamedInterfaceHash::folded(name, 14695981039346656037ull);
-    }
-    bool operator()(std::string_view a, std::string_view b) const { return text::iequals(a, b); }
 };
 
 // delcolumn, keeping the settings table's keys only when `settings_kept`:
@@ -746,7 +728,8 @@ private:
     state::ConsoleDevice device_;
     state::LoadedNetwork network_;
     // Each device block's kind by its name, letter case aside.
-    std::unordered_map<std::string_view, state::DeviceKind, FoldedName, FoldedName> kind_by_name_;
+    std::unordered_map<std::string_view, state::DeviceKind, text::FoldedHash, text::FoldedEqual>
+        kind_by_name_;
     // The OSPF devices were given their router ids as they were inserted.
     bool router_ids_given_ = false;
     // The numbers of the routing view's devices that are no routers.

@@ -2,6 +2,7 @@
 // Text helpers the whole program shares.  Letter case is folded for ASCII
 // only, as the database's own comparisons do.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,35 @@ namespace vexlab::text {
 std::string lower(std::string_view text);
 bool iequals(std::string_view a, std::string_view b);
 bool icontains(std::string_view haystack, std::string_view needle);
+
+// A hash of texts taken one after the other without regard to letter case:
+// a key of several parts is hashed without being put together.
+class FoldedHasher {
+public:
+    FoldedHasher& add(std::string_view text) {
+        for (const char c : text) {
+            const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+            hash_ = (hash_ ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+        }
+        return *this;
+    }
+    FoldedHasher& add(char c) { return add(std::string_view(&c, 1)); }
+    std::size_t value() const { return hash_; }
+
+private:
+    std::size_t hash_ = 14695981039346656037ull;
+};
+
+// The hash and the equality of hashed containers whose names are found
+// without regard to letter case, looked up by any text without a copy.
+struct FoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return FoldedHasher().add(text).value(); }
+};
+struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return iequals(a, b); }
+};
 
 // Splits at every separator; adjacent separators give empty pieces and an
 // empty text gives one empty piece.

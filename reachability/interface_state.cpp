@@ -95,19 +95,19 @@ InterfaceStates::InterfaceStates(std::vector<InterfaceEnd> ends, std::vector<std
     : ends_(std::move(ends)), links_(ends_.size()), switches_(std::move(switches)) {
     switch_of_.reset(switches_.size());
     for (std::size_t i = 0; i < switches_.size(); ++i)
-        switch_of_.add(FoldedHasher().add(switches_[i]).value(), i, [&](std::size_t held) {
-            return folded_equal(switches_[held], switches_[i]);
+        switch_of_.add(text::FoldedHasher().add(switches_[i]).value(), i, [&](std::size_t held) {
+            return text::iequals(switches_[held], switches_[i]);
         });
     names_.reserve(ends_.size());
     by_name_.reset(ends_.size());
     const auto add_name = [&](const Name& name) {
         const std::string_view device = ends_[name.end].device, interface = interface_of(name);
         const auto same = [&](std::size_t held) {
-            return folded_equal(ends_[names_[held].end].device, device) &&
-                   folded_equal(interface_of(names_[held]), interface);
+            return text::iequals(ends_[names_[held].end].device, device) &&
+                   text::iequals(interface_of(names_[held]), interface);
         };
-        if (by_name_.add(FoldedHasher().add(device).add('\n').add(interface).value(), names_.size(),
-                         same))
+        if (by_name_.add(text::FoldedHasher().add(device).add('\n').add(interface).value(),
+                         names_.size(), same))
             names_.push_back(name);
     };
     for (std::size_t i = 0; i < ends_.size(); ++i) {
@@ -177,16 +177,16 @@ std::string_view InterfaceStates::interface_of(const Name& name) const {
 
 std::size_t InterfaceStates::find(std::string_view device, std::string_view interface) const {
     const std::size_t at = by_name_.find(
-        FoldedHasher().add(device).add('\n').add(interface).value(), [&](std::size_t held) {
-            return folded_equal(ends_[names_[held].end].device, device) &&
-                   folded_equal(interface_of(names_[held]), interface);
+        text::FoldedHasher().add(device).add('\n').add(interface).value(), [&](std::size_t held) {
+            return text::iequals(ends_[names_[held].end].device, device) &&
+                   text::iequals(interface_of(names_[held]), interface);
         });
     return at == PositionIndex::npos ? kNone : names_[at].end;
 }
 
 bool InterfaceStates::is_switch(std::string_view device) const {
-    return switch_of_.find(FoldedHasher().add(device).value(), [&](std::size_t held) {
-        return folded_equal(switches_[held], device);
+    return switch_of_.find(text::FoldedHasher().add(device).value(), [&](std::size_t held) {
+        return text::iequals(switches_[held], device);
     }) != PositionIndex::npos;
 }
 

@@ -72,15 +72,15 @@ bool same_number(const db::Value& a, const db::Value& b, bool folded) {
         !b.is_real())
         return a.to_int() == b.to_int();
     const std::string x = number_key(a), y = number_key(b);
-    return folded ? folded_equal(x, y) : x == y;
+    return folded ? text::iequals(x, y) : x == y;
 }
 
 std::size_t name_hash(std::string_view name) {
-    return FoldedHasher().add(name).value();
+    return text::FoldedHasher().add(name).value();
 }
 
 // Adds a device number's text to a hash, as number_key gives it.
-FoldedHasher& add_number(FoldedHasher& hasher, const db::Value& number) {
+text::FoldedHasher& add_number(text::FoldedHasher& hasher, const db::Value& number) {
     if (number.type() != db::ValueType::Number || number.is_real())
         return hasher.add(number_key(number));
     char digits[24];
@@ -89,17 +89,17 @@ FoldedHasher& add_number(FoldedHasher& hasher, const db::Value& number) {
 }
 
 std::size_t number_hash(const db::Value& number) {
-    FoldedHasher hasher;
+    text::FoldedHasher hasher;
     return add_number(hasher, number).value();
 }
 
 // The hash of a device's interface, named by the device's name (or by its
 // number, as the interface tables name it).
 std::size_t interface_hash(std::string_view device, std::string_view interface) {
-    return FoldedHasher().add(device).add('\n').add(interface).value();
+    return text::FoldedHasher().add(device).add('\n').add(interface).value();
 }
 std::size_t numbered_interface_hash(const db::Value& number, std::string_view interface) {
-    FoldedHasher hasher;
+    text::FoldedHasher hasher;
     return add_number(hasher, number).add('\n').add(interface).value();
 }
 
@@ -109,7 +109,8 @@ template <class Rows>
 std::size_t find_interface(const PositionIndex& index, const Rows& rows, std::string_view device,
                            std::string_view interface) {
     return index.find(interface_hash(device, interface), [&](std::size_t at) {
-        return folded_equal(rows[at].device, device) && folded_equal(rows[at].interface, interface);
+        return text::iequals(rows[at].device, device) &&
+               text::iequals(rows[at].interface, interface);
     });
 }
 
@@ -234,12 +235,12 @@ std::size_t FoldedHash::operator()(std::string_view key) const {
 }
 
 bool FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-    return folded_equal(a, b);
+    return text::iequals(a, b);
 }
 
 const InterfaceRow* InterfaceTable::by_ip(std::string_view ip) const {
-    const std::size_t at =
-        by_ip_.find(name_hash(ip), [&](std::size_t row) { return folded_equal(rows[row].ip, ip); });
+    const std::size_t at = by_ip_.find(
+        name_hash(ip), [&](std::size_t row) { return text::iequals(rows[row].ip, ip); });
     return at == PositionIndex::npos ? nullptr : &rows[at];
 }
 
@@ -248,7 +249,7 @@ const InterfaceRow* InterfaceTable::by_interface(const db::Value& ref,
     const std::size_t at =
         by_interface_.find(numbered_interface_hash(ref, int_name), [&](std::size_t row) {
             return same_number(rows[row].ref, ref, true) &&
-                   folded_equal(rows[row].int_name, int_name);
+                   text::iequals(rows[row].int_name, int_name);
         });
     return at == PositionIndex::npos ? nullptr : &rows[at];
 }
@@ -259,11 +260,11 @@ void InterfaceTable::index() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const InterfaceRow& row = rows[i];
         by_ip_.add(name_hash(row.ip), i,
-                   [&](std::size_t at) { return folded_equal(rows[at].ip, row.ip); });
+                   [&](std::size_t at) { return text::iequals(rows[at].ip, row.ip); });
         if (row.ref.is_null()) continue;
         by_interface_.add(numbered_interface_hash(row.ref, row.int_name), i, [&](std::size_t at) {
             return same_number(rows[at].ref, row.ref, true) &&
-                   folded_equal(rows[at].int_name, row.int_name);
+                   text::iequals(rows[at].int_name, row.int_name);
         });
     }
 }
@@ -288,12 +289,12 @@ JoinedView::JoinedView(const std::vector<DeviceRow>& devices, const InterfaceTab
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const std::string& ip = rows_[i].iface->ip;
         by_ip_.add(name_hash(ip), i,
-                   [&](std::size_t at) { return folded_equal(rows_[at].iface->ip, ip); });
+                   [&](std::size_t at) { return text::iequals(rows_[at].iface->ip, ip); });
         std::size_t& group = group_of[static_cast<std::size_t>(rows_[i].device - devices.data())];
         if (group == PositionIndex::npos) {
             const std::string& device = rows_[i].dev_name();
             const auto same = [&](std::size_t at) {
-                return folded_equal(devices_[at].front()->dev_name(), device);
+                return text::iequals(devices_[at].front()->dev_name(), device);
             };
             const std::size_t hash = name_hash(device);
             group = by_device_.find(hash, same);
@@ -309,14 +310,14 @@ JoinedView::JoinedView(const std::vector<DeviceRow>& devices, const InterfaceTab
 
 const JoinedView::Row* JoinedView::by_ip(std::string_view ip) const {
     const std::size_t at = by_ip_.find(
-        name_hash(ip), [&](std::size_t row) { return folded_equal(rows_[row].iface->ip, ip); });
+        name_hash(ip), [&](std::size_t row) { return text::iequals(rows_[row].iface->ip, ip); });
     return at == PositionIndex::npos ? nullptr : &rows_[at];
 }
 
 const std::vector<const JoinedView::Row*>& JoinedView::of_device(std::string_view device) const {
     static const std::vector<const Row*> none;
     const std::size_t at = by_device_.find(name_hash(device), [&](std::size_t group) {
-        return folded_equal(devices_[group].front()->dev_name(), device);
+        return text::iequals(devices_[group].front()->dev_name(), device);
     });
     return at == PositionIndex::npos ? none : devices_[at];
 }
@@ -329,7 +330,7 @@ const JoinedView::Row* JoinedView::first_row(std::string_view device,
 const JoinedView::Row* JoinedView::first_named(const std::vector<const Row*>& of_device,
                                                std::string_view interface) {
     for (const Row* row : of_device)
-        if (folded_equal(row->iface->int_name, interface)) return row;
+        if (text::iequals(row->iface->int_name, interface)) return row;
     return nullptr;
 }
 
@@ -357,7 +358,7 @@ NetworkView NetworkView::load(db::DatabaseSession& session, const state::Network
     for (std::size_t i = 0; i < view.rout_dev.size(); ++i) {
         const std::string& name = view.rout_dev[i].dev_name;
         view.router_of_.add(name_hash(name), i, [&](std::size_t held) {
-            return folded_equal(view.rout_dev[held].dev_name, name);
+            return text::iequals(view.rout_dev[held].dev_name, name);
         });
     }
     view.read_nat(session, tables);
@@ -405,7 +406,7 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
             const std::size_t at = kinds_.size();
             Kind& added = kinds_.emplace_back(Kind{set.text(1), static_cast<int>(kind.to_int())});
             if (!kind_of_.add(name_hash(added.device), at, [&](std::size_t held) {
-                    return folded_equal(kinds_[held].device, added.device);
+                    return text::iequals(kinds_[held].device, added.device);
                 }))
                 kinds_.pop_back();
         });
@@ -441,8 +442,8 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
                  at != PositionIndex::npos; at = by_number.next[at]) {
                 const std::string& device = names[at].name;
                 const auto same = [&](std::size_t held) {
-                    return folded_equal(details_[held].device, device) &&
-                           folded_equal(details_[held].interface, interface);
+                    return text::iequals(details_[held].device, device) &&
+                           text::iequals(details_[held].interface, interface);
                 };
                 if (details_of_.add(interface_hash(device, interface), details_.size(), same))
                     details_.push_back({device, interface, set.text(2), set.text(3)});
@@ -604,7 +605,7 @@ void NetworkView::read_settings(db::DatabaseSession& session, const std::string&
     device_column_of_.reset(positions.size());
     for (std::size_t i : positions)
         device_column_of_.add(name_hash(settings_columns[i]), i, [&](std::size_t held) {
-            return folded_equal(settings_columns[held], settings_columns[i]);
+            return text::iequals(settings_columns[held], settings_columns[i]);
         });
 }
 
@@ -633,7 +634,7 @@ const InterfaceTable& NetworkView::table(ProtocolView view) const {
 
 std::optional<int> NetworkView::device_kind(std::string_view device) const {
     const std::size_t at = kind_of_.find(name_hash(device), [&](std::size_t held) {
-        return folded_equal(kinds_[held].device, device);
+        return text::iequals(kinds_[held].device, device);
     });
     if (at == PositionIndex::npos) return std::nullopt;
     return kinds_[at].kind;
@@ -677,7 +678,7 @@ const SettingsRow* NetworkView::settings(std::string_view key) const {
 
 std::optional<std::size_t> NetworkView::settings_column(std::string_view device) const {
     const std::size_t at = device_column_of_.find(name_hash(device), [&](std::size_t held) {
-        return folded_equal(settings_columns[held], device);
+        return text::iequals(settings_columns[held], device);
     });
     if (at == PositionIndex::npos) return std::nullopt;
     return at;
@@ -704,7 +705,7 @@ const std::vector<FrameMap>& NetworkView::frame_maps(std::string_view device,
 
 const DeviceRow* NetworkView::router(std::string_view device) const {
     const std::size_t at = router_of_.find(name_hash(device), [&](std::size_t held) {
-        return folded_equal(rout_dev[held].dev_name, device);
+        return text::iequals(rout_dev[held].dev_name, device);
     });
     return at == PositionIndex::npos ? nullptr : &rout_dev[at];
 }

@@ -2,47 +2,18 @@
 // A hash index of positions in rows its owner keeps: each slot holds a
 // position and its key's hash, never the key, so that building one takes a
 // single allocation and no copy of any key, and throwing one away frees that
-// one block.  The owner hashes a key (FoldedHasher for names found without
-// regard to letter case) and says, given a position, whether the row there
-// holds the key.  Where several rows hold one key, the first added answers.
+// one block.  The owner hashes a key (text::FoldedHasher for names found
+// without regard to letter case) and says, given a position, whether the row
+// there holds the key.  Where several rows hold one key, the first added answers.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace vexlab::reachability {
-
-// A hash of texts taken one after the other without regard to letter case
-// (ASCII, as the database folds it): a key of several parts is hashed
-// without being put together.
-class FoldedHasher {
-public:
-    FoldedHasher& add(std::string_view text) {
-        for (char c : text) {
-            const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-            hash_ = (hash_ ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
-        }
-        return *this;
-    }
-    FoldedHasher& add(char c) { return add(std::string_view(&c, 1)); }
-    std::size_t value() const { return hash_; }
-
-private:
-    std::size_t hash_ = 14695981039346656037ull;
-};
-
-// Whether two texts are equal without regard to letter case (ASCII).
-inline bool folded_equal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + ('a' - 'A'));
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + ('a' - 'A'));
-        if (x != y) return false;
-    }
-    return true;
-}
 
 class PositionIndex {
 public:
