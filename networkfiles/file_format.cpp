@@ -37,9 +37,9 @@ std::string value_line(const db::Value& value) {
         case db::ValueType::Number:
             break;
     }
-    std::string digits = value.to_text();
-    if (!digits.empty() && digits[0] == '-') return digits + " ";
-    return " " + digits + " ";
+    std::string line;
+    number_line(value.to_text(), [&](std::string_view piece) { line += piece; });
+    return line;
 }
 
 namespace {

@@ -95,6 +95,13 @@ std::string dump_table(const DumpSection& dump, const state::NetworkTableSet& ta
 // it (a minus sign when negative) and a blank after it, yes/no as "True" or
 // "False", Null and the empty text as an empty line.
 std::string value_line(const db::Value& value);
+// A number's value line from its digits, handed to `put` piece by piece.
+template <class Put>
+void number_line(std::string_view digits, Put&& put) {
+    if (digits.empty() || digits[0] != '-') put(std::string_view(" "));
+    put(digits);
+    put(std::string_view(" "));
+}
 
 // The key of the host name, the one setting every device block holds.
 inline constexpr std::string_view kHostNameKey = "hostname";

@@ -62,7 +62,7 @@ void NetworkFileWriter::value(const db::Value& field) {
             line(field.text_view());
             return;
         case db::ValueType::Number: {
-            // As value_line writes it, without the copies: a whole number's
+            // As value_line writes it, without its copy: a whole number's
             // digits are made where they stand.
             std::string real;
             char whole[24];
@@ -74,9 +74,7 @@ void NetworkFileWriter::value(const db::Value& field) {
                 const auto end = std::to_chars(whole, whole + sizeof whole, field.to_int()).ptr;
                 digits = std::string_view(whole, static_cast<std::size_t>(end - whole));
             }
-            if (digits.empty() || digits[0] != '-') put(' ');
-            put(digits);
-            put(' ');
+            number_line(digits, [&](std::string_view piece) { put(piece); });
             put(kLineEnd);
             return;
         }
