@@ -76,19 +76,8 @@ public:
 private:
     static constexpr std::size_t kNone = std::string_view::npos;
 
-    // The line that starts at `from` into `line`; where the line after it
-    // starts, or kNone when no line starts at `from`.  A CR, an LF or a CR
-    // LF pair ends a line, and a final line end starts no further line.
     std::size_t read_line(std::size_t from, std::string_view& line) const {
-        if (from == kNone || from >= text_.size()) {
-            line = {};
-            return kNone;
-        }
-        std::size_t at = from;
-        while (at < text_.size() && text_[at] != '\n' && text_[at] != '\r') ++at;
-        line = text_.substr(from, at - from);
-        if (at == text_.size()) return at;
-        return at + (text_[at] == '\r' && at + 1 < text_.size() && text_[at + 1] == '\n' ? 2 : 1);
+        return platform::read_line(text_, from, line);
     }
     std::size_t next_start() const { return static_cast<std::size_t>(next_.data() - text_.data()); }
     bool blank_from(std::size_t from) const {
@@ -888,19 +877,17 @@ private:
         // (a value of another kind as its text, made in `held`).
         std::deque<std::string> held;
         std::vector<std::string_view> texts(records.size() * 3);
+        const int columns[] = {name, far_device, far_interface};
         for (std::size_t r = 0; r < records.size(); ++r)
-            for (const int column : {name, far_device, far_interface}) {
-                const std::size_t slot = r * 3 + (column == name         ? 0
-                                                  : column == far_device ? 1
-                                                                         : 2);
-                const db::Value& value = records[r].values[column];
-                texts[slot] = value.type() == db::ValueType::Text
-                                  ? value.text_view()
-                                  : std::string_view(held.emplace_back(value.to_text()));
+            for (std::size_t slot = 0; slot < 3; ++slot) {
+                const db::Value& value = records[r].values[columns[slot]];
+                texts[r * 3 + slot] = value.type() == db::ValueType::Text
+                                          ? value.text_view()
+                                          : std::string_view(held.emplace_back(value.to_text()));
             }
-        const auto text_of = [&](std::size_t r, int, std::size_t slot) {
-            return texts[r * 3 + slot];
-        };
+        // A record's interface name (slot 0), far device (1) or far
+        // interface (2).
+        const auto text_of = [&](std::size_t r, std::size_t slot) { return texts[r * 3 + slot]; };
         // Each interface name's first record, and for every record the next
         // one of the same name (kNoRecord after the last): one list for all
         // the names instead of one for each.
@@ -911,7 +898,7 @@ private:
         std::vector<std::size_t> last_named(records.size());  // by a name's first record
         for (std::size_t r = 0; r < records.size(); ++r) {
             const auto [first, added] =
-                by_name.emplace(InterfaceName{records[r].dev_name, text_of(r, name, 0)}, r);
+                by_name.emplace(InterfaceName{records[r].dev_name, text_of(r, 0)}, r);
             std::size_t& last = last_named[first->second];
             if (!added) next_named[last] = r;
             last = r;
@@ -919,9 +906,9 @@ private:
 
         for (std::size_t r = 0; r < records.size(); ++r) {
             const RoutingRecord& record = records[r];
-            const std::string_view interface = text_of(r, name, 0);
-            const std::string_view device = text_of(r, far_device, 1);
-            const std::string_view far = text_of(r, far_interface, 2);
+            const std::string_view interface = text_of(r, 0);
+            const std::string_view device = text_of(r, 1);
+            const std::string_view far = text_of(r, 2);
             if (unconnected(device) && unconnected(far)) continue;
             const int line = record.line + 2 + far_device;
             const auto end = [&] {
@@ -941,9 +928,8 @@ private:
             bool answered = false;
             for (std::size_t other = found->second; other != kNoRecord && !answered;
                  other = next_named[other])
-                answered =
-                    answered || (text::iequals(text_of(other, far_device, 1), record.dev_name) &&
-                                 text::iequals(text_of(other, far_interface, 2), interface));
+                answered = answered || (text::iequals(text_of(other, 1), record.dev_name) &&
+                                        text::iequals(text_of(other, 2), interface));
             if (!answered)
                 refuse(line, end() + quoted(far) + " of " + quoted(device) +
                                  ", which is not connected back to it");

@@ -87,20 +87,22 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     // of thousands.  Counting the LFs is cheap; a file of lone CRs grows
     // the list as it goes.
     lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    // One pass over the characters: a line ends at the first CR or LF, and
-    // a CR LF pair is one line end.
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* start = begin;
-    for (const char* at = begin; at != end; ++at) {
-        const char c = *at;
-        if (c != '\n' && c != '\r') continue;
-        lines.emplace_back(start, static_cast<std::size_t>(at - start));
-        if (c == '\r' && at + 1 != end && at[1] == '\n') ++at;
-        start = at + 1;
-    }
-    if (start != end) lines.emplace_back(start, static_cast<std::size_t>(end - start));
+    std::string_view line;
+    for (std::size_t from = read_line(text, 0, line); from != std::string_view::npos;
+         from = read_line(text, from, line))
+        lines.push_back(line);
     return lines;
+}
+
+std::size_t read_line(std::string_view text, std::size_t from, std::string_view& line) {
+    if (from >= text.size()) {
+        line = {};
+        return std::string_view::npos;
+    }
+    const std::size_t end = std::min(text.find_first_of("\r\n", from), text.size());
+    line = text.substr(from, end - from);
+    if (end == text.size()) return end;
+    return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
 }
 
 std::string between_ends(std::string_view line) {

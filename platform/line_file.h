@@ -59,6 +59,10 @@ std::string_view without_byte_order_mark(std::string_view text);
 // way text editors show a file; a final line end does not start one more
 // line.
 std::vector<std::string_view> split_lines(std::string_view text);
+// The same one line at a time: the line that starts at `from` (a place
+// split_lines would start one) into `line`, and where the line after it
+// starts; npos, and an empty `line`, when no line starts at `from`.
+std::size_t read_line(std::string_view text, std::size_t from, std::string_view& line);
 
 // A line without its first and last character, whatever they are: the
 // name in "[R1]", the model in "<2501>"; empty for a line shorter than two.
