@@ -178,26 +178,17 @@ public:
     // member adds no delay, the plain order serves.
     void aim(int router) {
         if (!links_.adds_everywhere) return;
-        const std::size_t routers = node_.size();
-        toward_.assign(routers, -1);
-        using Reached = std::pair<std::int64_t, int>;
-        std::priority_queue<Reached, std::vector<Reached>, std::greater<>> reached;
-        toward_[static_cast<std::size_t>(router)] = 0;
-        reached.push({0, router});
-        while (!reached.empty()) {
-            const auto [cost, near] = reached.top();
-            reached.pop();
-            const auto at = static_cast<std::size_t>(near);
-            if (cost != toward_[at]) continue;
-            for (std::size_t e = links_.edges_from[at]; e < links_.edges_from[at + 1]; ++e) {
-                const EigrpLinks::OfferEdge& edge = links_.edges[e];
-                const auto far = static_cast<std::size_t>(edge.far_router);
-                const std::int64_t next = cost + kEigrpDelayWeight * edge.own.delay;
-                if (toward_[far] >= 0 && toward_[far] <= next) continue;
-                toward_[far] = next;
-                reached.push({next, edge.far_router});
+        // A search out of the router by the delays of the interfaces it
+        // leaves by crosses, backwards, the members an offer arrives by.
+        const FromRouter from = search_from(graph_, router, Weight::Delay, false);
+        toward_.assign(node_.size(), -1);
+        for (std::size_t r = 0; r < node_.size(); ++r)
+            for (const int node : graph_.nodes_of(static_cast<int>(r))) {
+                const std::int64_t delay = from.cost[static_cast<std::size_t>(node)];
+                std::int64_t& least = toward_[r];
+                if (delay != kNone && (least < 0 || kEigrpDelayWeight * delay < least))
+                    least = kEigrpDelayWeight * delay;
             }
-        }
     }
 
     bool learns(int router) {
