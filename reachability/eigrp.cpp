@@ -20,6 +20,7 @@
 // members laid out flat and in storage kept from one network to the next.
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <queue>
 #include <tuple>
@@ -90,12 +91,16 @@ struct EigrpLinks {
         int far_router, first, departure;
         std::uint32_t address;
         int place;
+        // Its place among the router's edges by next hop, interface and
+        // place: the first of ways of one metric has the least.
+        int rank = 0;
         Link own;  // the member of the router it arrives at
     };
     struct Listener {
         int own;     // the member of the offering router it hears
         int router;  // the router that hears
         Link link;   // the member it hears by
+        int edge;    // the offer edge of the router that hears, from `own` to it
     };
     std::vector<std::size_t> edges_from;
     std::vector<OfferEdge> edges;
@@ -104,6 +109,9 @@ struct EigrpLinks {
     // Whether every member has a bandwidth and adds some delay: an offer
     // taken over a link then costs at least 256 x that link's delay more.
     bool adds_everywhere = true;
+    // Whether every listener is an offer edge of the router that hears, as
+    // neighbours that hear each other both ways make it.
+    bool listeners_are_edges = true;
 };
 
 const EigrpLinks& ProtocolGraph::eigrp_links() const {
@@ -116,9 +124,20 @@ const EigrpLinks& ProtocolGraph::eigrp_links() const {
             const Link own = Link::of(member(departure).eigrp);
             each_neighbour(departure, [&](int first) {
                 const Member& far = member(first);
-                links->edges.push_back({far.router, first, departure, far.address, far.place, own});
+                links->edges.push_back(
+                    {far.router, first, departure, far.address, far.place, 0, own});
             });
         }
+        std::vector<std::size_t> ranked(links->edges.size() - links->edges_from.back());
+        for (std::size_t i = 0; i < ranked.size(); ++i) ranked[i] = links->edges_from.back() + i;
+        auto first_of = [&](std::size_t e) {
+            const EigrpLinks::OfferEdge& edge = links->edges[e];
+            return std::tuple(edge.address, edge.departure, edge.place);
+        };
+        std::sort(ranked.begin(), ranked.end(),
+                  [&](std::size_t a, std::size_t b) { return first_of(a) < first_of(b); });
+        for (std::size_t i = 0; i < ranked.size(); ++i)
+            links->edges[ranked[i]].rank = static_cast<int>(i);
     }
     links->edges_from.push_back(links->edges.size());
     links->listeners_from.reserve(router_count() + 1);
@@ -127,7 +146,14 @@ const EigrpLinks& ProtocolGraph::eigrp_links() const {
         for (int own : of_router(static_cast<int>(r)))
             each_listener(own, [&](int far) {
                 const Member& next = member(far);
-                links->listeners.push_back({own, next.router, Link::of(next.eigrp)});
+                const auto hears = static_cast<std::size_t>(next.router);
+                int edge = -1;
+                for (std::size_t e = links->edges_from[hears]; e < links->edges_from[hears + 1];
+                     ++e)
+                    if (links->edges[e].departure == far && links->edges[e].first == own)
+                        edge = static_cast<int>(e);
+                if (edge < 0) links->listeners_are_edges = false;
+                links->listeners.push_back({own, next.router, Link::of(next.eigrp), edge});
             });
     }
     links->listeners_from.push_back(links->listeners.size());
@@ -256,18 +282,44 @@ private:
                 best = metric;
                 ties_.clear();
             }
-            ties_.push_back(e);
+            ties_.push_back(static_cast<int>(e));
         }
         return best;
     }
     // The ways of the edges in ties_, as ProtocolGraph::best_ways keeps them.
     Ways ways_of_ties() const {
         Ways ways;
-        for (std::size_t e : ties_) {
-            const EigrpLinks::OfferEdge& edge = links_.edges[e];
+        for (const int e : ties_) {
+            const EigrpLinks::OfferEdge& edge = links_.edges[static_cast<std::size_t>(e)];
             ways.add({edge.address, edge.departure, edge.first}, edge.place);
         }
         return ways;
+    }
+
+    // Of ways all kept (at most kMaxEqualWays), the edge of the first: the
+    // least by next hop, interface and place, as Ways orders them.  The
+    // members they leave by are marked as ways.
+    std::size_t first_kept_way(const int* ties, std::size_t count) {
+        auto used = static_cast<std::size_t>(ties[0]);
+        depart(links_.edges[used].departure);
+        for (std::size_t k = 1; k < count; ++k) {
+            const auto e = static_cast<std::size_t>(ties[k]);
+            depart(links_.edges[e].departure);
+            if (links_.edges[e].rank < links_.edges[used].rank) used = e;
+        }
+        return used;
+    }
+    // The same from a scan of the router's offers, where more ways tie than
+    // are kept: only the kept ones are marked.
+    std::size_t first_way(int router) {
+        best_ways(router);
+        if (ties_.size() <= kMaxEqualWays) return first_kept_way(ties_.data(), ties_.size());
+        const Ways ways = ways_of_ties();
+        for (std::size_t i = 0; i < ways.size(); ++i) depart(ways[i].departure);
+        return static_cast<std::size_t>(*std::find_if(ties_.begin(), ties_.end(), [&](int e) {
+            const EigrpLinks::OfferEdge& edge = links_.edges[static_cast<std::size_t>(e)];
+            return edge.first == ways[0].first && edge.departure == ways[0].departure;
+        }));
     }
 
     void step() {
@@ -277,30 +329,12 @@ private:
         node.flags |= kSettled;
         if (!(node.flags & kOwner)) {
             // The router's own way: the first of its ways of least metric
-            // (most often the only one).
-            best_ways(router);
-            std::size_t used = ties_.front();
-            if (ties_.size() > 1 && ties_.size() <= kMaxEqualWays) {
-                // All of them are kept: the first is the least by next hop,
-                // interface and place, as Ways orders them.
-                auto first_of = [&](std::size_t e) {
-                    const EigrpLinks::OfferEdge& edge = links_.edges[e];
-                    return std::tuple(edge.address, edge.departure, edge.place);
-                };
-                for (std::size_t e : ties_) {
-                    depart(links_.edges[e].departure);
-                    if (first_of(e) < first_of(used)) used = e;
-                }
-            } else if (ties_.size() > 1) {
-                const Ways ways = ways_of_ties();
-                for (std::size_t i = 0; i < ways.size(); ++i) depart(ways[i].departure);
-                used = *std::find_if(ties_.begin(), ties_.end(), [&](std::size_t e) {
-                    return links_.edges[e].first == ways[0].first &&
-                           links_.edges[e].departure == ways[0].departure;
-                });
-            } else {
-                depart(links_.edges[used].departure);
-            }
+            // (most often the only one).  The offers of its metric were
+            // noted as they came, from routers settled before it; a router
+            // that does not settle first offers more.
+            const std::size_t used = links_.listeners_are_edges && node.tie_count <= kMaxEqualWays
+                                         ? first_kept_way(node.ties.data(), node.tie_count)
+                                         : first_way(router);
             const EigrpLinks::OfferEdge& edge = links_.edges[used];
             node.held = node_[static_cast<std::size_t>(edge.far_router)].held.onward(edge.own);
             node.metric = node.held.metric();
@@ -314,10 +348,17 @@ private:
             if (there.flags & (kSettled | kOwner)) continue;
             const Held candidate = offer.onward(next.link);
             const std::int64_t candidate_metric = candidate.metric();
-            if (there.metric >= 0 && there.metric <= candidate_metric) continue;
+            if (there.metric >= 0 && there.metric < candidate_metric) continue;
+            if (there.metric == candidate_metric) {
+                if (there.tie_count < kMaxEqualWays) there.ties[there.tie_count] = next.edge;
+                if (there.tie_count <= kMaxEqualWays) ++there.tie_count;
+                continue;
+            }
             touch(next.router);
             there.held = candidate;
             there.metric = candidate_metric;
+            there.ties[0] = next.edge;
+            there.tie_count = 1;
             push(candidate_metric, next.router);
         }
     }
@@ -369,15 +410,17 @@ private:
         }
         put(at, waiting);
     }
+    // The hole at `at` goes down the lesser children to the bottom, where
+    // the last waiting router most often belongs, and it rises from there:
+    // one comparison a level on the way down instead of two.
     void sink(std::size_t at, const Waiting& waiting) {
         const std::size_t size = queue_.size();
         for (std::size_t child = 2 * at + 1; child < size; child = 2 * at + 1) {
             if (child + 1 < size && queue_[child + 1].before(queue_[child])) ++child;
-            if (!queue_[child].before(waiting)) break;
             put(at, queue_[child]);
             at = child;
         }
-        put(at, waiting);
+        rise(at, waiting);
     }
 
     const ProtocolGraph& graph_;
@@ -389,12 +432,16 @@ private:
         std::int64_t metric = -1;  // -1 while it has no offer
         Held held;
         std::uint8_t flags = 0;
+        // The offers of its metric so far, by their edges; a count past
+        // kMaxEqualWays says there were more than it holds.
+        std::uint8_t tie_count = 0;
         int waiting_at = -1;  // its place in queue_, -1 while not waiting
+        std::array<int, kMaxEqualWays> ties{};
     };
     std::vector<Node> node_;
     std::vector<char> departs_;
     std::vector<int> touched_, departing_;  // what clear() puts back
-    std::vector<std::size_t> ties_;
+    std::vector<int> ties_;                 // edges
     std::vector<Waiting> queue_;
     std::vector<std::int64_t> toward_;  // per router where aimed; empty otherwise
 };

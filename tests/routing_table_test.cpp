@@ -1008,8 +1008,49 @@ TEST(RoutingTable, ARouterUsesItsCheapestWayWhateverItCostsFurtherOn) {
 // kbit/s (the lower next hop) and over a serial line at 10,000 kbit/s, whose
 // lower bandwidth term the line's delay makes up for.  X offers R the way
 // it takes first, so beyond the slow Ethernet to R, where only the delay
-// still tells the two apart, R's metric is that of the Ethernet way.
+// still tells the two apart, R's metric is that of the Ethernet way.  That
+// holds whichever of O's interfaces comes first, and so whichever offer
+// reaches X first.
 TEST(RoutingTable, ARouterOffersTheFirstOfItsWaysOfOneMetric) {
+    for (const bool serial_first : {false, true}) {
+        TestNetwork net;
+        for (const char* name : {"O", "X", "R"}) net.router(name);
+        const auto add = [&](const char* device, const char* name, const char* ip,
+                             const char* bandwidth) {
+            net.routed(device, name, ip, "e").bandwidth = bandwidth;
+        };
+        add("O", "Loopback0", "1.1.1.1", "Not Set");
+        for (const bool serial : {serial_first, !serial_first}) {
+            if (serial) {
+                add("O", "Serial0", "10.0.2.1", "10000");
+                add("X", "Serial0", "10.0.2.2", "10000");
+            } else {
+                add("O", "Ethernet0", "10.0.1.1", "3448");
+                add("X", "Ethernet0", "10.0.1.2", "3448");
+            }
+        }
+        add("X", "Ethernet1", "10.0.3.1", "100");
+        add("R", "Ethernet0", "10.0.3.2", "100");
+        net.link("O", "Ethernet0", "X", "Ethernet0");
+        net.link("O", "Serial0", "X", "Serial0");
+        net.link("X", "Ethernet1", "R", "Ethernet0");
+        const Both x = route_to(net, "X", "1.1.1.0");
+        const std::vector<std::string> x_expected{"1.1.1.0/24 [90/896000] via 10.0.1.1 Ethernet0",
+                                                  "1.1.1.0/24 [90/896000] via 10.0.2.1 Serial0"};
+        EXPECT_EQ(x.oracle, x_expected) << serial_first;
+        EXPECT_EQ(x.program, x_expected) << serial_first;
+        const Both r = route_to(net, "R", "1.1.1.0");
+        const std::vector<std::string> r_expected{
+            "1.1.1.0/24 [90/25779200] via 10.0.3.1 Ethernet0"};
+        EXPECT_EQ(r.oracle, r_expected) << serial_first;
+        EXPECT_EQ(r.program, r_expected) << serial_first;
+    }
+}
+
+// Five lines of one metric join X to O: X keeps the four of lowest next hop
+// and offers R the first of them, an Ethernet, though O's offer over it
+// reaches X last and a serial line comes last among X's interfaces.
+TEST(RoutingTable, ARouterWithMoreWaysThanItKeepsOffersTheFirstItKeeps) {
     TestNetwork net;
     for (const char* name : {"O", "X", "R"}) net.router(name);
     const auto add = [&](const char* device, const char* name, const char* ip,
@@ -1017,22 +1058,32 @@ TEST(RoutingTable, ARouterOffersTheFirstOfItsWaysOfOneMetric) {
         net.routed(device, name, ip, "e").bandwidth = bandwidth;
     };
     add("O", "Loopback0", "1.1.1.1", "Not Set");
-    add("O", "Ethernet0", "10.0.1.1", "3448");
-    add("X", "Ethernet0", "10.0.1.2", "3448");
-    add("O", "Serial0", "10.0.2.1", "10000");
-    add("X", "Serial0", "10.0.2.2", "10000");
-    add("X", "Ethernet1", "10.0.3.1", "100");
-    add("R", "Ethernet0", "10.0.3.2", "100");
-    net.link("O", "Ethernet0", "X", "Ethernet0");
-    net.link("O", "Serial0", "X", "Serial0");
-    net.link("X", "Ethernet1", "R", "Ethernet0");
+    struct Line {
+        const char* name;
+        const char* subnet;
+        const char* bandwidth;
+    };
+    const Line ethernet0{"Ethernet0", "10.0.1.", "3448"}, ethernet1{"Ethernet1", "10.0.4.", "3448"},
+        serial0{"Serial0", "10.0.5.", "10000"}, serial1{"Serial1", "10.0.2.", "10000"},
+        serial2{"Serial2", "10.0.3.", "10000"};
+    for (const Line& line : {serial0, serial1, serial2, ethernet1, ethernet0})
+        add("O", line.name, (std::string(line.subnet) + "1").c_str(), line.bandwidth);
+    for (const Line& line : {ethernet0, ethernet1, serial0, serial1, serial2}) {
+        add("X", line.name, (std::string(line.subnet) + "2").c_str(), line.bandwidth);
+        net.link("O", line.name, "X", line.name);
+    }
+    add("X", "Ethernet2", "10.0.9.1", "100");
+    add("R", "Ethernet0", "10.0.9.2", "100");
+    net.link("X", "Ethernet2", "R", "Ethernet0");
     const Both x = route_to(net, "X", "1.1.1.0");
     const std::vector<std::string> x_expected{"1.1.1.0/24 [90/896000] via 10.0.1.1 Ethernet0",
-                                              "1.1.1.0/24 [90/896000] via 10.0.2.1 Serial0"};
+                                              "1.1.1.0/24 [90/896000] via 10.0.2.1 Serial1",
+                                              "1.1.1.0/24 [90/896000] via 10.0.3.1 Serial2",
+                                              "1.1.1.0/24 [90/896000] via 10.0.4.1 Ethernet1"};
     EXPECT_EQ(x.oracle, x_expected);
     EXPECT_EQ(x.program, x_expected);
     const Both r = route_to(net, "R", "1.1.1.0");
-    const std::vector<std::string> r_expected{"1.1.1.0/24 [90/25779200] via 10.0.3.1 Ethernet0"};
+    const std::vector<std::string> r_expected{"1.1.1.0/24 [90/25779200] via 10.0.9.1 Ethernet0"};
     EXPECT_EQ(r.oracle, r_expected);
     EXPECT_EQ(r.program, r_expected);
 }
