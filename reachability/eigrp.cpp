@@ -202,11 +202,11 @@ public:
     // as an offer's bandwidth rose could settle a router on a dearer offer
     // of higher bandwidth before its cheaper one reached it.  Where some
     // member adds no delay, the plain order serves.
-    void aim(int router) {
+    // `from`: the search out of the router by the delays of the interfaces
+    // it leaves by, which crosses, backwards, the members an offer arrives
+    // by.
+    void aim(const FromRouter& from) {
         if (!links_.adds_everywhere) return;
-        // A search out of the router by the delays of the interfaces it
-        // leaves by crosses, backwards, the members an offer arrives by.
-        const FromRouter from = search_from(graph_, router, Weight::Delay, false);
         toward_.assign(node_.size(), -1);
         for (std::size_t r = 0; r < node_.size(); ++r)
             for (const int node : graph_.nodes_of(static_cast<int>(r))) {
@@ -465,15 +465,20 @@ private:
 };
 
 // One router's ways to every network whose metric is a sum, from one search
-// out of it by the delays of the interfaces it leaves by.
+// out of it by the delays of the interfaces it leaves by: every network
+// where every member that hears a neighbour has one bandwidth, and where
+// they differ, the networks no owner offers above the lowest of them, since
+// no link lowers what such an offer carries.
 class EigrpFromRouter : public RouterSolution {
 public:
-    EigrpFromRouter(const ProtocolGraph& graph, int router, std::vector<bool> quiet,
-                    std::int64_t bandwidth)
+    enum class Sums { Everywhere, AtTheLowestBandwidth };
+    EigrpFromRouter(const ProtocolGraph& graph, std::vector<bool> quiet, std::int64_t bandwidth,
+                    Sums sums, FromRouter from)
         : graph_(graph),
           quiet_(std::move(quiet)),
           bandwidth_(bandwidth),
-          from_(search_from(graph, router, Weight::Delay)) {}
+          sums_(sums),
+          from_(std::move(from)) {}
 
     bool answers(const NetworkKey& key) const override {
         const int index = graph_.network_index(key);
@@ -493,11 +498,15 @@ public:
 
 private:
     // What every owner's offer becomes over the first link, where all are
-    // alike; nothing where they differ.
+    // alike; nothing where they differ, or where one's bandwidth is above
+    // the lowest that it alone is summed at.
     std::optional<Offer> start(const NetworkKey& key) const {
         std::optional<Offer> first;
         bool alike = true;
         each_owner_offer(graph_, key, [&](int, const Offer& offer) {
+            if (sums_ == Sums::AtTheLowestBandwidth &&
+                (offer.bandwidth <= 0 || offer.bandwidth > bandwidth_))
+                alike = false;
             const Offer over{std::min(offer.bandwidth, bandwidth_), offer.delay, 0};
             if (first && (first->bandwidth != over.bandwidth || first->delay != over.delay))
                 alike = false;
@@ -510,18 +519,28 @@ private:
     const ProtocolGraph& graph_;
     std::vector<bool> quiet_;
     std::int64_t bandwidth_;
+    Sums sums_;
     FromRouter from_;
 };
 
 // One router's ways to every network where the bandwidths differ: each
 // network is settled on its own, since a router offers only the way it uses
 // and that way need not be the cheapest path overall, but one storage
-// serves them all, cleared after each.
+// serves them all, cleared after each.  A network offered at no more than
+// the lowest bandwidth is a sum, answered from the search out of the router
+// that aims the settling.
 class EigrpTableFromRouter : public RouterSolution {
 public:
     EigrpTableFromRouter(const ProtocolGraph& graph, int router, std::vector<bool> quiet)
-        : graph_(graph), router_(router), quiet_(std::move(quiet)), settling_(graph) {
-        settling_.aim(router);
+        : graph_(graph), router_(router), settling_(graph) {
+        const auto lowest = graph.lowest_bandwidth();
+        const bool sums = lowest && *lowest > 0 && !graph.meets_one_by_one();
+        FromRouter from = search_from(graph, router, Weight::Delay, sums);
+        settling_.aim(from);
+        if (sums)
+            sums_.emplace(graph, quiet, *lowest, EigrpFromRouter::Sums::AtTheLowestBandwidth,
+                          std::move(from));
+        quiet_ = std::move(quiet);
     }
 
     bool answers(const NetworkKey& key) const override {
@@ -530,6 +549,7 @@ public:
     }
 
     std::optional<Learned> at(const NetworkKey& key) const override {
+        if (sums_ && sums_->answers(key)) return sums_->at(key);
         // No router of a quiet network is silent.
         settling_.start(key, kNoneSilent);
         std::optional<Learned> learned;
@@ -543,6 +563,7 @@ private:
     const ProtocolGraph& graph_;
     int router_;
     std::vector<bool> quiet_;
+    std::optional<EigrpFromRouter> sums_;
     mutable EigrpSettling settling_;
 };
 
@@ -559,7 +580,9 @@ std::unique_ptr<RouterSolution> solve_eigrp_from(const ProtocolGraph& graph, int
     const auto bandwidth = graph.uniform_bandwidth();
     if (!bandwidth || graph.meets_one_by_one())
         return std::make_unique<EigrpTableFromRouter>(graph, router, std::move(quiet));
-    return std::make_unique<EigrpFromRouter>(graph, router, std::move(quiet), *bandwidth);
+    return std::make_unique<EigrpFromRouter>(graph, std::move(quiet), *bandwidth,
+                                             EigrpFromRouter::Sums::Everywhere,
+                                             search_from(graph, router, Weight::Delay));
 }
 
 }  // namespace vexlab::reachability::protocols

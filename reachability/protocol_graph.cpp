@@ -483,7 +483,7 @@ std::vector<int> ProtocolGraph::neighbours_in_order(int index) const {
 void ProtocolGraph::find_uniform_bandwidth() {
     if (source_ != RouteSource::Eigrp) return;
     bool differs = false;
-    for (std::size_t i = 0; i < members_.size() && !differs; ++i) {
+    for (std::size_t i = 0; i < members_.size(); ++i) {
         const Member& m = members_[i];
         // Whether it hears a neighbour: one of its LAN of another router,
         // or one of its own list.
@@ -494,9 +494,10 @@ void ProtocolGraph::find_uniform_bandwidth() {
                                     [&](int far) { return member(far).router != m.router; });
         }
         if (!hears_one) continue;
-        if (uniform_bandwidth_ && *uniform_bandwidth_ != members_[i].eigrp.bandwidth)
-            differs = true;
-        uniform_bandwidth_ = members_[i].eigrp.bandwidth;
+        const std::int64_t bandwidth = m.eigrp.bandwidth;
+        if (uniform_bandwidth_ && *uniform_bandwidth_ != bandwidth) differs = true;
+        uniform_bandwidth_ = bandwidth;
+        if (!lowest_bandwidth_ || bandwidth < *lowest_bandwidth_) lowest_bandwidth_ = bandwidth;
     }
     if (differs) uniform_bandwidth_.reset();
 }

@@ -325,6 +325,9 @@ public:
     // EIGRP: the one bandwidth of every member that hears a neighbour;
     // nothing where they differ (and under the other protocols).
     std::optional<std::int64_t> uniform_bandwidth() const { return uniform_bandwidth_; }
+    // EIGRP: the lowest bandwidth of a member that hears a neighbour; nothing
+    // where none does (and under the other protocols).
+    std::optional<std::int64_t> lowest_bandwidth() const { return lowest_bandwidth_; }
     // Whether some member on a switched segment meets the others there one
     // by one (an inbound list keeps some of them out), so that a router may
     // hear a neighbour on the segment without hearing the router that
@@ -380,6 +383,7 @@ private:
     std::vector<Network> networks_;
     std::size_t area_count_ = 0;
     std::optional<std::int64_t> uniform_bandwidth_;
+    std::optional<std::int64_t> lowest_bandwidth_;
     bool one_by_one_ = false;
     mutable std::shared_ptr<const EigrpLinks> eigrp_links_;
 };
