@@ -146,10 +146,11 @@ void NetworkFileWriter::device_blocks(
             if (found == positions.end()) continue;
             for (std::size_t row = 0; row < rows; ++row) size += text_at(row, found->second).size();
         }
-        // The sections that follow are smaller than the blocks: room for
-        // them too spares a move of all written so far (room never written
-        // costs no memory).
-        make_room(size + size / 2);
+        // The sections that follow are smaller than the blocks, though
+        // together they come to about half their size or more: room for
+        // them too spares a move of all written so far into fresh memory
+        // (room never written costs no memory).
+        make_room(3 * size);
     }
     for (const auto& device : device_columns) {
         const auto found = positions.find(text::lower(device));
