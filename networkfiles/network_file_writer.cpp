@@ -26,14 +26,22 @@ void NetworkFileWriter::put(std::string_view piece) {
         return;
     }
     if (differs_at_) return;
-    const std::string_view against = compared_with_.substr(compared_, piece.size());
-    if (against.size() == piece.size() &&
-        std::char_traits<char>::compare(against.data(), piece.data(), piece.size()) == 0) {
+    const char* against = compared_with_.data() + compared_;
+    const std::size_t room = compared_with_.size() - compared_;
+    // A piece that is a view of the compared text where the comparison
+    // stands (a setting read from it) is that text; the pieces are short,
+    // and compared a character at a time without a call for each.
+    if (piece.data() == against && piece.size() <= room) {
         compared_ += piece.size();
         return;
     }
-    const auto differ = std::mismatch(piece.begin(), piece.end(), against.begin(), against.end());
-    differs_at_ = compared_ + static_cast<std::size_t>(differ.first - piece.begin());
+    const std::size_t most = std::min(room, piece.size());
+    std::size_t same = 0;
+    while (same < most && piece[same] == against[same]) ++same;
+    if (same == piece.size())
+        compared_ += same;
+    else
+        differs_at_ = compared_ + same;
 }
 
 void NetworkFileWriter::make_room(std::size_t more) {
@@ -162,14 +170,28 @@ void NetworkFileWriter::device_blocks(
     }
 }
 
+namespace {
+
+// Where the first line end at or after `from` stands in a value, npos when
+// there is none: most values have none and are short, and a plain scan
+// spares a call for each.
+std::size_t line_end_in(std::string_view value, std::size_t from) {
+    static_assert(kLineEnd == "\r\n");
+    for (std::size_t at = from; at + 1 < value.size(); ++at)
+        if (value[at] == '\r' && value[at + 1] == '\n') return at;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 void NetworkFileWriter::setting(std::string_view key, std::string_view value) {
-    std::size_t end = value.find(kLineEnd);
+    std::size_t end = line_end_in(value, 0);
     put(key);
     put(':');
     line(value.substr(0, end));
     while (end != std::string_view::npos) {
         const std::size_t start = end + kLineEnd.size();
-        end = value.find(kLineEnd, start);
+        end = line_end_in(value, start);
         line(escaped_value_line(
             value.substr(start, end == std::string_view::npos ? end : end - start)));
     }
