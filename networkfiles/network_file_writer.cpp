@@ -70,19 +70,12 @@ void NetworkFileWriter::value(const db::Value& field) {
             line(field.text_view());
             return;
         case db::ValueType::Number: {
-            // As value_line writes it, without its copy: a whole number's
-            // digits are made where they stand.
-            std::string real;
-            char whole[24];
-            std::string_view digits;
-            if (field.is_real()) {
-                real = field.to_text();
-                digits = real;
-            } else {
-                const auto end = std::to_chars(whole, whole + sizeof whole, field.to_int()).ptr;
-                digits = std::string_view(whole, static_cast<std::size_t>(end - whole));
+            if (!field.is_real()) {
+                whole_number(field.to_int());
+                return;
             }
-            number_line(digits, [&](std::string_view piece) { put(piece); });
+            // As value_line writes it, without its copy.
+            number_line(field.to_text(), [&](std::string_view piece) { put(piece); });
             put(kLineEnd);
             return;
         }
@@ -93,11 +86,31 @@ void NetworkFileWriter::value(const db::Value& field) {
     line(value_line(field));
 }
 
+void NetworkFileWriter::whole_number(std::int64_t number) {
+    // The line as number_line writes it, made on the stack and put at once.
+    char made[32];
+    char* at = made;
+    if (number >= 0) *at++ = ' ';
+    at = std::to_chars(at, made + sizeof made, number).ptr;
+    *at++ = ' ';
+    for (const char c : kLineEnd) *at++ = c;
+    put(std::string_view(made, static_cast<std::size_t>(at - made)));
+}
+
 void NetworkFileWriter::value(const db::RowReader& row, int position) {
-    if (const auto text = row.text_view(position))
-        line(*text);
-    else
-        value(row.field(position));
+    const db::RowReader::Cell cell = row.cell(position);
+    switch (cell.kind) {
+        case db::RowReader::Cell::Kind::Text:
+            line(cell.text);
+            return;
+        case db::RowReader::Cell::Kind::Whole:
+            whole_number(cell.whole);
+            return;
+        case db::RowReader::Cell::Kind::Null:
+        case db::RowReader::Cell::Kind::Other:
+            break;
+    }
+    value(row.field(position));
 }
 
 void NetworkFileWriter::enclosed(char open, std::string_view text, char close) {
