@@ -26,14 +26,22 @@ void NetworkFileWriter::put(std::string_view piece) {
         return;
     }
     if (differs_at_) return;
-    const std::string_view against = compared_with_.substr(compared_, piece.size());
-    if (against.size() == piece.size() &&
-        std::char_traits<char>::compare(against.data(), piece.data(), piece.size()) == 0) {
+    const char* against = compared_with_.data() + compared_;
+    const std::size_t room = compared_with_.size() - compared_;
+    // A piece that is a view of the compared text where the comparison
+    // stands (a setting read from it) is that text; the pieces are short,
+    // and compared a character at a time without a call for each.
+    if (piece.data() == against && piece.size() <= room) {
         compared_ += piece.size();
         return;
     }
-    const auto differ = std::mismatch(piece.begin(), piece.end(), against.begin(), against.end());
-    differs_at_ = compared_ + static_cast<std::size_t>(differ.first - piece.begin());
+    const std::size_t most = std::min(room, piece.size());
+    std::size_t same = 0;
+    while (same < most && piece[same] == against[same]) ++same;
+    if (same == piece.size())
+        compared_ += same;
+    else
+        differs_at_ = compared_ + same;
 }
 
 void NetworkFileWriter::make_room(std::size_t more) {
@@ -62,19 +70,12 @@ void NetworkFileWriter::value(const db::Value& field) {
             line(field.text_view());
             return;
         case db::ValueType::Number: {
-            // As value_line writes it, without its copy: a whole number's
-            // digits are made where they stand.
-            std::string real;
-            char whole[24];
-            std::string_view digits;
-            if (field.is_real()) {
-                real = field.to_text();
-                digits = real;
-            } else {
-                const auto end = std::to_chars(whole, whole + sizeof whole, field.to_int()).ptr;
-                digits = std::string_view(whole, static_cast<std::size_t>(end - whole));
+            if (!field.is_real()) {
+                whole_number(field.to_int());
+                return;
             }
-            number_line(digits, [&](std::string_view piece) { put(piece); });
+            // As value_line writes it, without its copy.
+            number_line(field.to_text(), [&](std::string_view piece) { put(piece); });
             put(kLineEnd);
             return;
         }
@@ -85,11 +86,31 @@ void NetworkFileWriter::value(const db::Value& field) {
     line(value_line(field));
 }
 
+void NetworkFileWriter::whole_number(std::int64_t number) {
+    // The line as number_line writes it, made on the stack and put at once.
+    char made[32];
+    char* at = made;
+    if (number >= 0) *at++ = ' ';
+    at = std::to_chars(at, made + sizeof made, number).ptr;
+    *at++ = ' ';
+    for (const char c : kLineEnd) *at++ = c;
+    put(std::string_view(made, static_cast<std::size_t>(at - made)));
+}
+
 void NetworkFileWriter::value(const db::RowReader& row, int position) {
-    if (const auto text = row.text_view(position))
-        line(*text);
-    else
-        value(row.field(position));
+    const db::RowReader::Cell cell = row.cell(position);
+    switch (cell.kind) {
+        case db::RowReader::Cell::Kind::Text:
+            line(cell.text);
+            return;
+        case db::RowReader::Cell::Kind::Whole:
+            whole_number(cell.whole);
+            return;
+        case db::RowReader::Cell::Kind::Null:
+        case db::RowReader::Cell::Kind::Other:
+            break;
+    }
+    value(row.field(position));
 }
 
 void NetworkFileWriter::enclosed(char open, std::string_view text, char close) {
@@ -146,10 +167,11 @@ void NetworkFileWriter::device_blocks(
             if (found == positions.end()) continue;
             for (std::size_t row = 0; row < rows; ++row) size += text_at(row, found->second).size();
         }
-        // The sections that follow are smaller than the blocks: room for
-        // them too spares a move of all written so far (room never written
-        // costs no memory).
-        make_room(size + size / 2);
+        // The sections that follow are smaller than the blocks, though
+        // together they come to about half their size or more: room for
+        // them too spares a move of all written so far into fresh memory
+        // (room never written costs no memory).
+        make_room(3 * size);
     }
     for (const auto& device : device_columns) {
         const auto found = positions.find(text::lower(device));
@@ -161,14 +183,28 @@ void NetworkFileWriter::device_blocks(
     }
 }
 
+namespace {
+
+// Where the first line end at or after `from` stands in a value, npos when
+// there is none: most values have none and are short, and a plain scan
+// spares a call for each.
+std::size_t line_end_in(std::string_view value, std::size_t from) {
+    static_assert(kLineEnd == "\r\n");
+    for (std::size_t at = from; at + 1 < value.size(); ++at)
+        if (value[at] == '\r' && value[at + 1] == '\n') return at;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 void NetworkFileWriter::setting(std::string_view key, std::string_view value) {
-    std::size_t end = value.find(kLineEnd);
+    std::size_t end = line_end_in(value, 0);
     put(key);
     put(':');
     line(value.substr(0, end));
     while (end != std::string_view::npos) {
         const std::size_t start = end + kLineEnd.size();
-        end = value.find(kLineEnd, start);
+        end = line_end_in(value, start);
         line(escaped_value_line(
             value.substr(start, end == std::string_view::npos ? end : end - start)));
     }

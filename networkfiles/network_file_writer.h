@@ -91,6 +91,8 @@ public:
 private:
     void put(std::string_view piece);
     void put(char c);
+    // A whole number's value line.
+    void whole_number(std::int64_t number);
     // Room for `more` characters after the text: at least twice the room
     // there was when the text must move, so that sections made room for one
     // after the other move it only a few times.

@@ -587,6 +587,37 @@ std::optional<std::string_view> RowReader::text_view(int position) const {
     return std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(cell)));
 }
 
+RowReader::Cell RowReader::cell(int position) const {
+    if (position < 0 || position >= field_count())
+        throw DbError(columns_.sql, "no field at position " + std::to_string(position));
+    sqlite3_value* value = sqlite3_column_value(stmt_, position);
+    Cell cell;
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            if (columns_.yes_no[static_cast<std::size_t>(position)]) {
+                cell.kind = Cell::Kind::Other;
+                break;
+            }
+            cell.kind = Cell::Kind::Whole;
+            cell.whole = static_cast<std::int64_t>(sqlite3_value_int64(value));
+            break;
+        case SQLITE_TEXT: {
+            cell.kind = Cell::Kind::Text;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            if (text)
+                cell.text =
+                    std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
+            break;
+        }
+        default:
+            cell.kind = Cell::Kind::Other;
+            break;
+    }
+    return cell;
+}
+
 bool RowReader::text_into(int position, std::string& out) const {
     if (position < 0 || position >= field_count())
         throw DbError(columns_.sql, "no field at position " + std::to_string(position));

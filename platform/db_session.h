@@ -131,6 +131,17 @@ public:
     // until the visit returns); nothing for a field of any other kind.
     std::optional<std::string_view> text_view(int position) const;
 
+    // A field as the engine keeps it, read once, without a Value made of
+    // it: Null, a whole number (not of a Yes/No column), text (valid until
+    // the visit returns), or anything else, which field() reads.
+    struct Cell {
+        enum class Kind { Null, Whole, Text, Other };
+        Kind kind = Kind::Null;
+        std::int64_t whole = 0;
+        std::string_view text;
+    };
+    Cell cell(int position) const;
+
 private:
     friend class DatabaseSession;
     RowReader(sqlite3_stmt* stmt, const Recordset::Columns& columns)

@@ -99,7 +99,11 @@ std::size_t read_line(std::string_view text, std::size_t from, std::string_view&
         line = {};
         return std::string_view::npos;
     }
-    const std::size_t end = std::min(text.find_first_of("\r\n", from), text.size());
+    // A plain scan for either end: the lines are short, and a search for a
+    // set of characters tries each character of the text against the set
+    // one call at a time.
+    std::size_t end = from;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     line = text.substr(from, end - from);
     if (end == text.size()) return end;
     return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);

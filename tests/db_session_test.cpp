@@ -95,8 +95,22 @@ TEST_F(DbSessionTest, RowsReadOneByOneReadAsTheResultSetReadsThem) {
         for (int c = 0; c < row.field_count(); ++c) {
             EXPECT_EQ(row.text(c), set.text(c)) << rows << " " << c;
             EXPECT_EQ(row.field(c).type(), set.field(c).type()) << rows << " " << c;
+            // A cell read without a Value says what the field holds: a Yes/No
+            // column's number and a fraction are left to field().
+            using Kind = vexlab::db::RowReader::Cell::Kind;
+            const auto cell = row.cell(c);
+            const Value& field = set.field(c);
+            const Kind kind = field.is_null()                    ? Kind::Null
+                              : field.type() == ValueType::Text  ? Kind::Text
+                              : field.type() == ValueType::YesNo ? Kind::Other
+                              : field.is_real()                  ? Kind::Other
+                                                                 : Kind::Whole;
+            EXPECT_EQ(cell.kind, kind) << rows << " " << c;
+            if (kind == Kind::Whole) EXPECT_EQ(cell.whole, field.to_int()) << rows << " " << c;
+            if (kind == Kind::Text) EXPECT_EQ(cell.text, field.text_view()) << rows << " " << c;
         }
         EXPECT_THROW(row.field(row.field_count()), DbError);
+        EXPECT_THROW(row.cell(-1), DbError);
         set.move_next();
         ++rows;
     });

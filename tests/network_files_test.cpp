@@ -365,6 +365,48 @@ TEST_F(NetworkFiles, AFileThatWouldNotReadBackNamesTheLineItFirstDiffersIn) {
     }
 }
 
+// The writers' own check reads a text in place: the settings read view the
+// very text they are compared with, and only a value read otherwise than
+// it stands (a distance or further routes kept in the router's form) may
+// differ there.  A text edited in its settings is accepted when it reads
+// back as it stands and refused at the first line that would not.
+TEST_F(NetworkFiles, ATextCheckedInPlaceIsRefusedAtTheFirstSettingThatReadsBackOtherwise) {
+    const std::string text = read_file(saved("inplace.con"));
+    const auto shapes = nf::working_shapes(app.session);
+    ASSERT_NO_THROW(nf::check_file_reads_back(text, nf::NetworkFileKind::Configuration, shapes));
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        const std::size_t at = changed.find("\r\n" + from + "\r\n");
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) changed.replace(at + 2, from.size(), to);
+        return changed;
+    };
+    struct Case {
+        std::string from;
+        std::string to;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"hostname:R1", "hostname:R7", false},
+        {"hostname:R1", "hostname:a longer name", false},
+        {"ip_route_distance:nill", "ip_route_distance:010", true},
+        {"ip_route_distance:nill", "ip_route_distance:1", true},
+        {"ip_route_more:nill", "ip_route_more:NILL", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const std::string changed = edited(c.from, c.to);
+        try {
+            nf::check_file_reads_back(changed, nf::NetworkFileKind::Configuration, shapes);
+            EXPECT_FALSE(c.refused) << "read back";
+        } catch (const nf::NetworkFileError& error) {
+            EXPECT_TRUE(c.refused) << error.what();
+            EXPECT_EQ(error.line(), line_of(changed, "\r\n" + c.to + "\r\n") + 1);
+            EXPECT_EQ(error.reason(), "the line \"" + c.to + "\" would be read back otherwise");
+        }
+    }
+}
+
 // ------------------------------------------------------------------ Load Config
 
 TEST_F(NetworkFiles, SaveLoadSaveGivesTheSameFile) {
