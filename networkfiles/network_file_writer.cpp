@@ -87,13 +87,15 @@ void NetworkFileWriter::value(const db::Value& field) {
 }
 
 void NetworkFileWriter::whole_number(std::int64_t number) {
-    // The line as number_line writes it, made on the stack and put at once.
+    // The line number_line makes of its digits, made on the stack and put
+    // at once.
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     char made[32];
     char* at = made;
-    if (number >= 0) *at++ = ' ';
-    at = std::to_chars(at, made + sizeof made, number).ptr;
-    *at++ = ' ';
-    for (const char c : kLineEnd) *at++ = c;
+    number_line(std::string_view(digits, static_cast<std::size_t>(end - digits)),
+                [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); });
+    at = std::copy(kLineEnd.begin(), kLineEnd.end(), at);
     put(std::string_view(made, static_cast<std::size_t>(at - made)));
 }
 

@@ -106,8 +106,12 @@ TEST_F(DbSessionTest, RowsReadOneByOneReadAsTheResultSetReadsThem) {
                               : field.is_real()                  ? Kind::Other
                                                                  : Kind::Whole;
             EXPECT_EQ(cell.kind, kind) << rows << " " << c;
-            if (kind == Kind::Whole) EXPECT_EQ(cell.whole, field.to_int()) << rows << " " << c;
-            if (kind == Kind::Text) EXPECT_EQ(cell.text, field.text_view()) << rows << " " << c;
+            if (kind == Kind::Whole) {
+                EXPECT_EQ(cell.whole, field.to_int()) << rows << " " << c;
+            }
+            if (kind == Kind::Text) {
+                EXPECT_EQ(cell.text, field.text_view()) << rows << " " << c;
+            }
         }
         EXPECT_THROW(row.field(row.field_count()), DbError);
         EXPECT_THROW(row.cell(-1), DbError);

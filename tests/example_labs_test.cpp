@@ -973,7 +973,9 @@ TEST_F(LabsFile, TheIndexOfTheNetworksFollowsRenamesAndRemovals) {
         ASSERT_TRUE(c.change(labs));
         for (const auto& [lab, network] : c.networks)
             EXPECT_EQ(vexlab::labs::find_lab_network(dir.path().string(), lab), network) << lab;
-        if (!c.index.empty()) EXPECT_EQ(read_file(index_path), c.index);
+        if (!c.index.empty()) {
+            EXPECT_EQ(read_file(index_path), c.index);
+        }
     }
 
     // Without an index there is nothing to follow; a list that cannot be
