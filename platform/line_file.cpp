@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/descriptor.h"
@@ -94,16 +96,40 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
+namespace {
+
+// Where the first CR or LF at or after `from` stands; the text's size where
+// there is none.  Eight characters are tried at once: a byte of a word
+// equal to the one looked for is zero in their exclusive or, and the lowest
+// zero byte of a word is the lowest whose top bit survives (x - 0x01..) &
+// ~x (a borrow can mark bytes above it, never below).  Lines are short and
+// many, so this saves most of a scan a character at a time.
+std::size_t line_end_from(std::string_view text, std::size_t from) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
+    constexpr std::uint64_t kCrs = kOnes * '\r', kLfs = kOnes * '\n';
+    std::size_t at = from;
+    // The lowest byte is the first character only where words are little
+    // end first; elsewhere the plain scan below serves alone.
+    if constexpr (std::endian::native == std::endian::little)
+        for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            const std::uint64_t cr = word ^ kCrs, lf = word ^ kLfs;
+            const std::uint64_t found = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kTops;
+            if (found) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        }
+    while (at < text.size() && text[at] != '\r' && text[at] != '\n') ++at;
+    return at;
+}
+
+}  // namespace
+
 std::size_t read_line(std::string_view text, std::size_t from, std::string_view& line) {
     if (from >= text.size()) {
         line = {};
         return std::string_view::npos;
     }
-    // A plain scan for either end: the lines are short, and a search for a
-    // set of characters tries each character of the text against the set
-    // one call at a time.
-    std::size_t end = from;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    const std::size_t end = line_end_from(text, from);
     line = text.substr(from, end - from);
     if (end == text.size()) return end;
     return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);

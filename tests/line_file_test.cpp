@@ -51,6 +51,27 @@ TEST(LineFile, CrLfALoneLfAndALoneCrEachEndALine) {
     EXPECT_FALSE(pf::ends_with_line_end(""));
 }
 
+// Lines of every length up to a few words, among characters a scan of
+// several at once could take for a line end (CR or LF with the top bit set,
+// their neighbours, NUL, bytes above 0x7f): each kind of end is found
+// wherever it falls in a word, and only a real one.
+TEST(LineFile, ALineEndIsFoundWhereverItFallsAmongLikeCharacters) {
+    const std::string filler("a\x8d\x8a\x0c\x0e\xff\x00\x8e\x0b\x80x", 11);
+    for (const std::string end : {"\r", "\n", "\r\n"})
+        for (std::size_t length = 0; length <= 20; ++length)
+            for (std::size_t start = 0; start < 8; ++start) {
+                std::string line;
+                for (std::size_t i = 0; i < length; ++i)
+                    line += filler[(start + i) % filler.size()];
+                const std::string text = std::string(start, 'p') + "\n" + line + end + line + "z";
+                const Lines expected{std::string_view(text).substr(0, start),
+                                     std::string_view(text).substr(start + 1, length),
+                                     std::string_view(text).substr(text.size() - length - 1)};
+                EXPECT_EQ(pf::split_lines(text), expected)
+                    << "end " << end.size() << " length " << length << " start " << start;
+            }
+}
+
 TEST(LineFile, WholeNumbersAreWholeAndInRange) {
     constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
