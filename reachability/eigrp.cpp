@@ -84,8 +84,9 @@ struct Held {
 
 // The graph as the searches cross it, laid out flat: per router the
 // neighbours' members that offer to it, in the order ProtocolGraph::best_ways
-// meets them, and per member the members of other routers that take in its
-// offers.
+// meets them, and per router the same edges turned round, each a member of
+// another router that takes in one of its offers (EIGRP neighbours hear
+// each other both ways).
 struct EigrpLinks {
     struct OfferEdge {
         int far_router, first, departure;
@@ -100,18 +101,15 @@ struct EigrpLinks {
         int own;     // the member of the offering router it hears
         int router;  // the router that hears
         Link link;   // the member it hears by
-        int edge;    // the offer edge of the router that hears, from `own` to it
+        int edge;    // the offer edge it turns round
     };
     std::vector<std::size_t> edges_from;
     std::vector<OfferEdge> edges;
-    std::vector<std::size_t> listeners_from;  // per router, its members' in turn
+    std::vector<std::size_t> listeners_from;  // per offering router
     std::vector<Listener> listeners;
     // Whether every member has a bandwidth and adds some delay: an offer
     // taken over a link then costs at least 256 x that link's delay more.
     bool adds_everywhere = true;
-    // Whether every listener is an offer edge of the router that hears, as
-    // neighbours that hear each other both ways make it.
-    bool listeners_are_edges = true;
 };
 
 const EigrpLinks& ProtocolGraph::eigrp_links() const {
@@ -140,23 +138,21 @@ const EigrpLinks& ProtocolGraph::eigrp_links() const {
             links->edges[ranked[i]].rank = static_cast<int>(i);
     }
     links->edges_from.push_back(links->edges.size());
-    links->listeners_from.reserve(router_count() + 1);
-    for (std::size_t r = 0; r < router_count(); ++r) {
-        links->listeners_from.push_back(links->listeners.size());
-        for (int own : of_router(static_cast<int>(r)))
-            each_listener(own, [&](int far) {
-                const Member& next = member(far);
-                const auto hears = static_cast<std::size_t>(next.router);
-                int edge = -1;
-                for (std::size_t e = links->edges_from[hears]; e < links->edges_from[hears + 1];
-                     ++e)
-                    if (links->edges[e].departure == far && links->edges[e].first == own)
-                        edge = static_cast<int>(e);
-                if (edge < 0) links->listeners_are_edges = false;
-                links->listeners.push_back({own, next.router, Link::of(next.eigrp), edge});
-            });
-    }
-    links->listeners_from.push_back(links->listeners.size());
+    // Each edge turned round: the offering router's member is heard by the
+    // router the edge belongs to, over the member it leaves by.
+    links->listeners_from.assign(router_count() + 1, 0);
+    for (const EigrpLinks::OfferEdge& edge : links->edges)
+        ++links->listeners_from[static_cast<std::size_t>(edge.far_router) + 1];
+    for (std::size_t r = 0; r < router_count(); ++r)
+        links->listeners_from[r + 1] += links->listeners_from[r];
+    links->listeners.resize(links->edges.size());
+    std::vector<std::size_t> filled(links->listeners_from.begin(), links->listeners_from.end() - 1);
+    for (std::size_t r = 0; r < router_count(); ++r)
+        for (std::size_t e = links->edges_from[r]; e < links->edges_from[r + 1]; ++e) {
+            const EigrpLinks::OfferEdge& edge = links->edges[e];
+            links->listeners[filled[static_cast<std::size_t>(edge.far_router)]++] = {
+                edge.first, static_cast<int>(r), edge.own, static_cast<int>(e)};
+        }
     for (const Member& m : members_)
         if (m.eigrp.bandwidth <= 0 || m.eigrp.delay <= 0) links->adds_everywhere = false;
     eigrp_links_ = std::move(links);
@@ -332,7 +328,7 @@ private:
             // (most often the only one).  The offers of its metric were
             // noted as they came, from routers settled before it; a router
             // that does not settle first offers more.
-            const std::size_t used = links_.listeners_are_edges && node.tie_count <= kMaxEqualWays
+            const std::size_t used = node.tie_count <= kMaxEqualWays
                                          ? first_kept_way(node.ties.data(), node.tie_count)
                                          : first_way(router);
             const EigrpLinks::OfferEdge& edge = links_.edges[used];

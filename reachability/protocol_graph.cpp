@@ -126,7 +126,7 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
     }
     area_count_ = area_ids.size();
     find_neighbours(view, links);
-    find_uniform_bandwidth();
+    find_bandwidths();
 }
 
 // The rows (by their place in the route view) of the interfaces that take
@@ -480,7 +480,7 @@ std::vector<int> ProtocolGraph::neighbours_in_order(int index) const {
     return list;
 }
 
-void ProtocolGraph::find_uniform_bandwidth() {
+void ProtocolGraph::find_bandwidths() {
     if (source_ != RouteSource::Eigrp) return;
     bool differs = false;
     for (std::size_t i = 0; i < members_.size(); ++i) {

@@ -363,7 +363,8 @@ private:
     bool two_way(int a, int b) const;
     // OSPF: a router's id as a number, read once (0 where it has none).
     std::uint32_t router_id_of(const NetworkView& view, int router);
-    void find_uniform_bandwidth();
+    // EIGRP: uniform_bandwidth_ and lowest_bandwidth_.
+    void find_bandwidths();
 
     RouteSource source_;
     const Links* links_ = nullptr;
