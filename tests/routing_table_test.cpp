@@ -888,6 +888,21 @@ Both route_to(const TestNetwork& network, const std::string& router, const std::
     return both;
 }
 
+// The program and the oracle both list `expected` as the router's routes to
+// the networks that begin with `prefix`.
+void expect_routes(const TestNetwork& network, const std::string& router, const std::string& prefix,
+                   const std::vector<std::string>& expected) {
+    const Both both = route_to(network, router, prefix);
+    EXPECT_EQ(both.oracle, expected) << router;
+    EXPECT_EQ(both.program, expected) << router;
+}
+
+// An EIGRP interface at a bandwidth of its own.
+void eigrp_at(TestNetwork& net, const char* device, const char* name, const std::string& ip,
+              const char* bandwidth) {
+    net.routed(device, name, ip, "e").bandwidth = bandwidth;
+}
+
 // A and B, border routers of area 1, share a serial line in area 1 at 64
 // kbit/s; B's loopback is in area 1; A and B also meet through C in the
 // backbone at full speed.
@@ -957,14 +972,8 @@ TestNetwork eigrp_unused_way(int r1_bandwidth, int r2_bandwidth) {
 
 TEST(RoutingTable, ANeighbourOffersOnlyTheWayItUses) {
     const TestNetwork net = eigrp_unused_way(56, 64);
-    const Both r2 = route_to(net, "R2", "10.99.99.0");
-    const std::vector<std::string> r2_expected{"10.99.99.0/24 [90/2809856] via 10.2.3.3 Serial2"};
-    EXPECT_EQ(r2.oracle, r2_expected);
-    EXPECT_EQ(r2.program, r2_expected);
-    const Both r1 = route_to(net, "R1", "10.99.99.0");
-    const std::vector<std::string> r1_expected{"10.99.99.0/24 [90/46891776] via 10.1.5.5 Serial1"};
-    EXPECT_EQ(r1.oracle, r1_expected);
-    EXPECT_EQ(r1.program, r1_expected);
+    expect_routes(net, "R2", "10.99.99.0", {"10.99.99.0/24 [90/2809856] via 10.2.3.3 Serial2"});
+    expect_routes(net, "R1", "10.99.99.0", {"10.99.99.0/24 [90/46891776] via 10.1.5.5 Serial1"});
 }
 
 // O's loopback reaches X directly over an Ethernet at 100 kbit/s, and over
@@ -994,14 +1003,8 @@ TEST(RoutingTable, ARouterUsesItsCheapestWayWhateverItCostsFurtherOn) {
     net.link("Y", "Serial1", "Z", "Serial0");
     net.link("Z", "Serial1", "X", "Serial0");
     net.link("X", "Ethernet1", "R", "Ethernet0");
-    const Both x = route_to(net, "X", "1.1.1.0");
-    const std::vector<std::string> x_expected{"1.1.1.0/24 [90/3321856] via 10.0.4.1 Serial0"};
-    EXPECT_EQ(x.oracle, x_expected);
-    EXPECT_EQ(x.program, x_expected);
-    const Both r = route_to(net, "R", "1.1.1.0");
-    const std::vector<std::string> r_expected{"1.1.1.0/24 [90/257689600] via 10.0.5.1 Ethernet0"};
-    EXPECT_EQ(r.oracle, r_expected);
-    EXPECT_EQ(r.program, r_expected);
+    expect_routes(net, "X", "1.1.1.0", {"1.1.1.0/24 [90/3321856] via 10.0.4.1 Serial0"});
+    expect_routes(net, "R", "1.1.1.0", {"1.1.1.0/24 [90/257689600] via 10.0.5.1 Ethernet0"});
 }
 
 // X reaches O's loopback two ways of one metric: over an Ethernet at 3,448
@@ -1013,79 +1016,61 @@ TEST(RoutingTable, ARouterUsesItsCheapestWayWhateverItCostsFurtherOn) {
 // reaches X first.
 TEST(RoutingTable, ARouterOffersTheFirstOfItsWaysOfOneMetric) {
     for (const bool serial_first : {false, true}) {
+        SCOPED_TRACE(serial_first ? "the serial line first" : "the Ethernet first");
         TestNetwork net;
         for (const char* name : {"O", "X", "R"}) net.router(name);
-        const auto add = [&](const char* device, const char* name, const char* ip,
-                             const char* bandwidth) {
-            net.routed(device, name, ip, "e").bandwidth = bandwidth;
-        };
-        add("O", "Loopback0", "1.1.1.1", "Not Set");
+        eigrp_at(net, "O", "Loopback0", "1.1.1.1", "Not Set");
         for (const bool serial : {serial_first, !serial_first}) {
             if (serial) {
-                add("O", "Serial0", "10.0.2.1", "10000");
-                add("X", "Serial0", "10.0.2.2", "10000");
+                eigrp_at(net, "O", "Serial0", "10.0.2.1", "10000");
+                eigrp_at(net, "X", "Serial0", "10.0.2.2", "10000");
             } else {
-                add("O", "Ethernet0", "10.0.1.1", "3448");
-                add("X", "Ethernet0", "10.0.1.2", "3448");
+                eigrp_at(net, "O", "Ethernet0", "10.0.1.1", "3448");
+                eigrp_at(net, "X", "Ethernet0", "10.0.1.2", "3448");
             }
         }
-        add("X", "Ethernet1", "10.0.3.1", "100");
-        add("R", "Ethernet0", "10.0.3.2", "100");
+        eigrp_at(net, "X", "Ethernet1", "10.0.3.1", "100");
+        eigrp_at(net, "R", "Ethernet0", "10.0.3.2", "100");
         net.link("O", "Ethernet0", "X", "Ethernet0");
         net.link("O", "Serial0", "X", "Serial0");
         net.link("X", "Ethernet1", "R", "Ethernet0");
-        const Both x = route_to(net, "X", "1.1.1.0");
-        const std::vector<std::string> x_expected{"1.1.1.0/24 [90/896000] via 10.0.1.1 Ethernet0",
-                                                  "1.1.1.0/24 [90/896000] via 10.0.2.1 Serial0"};
-        EXPECT_EQ(x.oracle, x_expected) << serial_first;
-        EXPECT_EQ(x.program, x_expected) << serial_first;
-        const Both r = route_to(net, "R", "1.1.1.0");
-        const std::vector<std::string> r_expected{
-            "1.1.1.0/24 [90/25779200] via 10.0.3.1 Ethernet0"};
-        EXPECT_EQ(r.oracle, r_expected) << serial_first;
-        EXPECT_EQ(r.program, r_expected) << serial_first;
+        expect_routes(net, "X", "1.1.1.0",
+                      {"1.1.1.0/24 [90/896000] via 10.0.1.1 Ethernet0",
+                       "1.1.1.0/24 [90/896000] via 10.0.2.1 Serial0"});
+        expect_routes(net, "R", "1.1.1.0", {"1.1.1.0/24 [90/25779200] via 10.0.3.1 Ethernet0"});
     }
 }
 
-// Five lines of one metric join X to O: X keeps the four of lowest next hop
-// and offers R the first of them, an Ethernet, though O's offer over it
-// reaches X last and a serial line comes last among X's interfaces.
+// Six lines of one metric join X to O: X keeps the four of lowest next hop
+// and offers R the first of them, an Ethernet, though it comes fifth on
+// both routers (its offer reaches X after four others) and a serial line of
+// a higher next hop comes last.
 TEST(RoutingTable, ARouterWithMoreWaysThanItKeepsOffersTheFirstItKeeps) {
     TestNetwork net;
     for (const char* name : {"O", "X", "R"}) net.router(name);
-    const auto add = [&](const char* device, const char* name, const char* ip,
-                         const char* bandwidth) {
-        net.routed(device, name, ip, "e").bandwidth = bandwidth;
-    };
-    add("O", "Loopback0", "1.1.1.1", "Not Set");
+    eigrp_at(net, "O", "Loopback0", "1.1.1.1", "Not Set");
     struct Line {
         const char* name;
         const char* subnet;
         const char* bandwidth;
     };
-    const Line ethernet0{"Ethernet0", "10.0.1.", "3448"}, ethernet1{"Ethernet1", "10.0.4.", "3448"},
-        serial0{"Serial0", "10.0.5.", "10000"}, serial1{"Serial1", "10.0.2.", "10000"},
-        serial2{"Serial2", "10.0.3.", "10000"};
-    for (const Line& line : {serial0, serial1, serial2, ethernet1, ethernet0})
-        add("O", line.name, (std::string(line.subnet) + "1").c_str(), line.bandwidth);
-    for (const Line& line : {ethernet0, ethernet1, serial0, serial1, serial2}) {
-        add("X", line.name, (std::string(line.subnet) + "2").c_str(), line.bandwidth);
+    const Line lines[] = {{"Serial0", "10.0.5.", "10000"},  {"Serial1", "10.0.2.", "10000"},
+                          {"Ethernet1", "10.0.4.", "3448"}, {"Serial2", "10.0.3.", "10000"},
+                          {"Ethernet0", "10.0.1.", "3448"}, {"Serial3", "10.0.6.", "10000"}};
+    for (const Line& line : lines) {
+        eigrp_at(net, "O", line.name, std::string(line.subnet) + "1", line.bandwidth);
+        eigrp_at(net, "X", line.name, std::string(line.subnet) + "2", line.bandwidth);
         net.link("O", line.name, "X", line.name);
     }
-    add("X", "Ethernet2", "10.0.9.1", "100");
-    add("R", "Ethernet0", "10.0.9.2", "100");
+    eigrp_at(net, "X", "Ethernet2", "10.0.9.1", "100");
+    eigrp_at(net, "R", "Ethernet0", "10.0.9.2", "100");
     net.link("X", "Ethernet2", "R", "Ethernet0");
-    const Both x = route_to(net, "X", "1.1.1.0");
-    const std::vector<std::string> x_expected{"1.1.1.0/24 [90/896000] via 10.0.1.1 Ethernet0",
-                                              "1.1.1.0/24 [90/896000] via 10.0.2.1 Serial1",
-                                              "1.1.1.0/24 [90/896000] via 10.0.3.1 Serial2",
-                                              "1.1.1.0/24 [90/896000] via 10.0.4.1 Ethernet1"};
-    EXPECT_EQ(x.oracle, x_expected);
-    EXPECT_EQ(x.program, x_expected);
-    const Both r = route_to(net, "R", "1.1.1.0");
-    const std::vector<std::string> r_expected{"1.1.1.0/24 [90/25779200] via 10.0.9.1 Ethernet0"};
-    EXPECT_EQ(r.oracle, r_expected);
-    EXPECT_EQ(r.program, r_expected);
+    expect_routes(net, "X", "1.1.1.0",
+                  {"1.1.1.0/24 [90/896000] via 10.0.1.1 Ethernet0",
+                   "1.1.1.0/24 [90/896000] via 10.0.2.1 Serial1",
+                   "1.1.1.0/24 [90/896000] via 10.0.3.1 Serial2",
+                   "1.1.1.0/24 [90/896000] via 10.0.4.1 Ethernet1"});
+    expect_routes(net, "R", "1.1.1.0", {"1.1.1.0/24 [90/25779200] via 10.0.9.1 Ethernet0"});
 }
 
 TEST(RoutingTable, RipCountsSixteenHopsUnreachable) {
@@ -1404,11 +1389,9 @@ TEST(RoutingTable, SplitHorizonHoldsForEveryWayOfOneMetric) {
     // R1's own bandwidth differs, so that its whole table is settled network
     // by network.
     net.find("R1", "Ethernet0").bandwidth = "5000";
-    const std::vector<std::string> r3_expected{"10.2.4.0/24 [90/307200] via 10.0.100.1 Ethernet1",
-                                               "10.2.4.0/24 [90/307200] via 10.0.123.2 Ethernet0"};
-    const Both r3 = route_to(net, "R3", "10.2.4.0");
-    EXPECT_EQ(r3.oracle, r3_expected);
-    EXPECT_EQ(r3.program, r3_expected);
+    expect_routes(net, "R3", "10.2.4.0",
+                  {"10.2.4.0/24 [90/307200] via 10.0.100.1 Ethernet1",
+                   "10.2.4.0/24 [90/307200] via 10.0.123.2 Ethernet0"});
     const Both r1 = route_to(net, "R1", "10.2.4.0");
     EXPECT_TRUE(r1.oracle.empty());
     EXPECT_TRUE(r1.program.empty());
