@@ -660,12 +660,10 @@ void ConsoleEngine::write_verdict(TailEdit& transcript) {
         if (output.output_needs_paging) {
             first_page(transcript);
         } else {
-            start_line(transcript);
-            transcript += output.pending_output;
+            print_output(transcript);
             start_line(transcript);
             transcript += prompt();
         }
-        output.pending_output.clear();
     } else {
         std::string message(interpreter::verdict_text(state_.line.verdict));
         if (state_.line.verdict == interpreter::Verdict::NotFound) {
@@ -677,6 +675,9 @@ void ConsoleEngine::write_verdict(TailEdit& transcript) {
         }
         start_line(transcript);
         transcript += message + kCrLf + prompt();
+        // A refused line prints its message alone, now and later.
+        output.pending_output.clear();
+        output.output_needs_paging = false;
     }
     keys.ignore_next_up_key = true;
     write(transcript);
@@ -1070,6 +1071,7 @@ void ConsoleEngine::check_password(const std::string& expected) {
 void ConsoleEngine::enable_prompt(TailEdit& transcript, bool owed) {
     auto& console = app_.console;
     console.keys.ignore_next_up_key = true;
+    print_output(transcript);
     start_line(transcript);
     transcript += "password:";
     write(transcript);
@@ -1090,6 +1092,7 @@ void ConsoleEngine::enable_prompt(TailEdit& transcript, bool owed) {
 void ConsoleEngine::vty_prompt(TailEdit& transcript) {
     auto& console = app_.console;
     console.keys.ignore_next_up_key = true;
+    print_output(transcript);
     start_line(transcript);
     transcript += "password:";
     write(transcript);
@@ -1099,6 +1102,17 @@ void ConsoleEngine::vty_prompt(TailEdit& transcript) {
     open_password_prompt(console.device.current_device, false);
     state_.command_line = " ";
     tail();
+}
+
+// The line's own output, whole, under it.  A password prompt that follows
+// the output takes the keys the pager would need, so a long listing is
+// printed unpaged before it; nothing is left for a later line.
+void ConsoleEngine::print_output(TailEdit& transcript) {
+    auto& output = app_.console.output;
+    start_line(transcript);
+    transcript += output.pending_output;
+    output.pending_output.clear();
+    output.output_needs_paging = false;
 }
 
 // ------------------------------------------------------------ pager

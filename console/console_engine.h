@@ -187,7 +187,8 @@ private:
     void enable_prompt(TailEdit& transcript, bool owed);
     void vty_prompt(TailEdit& transcript);
 
-    // Pager.
+    // The line's output and the pager.
+    void print_output(TailEdit& transcript);
     void first_page(TailEdit& transcript);
     void next_line();
     void next_page();

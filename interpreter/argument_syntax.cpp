@@ -225,27 +225,15 @@ bool check_agnum(Check& check, const std::string& word) {
     return value && *value == word;
 }
 
-// "<TELNET_ID>": the number of a telnet session some device holds; for
-// resume, of a session the device the console is on holds (one it opened),
-// as show sessions lists them there.
+// "<TELNET_ID>": the number of a telnet session the device the console is
+// on holds (one it opened), as show sessions lists them there: resume takes
+// up and disconnect closes only such a session.
 bool check_telnet_id(Check& check, const std::string& word) {
     AppState& app = check.app;
-    if (word == state::marker::kNill) return false;
-    if (check.command_words[0] == "resume") {
-        const auto held = commands::show::held_sessions(app.session, app.table_set,
-                                                        app.console.device.current_device);
-        return std::any_of(held.begin(), held.end(), [&](const auto& session) {
-            return std::to_string(session.number) == word;
-        });
-    }
-    db::Recordset row = app.session.open_recordset(
-        "SELECT * FROM " + db::quote_identifier(app.table_set.routervariables_table) +
-            " WHERE Config_Variable = ?",
-        {"telnetsession_id"});
-    if (row.eof()) return false;
-    for (int c = 0; c < row.field_count(); ++c)
-        if (!row.field(c).is_null() && row.text(c) == word) return true;
-    return false;
+    const auto held = commands::show::held_sessions(app.session, app.table_set,
+                                                    app.console.device.current_device);
+    return std::any_of(held.begin(), held.end(),
+                       [&](const auto& session) { return std::to_string(session.number) == word; });
 }
 
 using Rule = std::function<bool(Check&, const std::string&)>;

@@ -56,25 +56,24 @@ std::string build_sessions_output(const ShowContext& context) {
 
 std::string build_users_output(const ShowContext& context) {
     std::string text = "    Line       User       Host(s)              Idle       Location\r\n";
+    // The line in use names the hosts of the sessions the device holds, the
+    // ones its show sessions lists.
+    std::string hosts;
+    for (const auto& session : held_sessions(context.session, context.tables, context.device))
+        hosts += (hosts.empty() ? "" : ", ") + host_name_of(context, session.device);
+    if (hosts.empty()) hosts = "idle";
     const auto sessions = open_sessions(context.session, context.tables);
     const bool reached_by_telnet =
         !context.home_device.empty() && !text::iequals(context.home_device, context.device) &&
         std::any_of(sessions.begin(), sessions.end(),
                     [&](const auto& s) { return text::iequals(s.device, context.device); });
+    std::string line = "*  0 " + padded("con 0", 21);
     if (reached_by_telnet) {
         const auto record = state::find_device(context.session, context.device);
         const std::string number = record ? first_vty_line(record->model, record->kind) : "2";
-        text += "*" + right_aligned(number, 3) + " " + padded("vty 0", 21) + padded("idle", 21) +
-                "00:00:00" + kCrLf;
-        return text;
+        line = "*" + right_aligned(number, 3) + " " + padded("vty 0", 21);
     }
-    std::string hosts;
-    if (context.home_device.empty() || text::iequals(context.home_device, context.device))
-        for (const auto& session : sessions)
-            hosts += (hosts.empty() ? "" : ", ") + host_name_of(context, session.device);
-    if (hosts.empty()) hosts = "idle";
-    text += "*  0 " + padded("con 0", 21) + padded(hosts, 21) + "00:00:00" + kCrLf;
-    return text;
+    return text + line + padded(hosts, 21) + "00:00:00" + kCrLf;
 }
 
 }  // namespace vexlab::commands::show

@@ -14,8 +14,9 @@ namespace vexlab::commands::show {
 std::string build_sessions_output(const ShowContext& context);
 
 // The heading and the line in use: the console line of the device the
-// console is cabled to, with the hosts of the open sessions, or the first
-// virtual terminal line of a device the console reached by telnet.
+// console is cabled to, or the first virtual terminal line of a device the
+// console reached by telnet, with the hosts of the sessions the device
+// holds (those show sessions lists).
 std::string build_users_output(const ShowContext& context);
 
 }  // namespace vexlab::commands::show
