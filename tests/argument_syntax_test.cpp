@@ -42,7 +42,9 @@ protected:
 
 TEST_F(ArgumentSyntaxTest, EveryTokenAcceptsItsWordsAndRefusesOthers) {
     state::write_setting(app, "accesslist_num", "R1", "7");
-    state::write_setting(app, "telnetsession_id", "R2", "3");
+    state::write_setting(app, "telnetsession_id", "R2", "3");  // the session R1 holds
+    state::write_setting(app, "telneted_host1", "R1", "R2");
+    state::write_setting(app, "telnetsession_id", "R3", "4");  // one R1 does not hold
     const std::string forty(40, 'a'), forty_one(41, 'a');
     struct Case {
         const char* token;

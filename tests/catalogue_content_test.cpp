@@ -906,8 +906,9 @@ TEST(CatalogueContent, AFailingStatementUndoesTheWholeLine) {
     EXPECT_EQ(bench.app.console.mode.current_interface, "Serial0");
 }
 
-// "disconnect" names an open telnet session, held in any device's cell of
-// telnetsession_id; the line closes it there.
+// "disconnect" names an open telnet session the device holds (one to a host
+// it reached); the line closes it there.  A session another device holds is
+// not the device's to close.
 TEST(CatalogueContent, DisconnectClosesTheNamedTelnetSession) {
     Bench bench(R);
     bench.type(">", "disconnect 1");
@@ -915,6 +916,11 @@ TEST(CatalogueContent, DisconnectClosesTheNamedTelnetSession) {
 
     ASSERT_TRUE(vexlab::state::write_setting(bench.app, "telnetsession_id", "R2", "1"));
     ASSERT_TRUE(vexlab::state::write_setting(bench.app, "telnetsession_id", "R3", "2"));
+    ASSERT_TRUE(vexlab::state::write_setting(bench.app, "telneted_host1", "R1", "R2"));
+    ASSERT_TRUE(vexlab::state::write_setting(bench.app, "telneted_host1", "R2", "R3"));
+    bench.type(">", "disconnect 2");
+    EXPECT_EQ(bench.verdict(), kNotFound);
+    EXPECT_EQ(vexlab::state::read_setting(bench.app, "telnetsession_id", "R3").value_or(""), "2");
     bench.type(">", "disconnect 1");
     EXPECT_EQ(bench.verdict(), "");
     EXPECT_EQ(bench.words(), "disconnect");

@@ -11,7 +11,10 @@
 #include <functional>
 
 #include "commands/show/probe_commands.h"
+#include "commands/show/session_output.h"
+#include "commands/show/show_context.h"
 #include "networkfiles/network_loader.h"
+#include "platform/text.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
 #include "state/settings.h"
@@ -488,10 +491,10 @@ struct SessionBench {
         engine.type(typed);
         engine.press(keys::enter);
     }
-    void serial(const std::string& address) {
+    void serial(const std::string& address, const std::string& interface = "0") {
         for (const std::string& typed :
              {std::string("enable"), std::string("configure terminal"),
-              std::string("interface serial 0"), "ip address " + address + " 255.255.255.0",
+              "interface serial " + interface, "ip address " + address + " 255.255.255.0",
               std::string("no shutdown"), std::string("end")})
             line(typed);
     }
@@ -717,6 +720,150 @@ TEST(TelnetSession, AnOwedPasswordIsAskedBackOnItsOwnDevice) {
     EXPECT_TRUE(t.typing_password());
     t.line("sesame");
     EXPECT_EQ(t.prompt(), "R1#");
+}
+
+// The line after which a password is asked is answered under itself, before
+// "password:", whatever kind of line it is, and the command typed after the
+// password prints only its own answer.  R1 owes its secret again once the
+// diagram has moved the console away and back; R2 asks a vty password.
+TEST(TelnetSession, TheLineAfterWhichAPasswordIsAskedIsAnsweredUnderItself) {
+    auto owe_r1 = [](SessionBench& t) {
+        t.set("secret_password", "R1", "sesame");
+        t.pick("R2");
+        t.pick("R1");
+    };
+    const struct {
+        const char* name;
+        std::function<void(SessionBench&)> before;  // leaves the console at a prompt
+        const char* opening_line;
+        const char* password;
+        std::size_t answer_lines;  // what the opening line prints before "password:"
+    } cases[] = {
+        {"a show listing that pages",
+         [&](SessionBench& t) {
+             for (int i = 0; i < 12; ++i) t.line("show clock");  // the history grows past a page
+             owe_r1(t);
+         },
+         "show history", "sesame", 21},
+        {"a one-line answer", owe_r1, "show clock", "sesame", 1},
+        {"an empty line", owe_r1, "", "sesame", 0},
+        {"a telnet", [](SessionBench& t) { t.set("linevty_pass", "R2", "cisco"); },
+         "telnet 10.1.1.2", "cisco", 1},
+        {"enable in a session",
+         [](SessionBench& t) {
+             t.set("secret_password", "R2", "two2");
+             t.line("telnet 10.1.1.2");
+         },
+         "enable", "two2", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionBench t;
+        c.before(t);
+        const std::string at = t.prompt();
+        t.line(c.opening_line);
+        ASSERT_TRUE(t.typing_password());
+        EXPECT_FALSE(t.app.console.output.paging_active);
+        const std::string& text = t.engine.text();
+        const std::string typed = at + c.opening_line + "\r\n";
+        const std::size_t from = text.rfind(typed) + typed.size();
+        const std::string answer = text.substr(from, text.rfind("password:") - from);
+        EXPECT_EQ(answer.find(vexlab::state::kMoreMarker), std::string::npos) << answer;
+        std::size_t lines = 0;
+        for (std::size_t at_line = answer.find("\r\n"); at_line != std::string::npos;
+             at_line = answer.find("\r\n", at_line + 2))
+            ++lines;
+        EXPECT_GE(lines, c.answer_lines) << answer;
+        if (c.answer_lines < 20) {
+            EXPECT_EQ(lines, c.answer_lines) << answer;
+        }
+        t.line(c.password);
+        ASSERT_FALSE(t.typing_password());
+        EXPECT_EQ(t.show("show sessions"), kSessionsHeading);
+        EXPECT_EQ(t.show("show sessions"), kSessionsHeading);
+    }
+}
+
+// The hosts a device's show sessions lists and the hosts its show users
+// names under the line in use, each joined by ", ".
+std::string sessions_hosts(const std::string& listing) {
+    std::string hosts;
+    for (const auto& row : vexlab::text::split(listing, "\r\n")) {
+        if (row.size() < 25 || row.rfind("Conn", 0) == 0) continue;
+        hosts += (hosts.empty() ? "" : ", ") + vexlab::text::trim(row.substr(5, 20));
+    }
+    return hosts;
+}
+std::string users_hosts(const std::string& listing) {
+    const auto rows = vexlab::text::split(listing, "\r\n");
+    if (rows.size() < 2 || rows[1].size() < 34) return "no line in use";
+    const std::string& row = rows[1];
+    const std::string hosts = vexlab::text::trim(row.substr(26, row.rfind("00:00:00") - 26));
+    return hosts == "idle" ? std::string() : hosts;
+}
+
+// In the chain R1 to R2 to R3 (R2's Serial1 to R3's Serial0, 10.2.2.0/24),
+// every device's show users names the sessions its show sessions lists,
+// the ones it holds, after each telnet, escape, resume, exit and
+// disconnect: on the device the console is on as typed there, on the others
+// as they would list them.  disconnect of a number the device does not hold
+// is refused and changes nothing.
+TEST(TelnetSession, EveryDeviceOfAChainListsTheSessionsItHoldsInBothListings) {
+    SessionBench t;
+    t.pick("R2");
+    t.serial("10.2.2.1", "1");
+    t.pick("R3");
+    t.serial("10.2.2.2");
+    t.pick("R1");
+    t.line("enable");
+    const char* const devices[] = {"R1", "R2", "R3"};
+    const struct {
+        const char* step;  // a typed line, or "escape"
+        const char* lands;
+        const char* held[3];  // the hosts R1, R2 and R3 hold sessions to
+        bool refused = false;
+    } steps[] = {
+        {"telnet 10.1.1.2", "R2>", {"R2", "", ""}},
+        {"telnet 10.2.2.2", "R3>", {"R2", "R3", ""}},
+        {"escape", "R2>", {"R2", "R3", ""}},
+        {"escape", "R1#", {"R2", "R3", ""}},
+        {"disconnect 2", "R1#", {"R2", "R3", ""}, true},
+        {"resume 1", "R2>", {"R2", "R3", ""}},
+        {"resume 2", "R3>", {"R2", "R3", ""}},
+        {"exit", "R2>", {"R2", "", ""}},
+        {"telnet 10.2.2.2", "R3>", {"R2", "R3", ""}},
+        {"escape", "R2>", {"R2", "R3", ""}},
+        {"disconnect 1", "R2>", {"R2", "R3", ""}, true},
+        {"disconnect 3", "R2>", {"R2", "", ""}},
+        {"escape", "R1#", {"R2", "", ""}},
+        {"disconnect 1", "R1#", {"", "", ""}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.step) + " to " + s.lands);
+        if (std::string(s.step) == "escape") {
+            t.escape();
+        } else {
+            t.line(s.step);
+            EXPECT_EQ(t.verdict() == kNotFound, s.refused);
+        }
+        ASSERT_EQ(t.prompt(), s.lands);
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(devices[i]);
+            std::string sessions, users;
+            if (vexlab::text::iequals(t.app.console.device.current_device, devices[i])) {
+                sessions = t.show("show sessions");
+                users = t.show("show users");
+            } else {
+                vexlab::commands::show::ShowContext context(t.app.session, t.app.table_set);
+                context.device = devices[i];
+                context.home_device = t.app.console.device.home_device;
+                sessions = vexlab::commands::show::build_sessions_output(context);
+                users = vexlab::commands::show::build_users_output(context);
+            }
+            EXPECT_EQ(sessions_hosts(sessions), s.held[i]) << sessions;
+            EXPECT_EQ(users_hosts(users), s.held[i]) << users;
+        }
+    }
 }
 
 }  // namespace
