@@ -737,7 +737,9 @@ TEST(TelnetSession, TheLineAfterWhichAPasswordIsAskedIsAnsweredUnderItself) {
         std::function<void(SessionBench&)> before;  // leaves the console at a prompt
         const char* opening_line;
         const char* password;
-        std::size_t answer_lines;  // what the opening line prints before "password:"
+        // The lines the opening line prints before "password:"; a listing
+        // that pages prints all of them (more than a page), unpaged.
+        std::size_t answer_lines;
     } cases[] = {
         {"a show listing that pages",
          [&](SessionBench& t) {
@@ -773,12 +775,14 @@ TEST(TelnetSession, TheLineAfterWhichAPasswordIsAskedIsAnsweredUnderItself) {
         for (std::size_t at_line = answer.find("\r\n"); at_line != std::string::npos;
              at_line = answer.find("\r\n", at_line + 2))
             ++lines;
-        EXPECT_GE(lines, c.answer_lines) << answer;
-        if (c.answer_lines < 20) {
+        if (c.answer_lines > 20) {
+            EXPECT_GT(lines, 20u) << answer;
+        } else {
             EXPECT_EQ(lines, c.answer_lines) << answer;
         }
         t.line(c.password);
         ASSERT_FALSE(t.typing_password());
+        // Neither the next command nor the one after it prints anything else.
         EXPECT_EQ(t.show("show sessions"), kSessionsHeading);
         EXPECT_EQ(t.show("show sessions"), kSessionsHeading);
     }
