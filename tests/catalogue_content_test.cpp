@@ -934,6 +934,21 @@ TEST(CatalogueContent, DisconnectClosesTheNamedTelnetSession) {
     EXPECT_EQ(bench.verdict(), kNotFound);
 }
 
+// Two devices may hold sessions of one number (a saved network keeps its
+// numbers): disconnect closes the one the console's device holds.
+TEST(CatalogueContent, DisconnectLeavesAnotherDevicesSessionOfTheSameNumber) {
+    Bench bench(R);
+    ASSERT_TRUE(vexlab::state::write_setting(bench.app, "telnetsession_id", "R2", "1"));
+    ASSERT_TRUE(vexlab::state::write_setting(bench.app, "telnetsession_id", "R3", "1"));
+    ASSERT_TRUE(vexlab::state::write_setting(bench.app, "telneted_host1", "R1", "R3"));
+    ASSERT_TRUE(vexlab::state::write_setting(bench.app, "telneted_host1", "R3", "R2"));
+    bench.type(">", "disconnect 1");
+    EXPECT_EQ(bench.verdict(), "");
+    EXPECT_EQ(vexlab::state::read_setting(bench.app, "telnetsession_id", "R3").value_or(""),
+              "nill");
+    EXPECT_EQ(vexlab::state::read_setting(bench.app, "telnetsession_id", "R2").value_or(""), "1");
+}
+
 // A listing follows its command line directly because every catalogue row
 // that ends a line of the show handler says "nill", end markers included.
 TEST(CatalogueContent, EveryRowThatEndsAShowLineSaysNothingBeforeTheListing) {

@@ -94,13 +94,24 @@ bool host_name_taken(const DeviceSettings& settings, const std::string& name) {
     return false;
 }
 
-// Ends the telnet session named by the typed number, whichever device holds it.
+// Ends the telnet session the device holds under the typed number: the one
+// on a device it reached.  Another device's session of the same number
+// stays open.
 void disconnect_session(const DeviceSettings& settings, const std::vector<std::string>& keys,
                         const std::string& session_id) {
     if (session_id.empty()) return;
+    std::vector<std::string> reached;
+    for (const char* key : {"telneted_host1", "telneted_host2", "telneted_host3"})
+        if (auto host = settings.read(key); host && *host != state::marker::kNill)
+            reached.push_back(*host);
+    const auto held = [&](const std::string& device) {
+        return std::any_of(reached.begin(), reached.end(),
+                           [&](const std::string& host) { return iequals(host, device); });
+    };
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
         for (const auto& cell : settings.row(*key)) {
-            if (cell.column == "Config_Variable" || cell.value != session_id) continue;
+            if (cell.column == "Config_Variable" || cell.value != session_id || !held(cell.column))
+                continue;
             settings.write_column(*key, cell.column, state::marker::kNill);
             break;
         }
