@@ -612,9 +612,10 @@ TEST_F(ConfigCommands, InterfaceLoopbackCreatesOneLoopbackPerDevice) {
     EXPECT_EQ(count("SELECT count(*) FROM route_ip_def WHERE int_name LIKE 'loopback%'"), 1);
 }
 
-TEST_F(ConfigCommands, DisconnectEndsTheSessionWhereverItIsHeld) {
+TEST_F(ConfigCommands, DisconnectEndsTheSessionTheDeviceHolds) {
     put_setting("R2", "telnetsession_id", "2");
     put_setting("R3", "telnetsession_id", "3");
+    put_setting("R1", "telneted_host1", "R2");
     set_vars("disconnect 2", {"disconnect", ""}, {"telnetsession_id"});
     EXPECT_EQ(setting("R2", "telnetsession_id"), "nill");
     EXPECT_EQ(setting("R3", "telnetsession_id"), "3");
