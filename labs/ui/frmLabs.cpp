@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -179,6 +180,10 @@ void frmLabs::show_page(const std::string& path) {
 
 void frmLabs::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
+    {
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->setCurrentItem(node);
+    }
     chosen_lab_name_ = node_text(*node);
     if (!node->parent()) {
         show_page(app_.program_file(kCoverPage));
@@ -246,8 +251,10 @@ void frmLabs::open_editor(LabEditOperation operation) {
         editor_ = std::make_unique<frmLabsimAd>(app_, dialogs_);
         connect(editor_.get(), &platform::FormWindow::unloaded, this, &frmLabs::editor_closed);
     }
-    // The editor takes over the opener before this window lets it go.
-    editor_->open(operation, opener_);
+    // The editor takes over the opener before this window lets it go, with
+    // the node chosen here chosen there.
+    const QList<QTreeWidgetItem*> chosen = TreeView1->selectedItems();
+    editor_->open(operation, opener_, chosen.isEmpty() ? nullptr : chosen.front());
     handing_over_ = true;
     close();
 }
