@@ -563,6 +563,49 @@ TEST_F(LabsWindowTest, ARenamedLabKeepsItsPageAndNetwork) {
     main->labs_window()->close();
 }
 
+// A lab added under the name of a lab removed has no network, since the
+// removal took the name's network along: its page offers none, and Load the
+// Lab says that the lab has no network and opens nothing.
+TEST_F(LabsWindowTest, ALabAddedUnderARemovedLabsNameOffersNoNetwork) {
+    give_rip_its_network();
+    write_file(folder.path() / "labs/rip.html",
+               "<html><body><h1>RIP</h1>\n<p class=\"network\"><b>Network:</b> its own. Press "
+               "<b>Load the Lab</b>: the console opens on R1.</p>\n<p>Goal</p></body></html>");
+    QWidget home;
+    home.show();
+    frmLabsimAd* editor = editor_for(&frmLabs::mnuRem, &home);
+    editor->TreeView1_NodeClick(node(editor->TreeView1, "Routing", "RIP"));
+    dialogs.next_answer(vexlab::platform::Answer::Yes);
+    editor->Command3->click();
+    editor->close();
+    editor = editor_for(&frmLabs::mnuAddLab, &home);
+    editor->TreeView1_NodeClick(node(editor->TreeView1, "Routing"));
+    editor->Text2->setText("RIP");
+    editor->Text3->setText("/labs/rip.html");
+    editor->Command4->click();
+    editor->close();
+
+    frmLabs* labs = main->labs_window();
+    ASSERT_TRUE(labs->isVisible());
+    labs->TreeView1_NodeClick(node(labs->TreeView1, "Routing", "RIP"));
+    EXPECT_EQ(shown(labs), page("labs/rip.html"));
+    const QString no_network = labs->WebBrowser1->toPlainText();
+    EXPECT_TRUE(no_network.contains("Network: none. This lab has no network to load."))
+        << no_network.toStdString();
+    EXPECT_FALSE(no_network.contains("Press Load the Lab")) << no_network.toStdString();
+    EXPECT_TRUE(no_network.contains("Goal"));
+    labs->Command1->click();
+    EXPECT_EQ(dialogs.shown().back().title, "Load Lab Failure");
+    EXPECT_EQ(last_message(), "Not able to find the Lab Path: the lab \"RIP\" has no network.");
+    EXPECT_TRUE(main->routsim() == nullptr || !main->routsim()->isVisible());
+
+    // Given a network again, the lab's page offers it.
+    give_rip_its_network();
+    labs->TreeView1_NodeClick(node(labs->TreeView1, "Routing", "RIP"));
+    EXPECT_TRUE(labs->WebBrowser1->toPlainText().contains("Press Load the Lab"));
+    labs->close();
+}
+
 TEST_F(LabsWindowTest, LoadTheLabPutsTheLabIntoTheConsole) {
     give_rip_its_network();
     main->mnuExLabs->trigger();

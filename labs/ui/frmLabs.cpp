@@ -191,7 +191,11 @@ void frmLabs::TreeView1_NodeClick(QTreeWidgetItem* node) {
         return;
     }
     const std::string page = file_.find_lab_page(chosen_lab_name_);
-    show_page(page.empty() ? app_.program_folder : program_path(app_.program_folder, page));
+    // The page of a lab the index lists no network for offers none.
+    const bool has_network = !find_lab_network(app_.program_folder, chosen_lab_name_).empty();
+    WebBrowser1->show_file(
+        page.empty() ? app_.program_folder : program_path(app_.program_folder, page),
+        has_network ? nullptr : page_without_network);
     Command1->setVisible(true);
 }
 
@@ -227,8 +231,6 @@ void frmLabs::Command1_Click() {
         [this, &console] { console = open_console ? open_console() : nullptr; });
     switch (outcome.result) {
         case LabLoadResult::NotListed:
-            dialogs_.message("Load Lab Failure", kLabNotListed, platform::Icon::Critical);
-            break;
         case LabLoadResult::Refused:
             dialogs_.message("Load Lab Failure", outcome.message, platform::Icon::Critical);
             break;
