@@ -37,11 +37,13 @@ std::string_view connector_category(ConnectorKind kind);
 std::int32_t connector_colour(ConnectorKind kind);
 
 // Line colours are numbers in the blue-green-red order of the window system;
-// a number with the top bit set names a system colour by its low byte.
+// a number with the top bit set names a system colour by its low byte.  Each
+// kind of line has a colour of its own that shows clearly on the white of
+// the drawing area.
 inline constexpr std::int32_t kTemplateLineColour = -2147483630;  // button text
-inline constexpr std::int32_t kEthernetLineColour = 0x80FFFF;
-inline constexpr std::int32_t kIsdnLineColour = 0xC0C0FF;
-inline constexpr std::int32_t kFrameRelayLineColour = 0xFF00;
+inline constexpr std::int32_t kEthernetLineColour = 0xFF0000;     // blue
+inline constexpr std::int32_t kIsdnLineColour = 0x0000FF;         // red
+inline constexpr std::int32_t kFrameRelayLineColour = 0x008000;   // dark green
 
 std::string_view icon_file(DeviceGroup group);
 std::string_view name_prefix(DeviceGroup group);

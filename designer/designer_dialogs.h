@@ -163,8 +163,8 @@ public:
     const std::vector<std::string>& lstRemInt() const { return items_; }
     std::optional<int> selected() const { return selected_; }
 
-    // The row the list has chosen (framed), however it came to it; none
-    // (out of range) chooses nothing.
+    // The row the user highlighted in the list, by a click or by the keys;
+    // none (out of range) chooses nothing.
     void choose(int row);
     // A click on a row chooses it and opens the sub-interfaces of a Frame
     // Relay interface.

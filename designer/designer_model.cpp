@@ -321,6 +321,14 @@ namespace {
 constexpr double kSpotStep = 2 * kOverlapSize;
 constexpr double kSpotMargin = 20;
 
+// The first grid line at or after `at`: the spots stand on one grid over the
+// whole canvas, from (kSpotMargin, kSpotMargin) on, wherever the part shown
+// begins, so a spot found after the area scrolled lines up with the spots
+// found before it.
+double grid_line_from(double at) {
+    return kSpotMargin + std::max(0.0, std::ceil((at - kSpotMargin) / kSpotStep)) * kSpotStep;
+}
+
 }  // namespace
 
 Point DesignerModel::next_free_spot() const {
@@ -328,31 +336,26 @@ Point DesignerModel::next_free_spot() const {
     const double left = known ? drawing_area_.left : 0;
     const double top = known ? drawing_area_.top : 0;
     const double width = known ? drawing_area_.width : 8 * kSpotStep;
-    const double height = known ? drawing_area_.height : 6 * kSpotStep;
     const auto free = [this](Point at) {
         return std::none_of(devices_.begin(), devices_.end(), [&](const CanvasDevice& device) {
             return std::abs(device.x - at.x) < kSpotStep && std::abs(device.y - at.y) < kSpotStep;
         });
     };
-    // Spots run in rows across the part shown, each where a drop there
-    // would put the device, so the drop keeps it where it was found free.
-    for (double y = top + kSpotMargin; y + kIconSize <= top + height; y += kSpotStep) {
-        for (double x = left + kSpotMargin; x + kIconSize <= left + width; x += kSpotStep) {
-            const Point at = fit_device(x, y, std::string());
-            if (free(at)) return at;
-        }
-    }
-    // Then in the same columns, in the rows below the part shown: the
-    // devices are finitely many, so a row further down is free.
-    double y = top + kSpotMargin;
-    while (y + kIconSize <= top + height) y += kSpotStep;
-    for (;; y += kSpotStep) {
-        for (double x = left + kSpotMargin;
-             x + kIconSize <= left + width || x == left + kSpotMargin; x += kSpotStep) {
+    // The columns whose icons show whole across the part shown (the first
+    // of them at least), row by row from the first row shown down: the rows
+    // of the part shown, then the rows below it, into which the area grows.
+    // Each spot is where a drop there would put the device, so the drop
+    // keeps it where it was found free; the devices are finitely many, so a
+    // row further down is free.
+    std::vector<double> columns;
+    for (double x = grid_line_from(left); x + kIconSize <= left + width || columns.empty();
+         x += kSpotStep)
+        columns.push_back(x);
+    for (double y = grid_line_from(top);; y += kSpotStep)
+        for (const double x : columns) {
             const Point at = fit_device_in(x, y, std::string(), area_holding({x, y}));
             if (free(at)) return at;
         }
-    }
 }
 
 DrawingArea DesignerModel::area_holding(Point spot) const {

@@ -123,7 +123,8 @@ public:
     // The first spot, row by row over the part of the canvas shown and then
     // in the rows below it, where a new device keeps a device's width clear
     // of every other device: once the part shown is full, the canvas grows
-    // downwards.
+    // downwards.  The spots stand on one grid over the whole canvas, however
+    // far the part shown has scrolled.
     Point next_free_spot() const;
 
     // ---- what the window shows

@@ -23,11 +23,21 @@ enum class LabLoadResult {
 struct LabLoadOutcome {
     LabLoadResult result = LabLoadResult::Loaded;
     std::string network_file;  // the full path, once known
-    std::string message;       // why not, when refused
+    std::string message;       // why not, when not loaded
 };
 
 inline constexpr const char* kLabNotListed = "Not able to find the Lab Path";
 inline constexpr const char* kLabLoaded = "Lab has been Successfully loaded into the Simulator";
+
+// What Load the Lab says of a lab the index lists no network for: that its
+// path is not found, and that the lab has no network.
+std::string lab_not_listed(std::string_view lab_name);
+
+// A lab's page as the browser shows it for a lab that has no network: each
+// paragraph that names the lab's network (<p class="network">, up to its
+// "</p>") says instead that the lab has none, so the page offers no
+// network to load.  Everything else of the page stays as it is.
+std::string page_without_network(std::string_view page);
 
 // The number of steps `progress` counts up to.
 int lab_load_steps();

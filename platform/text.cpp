@@ -15,11 +15,9 @@ char fold(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-// A character that shows nothing, or shows as a blank that is not one: the
-// controls, the blanks other than U+0020, and the characters that are
-// ignored when text is shown (zero width characters, direction marks and
-// overrides, the byte-order mark, variation selectors, fillers, tags).
-bool invisible(unsigned c) {
+}  // namespace
+
+bool shows_nothing(unsigned c) {
     static constexpr std::pair<unsigned, unsigned> kRanges[] = {
         {0x0000, 0x001F},   {0x007F, 0x00A0}, {0x00AD, 0x00AD},   {0x034F, 0x034F},
         {0x061C, 0x061C},   {0x115F, 0x1160}, {0x1680, 0x1680},   {0x17B4, 0x17B5},
@@ -31,6 +29,8 @@ bool invisible(unsigned c) {
     return std::any_of(std::begin(kRanges), std::end(kRanges),
                        [c](const auto& range) { return c >= range.first && c <= range.second; });
 }
+
+namespace {
 
 // A byte as a message writes it out: "\x09".
 std::string written_out(unsigned char byte) {
@@ -88,7 +88,7 @@ std::string quoted(std::string_view text) {
         const auto decoded = decode_utf8(text, at);
         const std::size_t length = decoded ? decoded->length : 0;
         const std::string_view character = text.substr(at, length);
-        if (!decoded || invisible(decoded->code)) {
+        if (!decoded || shows_nothing(decoded->code)) {
             // A byte of no character stands for itself alone.
             for (const char c : length == 0 ? text.substr(at, 1) : character)
                 shown += written_out(static_cast<unsigned char>(c));

@@ -49,6 +49,13 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 // Without leading and trailing blanks (and tabs, CRs with `whitespace`).
 std::string trim(std::string_view text, std::string_view whitespace = " ");
 
+// Whether a character (a code point) shows nothing, or shows as a blank that
+// is not one: the controls (a tab, a line break), the blanks other than
+// U+0020, and the characters that are ignored when text is shown (zero width
+// characters, direction marks and overrides, the byte-order mark, variation
+// selectors, fillers, tags).
+bool shows_nothing(unsigned code);
+
 // A line as a message shows it: in double quotes, cut short after 60
 // characters (never inside one), and every character that would show
 // nothing or pass for a blank written out byte by byte ("\x09" for a tab,

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/ui/frmMain.h"
@@ -38,6 +39,7 @@
 #include "labcontent/ui/frmInsModIndex.h"
 #include "labcontent/ui/frmInserinsIndex.h"
 #include "labcontent/ui/frmInsertIns.h"
+#include "labcontent/ui/frmInsertcmdIndex.h"
 #include "labcontent/ui/frmadmDelSublab.h"
 #include "labs/lab_tables.h"
 #include "labs/ui/frmLabPractise.h"
@@ -218,7 +220,7 @@ TEST_F(AdminWindowTest, ANewSublabWithItsStepsAndCommandsCanBePractisedAfterTheN
     EXPECT_EQ(stored->flashcard, "First line\r\nSecond line");
     EXPECT_EQ(stored->flashcardtitle, "Keep");
 
-    steps->Command1->click();  // the box still holds its single blank
+    steps->Command1->click();  // the box is still empty
     steps->Text1->setPlainText("Enter privileged mode.");
     steps->Command1->click();  // no device
     EXPECT_TRUE(steps->Text1->toPlainText().isEmpty());
@@ -285,6 +287,32 @@ TEST_F(AdminWindowTest, ANewSublabWithItsStepsAndCommandsCanBePractisedAfterTheN
     run->cmdScore->click();
     EXPECT_EQ(run->score()->Label3->text(), "  10");
     run->score()->close();
+}
+
+// The Instruction box opens empty: the first instruction typed into it is
+// stored as typed, with no blank before it, and a box of blanks alone holds
+// no instruction.
+TEST_F(AdminWindowTest, TheFirstInstructionTypedIntoAFreshBoxIsStoredAsTyped) {
+    frmAdminMain* home = log_in();
+    ASSERT_NE(home, nullptr);
+    home->mnuaddins->trigger();
+    auto* steps = shown<frmAdmInsEnter>(AdminForm::InstructionEnter);
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->Text1->toPlainText(), "");
+    pick(steps->Combo1, "Router modes and host name");
+    pick(steps->Combo2, "R1");
+    QTest::keyClicks(steps->Text1, "  ");
+    steps->Command1->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>{"please enter Instruction"}));
+    steps->Text1->clear();
+    QTest::keyClicks(steps->Text1, "Go from R1 to R2.");
+    steps->Command1->click();
+    ASSERT_NE(shown<frmAdminCmdsEnter>(AdminForm::CommandsEnter), nullptr);
+    const auto sublab = vexlab::labs::find_sublab(session(), "Router modes and host name");
+    ASSERT_TRUE(sublab);
+    const auto instructions = vexlab::labs::sublab_instructions(session(), sublab->index);
+    ASSERT_FALSE(instructions.empty());
+    EXPECT_EQ(instructions.back().instruction, "Go from R1 to R2.");
 }
 
 // Tab leaves a box of several lines, as Shift+Tab does, and neither is
@@ -400,6 +428,41 @@ TEST_F(AdminWindowTest, TheAreaStandsOverTheMainWindowAndTheKeyboardReachesEvery
     home->Command1->click();
 }
 
+// Every button of every window of the area has an access key, none shared
+// within its window, and the key presses the button wherever the keys are:
+// Alt+N in the index box of Insert Command Index is Next, never an "n" typed.
+TEST_F(AdminWindowTest, EveryButtonOfTheAreaHasAnAccessKeyOfItsOwn) {
+    ASSERT_NE(log_in(), nullptr);
+    for (int form = 0; form <= static_cast<int>(AdminForm::InsertInstruction); ++form) {
+        AdminWindow* window = area().show(static_cast<AdminForm>(form));
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(window->objectName().toStdString());
+        std::set<QString> keys;
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            const QString key = QKeySequence::mnemonic(button->text()).toString();
+            EXPECT_FALSE(key.isEmpty()) << button->text().toStdString() << " has no access key";
+            EXPECT_TRUE(key.isEmpty() || keys.insert(key).second)
+                << button->text().toStdString() << " shares " << key.toStdString();
+        }
+        window->hide();
+    }
+
+    auto* index = dynamic_cast<frmInsertcmdIndex*>(area().show(AdminForm::InsertCommandIndex));
+    ASSERT_NE(index, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(index));
+    index->Text1->setFocus();
+    QTest::keyClicks(index->Text1, "252");
+    dialogs.clear();
+    QTest::keyClick(index->Text1, Qt::Key_N, Qt::AltModifier);
+    // An access key presses its button as a click shows it, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages().empty(); }, 2000));
+    EXPECT_EQ(index->Text1->text(), "252");
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Please select the Sublab"}));
+    QTest::keyClick(index->Text1, Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !index->isVisible(); }, 2000));
+    EXPECT_NE(shown<frmAdminMain>(AdminForm::Home), nullptr);
+}
+
 // A prompt is typed as the learner sees it or as its mode alone, and the
 // same thing is kept either way, so the run shows "R1>enable", never
 // "R1R1>enable"; a text that is no prompt is refused and says what the box
@@ -489,6 +552,9 @@ TEST_F(AdminWindowTest, CommandsAreModifiedAndDeletedOnlyWhereTheyExist) {
     editor->Text1->setText("disable 'now'");
     dialogs.next_answer(Answer::No);
     editor->Command1->click();
+    // The question asks about a change, not a deletion.
+    EXPECT_EQ(dialogs.shown().back().text, "Are you sure you want to Modify");
+    EXPECT_EQ(dialogs.shown().back().title, "confirm modification");
     EXPECT_EQ(vexlab::labs::instruction_commands(session(), 2).front().command, "disable");
     dialogs.next_answer(Answer::Yes);
     editor->Command1->click();

@@ -791,6 +791,36 @@ TEST_F(Designer, KeyPlacingFillsThePartShownAndThenTheRowsBelowIt) {
     }
 }
 
+// The spots stand on one grid over the whole canvas: once the window has
+// scrolled down to show a device placed below the part first shown, the
+// next device takes the free spot beside it, not a spot measured from the
+// scrolled edge, and so on down the rows.
+TEST_F(Designer, KeyPlacedDevicesStayOnOneGridWhileThePartShownScrolls) {
+    model->text_size = [](const std::string& text) {
+        return Point{6.0 * static_cast<double>(text.size()), 12};
+    };
+    DrawingArea area{0, 0, 585, 486};
+    model->set_drawing_area(area);
+    for (int pressed = 1; pressed <= 60; ++pressed) {
+        dialogs.next_text("K" + std::to_string(pressed));
+        model->treDevices_KeyPlace("2501");
+        ASSERT_EQ(model->devices().size(), static_cast<std::size_t>(pressed));
+        const CanvasDevice& d = model->devices().back();
+        // The window scrolls down until the device and its name show.
+        area.top = std::max(area.top, d.y + 30 + 12 - area.height);
+        model->set_drawing_area(area);
+    }
+    EXPECT_GT(area.top, 0);
+    const auto& devices = model->devices();
+    for (std::size_t k = 0; k < devices.size(); ++k) {
+        const double x = 20 + 80 * static_cast<double>(k % 7);
+        const double y = 20 + 80 * static_cast<double>(k / 7);
+        EXPECT_TRUE(devices[k].x == x && devices[k].y == y)
+            << devices[k].host << " at " << devices[k].x << "," << devices[k].y << ", not " << x
+            << "," << y;
+    }
+}
+
 // ------------------------------------------------------------------ moves
 
 TEST_F(Designer, MovingADeviceCarriesItsLineEndsAndPlacesTheLabelsAgain) {

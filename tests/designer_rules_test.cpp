@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <string>
+
 #include "designer/canvas.h"
 #include "designer/designer_catalogue.h"
 #include "designer/designer_dialogs.h"
@@ -217,11 +221,32 @@ TEST(Palette, GroupsItemsAndConnectors) {
     EXPECT_EQ(groups[3].items,
               (std::vector<std::string>{"Serial", "Ethernet", "IsdnBri", "Frame Relay"}));
     EXPECT_EQ(connector_category(ConnectorKind::FrameRelay), "Serial");
-    EXPECT_EQ(connector_colour(ConnectorKind::Ethernet), 8454143);
-    EXPECT_EQ(connector_colour(ConnectorKind::IsdnBri), 12632319);
-    EXPECT_EQ(connector_colour(ConnectorKind::FrameRelay), 65280);
     EXPECT_EQ(connector_colour(ConnectorKind::Serial), -2147483630);
     EXPECT_FALSE(model_group("pc"));  // model texts are exact
+}
+
+// The line of each coloured connector shows clearly on the white of the
+// drawing area, at a contrast of at least 3 to 1 (the least for lines and
+// shapes), and each kind keeps a colour of its own.
+TEST(Palette, EveryConnectorsLineShowsClearlyOnWhite) {
+    // The relative luminance of a colour number (blue, green, red bytes).
+    const auto luminance = [](std::int32_t colour) {
+        const auto linear = [](int byte) {
+            const double c = byte / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour & 0xFF) + 0.7152 * linear((colour >> 8) & 0xFF) +
+               0.0722 * linear((colour >> 16) & 0xFF);
+    };
+    std::set<std::int32_t> colours{connector_colour(ConnectorKind::Serial)};
+    for (const ConnectorKind kind :
+         {ConnectorKind::Ethernet, ConnectorKind::IsdnBri, ConnectorKind::FrameRelay}) {
+        const std::int32_t colour = connector_colour(kind);
+        SCOPED_TRACE(std::string(connector_text(kind)));
+        EXPECT_GE(colour, 0) << "a colour of its own, not the system's";
+        EXPECT_GE(1.05 / (luminance(colour) + 0.05), 3.0);
+        EXPECT_TRUE(colours.insert(colour).second) << "a colour another kind has";
+    }
 }
 
 }  // namespace

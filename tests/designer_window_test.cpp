@@ -528,25 +528,40 @@ TEST_F(DesignerWindow, DialogsOpenOverTheDesignerAndAPickersFramedRowIsChosen) {
         << select.toStdString();
 }
 
-// Remove Connection removes the row its list frames, however the row came
-// to be framed: the first row when the keys reach the list, the next one
-// after Down.
-TEST_F(DesignerWindow, RemoveConnectionRemovesTheRowItsListFrames) {
+// Remove Connection removes only a row the user highlighted: the row the
+// list frames when the keys reach it is not chosen, Down chooses the next
+// one, a Ctrl+click takes the choice away again, and after a removal the
+// keys coming back to the list choose nothing.
+TEST_F(DesignerWindow, RemoveConnectionRemovesOnlyTheRowTheUserChose) {
     place_two_routers_joined_twice();
     ASSERT_EQ(designer->model().lines().size(), 2u);
 
     menu_chooser.choices = {"Remove Connection"};
     script.then([](QDialog& d) {
         auto& dialog = dynamic_cast<frmRemcon&>(d);
-        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(dialog.lstRemInt, &focus);
-        ASSERT_NE(dialog.lstRemInt->currentItem(), nullptr);
-        EXPECT_EQ(dialog.lstRemInt->currentItem()->text(), "Serial0");
-        EXPECT_TRUE(dialog.lstRemInt->currentItem()->isSelected());
-        QTest::keyClick(dialog.lstRemInt, Qt::Key_Down);
-        ASSERT_EQ(dialog.lstRemInt->currentItem()->text(), "Serial1");
+        QListWidget* list = dialog.lstRemInt;
+        const auto keys_reach_the_list = [list] {
+            QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(list, &focus);
+        };
+        keys_reach_the_list();
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_FALSE(dialog.cmdRemove->isEnabled()) << "a row chosen when the keys came";
+        QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_NE(list->currentItem(), nullptr);
+        ASSERT_EQ(list->currentItem()->text(), "Serial1");
+        EXPECT_TRUE(list->currentItem()->isSelected());
+        EXPECT_TRUE(dialog.cmdRemove->isEnabled());
+        const QPoint on_row = list->visualItemRect(list->currentItem()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, on_row);
+        EXPECT_FALSE(dialog.cmdRemove->isEnabled()) << "Ctrl+click left the row chosen";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, on_row);
+        EXPECT_TRUE(dialog.cmdRemove->isEnabled());
         dialog.cmdRemove->click();
-        EXPECT_EQ(dialog.lstRemInt->count(), 1);
+        EXPECT_EQ(list->count(), 1);
+        keys_reach_the_list();
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_FALSE(dialog.cmdRemove->isEnabled()) << "a row chosen after a removal";
         dialog.cmdClose->click();
     });
     dialogs.next_answer(Answer::Yes);
@@ -645,6 +660,43 @@ TEST_F(DesignerWindow, AFullDrawingAreaScrollsToTheDeviceTheKeysPlaceBelow) {
         area->viewport()->size());
     EXPECT_TRUE(seen.contains(QRectF(last.x, last.y, 30, 30).toAlignedRect()))
         << last.x << "," << last.y << " not in " << seen.y() << ".." << seen.bottom();
+}
+
+// Every device the keys place takes the next free spot of one grid, in the
+// rows below the part first shown as in those rows, however far the area
+// has scrolled to show the devices placed before it.
+TEST_F(DesignerWindow, DevicesTheKeysPlaceStayOnOneGridAsTheAreaScrolls) {
+    auto* area = designer->findChild<QScrollArea*>("drawing_area");
+    ASSERT_NE(area, nullptr);
+    const auto items = designer->treDevices->findItems("PC", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    const auto& devices = designer->model().devices();
+    const int shown_height = area->viewport()->height();
+    int rows_below = 0;
+    for (int pressed = 1; pressed <= 300 && rows_below < 3; ++pressed) {
+        dialogs.next_text("P" + std::to_string(pressed));
+        designer->treDevices->setCurrentItem(items.first());
+        designer->treDevices->setFocus();
+        QTest::keyClick(designer->treDevices, Qt::Key_Return);
+        ASSERT_EQ(devices.size(), static_cast<std::size_t>(pressed)) << "a press placed nothing";
+        // The area scrolls to the device before the next key comes.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (devices.back().y + 30 > shown_height && devices.back().x == devices.front().x)
+            ++rows_below;
+    }
+    ASSERT_EQ(rows_below, 3);
+    EXPECT_GT(area->verticalScrollBar()->value(), 0);
+    std::size_t columns = 0;
+    while (columns < devices.size() && devices[columns].y == devices.front().y) ++columns;
+    ASSERT_GE(columns, 2u);
+    for (std::size_t k = 0; k < devices.size(); ++k) {
+        const double x = devices.front().x + 80.0 * static_cast<double>(k % columns);
+        const double y = devices.front().y + 80.0 * static_cast<double>(k / columns);
+        EXPECT_TRUE(devices[k].x == x && devices[k].y == y)
+            << devices[k].host << " at " << devices[k].x << "," << devices[k].y << ", not " << x
+            << "," << y;
+    }
 }
 
 // Tab leaves the description box, as Shift+Tab does; neither is typed.

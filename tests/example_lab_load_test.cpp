@@ -193,6 +193,8 @@ TEST_F(ExampleLabLoad, ALabWithoutANetworkChangesNothing) {
     bool progressed = false;
     const auto outcome = load_example_lab(app(), "Routing", [&](int) { progressed = true; });
     EXPECT_EQ(outcome.result, LabLoadResult::NotListed);
+    EXPECT_EQ(outcome.message,
+              "Not able to find the Lab Path: the lab \"Routing\" has no network.");
     EXPECT_FALSE(progressed);
     EXPECT_TRUE(app().table_set.is_default());
     EXPECT_EQ(vexlab::test::database_state(app().session), before);
@@ -406,6 +408,51 @@ TEST(LabPage, OnlyEmptyLinesAndTrailingBlanksMayBeLeftOut) {
         else
             EXPECT_NE(told.find(c.difference), std::string::npos) << told;
     }
+}
+
+// The page of a lab without a network offers none: each paragraph naming the
+// network says the lab has none, and the rest of the page stays.
+TEST(LabPage, APageShownForALabWithoutANetworkOffersNone) {
+    using vexlab::labs::page_without_network;
+    const std::string none =
+        "<p class=\"network\"><b>Network:</b> none. This lab has no network to load.</p>";
+    const struct {
+        const char* page;
+        std::string shown;
+    } cases[] = {
+        {"<h1>RIP</h1>\n<p class=\"network\"><b>Network:</b> its own. Press <b>Load the "
+         "Lab</b>:\nthe console opens.</p>\n<p>Goal</p>",
+         "<h1>RIP</h1>\n" + none + "\n<p>Goal</p>"},
+        {"<p class=\"network\">one</p><p class=\"network\">two</p>", none + none},
+        {"<p>Network: no marked paragraph</p>", "<p>Network: no marked paragraph</p>"},
+        {"<p class=\"network\">never closed", "<p class=\"network\">never closed"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(page_without_network(c.page), c.shown);
+    }
+}
+
+// Every shipped lab page names its network in one paragraph the browser can
+// take back for a lab that has no network, and that paragraph says no more.
+TEST(ShippedExampleLabs, EveryPageNamesItsNetworkInOneParagraph) {
+    const std::string shipped = vexlab::test::resources_dir() + "/example_labs";
+    vexlab::labs::ExampleLabsFile list(shipped);
+    for (const auto& section : list.read_lab_tree())
+        for (const std::string& lab : section.labs) {
+            SCOPED_TRACE(lab);
+            const std::string html = vexlab::test::read_file(
+                vexlab::labs::program_path(shipped, list.find_lab_page(lab)));
+            const std::size_t at = html.find("<p class=\"network\">");
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_EQ(html.find("<p class=\"network\">", at + 1), std::string::npos);
+            const std::string paragraph = html.substr(at, html.find("</p>", at) - at);
+            // What else the page says of its devices stands outside it.
+            EXPECT_EQ(paragraph.find("<b>Device"), std::string::npos) << paragraph;
+            const std::string shown = vexlab::labs::page_without_network(html);
+            EXPECT_EQ(shown.find("Press <b>Load the Lab</b>"), std::string::npos);
+        }
 }
 
 // Every lab page, typed box by box on its lab's network as a learner types

@@ -563,6 +563,49 @@ TEST_F(LabsWindowTest, ARenamedLabKeepsItsPageAndNetwork) {
     main->labs_window()->close();
 }
 
+// A lab added under the name of a lab removed has no network, since the
+// removal took the name's network along: its page offers none, and Load the
+// Lab says that the lab has no network and opens nothing.
+TEST_F(LabsWindowTest, ALabAddedUnderARemovedLabsNameOffersNoNetwork) {
+    give_rip_its_network();
+    write_file(folder.path() / "labs/rip.html",
+               "<html><body><h1>RIP</h1>\n<p class=\"network\"><b>Network:</b> its own. Press "
+               "<b>Load the Lab</b>: the console opens on R1.</p>\n<p>Goal</p></body></html>");
+    QWidget home;
+    home.show();
+    frmLabsimAd* editor = editor_for(&frmLabs::mnuRem, &home);
+    editor->TreeView1_NodeClick(node(editor->TreeView1, "Routing", "RIP"));
+    dialogs.next_answer(vexlab::platform::Answer::Yes);
+    editor->Command3->click();
+    editor->close();
+    editor = editor_for(&frmLabs::mnuAddLab, &home);
+    editor->TreeView1_NodeClick(node(editor->TreeView1, "Routing"));
+    editor->Text2->setText("RIP");
+    editor->Text3->setText("/labs/rip.html");
+    editor->Command4->click();
+    editor->close();
+
+    frmLabs* labs = main->labs_window();
+    ASSERT_TRUE(labs->isVisible());
+    labs->TreeView1_NodeClick(node(labs->TreeView1, "Routing", "RIP"));
+    EXPECT_EQ(shown(labs), page("labs/rip.html"));
+    const QString no_network = labs->WebBrowser1->toPlainText();
+    EXPECT_TRUE(no_network.contains("Network: none. This lab has no network to load."))
+        << no_network.toStdString();
+    EXPECT_FALSE(no_network.contains("Press Load the Lab")) << no_network.toStdString();
+    EXPECT_TRUE(no_network.contains("Goal"));
+    labs->Command1->click();
+    EXPECT_EQ(dialogs.shown().back().title, "Load Lab Failure");
+    EXPECT_EQ(last_message(), "Not able to find the Lab Path: the lab \"RIP\" has no network.");
+    EXPECT_TRUE(main->routsim() == nullptr || !main->routsim()->isVisible());
+
+    // Given a network again, the lab's page offers it.
+    give_rip_its_network();
+    labs->TreeView1_NodeClick(node(labs->TreeView1, "Routing", "RIP"));
+    EXPECT_TRUE(labs->WebBrowser1->toPlainText().contains("Press Load the Lab"));
+    labs->close();
+}
+
 TEST_F(LabsWindowTest, LoadTheLabPutsTheLabIntoTheConsole) {
     give_rip_its_network();
     main->mnuExLabs->trigger();
@@ -600,6 +643,34 @@ TEST_F(LabsWindowTest, LoadTheLabPutsTheLabIntoTheConsole) {
     labs->close();
     EXPECT_FALSE(main->isEnabled());
     console->Command4->click();
+    EXPECT_TRUE(main->isEnabled());
+}
+
+// Exit in the console that Load the Lab opened closes the console alone:
+// the labs stay on the page being followed, and the main window waits for
+// them until they close.
+TEST_F(LabsWindowTest, ExitInTheConsoleTheLabsOpenedLeavesTheLabsOnTheirPage) {
+    give_rip_its_network();
+    main->mnuExLabs->trigger();
+    frmLabs* labs = main->labs_window();
+    QTreeWidgetItem* rip = node(labs->TreeView1, "Routing", "RIP");
+    labs->TreeView1->setCurrentItem(rip);
+    labs->Command1->click();
+    ASSERT_EQ(last_message(), vexlab::labs::kLabLoaded);
+    vexlab::console::frmRoutSim* console = main->routsim();
+    ASSERT_TRUE(console && console->isVisible());
+
+    console->Command4->click();  // Exit
+    EXPECT_FALSE(console->isVisible());
+    EXPECT_TRUE(labs->isVisible());
+    EXPECT_EQ(labs->TreeView1->currentItem(), rip);
+    EXPECT_EQ(labs->chosen_lab_name(), "RIP");
+    EXPECT_EQ(shown(labs), page("labs/rip.html"));
+    EXPECT_TRUE(labs->Command1->isVisibleTo(labs));
+    EXPECT_FALSE(main->isEnabled());
+
+    labs->mnuExit->trigger();
+    EXPECT_FALSE(labs->isVisible());
     EXPECT_TRUE(main->isEnabled());
 }
 
@@ -722,6 +793,106 @@ TEST_F(LabsWindowTest, EditingMenusHandOverToTheEditorAndBack) {
     labs->close();
     EXPECT_TRUE(home.isEnabled());
     EXPECT_FALSE(program->state().open_mode.labs_opened_for_editing);
+}
+
+// The editor is used from the keyboard: the node the keys highlight is
+// the chosen node, as a clicked one is (Edit fills the boxes with it,
+// Remove asks about it), Space highlights the node the keys stand on, and a
+// Ctrl+click that takes the highlight away leaves nothing chosen.  After a
+// removal no node is chosen.
+TEST_F(LabsWindowTest, TheEditorsHighlightedNodeIsItsChoiceFromTheKeyboardToo) {
+    QWidget home;
+    home.show();
+    // An access key presses its button a moment later: until `done`.
+    const auto alt = [](QWidget* at, Qt::Key key, const std::function<bool()>& done) {
+        QTest::keyClick(at, key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor(done, 2000));
+    };
+    for (QAction* frmLabs::*menu : {&frmLabs::mnuEdit, &frmLabs::mnuRem}) {
+        const bool edit = menu == &frmLabs::mnuEdit;
+        SCOPED_TRACE(edit ? "Edit" : "Remove");
+        write_file(folder.path() / "labs-sim.txt", kLabs);
+        frmLabsimAd* editor = editor_for(menu, &home);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        QTreeWidget* tree = editor->TreeView1;
+        const Qt::Key act = edit ? Qt::Key_E : Qt::Key_R;
+        std::size_t seen = dialogs.shown().size();
+        const auto a_message = [&] {
+            const bool more = dialogs.shown().size() > seen;
+            seen = dialogs.shown().size();
+            return more;
+        };
+        tree->setFocus();  // the keys stand on the first section, not chosen
+        alt(tree, act, a_message);
+        EXPECT_EQ(last_message(), "please select either section or lab");
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down})
+            QTest::keyClick(tree, key);
+        QTreeWidgetItem* rip = node(tree, "Routing", "RIP");
+        ASSERT_EQ(tree->currentItem(), rip);
+        EXPECT_TRUE(rip->isSelected());
+        if (edit) {
+            EXPECT_EQ(editor->Text2->text(), "RIP");
+            EXPECT_EQ(editor->Text3->text(), "/labs/rip.html");
+            editor->Text2->setText("RIP version 2");
+            const QStringList renamed{"Basics: Modes Routing", "Routing: RIP version 2 No page"};
+            alt(tree, act, [&] { return tree_text(tree) == renamed; });
+            // The changed node stays highlighted, and chosen.
+            ASSERT_NE(tree->currentItem(), nullptr);
+            EXPECT_TRUE(tree->currentItem()->isSelected());
+            EXPECT_EQ(tree->currentItem()->text(0), "RIP version 2");
+            editor->close();
+            main->labs_window()->close();
+            continue;
+        }
+        dialogs.next_answer(vexlab::platform::Answer::No);
+        alt(tree, act, a_message);
+        EXPECT_EQ(dialogs.shown().back().text, "Are you sure you want to remove RIP");
+
+        const QPoint on_rip = tree->visualItemRect(rip).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, on_rip);
+        EXPECT_FALSE(rip->isSelected());
+        alt(tree, act, a_message);
+        EXPECT_EQ(last_message(), "please select either section or lab");
+
+        QTest::keyClick(tree, Qt::Key_Space);
+        EXPECT_TRUE(rip->isSelected());
+        dialogs.next_answer(vexlab::platform::Answer::Yes);
+        alt(tree, act, a_message);
+        EXPECT_EQ(tree_text(tree), (QStringList{"Basics: Modes Routing", "Routing: No page"}));
+        EXPECT_TRUE(tree->selectedItems().isEmpty());
+        tree->clearFocus();
+        tree->setFocus();
+        alt(tree, act, a_message);
+        EXPECT_EQ(last_message(), "please select either section or lab");
+        editor->close();
+        main->labs_window()->close();
+    }
+}
+
+// File > Edit opens the editor on the node chosen in the labs window: its
+// section open and the node chosen, the boxes filled with it.
+TEST_F(LabsWindowTest, TheEditorOpensOnTheNodeChosenInTheLabsWindow) {
+    QWidget home;
+    home.show();
+    frmLabs* labs = main->labs_window();
+    labs->open(LabsOpening::Administrator, &home);
+    QTreeWidgetItem* rip = node(labs->TreeView1, "Routing", "RIP");
+    rip->parent()->setExpanded(true);
+    const QPoint on_rip = labs->TreeView1->visualItemRect(rip).center();
+    QTest::mouseClick(labs->TreeView1->viewport(), Qt::LeftButton, {}, on_rip);
+    ASSERT_EQ(labs->chosen_lab_name(), "RIP");
+    labs->mnuEdit->trigger();
+    frmLabsimAd* editor = labs->editor();
+    ASSERT_TRUE(editor && editor->isVisible());
+    QTreeWidgetItem* chosen = editor->TreeView1->currentItem();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen, node(editor->TreeView1, "Routing", "RIP"));
+    EXPECT_TRUE(chosen->isSelected());
+    EXPECT_TRUE(chosen->parent()->isExpanded());
+    EXPECT_EQ(editor->Text2->text(), "RIP");
+    EXPECT_EQ(editor->Text3->text(), "/labs/rip.html");
+    editor->close();
+    labs->close();
 }
 
 TEST_F(LabsWindowTest, EditorClosedByItsCloseBoxActsAsBack) {

@@ -24,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWindow>
 #include <chrono>
@@ -642,6 +643,61 @@ TEST_F(WindowManners, ABoxOfFiftyCharactersRefusesAPasteOfMore) {
     EXPECT_EQ(name->text(), QString(50, 'b'));
     QTest::keyClicks(name, "c");
     EXPECT_EQ(name->text(), QString(50, 'b'));
+    window->close();
+}
+
+// The sublab name is one line of characters that show, counted as the user
+// sees them: an emoji or a letter with its accent made of two code points is
+// one character, so 50 of them fill the box and 10,000 characters with
+// emoji among them are 10,000; a tab, a line break or a character that
+// shows nothing by itself is refused with a note naming it; the note goes
+// when a later paste is taken.
+TEST_F(WindowManners, TheSublabNameIsOneLineOfCharactersCountedAsTheyShow) {
+    vexlab::labcontent::AdminArea area(program->state(), dialogs);
+    area.start(main);
+    auto* window = static_cast<vexlab::labcontent::frmAdminSublabEnter*>(
+        area.show(vexlab::labcontent::AdminForm::SublabEnter));
+    QLineEdit* name = window->Text1;
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString accented = QString::fromUcs4(U"e\u0301");
+    const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    for (const QString& character : {smile, accented, family}) {
+        SCOPED_TRACE(character.toStdString());
+        name->clear();
+        name->insert(character.repeated(50));
+        EXPECT_EQ(name->text().toStdString(), character.repeated(50).toStdString());
+        QTest::keyClicks(name, "c");
+        EXPECT_EQ(name->text().toStdString(), character.repeated(50).toStdString());
+    }
+
+    name->clear();
+    name->insert(("ab" + smile).repeated(3333) + "a");  // 10,000 characters
+    EXPECT_EQ(name->text().toStdString(), "");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), "At most 50 characters; this text would make 10000.");
+    name->insert("Serial link " + smile);
+    EXPECT_EQ(name->text(), "Serial link " + smile);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        << "the note stayed after a paste the box took";
+
+    const struct {
+        QString text;
+        const char* named;
+    } refused[] = {
+        {"Serial\tlink", "U+0009"},
+        {"two\nlines", "U+000A"},
+        {QString::fromUcs4(U"zero\u200Bwidth"), "U+200B"},
+        {QString::fromUcs4(U"\u202Eturned"), "U+202E"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.named);
+        name->clear();
+        name->insert(r.text);
+        EXPECT_EQ(name->text().toStdString(), "");
+        EXPECT_EQ(QToolTip::text().toStdString(),
+                  std::string("The box takes one line of characters that show; ") + r.named +
+                      " shows nothing.");
+    }
     window->close();
 }
 

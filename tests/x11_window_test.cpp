@@ -587,6 +587,8 @@ public:
     std::deque<QString> texts;
     // The button pressed in a message box that has it (else OK, else No).
     QMessageBox::StandardButton press = QMessageBox::Cancel;
+    // Message and input boxes only: every other dialog is left to the test.
+    bool boxes_only = false;
     QStringList seen;
 
     Boxes() {
@@ -598,6 +600,8 @@ private:
     void look() {
         QWidget* box = QApplication::activeModalWidget();
         if (!box || box == last_ || !box->isVisible()) return;
+        if (boxes_only && !qobject_cast<QMessageBox*>(box) && !qobject_cast<QInputDialog*>(box))
+            return;
         last_ = box;
         timer_.stop();
         seen << box->windowTitle();
@@ -904,16 +908,23 @@ private:
     QTimer timer_;
 };
 
-// In Remove Connection the row the list frames when it opens is the row
-// removed: right-click PCb, O, Alt+R and Yes remove its one connection.
-TEST_F(XWindowTest, RemoveConnectionRemovesTheFramedRowByKeys) {
+// In Remove Connection, as a user types it, only a row the user chose is
+// removed: the row the list frames when it opens is not chosen, so Alt+R
+// asks nothing; Down chooses a row, and Alt+R and Yes remove it; when the
+// real question and message have closed and the keys are back in the list,
+// no row is chosen and Alt+R asks nothing again.
+TEST_F(XBoxesTest, RemoveConnectionRemovesOnlyTheRowChosenByKeys) {
     using namespace vexlab::designer;
     main->mnuload->trigger();
     frmdesmain* designer = main->designer();
     ASSERT_NE(designer, nullptr);
     settle(designer);
     auto& model = designer->model();
-    bool removed_by_keys = false;
+    Boxes boxes;
+    boxes.boxes_only = true;
+    boxes.press = QMessageBox::Yes;
+    boxes.texts = {"Ra", "Rb"};
+    bool driven = false;
     designer->dialog_host().driver = [&](QDialog& dialog) {
         settle(&dialog);
         if (auto* pick = qobject_cast<frminterfaces*>(&dialog)) {
@@ -924,35 +935,61 @@ TEST_F(XWindowTest, RemoveConnectionRemovesTheFramedRowByKeys) {
         // A new device's addresses are left unassigned.
         auto* remove = qobject_cast<frmRemcon*>(&dialog);
         if (!remove) return;
+        driven = true;
+        QListWidget* list = remove->lstRemInt;
         ASSERT_TRUE(takes_the_keys(remove));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return remove->lstRemInt->currentRow() == 0; }, kDeadlineMs))
-            << "the list frames no row";
-        dialogs.next_answer(vexlab::platform::Answer::Yes);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, kDeadlineMs));
+        QTest::qWait(200);
+        const auto nothing_chosen = [&](const char* when) {
+            EXPECT_TRUE(list->selectedItems().isEmpty()) << "a row chosen " << when;
+            EXPECT_FALSE(remove->cmdRemove->isEnabled()) << "Remove pressable " << when;
+            const qsizetype asked = boxes.seen.size();
+            type_keys("alt+r");
+            QTest::qWait(400);
+            EXPECT_EQ(boxes.seen.size(), asked) << "Alt+R asked " << when;
+        };
+        nothing_chosen("when the list opened");
+        type_keys("Down");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->selectedItems().isEmpty(); }, kDeadlineMs))
+            << "Down chose no row";
+        EXPECT_TRUE(remove->cmdRemove->isEnabled());
         type_keys("alt+r");
-        removed_by_keys = QTest::qWaitFor([&] { return model.lines().empty(); }, kDeadlineMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.lines().size() == 1; }, kDeadlineMs))
+            << "the chosen row was not removed";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return QApplication::activeModalWidget() == remove && list->hasFocus() &&
+                       boxes.seen.size() >= 2;
+            },
+            kDeadlineMs))
+            << "the keys did not come back to the list";
+        QTest::qWait(200);
+        nothing_chosen("after a removal");
+        remove->cmdClose->click();
     };
-    for (const auto& [host, x] : {std::pair{"PCa", 40}, std::pair{"PCb", 240}}) {
-        dialogs.next_text(host);
-        model.treDevices_MouseDown(std::string("PC"), false, MouseButton::Left);
-        model.picNetwork_DragDrop({DropSource::Kind::Palette, "PC", -1}, x, 40);
+    for (const auto& [host, x] : {std::pair{"Ra", 40}, std::pair{"Rb", 240}}) {
+        model.treDevices_MouseDown(std::string("2501"), false, MouseButton::Left);
+        model.picNetwork_DragDrop({DropSource::Kind::Palette, "2501", -1}, x, 40);
     }
     ASSERT_EQ(model.devices().size(), 2u);
-    model.treDevices_MouseDown(std::string("Ethernet"), false, MouseButton::Left);
-    model.picNetwork_DragDrop({DropSource::Kind::Palette, "Ethernet", -1}, 55, 55);
-    model.picNetwork_MouseDown(MouseButton::Left, 255, 55);
-    model.picNetwork_MouseUp();
-    ASSERT_EQ(model.lines().size(), 1u);
+    for (int joined = 0; joined < 2; ++joined) {
+        model.treDevices_MouseDown(std::string("Serial"), false, MouseButton::Left);
+        model.picNetwork_DragDrop({DropSource::Kind::Palette, "Serial", -1}, 55, 55);
+        model.picNetwork_MouseDown(MouseButton::Left, 255, 55);
+        model.picNetwork_MouseUp();
+    }
+    ASSERT_EQ(model.lines().size(), 2u);
 
     {
         TypeWhenOpen menu_key("o");
         model.picNetwork_MouseDown(MouseButton::Right, 255, 55);
     }
-    EXPECT_TRUE(removed_by_keys) << "the framed row was not removed";
-    ASSERT_FALSE(dialogs.shown().empty());
-    EXPECT_EQ(dialogs.shown().back().text, "The Connection has been removed successfully");
+    EXPECT_TRUE(driven) << "Remove Connection did not open";
+    EXPECT_EQ(model.lines().size(), 1u);
+    EXPECT_TRUE(boxes.seen.contains("Connection Removal Success"))
+        << boxes.seen.join(", ").toStdString();
     designer->dialog_host().driver = nullptr;
-    dialogs.next_answer(vexlab::platform::Answer::No);
+    boxes.press = QMessageBox::No;
     designer->close();
 }
 

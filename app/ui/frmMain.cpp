@@ -198,11 +198,11 @@ bool frmMain::load_console() {
             routsim_ = std::make_unique<console::frmRoutSim>(state_, dialogs_);
             connect(routsim_.get(), &console::frmRoutSim::view_labs_requested, this,
                     [this] { labs_window()->open(labs::LabsOpening::Console, nullptr); });
-            // The labs go with the console that showed them; the labs the
-            // administrator edits stay with the administrator area.
+            // The labs go with the console that showed them.  Labs opened
+            // otherwise stay on the page the learner follows, also when their
+            // Load the Lab opened this console.
             connect(routsim_.get(), &platform::FormWindow::unloaded, this, [this] {
-                if (labs_ && labs_->loaded() &&
-                    labs_->opened_from() != labs::LabsOpening::Administrator)
+                if (labs_ && labs_->loaded() && labs_->opened_from() == labs::LabsOpening::Console)
                     labs_->close();
             });
         }

@@ -337,7 +337,6 @@ frmRemcon::frmRemcon(RemoveConnectionDialog& model, FailureReport report, QWidge
               "lblInterface");
     layout->addWidget(lblInterface);
     lstRemInt = named(new QListWidget(this), "lstRemInt");
-    frame_is_choice(lstRemInt);
     layout->addWidget(lstRemInt);
     auto* buttons = new QHBoxLayout;
     cmdRemove = named(new QPushButton("&Remove", this), "cmdRemove");
@@ -345,14 +344,19 @@ frmRemcon::frmRemcon(RemoveConnectionDialog& model, FailureReport report, QWidge
     buttons->addWidget(cmdRemove);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
-    // The row the list frames, by a click or by the keys, is the row Remove
-    // takes; a click opens a Frame Relay interface's sub-interfaces too.
-    connect(lstRemInt, &QListWidget::currentRowChanged, this, [this](int row) {
-        model_.choose(row);
+    // Remove takes only a row the user highlighted, by a click or by the
+    // keys: not the row the list frames when the keys reach it, nor one the
+    // list frames after a removal, and a Ctrl+click that takes the highlight
+    // away leaves none.  A click opens a Frame Relay interface's
+    // sub-interfaces too.
+    connect(lstRemInt, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = lstRemInt->selectedItems();
+        model_.choose(chosen.isEmpty() ? -1 : lstRemInt->row(chosen.front()));
         cmdRemove->setEnabled(model_.cmdRemove_enabled());
     });
-    connect(lstRemInt, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { lstRemInt_Click(lstRemInt->row(item)); });
+    connect(lstRemInt, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item->isSelected()) lstRemInt_Click(lstRemInt->row(item));
+    });
     connect(cmdRemove, &QPushButton::clicked, this, &frmRemcon::cmdRemove_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmRemcon::cmdClose_Click);
     sync();

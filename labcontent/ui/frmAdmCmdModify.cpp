@@ -11,7 +11,7 @@
 namespace vexlab::labcontent {
 
 frmAdmCmdModify::frmAdmCmdModify(AdminArea& area)
-    : SublabIndexWindow(area, "frmAdmCmdModify", "Add Command  Index Screen", "Next", "Back") {
+    : SublabIndexWindow(area, "frmAdmCmdModify", "Add Command  Index Screen", "&Next", "&Back") {
     resize(760, 520);
     Label7 = make_label(this, "Label7");
     Label1 = make_label(this, "Label1");

@@ -84,7 +84,7 @@ void frmAdmCmdsmodify::Back() {
 void frmAdmCmdsmodify::Command1_Click() {
     const auto texts = command_to_store(Text1, Text2, Text3, Text4);
     if (!texts) return;
-    if (dialogs().question("confirm file deletion", "Are you sure you want to Modify", false,
+    if (dialogs().question("confirm modification", "Are you sure you want to Modify", false,
                            platform::Icon::None) != platform::Answer::Yes)
         return;
     const Change change = area_.store().modify_command(area_.edit().chosen_command_index, *texts);

@@ -43,8 +43,10 @@ frmAdmInsEnter::frmAdmInsEnter(AdminArea& area)
     connect(Command1, &QPushButton::clicked, this, &frmAdmInsEnter::Command1_Click);
 }
 
+// The box starts empty, so that the first instruction typed into it is
+// stored as typed, with no blank before it.
 void frmAdmInsEnter::Form_Load() {
-    Text1->setPlainText(" ");
+    Text1->clear();
     show_sublabs(Combo1);
     sublab_picked_ = false;
     const AdminEditState& edit = area_.edit();
@@ -61,7 +63,6 @@ void frmAdmInsEnter::Form_Load() {
     show_logo();
     refill_combo(Combo2, {std::begin(kLabDevices), std::end(kLabDevices)}, "Devices");
     Text1->setFocus();
-    Text1->moveCursor(QTextCursor::End);
 }
 
 void frmAdmInsEnter::Back() {
@@ -78,7 +79,8 @@ void frmAdmInsEnter::Combo1_Click() {
 
 void frmAdmInsEnter::Command1_Click() {
     const std::string text = stored(Text1->toPlainText());
-    if (text == " ") {
+    // A box left empty, or holding blanks only, holds no instruction.
+    if (text.find_first_not_of(" \r\n") == std::string::npos) {
         message("please enter Instruction", platform::Icon::None);
         return;
     }

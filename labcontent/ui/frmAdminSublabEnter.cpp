@@ -27,7 +27,7 @@ frmAdminSublabEnter::frmAdminSublabEnter(AdminArea& area)
     platform::limit_characters(Text3, 150);
     Text4 = make_line_edit(this, "Text4");
     Text5 = make_text_box(this, "Text5");
-    Command3 = make_button(this, "Command3", "....");
+    Command3 = make_button(this, "Command3", "&....");
     Command1 = make_button(this, "Command1", "&Add");
     Command2 = back_button("Command2", "&Back");
 

@@ -11,8 +11,8 @@
 namespace vexlab::labcontent {
 
 frmInserinsIndex::frmInserinsIndex(AdminArea& area)
-    : SublabIndexWindow(area, "frmInserinsIndex", "Insert instruction index screen", "Next",
-                        "Back") {
+    : SublabIndexWindow(area, "frmInserinsIndex", "Insert instruction index screen", "&Next",
+                        "&Back") {
     resize(760, 520);
 
     auto* layout = new QVBoxLayout(this);

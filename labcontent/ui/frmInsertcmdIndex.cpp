@@ -23,8 +23,8 @@ frmInsertcmdIndex::frmInsertcmdIndex(AdminArea& area)
     Combo2->setMinimumWidth(300);
     MSFlexGrid1 = make_grid(this);
     Text1 = make_line_edit(this, "Text1");
-    Command1 = make_button(this, "Command1", "Next");
-    Command2 = back_button("Command2", "Back");
+    Command1 = make_button(this, "Command1", "&Next");
+    Command2 = back_button("Command2", "&Back");
 
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

@@ -64,4 +64,15 @@ LabRef lab_of(QTreeWidgetItem& lab_node) {
     return {section_of(*section), place(section->indexOfChild(&lab_node)), node_text(lab_node)};
 }
 
+QTreeWidgetItem* node_at(QTreeWidget& tree, const SectionRef& section) {
+    if (section.index >= static_cast<std::size_t>(tree.topLevelItemCount())) return nullptr;
+    return tree.topLevelItem(static_cast<int>(section.index));
+}
+
+QTreeWidgetItem* node_at(QTreeWidget& tree, const LabRef& lab) {
+    QTreeWidgetItem* section = node_at(tree, lab.section);
+    if (!section || lab.index >= static_cast<std::size_t>(section->childCount())) return nullptr;
+    return section->child(static_cast<int>(lab.index));
+}
+
 }  // namespace vexlab::labs

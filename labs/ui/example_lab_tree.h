@@ -30,6 +30,11 @@ std::string node_text(const QTreeWidgetItem& node);
 SectionRef section_of(QTreeWidgetItem& section_node);
 LabRef lab_of(QTreeWidgetItem& lab_node);
 
+// The node of `tree` at the place of a section or a lab, whatever name it
+// shows there now; none when the tree has no node there.
+QTreeWidgetItem* node_at(QTreeWidget& tree, const SectionRef& section);
+QTreeWidgetItem* node_at(QTreeWidget& tree, const LabRef& lab);
+
 // Twips, the unit the windows are laid out in, to pixels at 96 dots an inch.
 constexpr int twips(int value) {
     return value / 15;

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -179,6 +180,10 @@ void frmLabs::show_page(const std::string& path) {
 
 void frmLabs::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
+    {
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->setCurrentItem(node);
+    }
     chosen_lab_name_ = node_text(*node);
     if (!node->parent()) {
         show_page(app_.program_file(kCoverPage));
@@ -186,7 +191,11 @@ void frmLabs::TreeView1_NodeClick(QTreeWidgetItem* node) {
         return;
     }
     const std::string page = file_.find_lab_page(chosen_lab_name_);
-    show_page(page.empty() ? app_.program_folder : program_path(app_.program_folder, page));
+    // The page of a lab the index lists no network for offers none.
+    const bool has_network = !find_lab_network(app_.program_folder, chosen_lab_name_).empty();
+    WebBrowser1->show_file(
+        page.empty() ? app_.program_folder : program_path(app_.program_folder, page),
+        has_network ? nullptr : page_without_network);
     Command1->setVisible(true);
 }
 
@@ -222,8 +231,6 @@ void frmLabs::Command1_Click() {
         [this, &console] { console = open_console ? open_console() : nullptr; });
     switch (outcome.result) {
         case LabLoadResult::NotListed:
-            dialogs_.message("Load Lab Failure", kLabNotListed, platform::Icon::Critical);
-            break;
         case LabLoadResult::Refused:
             dialogs_.message("Load Lab Failure", outcome.message, platform::Icon::Critical);
             break;
@@ -246,8 +253,10 @@ void frmLabs::open_editor(LabEditOperation operation) {
         editor_ = std::make_unique<frmLabsimAd>(app_, dialogs_);
         connect(editor_.get(), &platform::FormWindow::unloaded, this, &frmLabs::editor_closed);
     }
-    // The editor takes over the opener before this window lets it go.
-    editor_->open(operation, opener_);
+    // The editor takes over the opener before this window lets it go, with
+    // the node chosen here chosen there.
+    const QList<QTreeWidgetItem*> chosen = TreeView1->selectedItems();
+    editor_->open(operation, opener_, chosen.isEmpty() ? nullptr : chosen.front());
     handing_over_ = true;
     close();
 }

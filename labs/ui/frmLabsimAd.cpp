@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "labs/ui/example_lab_tree.h"
@@ -72,8 +73,19 @@ frmLabsimAd::frmLabsimAd(state::AppState& app, platform::UserDialogs& dialogs)
     place(button(Command3, "Command3", "&Remove"), 6840, 2520, 1395, 450);
     place(button(Command5, "Command5", "&Back"), 8280, 2520, 1395, 450);
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    // The highlighted node is the chosen node, however it came to be
+    // highlighted: a click, the arrow keys, Space, or the browser's choice.
+    // A Ctrl+click that takes the highlight away leaves nothing chosen.
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+        if (node->isSelected()) TreeView1_NodeClick(node);
+    });
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> chosen = TreeView1->selectedItems();
+        if (chosen.isEmpty())
+            drop_choice();
+        else
+            TreeView1_NodeClick(chosen.front());
+    });
     connect(Command1, &QPushButton::clicked, this, &frmLabsimAd::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmLabsimAd::Command2_Click);
     connect(Command4, &QPushButton::clicked, this, &frmLabsimAd::Command4_Click);
@@ -82,7 +94,7 @@ frmLabsimAd::frmLabsimAd(state::AppState& app, platform::UserDialogs& dialogs)
     connect(Command5, &QPushButton::clicked, this, &frmLabsimAd::Command5_Click);
 }
 
-void frmLabsimAd::open(LabEditOperation operation, QWidget* opener) {
+void frmLabsimAd::open(LabEditOperation operation, QWidget* opener, QTreeWidgetItem* chosen) {
     Form_Load();
     operation_ = operation;
     switch (operation) {
@@ -101,6 +113,14 @@ void frmLabsimAd::open(LabEditOperation operation, QWidget* opener) {
             Command3->setEnabled(true);
             break;
     }
+    if (chosen) {
+        QTreeWidgetItem* same = chosen->parent() ? node_at(*TreeView1, lab_of(*chosen))
+                                                 : node_at(*TreeView1, section_of(*chosen));
+        if (same) {
+            TreeView1_NodeClick(same);
+            show_chosen();
+        }
+    }
     platform::show_child(opener, this);
 }
 
@@ -113,9 +133,9 @@ void frmLabsimAd::Form_Load() {
     for (QPushButton* b : {Command1, Command2, Command4, Command6, Command3}) b->setEnabled(false);
     Command5->setEnabled(true);
     last_browsed_.clear();
+    const QSignalBlocker quiet(TreeView1);
     TreeView1->clear();
-    selected_node_text_.clear();
-    section_chosen_ = false;
+    drop_choice();
     loadintotree();
 }
 
@@ -136,9 +156,36 @@ void frmLabsimAd::fit_tree() {
     setFixedSize(width() + shift, height());
 }
 
+// The tree is read anew; the chosen node stays chosen, at its place.
 void frmLabsimAd::refresh_tree() {
-    TreeView1->clear();
-    loadintotree();
+    {
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->clear();
+        loadintotree();
+    }
+    show_chosen();
+}
+
+QTreeWidgetItem* frmLabsimAd::chosen_node() {
+    if (selected_node_text_.empty()) return nullptr;
+    return section_chosen_ ? node_at(*TreeView1, chosen_section_)
+                           : node_at(*TreeView1, chosen_lab_);
+}
+
+void frmLabsimAd::show_chosen() {
+    QTreeWidgetItem* node = chosen_node();
+    if (!node) return;
+    const QSignalBlocker quiet(TreeView1);
+    if (node->parent()) node->parent()->setExpanded(true);
+    TreeView1->setCurrentItem(node);
+    TreeView1->scrollToItem(node);
+}
+
+// Nothing highlighted, nothing chosen.
+void frmLabsimAd::drop_choice() {
+    selected_node_text_.clear();
+    section_chosen_ = false;
+    section_entry_found_ = lab_entry_found_ = false;
 }
 
 void frmLabsimAd::tell(const std::string& text, platform::Icon icon) {
@@ -161,10 +208,8 @@ bool frmLabsimAd::saved(const SaveResult& result) {
 void frmLabsimAd::tell_gone(const std::string& what) {
     tell("The list of labs was changed meanwhile: " + what + ". Nothing was written.",
          platform::Icon::Exclamation);
+    drop_choice();
     refresh_tree();
-    selected_node_text_.clear();
-    section_chosen_ = false;
-    section_entry_found_ = lab_entry_found_ = false;
 }
 
 bool frmLabsimAd::readable(const std::string& typed, const char* what) {
@@ -175,7 +220,10 @@ bool frmLabsimAd::readable(const std::string& typed, const char* what) {
 
 void frmLabsimAd::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
-    TreeView1->setCurrentItem(node);
+    {
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->setCurrentItem(node);
+    }
     selected_node_text_ = node_text(*node);
     // The node itself is what is changed, not the first of its name; its
     // place outlasts the tree's refresh after a change.
@@ -300,8 +348,8 @@ void frmLabsimAd::Command6_Click() {
 // Only the node that was clicked goes, from the tree and from the list:
 // another section or lab of the same name stays.
 void frmLabsimAd::Command3_Click() {
-    QTreeWidgetItem* node = TreeView1->currentItem();
-    if (selected_node_text_.empty() || !node) {
+    QTreeWidgetItem* node = chosen_node();
+    if (!node) {
         tell("please select either section or lab", platform::Icon::None);
         return;
     }
@@ -313,9 +361,15 @@ void frmLabsimAd::Command3_Click() {
     const LabRef lab = node->parent() ? lab_of(*node) : LabRef{};
     if (node->parent() ? !saved(file_.remove_lab(lab)) : !saved(file_.remove_section(section)))
         return;
-    delete node;  // with its children; the tree is not read again
-    selected_node_text_.clear();
-    section_chosen_ = false;
+    // The node goes with its children; the tree is not read again, and no
+    // other node is chosen in its stead.
+    {
+        const QSignalBlocker quiet(TreeView1);
+        delete node;
+        TreeView1->clearSelection();
+        TreeView1->setCurrentItem(nullptr);
+    }
+    drop_choice();
 }
 
 void frmLabsimAd::Command5_Click() {

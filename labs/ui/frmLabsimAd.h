@@ -30,8 +30,9 @@ public:
     frmLabsimAd(state::AppState& app, platform::UserDialogs& dialogs);
 
     // Loads the window with the controls of `operation` enabled and shows it;
-    // `opener` stays disabled until the window closes.
-    void open(LabEditOperation operation, QWidget* opener);
+    // `opener` stays disabled until the window closes.  The node at the place
+    // of `chosen`, the browser's choice, is chosen here too, in view.
+    void open(LabEditOperation operation, QWidget* opener, QTreeWidgetItem* chosen = nullptr);
 
     void Form_Load();
     void loadintotree();
@@ -63,6 +64,11 @@ public:
 private:
     void fit_tree();
     void refresh_tree();
+    // The node of the section or lab chosen, at its place; none when nothing is.
+    QTreeWidgetItem* chosen_node();
+    // Highlights the chosen node, in view, without choosing it again.
+    void show_chosen();
+    void drop_choice();
     void tell(const std::string& text, platform::Icon icon);
     // True when the change was written; otherwise says why.
     bool saved(const SaveResult& result);

@@ -83,8 +83,11 @@ QIcon icon_from_file(const std::string& path) {
 FileBrowser::FileBrowser(QString refusal_headline, QWidget* parent)
     : QTextBrowser(parent), refusal_headline_(std::move(refusal_headline)) {}
 
-void FileBrowser::show_file(const std::string& path) {
+void FileBrowser::show_file(const std::string& path,
+                            std::function<std::string(std::string_view)> change) {
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+    changed_page_ = url;
+    change_ = std::move(change);
     // The page shown already is read again: it may have changed since.
     if (url == source())
         reload();
@@ -103,6 +106,8 @@ QVariant FileBrowser::loadResource(int type, const QUrl& name) {
         if (!file.bytes || !shown.loadFromData(*file.bytes)) shown = missing_picture();
         return shown;
     }
+    if (file.bytes && type == QTextDocument::HtmlResource && change_ && url == changed_page_)
+        return QByteArray::fromStdString(change_(file.bytes->toStdString()));
     if (file.bytes) return *file.bytes;
     if (type == QTextDocument::HtmlResource)
         return refusal_page(refusal_headline_, path, file.reason);

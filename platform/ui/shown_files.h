@@ -8,7 +8,10 @@
 #include <QPixmap>
 #include <QString>
 #include <QTextBrowser>
+#include <QUrl>
+#include <functional>
 #include <string>
+#include <string_view>
 
 class QIcon;
 class QLabel;
@@ -47,13 +50,18 @@ class FileBrowser : public QTextBrowser {
 public:
     explicit FileBrowser(QString refusal_headline, QWidget* parent = nullptr);
 
-    // Shows the page at the path, read afresh.
-    void show_file(const std::string& path);
+    // Shows the page at the path, read afresh; `change`, when given, makes
+    // the page's text into the text shown (what the page names, pictures and
+    // style sheets, is read as it is).
+    void show_file(const std::string& path,
+                   std::function<std::string(std::string_view)> change = {});
 
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     QString refusal_headline_;
+    QUrl changed_page_;
+    std::function<std::string(std::string_view)> change_;
 };
 
 }  // namespace vexlab::platform
