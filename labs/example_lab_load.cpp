@@ -14,7 +14,14 @@ LabLoadOutcome load_example_lab(state::AppState& app, std::string_view lab_name,
                                 const std::function<void(int)>& progress,
                                 const std::function<void()>& before_change) {
     LabLoadOutcome outcome;
-    const std::string stored = find_lab_network(app.program_folder, lab_name);
+    std::string stored;
+    try {
+        stored = find_lab_network(app.program_folder, lab_name);
+    } catch (const LabIndexError& error) {
+        outcome.result = LabLoadResult::Refused;
+        outcome.message = error.message();
+        return outcome;
+    }
     if (stored.empty()) {
         outcome.result = LabLoadResult::NotListed;
         return outcome;

@@ -17,7 +17,7 @@ namespace vexlab::labs {
 enum class LabLoadResult {
     Loaded,
     NotListed,  // the lab has no network in the index
-    Refused,    // the network file could not be loaded; nothing changed
+    Refused,    // the index or the network file could not be read; nothing changed
 };
 
 struct LabLoadOutcome {

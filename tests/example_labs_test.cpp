@@ -865,8 +865,9 @@ TEST(LabPaths, StoredPathsAreBelowTheProgramFolder) {
 
 // The index of the labs' networks follows the editor's changes: a renamed
 // lab loads its network under its new name, and a name no lab bears any
-// more leaves no entry behind.  Names stand for labs, so where two labs
-// share a name the first in the list has its network, as it has its page.
+// more leaves no entry behind.  Names stand for labs, so two labs of one
+// name share its network: a lab renamed onto a name another lab bears
+// takes that name's network, and never takes it away from that lab.
 TEST_F(LabsFile, TheIndexOfTheNetworksFollowsRenamesAndRemovals) {
     // Modes is also a lab of Routing; Ping has no network.
     constexpr std::string_view kLabs =
@@ -931,12 +932,13 @@ TEST_F(LabsFile, TheIndexOfTheNetworksFollowsRenamesAndRemovals) {
          },
          {{"Modes", "/n/modes.exp"}, {"Modes again", "/n/modes.exp"}},
          {}},
-        {"renamed onto the name of a later lab: the first of the name has its network",
+        {"renamed onto the name of a later lab: that lab keeps its network",
          [](ExampleLabsFile& f) {
              return f.replace_lab({{0, "Basics"}, 1, "Host name"}, "RIP", "/h.html");
          },
-         {{"RIP", "/n/host.exp"}, {"Host name", ""}},
-         {}},
+         {{"RIP", "/n/rip.exp"}, {"Host name", ""}},
+         "# the networks\nlabname = Modes\nlabpath = /n/modes.exp\nlabname = RIP\n"
+         "labpath = /n/rip.exp\nlabname = Old lab\nlabpath = /n/old.exp\n"},
         {"renamed onto the name of an earlier lab: that lab keeps its network",
          [](ExampleLabsFile& f) {
              return f.replace_lab({{1, "Routing"}, 0, "RIP"}, "Host name", "/r.html");
@@ -993,7 +995,118 @@ TEST_F(LabsFile, TheIndexOfTheNetworksFollowsRenamesAndRemovals) {
     EXPECT_EQ(text(), crlf(kLabs));
 }
 
-TEST(LabNetworkIndex, FindsTheLineAfterTheLabsName) {
+// Every index of the fixture folder is refused with the line its name
+// gives and the reason the table gives: a lookup names the line, and the
+// edits that move networks write neither the index nor the list.
+TEST_F(LabsFile, IndexesTheReaderCannotTakeAreRefusedWithTheirLine) {
+    const std::map<std::string, std::string> reasons = {
+        {"line-of-no-entry@3.txt",
+         "the line \"/labs/networks/rip.exp\" is no entry \"key = value\", no comment \"# ...\" "
+         "and not empty"},
+        // A network line anywhere but right after a name would be passed
+        // over, or taken for the network of the wrong lab.
+        {"network-line-before-any-name@1.txt",
+         "the line \"labpath = /labs/networks/rip.exp\" names a network of no lab"},
+        {"network-line-after-a-comment@3.txt", "names a network of no lab"},
+        {"network-line-after-an-empty-line@3.txt", "names a network of no lab"},
+        {"second-network-line@3.txt",
+         "the line \"labpath = /labs/networks/rip2.exp\" names a network of no lab"},
+    };
+    constexpr std::string_view kList =
+        "[section]\nsectionname = Routing\nNumberOfLabs = 2\nlabname = RIP\n"
+        "labpath = /labs/rip.html\nlabname = OSPF\nlabpath = /labs/ospf.html\n";
+    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
+    const std::filesystem::path folder =
+        std::filesystem::path(VEXLAB_FIXTURES_DIR) / "malformed" / "lab-index";
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        ++files;
+        const auto reason = reasons.find(entry.path().filename().string());
+        ASSERT_NE(reason, reasons.end()) << "no reason in the table";
+        const std::string content = read_file(entry.path().string());
+        write_file(index_path, content);
+        with(kList);
+        try {
+            vexlab::labs::find_lab_network(dir.path().string(), "RIP");
+            ADD_FAILURE() << "accepted";
+        } catch (const vexlab::labs::LabIndexError& error) {
+            EXPECT_EQ(error.path(), index_path);
+            EXPECT_EQ(error.line(), std::stoi(name.substr(name.find('@') + 1)));
+            EXPECT_NE(error.reason().find(reason->second), std::string::npos) << error.reason();
+            EXPECT_EQ(
+                error.message().rfind("The networks of the labs could not be read.\n" + index_path +
+                                          "\nLine " + std::to_string(error.line()) + ": ",
+                                      0),
+                0u)
+                << error.message();
+        }
+        for (const auto& result :
+             {labs.remove_lab({{0, "Routing"}, 0, "RIP"}),
+              labs.replace_lab({{0, "Routing"}, 1, "OSPF"}, "OSPF 2", "/o.html"),
+              labs.remove_section({0, "Routing"})}) {
+            EXPECT_FALSE(result);
+            EXPECT_NE(result.error.find(index_path), std::string::npos) << result.error;
+        }
+        EXPECT_EQ(text(), crlf(kList));
+        EXPECT_EQ(read_file(index_path), content);
+    }
+    EXPECT_EQ(files, reasons.size());
+}
+
+// An entry that lost its network line has no network, and the edits of
+// its lab leave the next lab's entry alone: removed or renamed, Port
+// Security takes its own name line, and Frame Relay keeps its network.
+TEST_F(LabsFile, AnEntryWithoutItsNetworkLineHasNoneAndTouchesNoOther) {
+    constexpr std::string_view kList =
+        "[section]\nsectionname = Switching\nNumberOfLabs = 1\nlabname = Port Security\n"
+        "labpath = /labs/port-security.html\n\n[section]\nsectionname = WAN\n"
+        "NumberOfLabs = 1\nlabname = Frame Relay\nlabpath = /labs/frame-relay.html\n";
+    constexpr std::string_view kIndex =
+        "labname = Port Security\nlabname = Frame Relay\n"
+        "labpath = /labs/networks/frame-relay.exp\n";
+    const std::string folder = dir.path().string();
+    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
+    const struct {
+        const char* name;
+        std::function<vexlab::labs::SaveResult()> change;
+        const char* lab;  // the lab Port Security is after the change, if any
+    } cases[] = {
+        {"removed",
+         [&] {
+             return labs.remove_lab({{0, "Switching"}, 0, "Port Security"});
+         },
+         ""},
+        {"its section removed",
+         [&] {
+             return labs.remove_section({0, "Switching"});
+         },
+         ""},
+        {"renamed",
+         [&] {
+             return labs.replace_lab({{0, "Switching"}, 0, "Port Security"}, "Port Security 2",
+                                     "/labs/port-security.html");
+         },
+         "Port Security 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        with(kList);
+        write_file(index_path, crlf(kIndex));
+        EXPECT_EQ(vexlab::labs::find_lab_network(folder, "Port Security"), "");
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(vexlab::labs::find_lab_network(folder, "Frame Relay"),
+                  "/labs/networks/frame-relay.exp");
+        if (*c.lab) {
+            EXPECT_EQ(vexlab::labs::find_lab_network(folder, c.lab), "");
+        }
+        EXPECT_EQ(read_file(index_path),
+                  crlf("labname = Frame Relay\nlabpath = /labs/networks/frame-relay.exp\n"));
+    }
+}
+
+TEST(LabNetworkIndex, FindsTheNetworkLineAfterTheLabsName) {
     struct Case {
         const char* name;
         const char* index;
@@ -1001,19 +1114,27 @@ TEST(LabNetworkIndex, FindsTheLineAfterTheLabsName) {
         const char* path;
     };
     const Case cases[] = {
-        {"blanks around the name", "labname =  RIP lab  \npath = /labs/rip.txt\n", "RIP lab",
+        {"blanks around the name", "labname =  RIP lab  \nlabpath = /labs/rip.txt\n", "RIP lab",
          "/labs/rip.txt"},
-        {"letter case counts", "labname = RIP lab\npath = /labs/rip.txt\n", "rip lab", ""},
-        {"the first entry wins", "labname = A\npath = /one.txt\nlabname = A\npath = /two.txt\n",
-         "A", "/one.txt"},
-        {"a second \"=\" ends the path", "labname = A\npath = /a.txt = old\n", "A", "/a.txt"},
-        {"nothing after \"=\"", "labname = A\npath =\n", "A", ""},
-        {"lines without \"=\" are skipped", "# labs\n\nlabname = A\npath = /a.txt\n", "A",
-         "/a.txt"},
+        {"letter case counts", "labname = RIP lab\nlabpath = /labs/rip.txt\n", "rip lab", ""},
+        {"the first entry wins",
+         "labname = A\nlabpath = /one.txt\nlabname = A\nlabpath = /two.txt\n", "A", "/one.txt"},
+        {"the first entry wins, with no network", "labname = A\nlabname = A\nlabpath = /two.txt\n",
+         "A", ""},
+        {"a second \"=\" ends the path", "labname = A\nlabpath = /a.txt = old\n", "A", "/a.txt"},
+        {"nothing after \"=\"", "labname = A\nlabpath =\n", "A", ""},
+        {"comments and empty lines are skipped",
+         "# labs\n\n  # more\nlabname = A\nlabpath = /a.txt\n", "A", "/a.txt"},
         {"the name as the last line", "other = x\nlabname = A\n", "A", ""},
-        {"a path line without \"=\"", "labname = A\n/a.txt\n", "A", ""},
-        {"a byte-order mark before the first entry", "\xEF\xBB\xBFlabname = A\npath = /a.txt\n",
+        {"a byte-order mark before the first entry", "\xEF\xBB\xBFlabname = A\nlabpath = /a.txt\n",
          "A", "/a.txt"},
+        // The network line is known by its key: the line after a name is
+        // no network unless it says so.
+        {"a line of another key after the name", "labname = A\npath = /a.txt\n", "A", ""},
+        {"an entry that lost its network line takes not the next entry's name",
+         "labname = A\nlabname = B\nlabpath = /b.txt\n", "A", ""},
+        {"and the next entry keeps its network", "labname = A\nlabname = B\nlabpath = /b.txt\n",
+         "B", "/b.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
