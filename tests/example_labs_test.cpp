@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,7 +16,9 @@
 #include <set>
 #include <sstream>
 
+#include "platform/atomic_file.h"
 #include "platform/line_file.h"
+#include "support/file_steps.h"
 #include "support/test_database.h"
 
 namespace {
@@ -1103,6 +1107,218 @@ TEST_F(LabsFile, AnEntryWithoutItsNetworkLineHasNoneAndTouchesNoOther) {
         }
         EXPECT_EQ(read_file(index_path),
                   crlf("labname = Frame Relay\nlabpath = /labs/networks/frame-relay.exp\n"));
+    }
+}
+
+// ----------------------------------------------- a change of the list and its index, cut
+
+// Labs in three sections; Port Security's entry has no network line.
+constexpr std::string_view kNetworkedLabs =
+    "[section]\n"
+    "sectionname = Switching\n"
+    "NumberOfLabs = 2\n"
+    "labname = Port Security\n"
+    "labpath = /labs/port-security.html\n"
+    "labname = VLANs\n"
+    "labpath = /labs/vlans.html\n"
+    "\n"
+    "[section]\n"
+    "sectionname = Routing\n"
+    "NumberOfLabs = 2\n"
+    "labname = RIP\n"
+    "labpath = /labs/rip.html\n"
+    "labname = OSPF\n"
+    "labpath = /labs/ospf.html\n"
+    "\n"
+    "[section]\n"
+    "sectionname = WAN\n"
+    "NumberOfLabs = 1\n"
+    "labname = Frame Relay\n"
+    "labpath = /labs/frame-relay.html\n";
+constexpr std::string_view kNetworks =
+    "# The networks of the labs\n"
+    "labname = Port Security\n"
+    "labname = VLANs\n"
+    "labpath = /n/vlans.exp\n"
+    "labname = RIP\n"
+    "labpath = /n/rip.exp\n"
+    "labname = OSPF\n"
+    "labpath = /n/ospf.exp\n"
+    "labname = Frame Relay\n"
+    "labpath = /n/frame-relay.exp\n";
+
+using Networks = std::map<std::string, std::string>;
+
+// Every lab the list shows, with the network the index gives it ("" for
+// none), as the browser reads them.
+Networks networks_shown(const ExampleLabsFile& list, const std::string& folder) {
+    Networks networks;
+    for (const LabSection& section : list.read_lab_tree())
+        for (const std::string& lab : section.labs)
+            networks[lab] = vexlab::labs::find_lab_network(folder, lab);
+    return networks;
+}
+
+// The lab of that name at its place in the tree.
+std::optional<LabRef> lab_named(const ExampleLabsFile& list, const std::string& name) {
+    const auto tree = list.read_lab_tree();
+    for (std::size_t s = 0; s < tree.size(); ++s)
+        for (std::size_t l = 0; l < tree[s].labs.size(); ++l)
+            if (tree[s].labs[l] == name) return LabRef{{s, tree[s].name}, l, name};
+    return std::nullopt;
+}
+
+// A rename of the lab that keeps its page.
+vexlab::labs::SaveResult rename(ExampleLabsFile& list, const LabRef& lab, const std::string& to) {
+    return list.replace_lab(lab, to, *list.lab_page(lab));
+}
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A rename and two removals, killed before each step they make on the
+// disk in turn.  The next start (or, without one, the next read) finds the
+// list and the index both as they were or both changed, every lab with
+// its network; the start leaves nothing else beside them.  A lab renamed
+// after the start, and renamed back, has its own network under each name,
+// and every other lab keeps its own.
+TEST_F(LabsFile, AChangeKilledAtAnyStepLeavesEveryLabItsNetwork) {
+    const std::string folder = dir.path().string();
+    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
+    const struct {
+        const char* name;
+        std::function<vexlab::labs::SaveResult(ExampleLabsFile&)> change;
+        const char* lab_renamed_after;  // under its name before the change, or after
+        const char* or_after;
+    } cases[] = {
+        {"a rename", [](ExampleLabsFile& f) { return rename(f, *lab_named(f, "RIP"), "RIP v2"); },
+         "RIP", "RIP v2"},
+        {"a removal of a lab",
+         [](ExampleLabsFile& f) { return f.remove_lab(*lab_named(f, "RIP")); }, "Frame Relay",
+         "Frame Relay"},
+        {"a removal of a section",
+         [](ExampleLabsFile& f) {
+             return f.remove_section({1, "Routing"});
+         },
+         "Frame Relay", "Frame Relay"},
+    };
+    const Networks before = {{"Port Security", ""},
+                             {"VLANs", "/n/vlans.exp"},
+                             {"RIP", "/n/rip.exp"},
+                             {"OSPF", "/n/ospf.exp"},
+                             {"Frame Relay", "/n/frame-relay.exp"}};
+    const std::set<std::string> files = {vexlab::labs::kLabsFileName, vexlab::labs::kLabsCopyName,
+                                         vexlab::labs::kLabNetworkIndexName};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        with(kNetworkedLabs);
+        write_file(index_path, crlf(kNetworks));
+        ASSERT_EQ(networks_shown(labs, folder), before);
+        ASSERT_TRUE(c.change(labs));
+        const Networks after = networks_shown(labs, folder);
+        ASSERT_NE(after, before);
+        for (const bool start : {true, false}) {
+            int as_before = 0, as_after = 0;
+            for (int kill_at = 0;; ++kill_at) {
+                SCOPED_TRACE(
+                    (start ? "a start after a kill at step " : "a read after a kill at step ") +
+                    std::to_string(kill_at));
+                std::filesystem::remove_all(dir.path());
+                std::filesystem::create_directories(dir.path());
+                with(kNetworkedLabs);
+                write_file(index_path, crlf(kNetworks));
+                const auto run = vexlab::test::run_traced(
+                    [&] {
+                        const auto result = c.change(labs);
+                        return result ? std::string("saved") : labs.not_saved_message(result);
+                    },
+                    [&](const vexlab::test::FileStep& step) {
+                        return step.number == kill_at ? vexlab::test::StepAnswer::Kill
+                                                      : vexlab::test::StepAnswer::Go;
+                    });
+                if (!run.traced) GTEST_SKIP() << "the system lets no process trace another";
+                if (run.finished) {
+                    EXPECT_EQ(run.said, "saved");
+                    EXPECT_EQ(networks_shown(labs, folder), after);
+                    break;
+                }
+                if (start) vexlab::platform::tidy_interrupted_writes(folder);
+                const Networks found = networks_shown(labs, folder);
+                ASSERT_TRUE(found == before || found == after) << "the list and the index disagree";
+                ++(found == before ? as_before : as_after);
+                if (!start) continue;
+                for (const std::string& name : names_in(dir.path()))
+                    EXPECT_TRUE(files.count(name)) << name << " is left beside the list";
+                const std::string name = found == before ? c.lab_renamed_after : c.or_after;
+                const auto lab = lab_named(labs, name);
+                ASSERT_TRUE(lab);
+                Networks renamed = found;
+                renamed.erase(name);
+                renamed["Renamed"] = found.at(name);
+                ASSERT_TRUE(rename(labs, *lab, "Renamed"));
+                EXPECT_EQ(networks_shown(labs, folder), renamed);
+                ASSERT_TRUE(rename(labs, *lab_named(labs, "Renamed"), name));
+                EXPECT_EQ(networks_shown(labs, folder), found);
+            }
+            // Kills before the list's own rename leave every file as it was,
+            // kills after it every file changed.
+            EXPECT_GT(as_before, 0);
+            EXPECT_GT(as_after, 0);
+        }
+    }
+}
+
+// The list's own rename fails after the index is in place: the index and
+// the copy of the list are put back byte for byte.  When the index cannot
+// be put back either, the message says so: the index was saved, the list
+// is as it was.
+TEST_F(LabsFile, AListThatCannotBePutInPlacePutsTheIndexBackOrSaysItCannot) {
+    const std::string folder = dir.path().string();
+    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
+    for (const bool index_put_back : {true, false}) {
+        SCOPED_TRACE(index_put_back ? "the index put back" : "the index not put back");
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        with(kNetworkedLabs);
+        write_file(index_path, crlf(kNetworks));
+        write_file(labs.copy_path(), "the list before the last change\r\n");
+        const std::set<std::string> before = names_in(dir.path());
+        bool list_failed = false;
+        const auto run = vexlab::test::run_traced(
+            [&] {
+                const auto result = labs.replace_lab(*lab_named(labs, "RIP"), "RIP v2", "/r.html");
+                return result ? std::string("saved") : labs.not_saved_message(result);
+            },
+            [&](const vexlab::test::FileStep& step) {
+                if (step.call.rfind("rename", 0) != 0) return vexlab::test::StepAnswer::Go;
+                if (step.to == labs.path()) list_failed = true;
+                const bool fail = step.to == labs.path() ||
+                                  (list_failed && !index_put_back && step.to == index_path);
+                return fail ? vexlab::test::StepAnswer::Fail : vexlab::test::StepAnswer::Go;
+            });
+        if (!run.traced) GTEST_SKIP() << "the system lets no process fail another's calls";
+        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(list_failed);
+        const std::string why = "The list of labs could not be saved.\n" + labs.path() +
+                                "\ncannot write " + labs.path() + ": rename: " + std::strerror(EIO);
+        EXPECT_EQ(text(), crlf(kNetworkedLabs));
+        EXPECT_EQ(read_file(labs.copy_path()), "the list before the last change\r\n");
+        EXPECT_EQ(names_in(dir.path()), before);
+        if (index_put_back) {
+            EXPECT_EQ(run.said, why + "\nNothing was changed.");
+            EXPECT_EQ(read_file(index_path), crlf(kNetworks));
+        } else {
+            EXPECT_EQ(run.said, why + "; the old file could not be put back: cannot write " +
+                                    index_path + ": rename: " + std::strerror(EIO) +
+                                    "\nThe networks of the labs in " + index_path +
+                                    " were saved and could not be put back as they were; the "
+                                    "list of labs is as it was.");
+            EXPECT_EQ(vexlab::labs::find_lab_network(folder, "RIP v2"), "/n/rip.exp");
+        }
     }
 }
 
