@@ -829,6 +829,18 @@ TEST_F(LabsFile, TheCopyOfAListBehindALinkLiesBesideTheList) {
     EXPECT_EQ(read_file(linked.copy_path()), kExample);
     EXPECT_FALSE(std::filesystem::exists(program / vexlab::labs::kLabsCopyName));
     EXPECT_NE(read_file(list).find("Routes"), std::string::npos);
+
+    // The index beside the link lies in another folder than the list: the
+    // two cannot be written together, and a removal that moves a network
+    // says so and writes nothing.
+    const std::string index = (program / vexlab::labs::kLabNetworkIndexName).string();
+    write_file(index, "labname = RIP\r\nlabpath = /n/rip.exp\r\n");
+    const std::string before = read_file(list);
+    const auto removed = linked.remove_lab({{1, "Routes"}, 0, "RIP"});
+    EXPECT_FALSE(removed);
+    EXPECT_NE(removed.error.find("lie in different folders"), std::string::npos) << removed.error;
+    EXPECT_EQ(read_file(list), before);
+    EXPECT_EQ(read_file(index), "labname = RIP\r\nlabpath = /n/rip.exp\r\n");
 }
 
 TEST_F(LabsFile, FailedWriteLeavesTheFileAsItWas) {
@@ -1360,6 +1372,22 @@ TEST(LabNetworkIndex, FindsTheNetworkLineAfterTheLabsName) {
     }
     vexlab::test::TempDir empty;
     EXPECT_EQ(vexlab::labs::find_lab_network(empty.path().string(), "A"), "");
+
+    // An index as a hand may leave it (a seed of the file fuzz test).
+    vexlab::test::TempDir folder;
+    std::filesystem::copy_file(std::string(VEXLAB_FIXTURES_DIR) + "/lab-index/hand-edited.txt",
+                               folder.file("load_labs.txt"));
+    const std::map<std::string, std::string> networks = {
+        {"Command Modes", "/labs/networks/built-in.exp"},
+        {"RIP", "\\labs\\networks\\rip.exp"},
+        {"Passwords", ""},
+        {"EIGRP", "/labs/networks/eigrp.exp"},
+        {"Frame Relay", ""},
+        {"Static NAT", ""},  // the key of its network line is written otherwise
+        {"Standard Access Lists", "/labs/networks/access-lists.exp"},
+        {"OSPF in One Area", ""}};
+    for (const auto& [lab, network] : networks)
+        EXPECT_EQ(vexlab::labs::find_lab_network(folder.path().string(), lab), network) << lab;
 }
 
 }  // namespace
