@@ -137,7 +137,10 @@ public:
         } else
             subinterfaces();
         check_references();
-        if (configuration) check_statements_as_typed();
+        if (configuration) {
+            check_statements_as_typed();
+            drop_what_the_shared_list_gives();
+        }
         for (std::size_t view = 0; view < 3; ++view) in_index_order(view);
         return std::move(file_);
     }
@@ -516,7 +519,6 @@ private:
                 rows.push_back(std::move(row));
                 file_.dump_lines[d].push_back(record_line);
             }
-            if (names_switch(d, shape)) drop_what_the_shared_list_gives(d);
         }
     }
 
@@ -581,7 +583,12 @@ private:
     }
 
     // A switch's own row of an entry that the shared list gives it already
-    // would list the entry twice: it goes.
+    // would list the entry twice: it goes, once every row is checked.
+    void drop_what_the_shared_list_gives() {
+        for (std::size_t d = 0; d < kDumpCount; ++d)
+            if (names_switch(d, shapes_.dumps[d])) drop_what_the_shared_list_gives(d);
+    }
+
     void drop_what_the_shared_list_gives(std::size_t d) {
         std::set<std::vector<std::string>> shared;
         for (const auto& entry : entries_[d])

@@ -1102,6 +1102,14 @@ TEST_F(NetworkFiles, ASwitchsAddressReadAgainIsKeptOnce) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "0001.0002.0003"), 1);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "0004.0005.0006"), 1);
     }
+    // A record of a switch the file does not hold is refused still, though
+    // the shared list gives its entry.
+    EXPECT_THROW(
+        nf::load_network(
+            app,
+            net.write_file("unknown.con", with(marked, shared_mac + mac + "SW9\r\nEOR\r\n", "")),
+            NetworkLoad::ConfigurationFile),
+        nf::LoadError);
 }
 
 // The text with its network statements replaced by `statements`, each the

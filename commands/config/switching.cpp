@@ -70,6 +70,7 @@ void make_shared_addresses_own(db::DatabaseSession& session, const std::string& 
                                     {state::kind_number(state::DeviceKind::Switch)});
          !rows.eof(); rows.move_next())
         switches.push_back(rows.text(0));
+    if (switches.empty()) return;  // no switch to give them to: they stay as they are
     db::Recordset rows = session.open_recordset("SELECT * FROM " + quoted + " ORDER BY rowid");
     const int device = rows.field_index("device").value_or(rows.field_count() - 1);
     std::string columns, places, same;
