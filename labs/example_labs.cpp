@@ -113,14 +113,15 @@ std::string copy_beside(const std::string& path) {
 }
 
 // A change of the list is written together with the copy it keeps and
-// the index of the labs' networks it moves (see rewrite_now): a change a
-// kill cut between its renames is undone before the list or the index is
-// read, so that the two never name different labs.  Throws
-// platform::FileWriteError when it cannot be undone.
+// the index of the labs' networks it moves, the list last (see
+// rewrite_now).
 std::vector<std::string> written_together(const std::string& list, const std::string& index) {
     return {copy_beside(list), index, list};
 }
 
+// A change of those files that a kill cut between its renames is undone
+// before the list or the index is read, so that the two never name
+// different labs.  Throws platform::FileWriteError when it cannot be undone.
 void set_right_before_reading(const std::string& list, const std::string& index,
                               std::chrono::milliseconds wait) {
     platform::set_right_before_reading(written_together(list, index), wait);
@@ -466,7 +467,9 @@ std::vector<IndexEntry> index_entries(const Lines& file_lines, const std::string
         };
         if (!line.entry) refuse("is no entry \"key = value\", no comment \"# ...\" and not empty");
         if (line.key == kLabPath)
-            refuse("names a network of no lab: it stands right after its lab's \"labname\" line");
+            refuse(
+                "names a network of no lab: a \"labpath\" line stands right after its lab's "
+                "\"labname\" line");
         if (line.key != kLabName) continue;
         IndexEntry& entry = entries.emplace_back(IndexEntry{line.value, i, std::nullopt});
         if (i + 1 < lines.size() && index_cut(lines[i + 1]).is(kLabPath)) entry.network = ++i;
