@@ -210,9 +210,11 @@ TracedRun run_traced(const std::function<std::string()>& body,
     }
     ::close(ends[1]);
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status) ||
+    // A child that could not be traced has ended already.
+    const bool stopped = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSTOPPED(status);
+    if (!stopped ||
         ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
-        if (pid > 0) end(pid);
+        if (stopped) end(pid);
         ::close(ends[0]);
         return run;
     }
