@@ -33,6 +33,14 @@ std::string page_without_network(std::string_view page) {
     return shown.append(page.substr(from));
 }
 
+bool page_offers_network(const std::string& program_folder, std::string_view lab_name) {
+    try {
+        return !find_lab_network(program_folder, lab_name).empty();
+    } catch (const LabIndexError&) {
+        return true;
+    }
+}
+
 int lab_load_steps() {
     return networkfiles::load_steps(state::NetworkLoad::LabNetwork);
 }
@@ -41,7 +49,14 @@ LabLoadOutcome load_example_lab(state::AppState& app, std::string_view lab_name,
                                 const std::function<void(int)>& progress,
                                 const std::function<void()>& before_change) {
     LabLoadOutcome outcome;
-    const std::string stored = find_lab_network(app.program_folder, lab_name);
+    std::string stored;
+    try {
+        stored = find_lab_network(app.program_folder, lab_name);
+    } catch (const LabIndexError& error) {
+        outcome.result = LabLoadResult::Refused;
+        outcome.message = error.message();
+        return outcome;
+    }
     if (stored.empty()) {
         outcome.result = LabLoadResult::NotListed;
         outcome.message = lab_not_listed(lab_name);

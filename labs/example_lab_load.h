@@ -17,7 +17,7 @@ namespace vexlab::labs {
 enum class LabLoadResult {
     Loaded,
     NotListed,  // the lab has no network in the index
-    Refused,    // the network file could not be loaded; nothing changed
+    Refused,    // the index or the network file could not be read; nothing changed
 };
 
 struct LabLoadOutcome {
@@ -38,6 +38,11 @@ std::string lab_not_listed(std::string_view lab_name);
 // "</p>") says instead that the lab has none, so the page offers no
 // network to load.  Everything else of the page stays as it is.
 std::string page_without_network(std::string_view page);
+
+// Whether a lab's page may offer its network: unless the index of networks
+// reads and names none for the lab.  An index the reader refuses leaves the
+// page as written; Load the Lab then says why it loads nothing.
+bool page_offers_network(const std::string& program_folder, std::string_view lab_name);
 
 // The number of steps `progress` counts up to.
 int lab_load_steps();

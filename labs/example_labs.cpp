@@ -75,9 +75,9 @@ std::string entry_line(std::string_view key, std::string_view value) {
     return std::string(key) + " = " + std::string(value);
 }
 
-// A change that was not written, and why.
+// A change that was not written, and why; nothing was changed.
 SaveResult not_saved(std::string why) {
-    return {false, false, std::move(why)};
+    return {false, false, std::move(why), {}};
 }
 
 struct FileLines {
@@ -99,21 +99,6 @@ FileLines read_lines(const std::string& path) {
     return result;
 }
 
-SaveResult write_bytes(const std::string& path, std::string_view bytes) {
-    try {
-        platform::write_file_atomically(path, bytes);
-    } catch (const platform::FileWriteError& error) {
-        return not_saved(error.what());
-    }
-    return {};
-}
-
-SaveResult write_lines(const std::string& path, const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text.append(line).append("\r\n");
-    return write_bytes(path, text);
-}
-
 // The copy a rewrite keeps of the list: beside the file the list's path
 // names in the end, so that a list kept elsewhere behind a link has its
 // copy beside it.
@@ -125,6 +110,21 @@ std::string copy_beside(const std::string& path) {
         // Links that go round in a circle: the list cannot be read either.
     }
     return (fs::path(list).parent_path() / kLabsCopyName).string();
+}
+
+// A change of the list is written together with the copy it keeps and
+// the index of the labs' networks it moves, the list last (see
+// rewrite_now).
+std::vector<std::string> written_together(const std::string& list, const std::string& index) {
+    return {copy_beside(list), index, list};
+}
+
+// A change of those files that a kill cut between its renames is undone
+// before the list or the index is read, so that the two never name
+// different labs.  Throws platform::FileWriteError when it cannot be undone.
+void set_right_before_reading(const std::string& list, const std::string& index,
+                              std::chrono::milliseconds wait) {
+    platform::set_right_before_reading(written_together(list, index), wait);
 }
 
 using Lines = std::vector<std::string>;
@@ -298,10 +298,23 @@ List read_list(const std::string& path) {
     return list;
 }
 
-// The list for the lookups, which find nothing in a list the reader refuses.
-std::optional<List> accepted_list(const std::string& path) {
+// The list as a reader finds it, once a change a kill cut is undone.
+// Throws LabsListError.
+List settled_list(const std::string& path, const std::string& index,
+                  std::chrono::milliseconds wait) {
     try {
-        return read_list(path);
+        set_right_before_reading(path, index, wait);
+    } catch (const platform::FileWriteError& error) {
+        throw LabsListError(path, 0, error.what());
+    }
+    return read_list(path);
+}
+
+// The list for the lookups, which find nothing in a list the reader refuses.
+std::optional<List> accepted_list(const std::string& path, const std::string& index,
+                                  std::chrono::milliseconds wait) {
+    try {
+        return settled_list(path, index, wait);
     } catch (const LabsListError&) {
         return std::nullopt;
     }
@@ -412,19 +425,63 @@ Lines with_lab_replaced(Lines lines, std::size_t lab, std::string_view new_lab_n
 // --- The index of the labs' networks ---------------------------------------
 //
 // "load_labs.txt" names each lab's network by the lab's name: an entry is a
-// "labname" line and the line after it, which holds the network file; a
-// lookup takes the first entry of a name.  The editor keeps it in step with
-// the list: a lab renamed takes its network to its new name, and a name no
-// lab bears any more leaves no entry behind.
+// "labname" line, and the "labpath" line right after it names the network
+// file; an entry without one has no network.  A lookup takes the first entry
+// of a name.  The editor keeps it in step with the list: a lab renamed takes
+// its network to its new name, and a name no lab bears any more leaves no
+// entry behind; no change takes the entry of a name a lab still bears.
 
-// Whether the index line names a lab.
-bool index_name_line(std::string_view line) {
-    return line.find('=') != std::string_view::npos && cut(line).key == kLabName;
+struct IndexEntry {
+    std::string name;
+    std::size_t line = 0;                // its "labname" line
+    std::optional<std::size_t> network;  // its "labpath" line
+};
+
+// A line of the index cut as the lookup cuts it: at every "=", its first
+// two parts trimmed; further parts are no part of the value.
+Cut index_cut(std::string_view line) {
+    Cut c = cut(line);
+    c.entry = line.find('=') != std::string_view::npos;
+    return c;
 }
 
-// The line after a name line, when it is the entry's network line.
-bool index_network_line(const Lines& index, std::size_t name_line) {
-    return name_line + 1 < index.size() && index[name_line + 1].find('=') != std::string::npos;
+bool index_comment(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
+// The entries of the index in file order.  Blank lines, comments ("# ...")
+// and entries of other keys are passed over; a line of none of these forms,
+// and a "labpath" line that follows no "labname" line (its network would be
+// no lab's, or the lab before it would take the next lab's name for its
+// network), are refused with their line.
+std::vector<IndexEntry> index_entries(const Lines& file_lines, const std::string& path) {
+    const Lines lines = read_as_text(file_lines);
+    std::vector<IndexEntry> entries;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (blank(lines[i]) || index_comment(lines[i])) continue;
+        const Cut line = index_cut(lines[i]);
+        const auto refuse = [&](const std::string& why) {
+            throw LabIndexError(path, static_cast<int>(i) + 1,
+                                "the line " + text::quoted(lines[i]) + " " + why);
+        };
+        if (!line.entry) refuse("is no entry \"key = value\", no comment \"# ...\" and not empty");
+        if (line.key == kLabPath)
+            refuse(
+                "names a network of no lab: a \"labpath\" line stands right after its lab's "
+                "\"labname\" line");
+        if (line.key != kLabName) continue;
+        IndexEntry& entry = entries.emplace_back(IndexEntry{line.value, i, std::nullopt});
+        if (i + 1 < lines.size() && index_cut(lines[i + 1]).is(kLabPath)) entry.network = ++i;
+    }
+    return entries;
+}
+
+// The first entry of the name, if any.
+const IndexEntry* first_entry(const std::vector<IndexEntry>& entries, std::string_view name) {
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const IndexEntry& entry) { return entry.name == name; });
+    return found == entries.end() ? nullptr : &*found;
 }
 
 // The names of the labs the tree shows, in the list's order.
@@ -443,77 +500,68 @@ std::size_t shown_place(const std::vector<Block>& blocks, const LabRef& lab) {
     return place;
 }
 
-// The index without the entries of the names in `gone`, a renamed lab's
-// entry given its new name in place of its old one (`renamed`: the entry's
-// name line), and `added` entries at its end.
-Lines index_rewritten(const Lines& index, const std::vector<std::string>& gone,
-                      std::optional<std::pair<std::size_t, std::string>> renamed,
-                      const Lines& added) {
-    Lines out;
-    for (std::size_t i = 0; i < index.size();) {
-        if (!index_name_line(index[i])) {
-            out.push_back(index[i++]);
-            continue;
+// The index without the entries of the names in `gone`, the entry
+// `renamed` (if any) under `new_name` in its place, and `added` lines at its
+// end.  Every other line stays as it is.
+Lines index_rewritten(const Lines& index, const std::vector<IndexEntry>& entries,
+                      const std::vector<std::string>& gone, const IndexEntry* renamed,
+                      std::string_view new_name, const Lines& added) {
+    Lines kept = index;
+    std::vector<bool> dropped(index.size(), false);
+    for (const IndexEntry& entry : entries) {
+        if (&entry == renamed) {
+            kept[entry.line] = entry_line(kLabName, new_name);
+        } else if (std::find(gone.begin(), gone.end(), entry.name) != gone.end()) {
+            dropped[entry.line] = true;
+            if (entry.network) dropped[*entry.network] = true;
         }
-        const std::size_t span = index_network_line(index, i) ? 2 : 1;
-        if (renamed && renamed->first == i) {
-            out.push_back(entry_line(kLabName, renamed->second));
-        } else if (std::find(gone.begin(), gone.end(), cut(index[i]).value) != gone.end()) {
-            i += span;
-            continue;
-        } else {
-            out.push_back(index[i]);
-        }
-        if (span == 2) out.push_back(index[i + 1]);
-        i += span;
     }
+    Lines out;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (!dropped[i]) out.push_back(std::move(kept[i]));
     out.insert(out.end(), added.begin(), added.end());
     return out;
 }
 
+std::size_t bearers(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
+}
+
 // The index once the lab at `place` among the labs shown was renamed from
-// `old_name`.  A name's network is that of the first lab of the name, as
-// its page is: when the renamed lab is the first of its new name, its
-// network (the first entry of the old name), or none, takes the place of
-// what the new name had.  The old name's entries go when no lab bears that
-// name any more.
-Lines index_after_rename(const Lines& index, const std::string& old_name,
-                         const std::vector<std::string>& names_after, std::size_t place) {
+// `old_name`.  When another lab bears the new name, the name keeps what it
+// has, and the renamed lab shares it.  Otherwise the new name takes the
+// renamed lab's network, or none: what it had was no lab's.  The old name's
+// entries go when no lab bears that name any more.
+Lines index_after_rename(const Lines& index, const std::vector<IndexEntry>& entries,
+                         const std::string& old_name, const std::vector<std::string>& names_after,
+                         std::size_t place) {
     if (place >= names_after.size()) return index;
     const std::string& new_name = names_after[place];
     if (old_name == new_name) return index;
-    std::optional<std::size_t> own;
-    for (std::size_t i = 0; i < index.size() && !own; ++i)
-        if (index_name_line(index[i]) && cut(index[i]).value == old_name &&
-            index_network_line(index, i))
-            own = i;
-    const auto bears = [&](const std::string& name) {
-        return std::find(names_after.begin(), names_after.end(), name) != names_after.end();
-    };
-    const bool old_kept = bears(old_name);
-    const bool first_of_new =
-        std::find(names_after.begin(), names_after.end(), new_name) - names_after.begin() ==
-        static_cast<std::ptrdiff_t>(place);
+    const bool old_kept = bearers(names_after, old_name) > 0;
     std::vector<std::string> gone;
     if (!old_kept) gone.push_back(old_name);
-    if (first_of_new) gone.push_back(new_name);
-    if (!own || !first_of_new) return index_rewritten(index, gone, std::nullopt, {});
-    if (!old_kept) return index_rewritten(index, gone, std::pair{*own, new_name}, {});
+    if (bearers(names_after, new_name) > 1)
+        return index_rewritten(index, entries, gone, {}, {}, {});
+    gone.push_back(new_name);
+    const IndexEntry* own = first_entry(entries, old_name);
+    if (!own || !own->network) return index_rewritten(index, entries, gone, {}, {}, {});
+    if (!old_kept) return index_rewritten(index, entries, gone, own, new_name, {});
     // Another lab keeps the old name and its entry: the renamed lab's
     // network is listed again under the new name.
-    return index_rewritten(index, gone, std::nullopt,
-                           {entry_line(kLabName, new_name), index[*own + 1]});
+    return index_rewritten(index, entries, gone, {}, {},
+                           {entry_line(kLabName, new_name), index[*own->network]});
 }
 
 // The index once labs were removed: the names no lab of the list bears any
 // more lose their entries.
-Lines index_after_removal(const Lines& index, const std::vector<std::string>& names_before,
+Lines index_after_removal(const Lines& index, const std::vector<IndexEntry>& entries,
+                          const std::vector<std::string>& names_before,
                           const std::vector<std::string>& names_after) {
     std::vector<std::string> gone;
     for (const std::string& name : names_before)
-        if (std::find(names_after.begin(), names_after.end(), name) == names_after.end())
-            gone.push_back(name);
-    return index_rewritten(index, gone, std::nullopt, {});
+        if (bearers(names_after, name) == 0) gone.push_back(name);
+    return index_rewritten(index, entries, gone, {}, {}, {});
 }
 
 }  // namespace
@@ -544,7 +592,7 @@ std::string ExampleLabsFile::copy_path() const {
 // ------------------------------------------------------------------ readers
 
 std::vector<LabSection> ExampleLabsFile::read_lab_tree() const {
-    const List list = read_list(path_);
+    const List list = settled_list(path_, index_path_, lock_wait_);
     std::vector<LabSection> tree;
     for (const Block& block : list.blocks) {
         LabSection& section = tree.emplace_back(LabSection{block.name, {}});
@@ -554,7 +602,7 @@ std::vector<LabSection> ExampleLabsFile::read_lab_tree() const {
 }
 
 std::string ExampleLabsFile::find_lab_page(std::string_view lab_name) const {
-    const auto list = accepted_list(path_);
+    const auto list = accepted_list(path_, index_path_, lock_wait_);
     if (!list) return {};
     const Lines& lines = list->lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -568,24 +616,24 @@ std::string ExampleLabsFile::find_lab_page(std::string_view lab_name) const {
 // By the names the tree shows: a name line that holds a second "=" shows its
 // section too, and a stray name line inside a block shows none.
 bool ExampleLabsFile::section_exists(std::string_view name) const {
-    const auto list = accepted_list(path_);
+    const auto list = accepted_list(path_, index_path_, lock_wait_);
     return list && std::any_of(list->blocks.begin(), list->blocks.end(),
                                [&](const Block& block) { return block.name == name; });
 }
 
 bool ExampleLabsFile::holds(const SectionRef& section) const {
-    const auto list = accepted_list(path_);
+    const auto list = accepted_list(path_, index_path_, lock_wait_);
     return list && block_of(*list, section);
 }
 
 bool ExampleLabsFile::holds(const LabRef& lab) const {
-    const auto list = accepted_list(path_);
+    const auto list = accepted_list(path_, index_path_, lock_wait_);
     return list && lab_line(*list, lab);
 }
 
 bool ExampleLabsFile::lab_exists_in_section(const SectionRef& section,
                                             std::string_view lab_name) const {
-    const auto list = accepted_list(path_);
+    const auto list = accepted_list(path_, index_path_, lock_wait_);
     const Block* block = list ? block_of(*list, section) : nullptr;
     // Labs the count keeps hidden count too: a raised count shows them.
     return block &&
@@ -594,7 +642,7 @@ bool ExampleLabsFile::lab_exists_in_section(const SectionRef& section,
 }
 
 std::optional<std::string> ExampleLabsFile::lab_page(const LabRef& lab) const {
-    const auto list = accepted_list(path_);
+    const auto list = accepted_list(path_, index_path_, lock_wait_);
     const auto line = list ? lab_line(*list, lab) : std::nullopt;
     if (!line) return std::nullopt;
     return cut(list->lines[taken_page_line(*line)]).value;
@@ -614,7 +662,7 @@ std::string lab_text(const LabRef& lab) {
 
 // The section or lab has left the list since it was shown.
 SaveResult gone(const std::string& what) {
-    return {false, true, what + " is no longer in the list"};
+    return {false, true, what + " is no longer in the list", {}};
 }
 
 // A name or page the reader would not read back as written.
@@ -628,10 +676,18 @@ std::optional<SaveResult> unwritable(std::string_view typed) {
 using Edit = std::function<SaveResult(const List& list, Lines& changed)>;
 
 // The index of the labs' networks as a change of the list leaves it, from
-// the index and the list before and after the change.
-struct IndexFollow {
-    std::string path;
-    std::function<Lines(const Lines& index, const List& before, const List& after)> change;
+// the index, its entries and the list before and after the change.
+using IndexFollow = std::function<Lines(const Lines& index, const std::vector<IndexEntry>& entries,
+                                        const List& before, const List& after)>;
+
+// How a change is written: the list's own path and the index's, whether
+// the list as it was is kept in the copy, and how the index follows (none:
+// the change moves no network).
+struct Change {
+    const std::string& path;
+    const std::string& index_path;
+    bool keep_copy = true;
+    IndexFollow follow;
 };
 
 // The lines written with the line ends the file has (CR LF for a new one).
@@ -642,140 +698,171 @@ std::string joined(const Lines& lines, std::string_view like) {
     return text;
 }
 
-// rewrite() once the list's lock is held.  The copy is the list byte for
-// byte, beside the file the list's path names in the end.  The index that
-// follows the change is written before the list; when the list cannot be
-// written the index is put back, so the two never disagree.
-SaveResult rewrite_now(const std::string& path, const Edit& edit,
-                       const std::optional<IndexFollow>& follow) {
+// The index as the change leaves it: its new bytes, or nothing when the
+// change leaves it as it is.
+struct IndexChange {
+    SaveResult status;  // not saved when the index cannot be read or is refused
+    std::optional<platform::FileContent> file;
+    std::string old_bytes;
+};
+
+IndexChange index_change(const Change& change, const List& before, const Lines& changed) {
+    IndexChange result;
+    if (!change.follow) return result;
+    const FileLines old_index = read_lines(change.index_path);
+    if (!old_index.unreadable.empty()) {
+        result.status = not_saved(LabIndexError(change.index_path, 0, old_index.unreadable).what());
+        return result;
+    }
+    List after;
+    after.lines = changed;
+    try {
+        after.blocks = blocks_of(changed, change.path);
+        const Lines new_index = change.follow(
+            old_index.lines, index_entries(old_index.lines, change.index_path), before, after);
+        if (new_index != old_index.lines)
+            result.file = {change.index_path, joined(new_index, old_index.bytes)};
+    } catch (const platform::FileRefusal& error) {
+        result.status = not_saved(error.what());
+    }
+    result.old_bytes = old_index.bytes;
+    return result;
+}
+
+// What a write that failed left on the disk, read back: empty when both
+// files are as they were.
+std::string left_on_disk(const std::string& path, const std::string& old_list,
+                         const IndexChange& index) {
+    const bool list_kept = read_lines(path).bytes == old_list;
+    const bool index_kept = !index.file || read_lines(index.file->path).bytes == index.old_bytes;
+    if (list_kept && index_kept) return {};
+    if (list_kept)
+        return "The networks of the labs in " + index.file->path +
+               " were saved and could not be put back as they were; the list of labs is as it "
+               "was.";
+    if (!index.file) return "The list of labs was saved.";
+    return "The list of labs and the networks of the labs in " + index.file->path + " were saved.";
+}
+
+// rewrite() once the list's lock is held.  The list, the copy of the list
+// as it was (beside the file the list's path names in the end) and the
+// index that follows the change are written together: a failure puts back
+// what was written, and a kill before the list's own rename leaves what the
+// next start, or the next read or change, puts back.  Either every file is
+// new or every file is as it was.
+SaveResult rewrite_now(const Change& change, const platform::FileLock& lock, const Edit& edit) {
     List current;
     try {
-        current = read_list(path);
+        platform::set_right_before_reading(written_together(change.path, change.index_path), lock);
+        current = read_list(change.path);
+    } catch (const platform::FileWriteError& error) {
+        return not_saved(error.what());
     } catch (const LabsListError& error) {
         return not_saved(error.what());
     }
     Lines changed;
     if (SaveResult edited = edit(current, changed); !edited) return edited;
-    std::optional<std::pair<std::string, std::string>> index;  // the old bytes, the new
-    if (follow) {
-        const FileLines old_index = read_lines(follow->path);
-        if (!old_index.unreadable.empty())
-            return not_saved("the networks of the labs (" + std::string(kLabNetworkIndexName) +
-                             ") could not be read: " + old_index.unreadable);
-        List after;
-        after.lines = changed;
-        try {
-            after.blocks = blocks_of(changed, path);
-        } catch (const LabsListError& error) {
-            return not_saved(error.what());
-        }
-        const Lines as_read = read_as_text(old_index.lines);
-        const Lines new_index = follow->change(as_read, current, after);
-        if (new_index != as_read)
-            index.emplace(old_index.bytes, joined(new_index, old_index.bytes));
+    const IndexChange index = index_change(change, current, changed);
+    if (!index.status) return index.status;
+    std::vector<platform::FileContent> files;
+    if (change.keep_copy) files.push_back({copy_beside(change.path), current.bytes});
+    if (index.file) files.push_back(*index.file);
+    files.push_back({change.path, joined(changed, {})});
+    try {
+        platform::write_files_together(files, lock);
+    } catch (const platform::FileWriteError& error) {
+        SaveResult failed = not_saved(error.what());
+        failed.left = left_on_disk(change.path, current.bytes, index);
+        return failed;
     }
-    if (SaveResult kept = write_bytes(copy_beside(path), current.bytes); !kept) return kept;
-    if (index)
-        if (SaveResult listed = write_bytes(follow->path, index->second); !listed) return listed;
-    SaveResult written = write_lines(path, changed);
-    if (!written && index) write_bytes(follow->path, index->first);
-    return written;
+    return {};
 }
 
-// Runs a change of the list holding its lock, so that a change another
-// instance of the program makes at the same time is not lost: the second
-// waits briefly for the first, then says the file is busy and writes
-// nothing.
-SaveResult locked(const std::string& path, std::chrono::milliseconds wait,
-                  const std::function<SaveResult()>& change) {
+// Reads and checks the file, makes the edit and writes the edited text,
+// holding the list's lock, so that a change another instance of the
+// program makes at the same time is not lost: the second waits briefly for
+// the first, then says the file is busy and writes nothing.  A list the
+// reader refuses and an edit that is refused leave every file alone.
+SaveResult rewrite(const Change& change, std::chrono::milliseconds wait, const Edit& edit) {
     try {
-        const platform::FileLock lock(path, wait);
-        return change();
+        const platform::FileLock lock(change.path, wait);
+        return rewrite_now(change, lock, edit);
     } catch (const platform::FileWriteError& error) {
         return not_saved(error.what());
     }
 }
 
-// Reads and checks the file, makes the edit, keeps the file as it was in
-// the copy and writes the edited text.  A list the reader refuses and an
-// edit that is refused leave both files alone.
-SaveResult rewrite(const std::string& path, std::chrono::milliseconds wait, const Edit& edit,
-                   const std::optional<IndexFollow>& follow = std::nullopt) {
-    return locked(path, wait, [&] { return rewrite_now(path, edit, follow); });
-}
-
 // The index follows a removal: the names no lab bears any more go.
-IndexFollow removal_follow(const std::string& index_path) {
-    return {index_path, [](const Lines& index, const List& before, const List& after) {
-                return index_after_removal(index, shown_lab_names(before.lines, before.blocks),
-                                           shown_lab_names(after.lines, after.blocks));
-            }};
+Lines after_removal(const Lines& index, const std::vector<IndexEntry>& entries, const List& before,
+                    const List& after) {
+    return index_after_removal(index, entries, shown_lab_names(before.lines, before.blocks),
+                               shown_lab_names(after.lines, after.blocks));
 }
 
 }  // namespace
 
+std::string ExampleLabsFile::not_saved_message(const SaveResult& result) const {
+    return std::string(kLabsNotSaved) + "\n" + path_ + "\n" + result.error + "\n" +
+           (result.left.empty() ? "Nothing was changed." : result.left);
+}
+
 SaveResult ExampleLabsFile::append_section(std::string_view name) {
     if (auto refused = unwritable(name)) return *refused;
     // An appended section changes nothing that was there, so no copy is kept.
-    return locked(path_, lock_wait_, [&] {
-        List current;
-        try {
-            current = read_list(path_);
-        } catch (const LabsListError& error) {
-            return not_saved(error.what());
-        }
-        return write_lines(path_, with_section_appended(std::move(current.lines), name));
-    });
+    return rewrite({path_, index_path_, false, {}}, lock_wait_,
+                   [&](const List& list, Lines& changed) -> SaveResult {
+                       changed = with_section_appended(list.lines, name);
+                       return {};
+                   });
 }
 
 SaveResult ExampleLabsFile::add_lab(const SectionRef& section, std::string_view lab_name,
                                     std::string_view page) {
     for (const std::string_view entry : {lab_name, page})
         if (auto refused = unwritable(entry)) return *refused;
-    return rewrite(path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
-        const Block* block = block_of(list, section);
-        if (!block) return gone(section_text(section));
-        if (block->count >= kMostLabs)
-            return not_saved(section_text(section) + " counts " + std::to_string(block->count) +
-                             " labs, the most the list can count");
-        changed = with_lab_added(list.lines, *block, lab_name, page);
-        return {};
-    });
+    return rewrite({path_, index_path_, true, {}}, lock_wait_,
+                   [&](const List& list, Lines& changed) -> SaveResult {
+                       const Block* block = block_of(list, section);
+                       if (!block) return gone(section_text(section));
+                       if (block->count >= kMostLabs)
+                           return not_saved(section_text(section) + " counts " +
+                                            std::to_string(block->count) +
+                                            " labs, the most the list can count");
+                       changed = with_lab_added(list.lines, *block, lab_name, page);
+                       return {};
+                   });
 }
 
 SaveResult ExampleLabsFile::remove_section(const SectionRef& section) {
-    return rewrite(
-        path_, lock_wait_,
-        [&](const List& list, Lines& changed) -> SaveResult {
-            const Block* block = block_of(list, section);
-            if (!block) return gone(section_text(section));
-            changed = with_section_removed(list.lines, list.blocks, *block);
-            return {};
-        },
-        removal_follow(index_path_));
+    return rewrite({path_, index_path_, true, after_removal}, lock_wait_,
+                   [&](const List& list, Lines& changed) -> SaveResult {
+                       const Block* block = block_of(list, section);
+                       if (!block) return gone(section_text(section));
+                       changed = with_section_removed(list.lines, list.blocks, *block);
+                       return {};
+                   });
 }
 
 SaveResult ExampleLabsFile::remove_lab(const LabRef& lab) {
-    return rewrite(
-        path_, lock_wait_,
-        [&](const List& list, Lines& changed) -> SaveResult {
-            const auto line = lab_line(list, lab);
-            if (!line) return gone(lab_text(lab));
-            changed = with_lab_removed(list.lines, *block_of(list, lab.section), *line);
-            return {};
-        },
-        removal_follow(index_path_));
+    return rewrite({path_, index_path_, true, after_removal}, lock_wait_,
+                   [&](const List& list, Lines& changed) -> SaveResult {
+                       const auto line = lab_line(list, lab);
+                       if (!line) return gone(lab_text(lab));
+                       changed = with_lab_removed(list.lines, *block_of(list, lab.section), *line);
+                       return {};
+                   });
 }
 
 SaveResult ExampleLabsFile::rename_section(const SectionRef& section, std::string_view new_name) {
     if (auto refused = unwritable(new_name)) return *refused;
-    return rewrite(path_, lock_wait_, [&](const List& list, Lines& changed) -> SaveResult {
-        const Block* block = block_of(list, section);
-        if (!block) return gone(section_text(section));
-        changed = list.lines;
-        changed[block->name_line] = entry_line(kSectionName, new_name);
-        return {};
-    });
+    return rewrite({path_, index_path_, true, {}}, lock_wait_,
+                   [&](const List& list, Lines& changed) -> SaveResult {
+                       const Block* block = block_of(list, section);
+                       if (!block) return gone(section_text(section));
+                       changed = list.lines;
+                       changed[block->name_line] = entry_line(kSectionName, new_name);
+                       return {};
+                   });
 }
 
 SaveResult ExampleLabsFile::replace_lab(const LabRef& lab, std::string_view new_lab_name,
@@ -784,20 +871,19 @@ SaveResult ExampleLabsFile::replace_lab(const LabRef& lab, std::string_view new_
         if (auto refused = unwritable(entry)) return *refused;
     // The lab keeps its place, so its place among the labs shown finds it
     // in the list after the change.
-    const IndexFollow follow{
-        index_path_, [&](const Lines& index, const List& before, const List& after) {
-            return index_after_rename(index, lab.name, shown_lab_names(after.lines, after.blocks),
-                                      shown_place(before.blocks, lab));
-        }};
-    return rewrite(
-        path_, lock_wait_,
-        [&](const List& list, Lines& changed) -> SaveResult {
-            const auto line = lab_line(list, lab);
-            if (!line) return gone(lab_text(lab));
-            changed = with_lab_replaced(list.lines, *line, new_lab_name, page);
-            return {};
-        },
-        follow);
+    const IndexFollow follow = [&](const Lines& index, const std::vector<IndexEntry>& entries,
+                                   const List& before, const List& after) {
+        return index_after_rename(index, entries, lab.name,
+                                  shown_lab_names(after.lines, after.blocks),
+                                  shown_place(before.blocks, lab));
+    };
+    return rewrite({path_, index_path_, true, follow}, lock_wait_,
+                   [&](const List& list, Lines& changed) -> SaveResult {
+                       const auto line = lab_line(list, lab);
+                       if (!line) return gone(lab_text(lab));
+                       changed = with_lab_replaced(list.lines, *line, new_lab_name, page);
+                       return {};
+                   });
 }
 
 // ------------------------------------------------------------------ paths
@@ -823,16 +909,19 @@ std::optional<std::string> stored_page_path(const std::string& program_folder,
 }
 
 std::string find_lab_network(const std::string& program_folder, std::string_view lab_name) {
-    const Lines lines = read_as_text(read_lines(program_folder + "/" + kLabNetworkIndexName).lines);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        // An index line with a "=" or more: its first two parts count.
-        if (lines[i].find('=') == std::string::npos) continue;  // not an entry of the index
-        const Cut entry = cut(lines[i]);
-        if (entry.key != kLabName || entry.value != lab_name) continue;
-        if (i + 1 >= lines.size() || lines[i + 1].find('=') == std::string::npos) return {};
-        return cut(lines[i + 1]).value;
+    const std::string list = program_folder + "/" + kLabsFileName;
+    const std::string path = program_folder + "/" + kLabNetworkIndexName;
+    try {
+        set_right_before_reading(list, path, platform::kLockWait);
+    } catch (const platform::FileWriteError& error) {
+        throw LabIndexError(path, 0, error.what());
     }
-    return {};
+    const FileLines index = read_lines(path);
+    if (!index.unreadable.empty()) throw LabIndexError(path, 0, index.unreadable);
+    const std::vector<IndexEntry> entries = index_entries(index.lines, path);
+    const IndexEntry* entry = first_entry(entries, lab_name);
+    if (!entry || !entry->network) return {};
+    return index_cut(read_as_text(index.lines)[*entry->network]).value;
 }
 
 }  // namespace vexlab::labs

@@ -66,6 +66,17 @@ public:
                       std::move(reason)) {}
 };
 
+// An index of the labs' networks ("load_labs.txt") the reader will not
+// take: a line that is no entry "key = value", no comment ("# ...") and not
+// empty, a "labpath" line that follows no "labname" line, or a file that
+// cannot be read.  Nothing was changed.
+class LabIndexError : public platform::FileRefusal {
+public:
+    LabIndexError(std::string path, int line, std::string reason)
+        : FileRefusal("The networks of the labs could not be read.", std::move(path), line,
+                      std::move(reason)) {}
+};
+
 // One section of the tree, by its place among the sections (from 0) and the
 // name it showed there.  Sections and labs of one name may stand more than
 // once in a list; their place tells them apart.
@@ -83,13 +94,18 @@ struct LabRef {
 };
 
 // What a writer did: saved, or the reason it could not.  `gone` tells that
-// the section or lab it was given is no longer in the list.
+// the section or lab it was given is no longer in the list.  `left` tells
+// what a write that failed midway left on the disk: empty when every file
+// is as it was.
 struct SaveResult {
     bool saved = true;
     bool gone = false;
     std::string error;
+    std::string left;
     explicit operator bool() const { return saved; }
 };
+
+inline constexpr const char* kLabsNotSaved = "The list of labs could not be saved.";
 
 // A typed name as the list will show it once written: without the blanks
 // around it, and cut at a "=" as the reader cuts the line.
@@ -144,9 +160,13 @@ public:
     // "load_labs.txt" beside the list names each lab's network by the lab's
     // name, and the writers keep it in step: a removal takes away the
     // entries of the names no lab bears any more, and a renamed lab takes
-    // its network to its new name (when it is the first lab of that name,
-    // as it then is for its page too).  The index is written before the
-    // list and put back when the list cannot be written.
+    // its network to its new name when no other lab bears that name (else
+    // it shares the network the name has).  No change takes the entry of a
+    // name a lab still bears.  An index the reader refuses refuses these
+    // changes.  The index, the list and the list's copy are written
+    // together (platform::write_files_together): whatever fails, and
+    // wherever a kill stops the change, the next start or read finds them
+    // all new or all as they were.
     SaveResult remove_section(const SectionRef& section);
     // Removes the lab and lowers its section's count (a count of none goes,
     // or gives way to an empty line where a hidden lab would follow the
@@ -155,6 +175,11 @@ public:
     SaveResult rename_section(const SectionRef& section, std::string_view new_name);
     // Replaces the lab's two lines in place; the count is not touched.
     SaveResult replace_lab(const LabRef& lab, std::string_view new_lab_name, std::string_view page);
+
+    // What the user is told of a change that was not saved, in the form of
+    // Save Config's failure: kLabsNotSaved, the list's file, why, and what
+    // was and was not saved.
+    std::string not_saved_message(const SaveResult& result) const;
 
 private:
     std::string path_;
@@ -172,8 +197,10 @@ std::optional<std::string> stored_page_path(const std::string& program_folder,
                                             const std::string& chosen);
 
 // The network file listed for a lab in "load_labs.txt": the value of the
-// line that follows the lab's "labname" line, or an empty text when the lab
-// is not listed (or the index cannot be read).
+// "labpath" line right after the first "labname" line of the lab's name, or
+// an empty text when the lab is not listed or its entry names no network.
+// A missing index lists no lab.  Throws LabIndexError for an index the
+// reader refuses.
 std::string find_lab_network(const std::string& program_folder, std::string_view lab_name);
 
 }  // namespace vexlab::labs

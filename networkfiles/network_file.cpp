@@ -137,7 +137,10 @@ public:
         } else
             subinterfaces();
         check_references();
-        if (configuration) check_statements_as_typed();
+        if (configuration) {
+            check_statements_as_typed();
+            drop_what_the_shared_list_gives();
+        }
         for (std::size_t view = 0; view < 3; ++view) in_index_order(view);
         return std::move(file_);
     }
@@ -512,7 +515,7 @@ private:
                                                 " values of the record of line " +
                                                 std::to_string(record_line) + " in " +
                                                 quoted(header) + ", found " + quoted(eor));
-                if (!shared_once(d, shape, row)) continue;
+                if (!first_time(d, shape, row)) continue;
                 rows.push_back(std::move(row));
                 file_.dump_lines[d].push_back(record_line);
             }
@@ -566,16 +569,47 @@ private:
         return row;
     }
 
-    // The rows that name no switch are one list shared by every switch,
-    // which holds each entry once.  The versions that wrote them without
-    // the switch wrote the list once for each switch, and files saved from
-    // such a load hold it as often: an entry read again is the same entry.
-    // False for a row already read.
-    bool shared_once(std::size_t d, const TableShape& shape, const std::vector<db::Value>& row) {
-        if (!names_switch(d, shape) || !row.back().to_text().empty()) return true;
+    // A switch holds each of its entries once, and the rows that name no
+    // switch are one list shared by every switch, which holds each entry
+    // once too.  The versions that wrote them without the switch wrote the
+    // list once for each switch, and files saved from such a load hold it as
+    // often: an entry read again is the same entry.  False for a row already
+    // read.
+    bool first_time(std::size_t d, const TableShape& shape, const std::vector<db::Value>& row) {
+        if (!names_switch(d, shape)) return true;
         std::vector<std::string> entry;
         for (const db::Value& value : row) entry.push_back(value.to_text());
-        return shared_entries_[d].insert(std::move(entry)).second;
+        return entries_[d].insert(std::move(entry)).second;
+    }
+
+    // A switch's own row of an entry that the shared list gives it already
+    // would list the entry twice: it goes, once every row is checked.
+    void drop_what_the_shared_list_gives() {
+        for (std::size_t d = 0; d < kDumpCount; ++d)
+            if (names_switch(d, shapes_.dumps[d])) drop_what_the_shared_list_gives(d);
+    }
+
+    void drop_what_the_shared_list_gives(std::size_t d) {
+        std::set<std::vector<std::string>> shared;
+        for (const auto& entry : entries_[d])
+            if (entry.back().empty()) shared.emplace(entry.begin(), entry.end() - 1);
+        if (shared.empty()) return;
+        auto& rows = file_.dumps[d];
+        auto& lines = file_.dump_lines[d];
+        std::size_t kept = 0;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::vector<std::string> entry;
+            for (std::size_t c = 0; c + 1 < rows[r].size(); ++c)
+                entry.push_back(rows[r][c].to_text());
+            if (!rows[r].back().to_text().empty() && shared.count(entry)) continue;
+            if (kept != r) {
+                rows[kept] = std::move(rows[r]);
+                lines[kept] = lines[r];
+            }
+            ++kept;
+        }
+        rows.resize(kept);
+        lines.resize(kept);
     }
 
     // A network statement as the console takes a typed "network" line: a
@@ -1102,7 +1136,7 @@ private:
     // Whether the file's MAC and port-security records name their switch;
     // nothing until the first of them is read.
     std::optional<bool> rows_name_switch_;
-    std::map<std::size_t, std::set<std::vector<std::string>>> shared_entries_;  // by dump
+    std::map<std::size_t, std::set<std::vector<std::string>>> entries_;  // by dump
 };
 
 }  // namespace

@@ -637,18 +637,54 @@ std::unique_ptr<AtomicFile> AtomicFile::copy_of(const std::string& target,
     return copy;
 }
 
-void write_files_together(const std::vector<FileContent>& files, std::chrono::milliseconds wait) {
-    if (files.empty()) return;
+namespace {
+
+// The final targets of files written together, each refused before
+// anything is written when it may not be replaced.
+std::vector<std::string> replaceable_targets(const std::vector<FileContent>& files) {
     std::vector<std::string> paths;
     for (const auto& file : files) paths.push_back(file.path);
-    const std::vector<std::string> targets = targets_together(paths);
-    const std::string folder = folder_of(targets.back());
+    std::vector<std::string> targets = targets_together(paths);
     for (const std::string& target : targets) {
         struct stat old {};
         check_replaceable(target, old);
     }
+    return targets;
+}
 
-    const FileLock lock(targets.back(), wait);
+// The names of the files, among those given, that lie in the folder of the
+// last one once their links are followed: only those can belong to one
+// change with it.  None when links cannot be followed (the read or the
+// write that comes next says why).
+std::vector<std::string> names_beside_last(const std::vector<std::string>& paths,
+                                           std::string& folder) {
+    std::vector<std::string> names;
+    if (paths.empty()) return names;
+    try {
+        const std::string last = final_target(paths.back());
+        folder = folder_of(last);
+        for (const std::string& path : paths) {
+            const std::string target = final_target(path);
+            if (same_folder(folder_of(target), folder)) names.push_back(name_of(target));
+        }
+    } catch (const FileWriteError&) {
+        return {};
+    }
+    return names;
+}
+
+}  // namespace
+
+void write_files_together(const std::vector<FileContent>& files, std::chrono::milliseconds wait) {
+    if (files.empty()) return;
+    const FileLock lock(replaceable_targets(files).back(), wait);
+    write_files_together(files, lock);
+}
+
+void write_files_together(const std::vector<FileContent>& files, const FileLock&) {
+    if (files.empty()) return;
+    const std::vector<std::string> targets = replaceable_targets(files);
+    const std::string folder = folder_of(targets.back());
     // What a killed writer of these same files left; other files' leftovers
     // are the start's to judge.
     std::vector<std::string> names;
@@ -709,20 +745,20 @@ void write_files_together(const std::vector<FileContent>& files, std::chrono::mi
 
 void set_right_before_reading(const std::vector<std::string>& paths,
                               std::chrono::milliseconds wait) {
-    if (paths.empty()) return;
-    std::vector<std::string> targets;
-    try {
-        targets = targets_together(paths);
-    } catch (const FileWriteError&) {
-        return;  // files in two folders are never written together
-    }
-    const std::string folder = folder_of(targets.back());
-    std::vector<std::string> names;
-    for (const std::string& target : targets) names.push_back(name_of(target));
+    std::string folder;
+    const std::vector<std::string> names = names_beside_last(paths, folder);
+    if (names.empty()) return;
     // Looked at first without a lock, so that a folder with no cut change
     // is not touched at all, not even by a lock file.
     if (leftovers(folder, names, Scope::CutChanges).empty()) return;
-    const FileLock lock(targets.back(), wait);
+    const FileLock lock(in_folder(folder, names.back()), wait);
+    set_right(folder, names, names.back(), Scope::CutChanges);
+}
+
+void set_right_before_reading(const std::vector<std::string>& paths, const FileLock&) {
+    std::string folder;
+    const std::vector<std::string> names = names_beside_last(paths, folder);
+    if (names.empty()) return;
     set_right(folder, names, names.back(), Scope::CutChanges);
 }
 

@@ -117,8 +117,7 @@ public:
     const std::string& temporary_path() const { return temp_; }
 
 private:
-    friend void write_files_together(const std::vector<FileContent>& files,
-                                     std::chrono::milliseconds wait);
+    friend void write_files_together(const std::vector<FileContent>& files, const FileLock& held);
     void create();
     static std::unique_ptr<AtomicFile> copy_of(const std::string& target,
                                                const std::string& suffix);
@@ -159,16 +158,25 @@ void write_file_atomically(const std::string& target, std::string_view bytes);
 // or renamed: a file already renamed is put back from its copy.
 void write_files_together(const std::vector<FileContent>& files,
                           std::chrono::milliseconds wait = kLockWait);
+// The same for a change that holds the lock of the last file itself
+// (`held`, a FileLock of that file) across its read, its edit and this
+// write, so that no other writer of the files comes between them.
+void write_files_together(const std::vector<FileContent>& files, const FileLock& held);
 
 // Before files written together are read (a network file with its
 // picture): a change of them that a killed writer cut between its renames
 // is undone as the start would undo it, so that the reader never meets a
 // new file beside an old one.  Only a cut change is acted on, holding the
 // files' lock (waiting up to `wait`, as a writer does); without one the
-// folder is not touched.  Throws FileWriteError when the change cannot be
-// undone, FileBusyError when another writer of the files keeps its lock.
+// folder is not touched.  Files that do not lie in the last one's folder
+// are no part of a change with it, and are passed over.  Throws
+// FileWriteError when the change cannot be undone, FileBusyError when
+// another writer of the files keeps its lock.
 void set_right_before_reading(const std::vector<std::string>& paths,
                               std::chrono::milliseconds wait = kLockWait);
+// The same for a change that holds the lock of the last file (`held`) and
+// reads the files before it writes them together.
+void set_right_before_reading(const std::vector<std::string>& paths, const FileLock& held);
 
 // Sets right what writers of this program that were killed left in the
 // folder: a change of files together that was cut between its renames is

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,7 +16,9 @@
 #include <set>
 #include <sstream>
 
+#include "platform/atomic_file.h"
 #include "platform/line_file.h"
+#include "support/file_steps.h"
 #include "support/test_database.h"
 
 namespace {
@@ -825,6 +829,18 @@ TEST_F(LabsFile, TheCopyOfAListBehindALinkLiesBesideTheList) {
     EXPECT_EQ(read_file(linked.copy_path()), kExample);
     EXPECT_FALSE(std::filesystem::exists(program / vexlab::labs::kLabsCopyName));
     EXPECT_NE(read_file(list).find("Routes"), std::string::npos);
+
+    // The index beside the link lies in another folder than the list: the
+    // two cannot be written together, and a removal that moves a network
+    // says so and writes nothing.
+    const std::string index = (program / vexlab::labs::kLabNetworkIndexName).string();
+    write_file(index, "labname = RIP\r\nlabpath = /n/rip.exp\r\n");
+    const std::string before = read_file(list);
+    const auto removed = linked.remove_lab({{1, "Routes"}, 0, "RIP"});
+    EXPECT_FALSE(removed);
+    EXPECT_NE(removed.error.find("lie in different folders"), std::string::npos) << removed.error;
+    EXPECT_EQ(read_file(list), before);
+    EXPECT_EQ(read_file(index), "labname = RIP\r\nlabpath = /n/rip.exp\r\n");
 }
 
 TEST_F(LabsFile, FailedWriteLeavesTheFileAsItWas) {
@@ -865,8 +881,9 @@ TEST(LabPaths, StoredPathsAreBelowTheProgramFolder) {
 
 // The index of the labs' networks follows the editor's changes: a renamed
 // lab loads its network under its new name, and a name no lab bears any
-// more leaves no entry behind.  Names stand for labs, so where two labs
-// share a name the first in the list has its network, as it has its page.
+// more leaves no entry behind.  Names stand for labs, so two labs of one
+// name share its network: a lab renamed onto a name another lab bears
+// takes that name's network, and never takes it away from that lab.
 TEST_F(LabsFile, TheIndexOfTheNetworksFollowsRenamesAndRemovals) {
     // Modes is also a lab of Routing; Ping has no network.
     constexpr std::string_view kLabs =
@@ -931,12 +948,13 @@ TEST_F(LabsFile, TheIndexOfTheNetworksFollowsRenamesAndRemovals) {
          },
          {{"Modes", "/n/modes.exp"}, {"Modes again", "/n/modes.exp"}},
          {}},
-        {"renamed onto the name of a later lab: the first of the name has its network",
+        {"renamed onto the name of a later lab: that lab keeps its network",
          [](ExampleLabsFile& f) {
              return f.replace_lab({{0, "Basics"}, 1, "Host name"}, "RIP", "/h.html");
          },
-         {{"RIP", "/n/host.exp"}, {"Host name", ""}},
-         {}},
+         {{"RIP", "/n/rip.exp"}, {"Host name", ""}},
+         "# the networks\nlabname = Modes\nlabpath = /n/modes.exp\nlabname = RIP\n"
+         "labpath = /n/rip.exp\nlabname = Old lab\nlabpath = /n/old.exp\n"},
         {"renamed onto the name of an earlier lab: that lab keeps its network",
          [](ExampleLabsFile& f) {
              return f.replace_lab({{1, "Routing"}, 0, "RIP"}, "Host name", "/r.html");
@@ -993,7 +1011,330 @@ TEST_F(LabsFile, TheIndexOfTheNetworksFollowsRenamesAndRemovals) {
     EXPECT_EQ(text(), crlf(kLabs));
 }
 
-TEST(LabNetworkIndex, FindsTheLineAfterTheLabsName) {
+// Every index of the fixture folder is refused with the line its name
+// gives and the reason the table gives: a lookup names the line, and the
+// edits that move networks write neither the index nor the list.
+TEST_F(LabsFile, IndexesTheReaderCannotTakeAreRefusedWithTheirLine) {
+    const std::map<std::string, std::string> reasons = {
+        {"line-of-no-entry@3.txt",
+         "the line \"/labs/networks/rip.exp\" is no entry \"key = value\", no comment \"# ...\" "
+         "and not empty"},
+        // A network line anywhere but right after a name would be passed
+        // over, or taken for the network of the wrong lab.
+        {"network-line-before-any-name@1.txt",
+         "the line \"labpath = /labs/networks/rip.exp\" names a network of no lab"},
+        {"network-line-after-a-comment@3.txt", "names a network of no lab"},
+        {"network-line-after-an-empty-line@3.txt", "names a network of no lab"},
+        {"second-network-line@3.txt",
+         "the line \"labpath = /labs/networks/rip2.exp\" names a network of no lab"},
+    };
+    constexpr std::string_view kList =
+        "[section]\nsectionname = Routing\nNumberOfLabs = 2\nlabname = RIP\n"
+        "labpath = /labs/rip.html\nlabname = OSPF\nlabpath = /labs/ospf.html\n";
+    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
+    const std::filesystem::path folder =
+        std::filesystem::path(VEXLAB_FIXTURES_DIR) / "malformed" / "lab-index";
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        ++files;
+        const auto reason = reasons.find(entry.path().filename().string());
+        ASSERT_NE(reason, reasons.end()) << "no reason in the table";
+        const std::string content = read_file(entry.path().string());
+        write_file(index_path, content);
+        with(kList);
+        try {
+            vexlab::labs::find_lab_network(dir.path().string(), "RIP");
+            ADD_FAILURE() << "accepted";
+        } catch (const vexlab::labs::LabIndexError& error) {
+            EXPECT_EQ(error.path(), index_path);
+            EXPECT_EQ(error.line(), std::stoi(name.substr(name.find('@') + 1)));
+            EXPECT_NE(error.reason().find(reason->second), std::string::npos) << error.reason();
+            EXPECT_EQ(
+                error.message().rfind("The networks of the labs could not be read.\n" + index_path +
+                                          "\nLine " + std::to_string(error.line()) + ": ",
+                                      0),
+                0u)
+                << error.message();
+        }
+        for (const auto& result :
+             {labs.remove_lab({{0, "Routing"}, 0, "RIP"}),
+              labs.replace_lab({{0, "Routing"}, 1, "OSPF"}, "OSPF 2", "/o.html"),
+              labs.remove_section({0, "Routing"})}) {
+            EXPECT_FALSE(result);
+            EXPECT_NE(result.error.find(index_path), std::string::npos) << result.error;
+        }
+        EXPECT_EQ(text(), crlf(kList));
+        EXPECT_EQ(read_file(index_path), content);
+    }
+    EXPECT_EQ(files, reasons.size());
+}
+
+// An entry that lost its network line has no network, and the edits of
+// its lab leave the next lab's entry alone: removed or renamed, Port
+// Security takes its own name line, and Frame Relay keeps its network.
+TEST_F(LabsFile, AnEntryWithoutItsNetworkLineHasNoneAndTouchesNoOther) {
+    constexpr std::string_view kList =
+        "[section]\nsectionname = Switching\nNumberOfLabs = 1\nlabname = Port Security\n"
+        "labpath = /labs/port-security.html\n\n[section]\nsectionname = WAN\n"
+        "NumberOfLabs = 1\nlabname = Frame Relay\nlabpath = /labs/frame-relay.html\n";
+    constexpr std::string_view kIndex =
+        "labname = Port Security\nlabname = Frame Relay\n"
+        "labpath = /labs/networks/frame-relay.exp\n";
+    const std::string folder = dir.path().string();
+    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
+    const struct {
+        const char* name;
+        std::function<vexlab::labs::SaveResult()> change;
+        const char* lab;  // the lab Port Security is after the change, if any
+    } cases[] = {
+        {"removed",
+         [&] {
+             return labs.remove_lab({{0, "Switching"}, 0, "Port Security"});
+         },
+         ""},
+        {"its section removed",
+         [&] {
+             return labs.remove_section({0, "Switching"});
+         },
+         ""},
+        {"renamed",
+         [&] {
+             return labs.replace_lab({{0, "Switching"}, 0, "Port Security"}, "Port Security 2",
+                                     "/labs/port-security.html");
+         },
+         "Port Security 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        with(kList);
+        write_file(index_path, crlf(kIndex));
+        EXPECT_EQ(vexlab::labs::find_lab_network(folder, "Port Security"), "");
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(vexlab::labs::find_lab_network(folder, "Frame Relay"),
+                  "/labs/networks/frame-relay.exp");
+        if (*c.lab) {
+            EXPECT_EQ(vexlab::labs::find_lab_network(folder, c.lab), "");
+        }
+        EXPECT_EQ(read_file(index_path),
+                  crlf("labname = Frame Relay\nlabpath = /labs/networks/frame-relay.exp\n"));
+    }
+}
+
+// ----------------------------------------------- a change of the list and its index, cut
+
+// Labs in three sections; Port Security's entry has no network line.
+constexpr std::string_view kNetworkedLabs =
+    "[section]\n"
+    "sectionname = Switching\n"
+    "NumberOfLabs = 2\n"
+    "labname = Port Security\n"
+    "labpath = /labs/port-security.html\n"
+    "labname = VLANs\n"
+    "labpath = /labs/vlans.html\n"
+    "\n"
+    "[section]\n"
+    "sectionname = Routing\n"
+    "NumberOfLabs = 2\n"
+    "labname = RIP\n"
+    "labpath = /labs/rip.html\n"
+    "labname = OSPF\n"
+    "labpath = /labs/ospf.html\n"
+    "\n"
+    "[section]\n"
+    "sectionname = WAN\n"
+    "NumberOfLabs = 1\n"
+    "labname = Frame Relay\n"
+    "labpath = /labs/frame-relay.html\n";
+constexpr std::string_view kNetworks =
+    "# The networks of the labs\n"
+    "labname = Port Security\n"
+    "labname = VLANs\n"
+    "labpath = /n/vlans.exp\n"
+    "labname = RIP\n"
+    "labpath = /n/rip.exp\n"
+    "labname = OSPF\n"
+    "labpath = /n/ospf.exp\n"
+    "labname = Frame Relay\n"
+    "labpath = /n/frame-relay.exp\n";
+
+using Networks = std::map<std::string, std::string>;
+
+// Every lab the list shows, with the network the index gives it ("" for
+// none), as the browser reads them.
+Networks networks_shown(const ExampleLabsFile& list, const std::string& folder) {
+    Networks networks;
+    for (const LabSection& section : list.read_lab_tree())
+        for (const std::string& lab : section.labs)
+            networks[lab] = vexlab::labs::find_lab_network(folder, lab);
+    return networks;
+}
+
+// The lab of that name at its place in the tree.
+std::optional<LabRef> lab_named(const ExampleLabsFile& list, const std::string& name) {
+    const auto tree = list.read_lab_tree();
+    for (std::size_t s = 0; s < tree.size(); ++s)
+        for (std::size_t l = 0; l < tree[s].labs.size(); ++l)
+            if (tree[s].labs[l] == name) return LabRef{{s, tree[s].name}, l, name};
+    return std::nullopt;
+}
+
+// A rename of the lab that keeps its page.
+vexlab::labs::SaveResult rename(ExampleLabsFile& list, const LabRef& lab, const std::string& to) {
+    return list.replace_lab(lab, to, *list.lab_page(lab));
+}
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A rename and two removals, killed before each step they make on the
+// disk in turn.  The next start (or, without one, the next read) finds the
+// list and the index both as they were or both changed, every lab with
+// its network; the start leaves nothing else beside them.  A lab renamed
+// after the start, and renamed back, has its own network under each name,
+// and every other lab keeps its own.
+TEST_F(LabsFile, AChangeKilledAtAnyStepLeavesEveryLabItsNetwork) {
+    const std::string folder = dir.path().string();
+    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
+    const struct {
+        const char* name;
+        std::function<vexlab::labs::SaveResult(ExampleLabsFile&)> change;
+        const char* lab_renamed_after;  // under its name before the change, or after
+        const char* or_after;
+    } cases[] = {
+        {"a rename", [](ExampleLabsFile& f) { return rename(f, *lab_named(f, "RIP"), "RIP v2"); },
+         "RIP", "RIP v2"},
+        {"a removal of a lab",
+         [](ExampleLabsFile& f) { return f.remove_lab(*lab_named(f, "RIP")); }, "Frame Relay",
+         "Frame Relay"},
+        {"a removal of a section",
+         [](ExampleLabsFile& f) {
+             return f.remove_section({1, "Routing"});
+         },
+         "Frame Relay", "Frame Relay"},
+    };
+    const Networks before = {{"Port Security", ""},
+                             {"VLANs", "/n/vlans.exp"},
+                             {"RIP", "/n/rip.exp"},
+                             {"OSPF", "/n/ospf.exp"},
+                             {"Frame Relay", "/n/frame-relay.exp"}};
+    const std::set<std::string> files = {vexlab::labs::kLabsFileName, vexlab::labs::kLabsCopyName,
+                                         vexlab::labs::kLabNetworkIndexName};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        with(kNetworkedLabs);
+        write_file(index_path, crlf(kNetworks));
+        ASSERT_EQ(networks_shown(labs, folder), before);
+        ASSERT_TRUE(c.change(labs));
+        const Networks after = networks_shown(labs, folder);
+        ASSERT_NE(after, before);
+        for (const bool start : {true, false}) {
+            int as_before = 0, as_after = 0;
+            for (int kill_at = 0;; ++kill_at) {
+                SCOPED_TRACE(
+                    (start ? "a start after a kill at step " : "a read after a kill at step ") +
+                    std::to_string(kill_at));
+                std::filesystem::remove_all(dir.path());
+                std::filesystem::create_directories(dir.path());
+                with(kNetworkedLabs);
+                write_file(index_path, crlf(kNetworks));
+                const auto run = vexlab::test::run_traced(
+                    [&] {
+                        const auto result = c.change(labs);
+                        return result ? std::string("saved") : labs.not_saved_message(result);
+                    },
+                    [&](const vexlab::test::FileStep& step) {
+                        return step.number == kill_at ? vexlab::test::StepAnswer::Kill
+                                                      : vexlab::test::StepAnswer::Go;
+                    });
+                if (!run.traced) GTEST_SKIP() << "the system lets no process trace another";
+                if (run.finished) {
+                    EXPECT_EQ(run.said, "saved");
+                    EXPECT_EQ(networks_shown(labs, folder), after);
+                    break;
+                }
+                if (start) vexlab::platform::tidy_interrupted_writes(folder);
+                const Networks found = networks_shown(labs, folder);
+                ASSERT_TRUE(found == before || found == after) << "the list and the index disagree";
+                ++(found == before ? as_before : as_after);
+                if (!start) continue;
+                for (const std::string& name : names_in(dir.path()))
+                    EXPECT_TRUE(files.count(name)) << name << " is left beside the list";
+                const std::string name = found == before ? c.lab_renamed_after : c.or_after;
+                const auto lab = lab_named(labs, name);
+                ASSERT_TRUE(lab);
+                Networks renamed = found;
+                renamed.erase(name);
+                renamed["Renamed"] = found.at(name);
+                ASSERT_TRUE(rename(labs, *lab, "Renamed"));
+                EXPECT_EQ(networks_shown(labs, folder), renamed);
+                ASSERT_TRUE(rename(labs, *lab_named(labs, "Renamed"), name));
+                EXPECT_EQ(networks_shown(labs, folder), found);
+            }
+            // Kills before the list's own rename leave every file as it was,
+            // kills after it every file changed.
+            EXPECT_GT(as_before, 0);
+            EXPECT_GT(as_after, 0);
+        }
+    }
+}
+
+// The list's own rename fails after the index is in place: the index and
+// the copy of the list are put back byte for byte.  When the index cannot
+// be put back either, the message says so: the index was saved, the list
+// is as it was.
+TEST_F(LabsFile, AListThatCannotBePutInPlacePutsTheIndexBackOrSaysItCannot) {
+    const std::string folder = dir.path().string();
+    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
+    for (const bool index_put_back : {true, false}) {
+        SCOPED_TRACE(index_put_back ? "the index put back" : "the index not put back");
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        with(kNetworkedLabs);
+        write_file(index_path, crlf(kNetworks));
+        write_file(labs.copy_path(), "the list before the last change\r\n");
+        const std::set<std::string> before = names_in(dir.path());
+        bool list_failed = false;
+        const auto run = vexlab::test::run_traced(
+            [&] {
+                const auto result = labs.replace_lab(*lab_named(labs, "RIP"), "RIP v2", "/r.html");
+                return result ? std::string("saved") : labs.not_saved_message(result);
+            },
+            [&](const vexlab::test::FileStep& step) {
+                if (step.call.rfind("rename", 0) != 0) return vexlab::test::StepAnswer::Go;
+                if (step.to == labs.path()) list_failed = true;
+                const bool fail = step.to == labs.path() ||
+                                  (list_failed && !index_put_back && step.to == index_path);
+                return fail ? vexlab::test::StepAnswer::Fail : vexlab::test::StepAnswer::Go;
+            });
+        if (!run.traced) GTEST_SKIP() << "the system lets no process fail another's calls";
+        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(list_failed);
+        const std::string why = "The list of labs could not be saved.\n" + labs.path() +
+                                "\ncannot write " + labs.path() + ": rename: " + std::strerror(EIO);
+        EXPECT_EQ(text(), crlf(kNetworkedLabs));
+        EXPECT_EQ(read_file(labs.copy_path()), "the list before the last change\r\n");
+        EXPECT_EQ(names_in(dir.path()), before);
+        if (index_put_back) {
+            EXPECT_EQ(run.said, why + "\nNothing was changed.");
+            EXPECT_EQ(read_file(index_path), crlf(kNetworks));
+        } else {
+            EXPECT_EQ(run.said, why + "; the old file could not be put back: cannot write " +
+                                    index_path + ": rename: " + std::strerror(EIO) +
+                                    "\nThe networks of the labs in " + index_path +
+                                    " were saved and could not be put back as they were; the "
+                                    "list of labs is as it was.");
+            EXPECT_EQ(vexlab::labs::find_lab_network(folder, "RIP v2"), "/n/rip.exp");
+        }
+    }
+}
+
+TEST(LabNetworkIndex, FindsTheNetworkLineAfterTheLabsName) {
     struct Case {
         const char* name;
         const char* index;
@@ -1001,19 +1342,27 @@ TEST(LabNetworkIndex, FindsTheLineAfterTheLabsName) {
         const char* path;
     };
     const Case cases[] = {
-        {"blanks around the name", "labname =  RIP lab  \npath = /labs/rip.txt\n", "RIP lab",
+        {"blanks around the name", "labname =  RIP lab  \nlabpath = /labs/rip.txt\n", "RIP lab",
          "/labs/rip.txt"},
-        {"letter case counts", "labname = RIP lab\npath = /labs/rip.txt\n", "rip lab", ""},
-        {"the first entry wins", "labname = A\npath = /one.txt\nlabname = A\npath = /two.txt\n",
-         "A", "/one.txt"},
-        {"a second \"=\" ends the path", "labname = A\npath = /a.txt = old\n", "A", "/a.txt"},
-        {"nothing after \"=\"", "labname = A\npath =\n", "A", ""},
-        {"lines without \"=\" are skipped", "# labs\n\nlabname = A\npath = /a.txt\n", "A",
-         "/a.txt"},
+        {"letter case counts", "labname = RIP lab\nlabpath = /labs/rip.txt\n", "rip lab", ""},
+        {"the first entry wins",
+         "labname = A\nlabpath = /one.txt\nlabname = A\nlabpath = /two.txt\n", "A", "/one.txt"},
+        {"the first entry wins, with no network", "labname = A\nlabname = A\nlabpath = /two.txt\n",
+         "A", ""},
+        {"a second \"=\" ends the path", "labname = A\nlabpath = /a.txt = old\n", "A", "/a.txt"},
+        {"nothing after \"=\"", "labname = A\nlabpath =\n", "A", ""},
+        {"comments and empty lines are skipped",
+         "# labs\n\n  # more\nlabname = A\nlabpath = /a.txt\n", "A", "/a.txt"},
         {"the name as the last line", "other = x\nlabname = A\n", "A", ""},
-        {"a path line without \"=\"", "labname = A\n/a.txt\n", "A", ""},
-        {"a byte-order mark before the first entry", "\xEF\xBB\xBFlabname = A\npath = /a.txt\n",
+        {"a byte-order mark before the first entry", "\xEF\xBB\xBFlabname = A\nlabpath = /a.txt\n",
          "A", "/a.txt"},
+        // The network line is known by its key: the line after a name is
+        // no network unless it says so.
+        {"a line of another key after the name", "labname = A\npath = /a.txt\n", "A", ""},
+        {"an entry that lost its network line takes not the next entry's name",
+         "labname = A\nlabname = B\nlabpath = /b.txt\n", "A", ""},
+        {"and the next entry keeps its network", "labname = A\nlabname = B\nlabpath = /b.txt\n",
+         "B", "/b.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1023,6 +1372,22 @@ TEST(LabNetworkIndex, FindsTheLineAfterTheLabsName) {
     }
     vexlab::test::TempDir empty;
     EXPECT_EQ(vexlab::labs::find_lab_network(empty.path().string(), "A"), "");
+
+    // An index as a hand may leave it (a seed of the file fuzz test).
+    vexlab::test::TempDir folder;
+    std::filesystem::copy_file(std::string(VEXLAB_FIXTURES_DIR) + "/lab-index/hand-edited.txt",
+                               folder.file("load_labs.txt"));
+    const std::map<std::string, std::string> networks = {
+        {"Command Modes", "/labs/networks/built-in.exp"},
+        {"RIP", "\\labs\\networks\\rip.exp"},
+        {"Passwords", ""},
+        {"EIGRP", "/labs/networks/eigrp.exp"},
+        {"Frame Relay", ""},
+        {"Static NAT", ""},  // the key of its network line is written otherwise
+        {"Standard Access Lists", "/labs/networks/access-lists.exp"},
+        {"OSPF in One Area", ""}};
+    for (const auto& [lab, network] : networks)
+        EXPECT_EQ(vexlab::labs::find_lab_network(folder.path().string(), lab), network) << lab;
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 // A further reader is a FileReader: its seed files, how it opens a file and
 // saves what it opened, what a refusal must leave as it was and what must
 // hold after an accepted file.  One more TEST with a few lines runs it, as
-// the designer's map files and the example-labs list show at the end.
+// the designer's map files, the example-labs list and the index of the
+// labs' networks show at the end.
 
 #include <gtest/gtest.h>
 
@@ -607,6 +608,108 @@ TEST(FileFuzz, ExampleLabsListsIntoTheirReader) {
                     faults.push_back("the name of lab " + lab.name + " is free");
             }
         }
+        return faults;
+    };
+    fuzz(reader, folder.path(), files_per_reader(), fuzz_seed());
+}
+
+// ------------------------------------------------------------------ the index of the labs'
+// networks
+
+// The index of the example labs' networks, read from its name in the
+// program folder beside the shipped list by Load the Lab's lookup, for
+// every lab of the list.  It is written back as the editor writes a lab
+// renamed and renamed back, which leaves every lab its network.
+TEST(FileFuzz, LabNetworkIndexesIntoTheirReader) {
+    test::TempDir folder;
+    const auto program = folder.path() / "program";
+    std::filesystem::create_directories(program);
+    const std::string shipped = test::resources_dir() + "/example_labs/";
+    const std::string list_bytes = test::read_file(shipped + labs::kLabsFileName);
+    labs::ExampleLabsFile list(program.string());
+    write_bytes(list.path(), list_bytes);
+    std::vector<labs::LabRef> shown;  // every lab of the list
+    const auto tree = list.read_lab_tree();
+    for (std::size_t s = 0; s < tree.size(); ++s)
+        for (std::size_t l = 0; l < tree[s].labs.size(); ++l)
+            shown.push_back({{s, tree[s].name}, l, tree[s].labs[l]});
+    ASSERT_GE(shown.size(), 2u);
+    const labs::LabRef& first = shown.front();
+    const labs::LabRef& last = shown.back();
+
+    FileReader reader;
+    reader.name = "the index of the labs' networks";
+    reader.seeds = {{"load_labs.txt", test::read_file(shipped + labs::kLabNetworkIndexName)},
+                    {"hand-edited.txt", test::read_file(std::string(VEXLAB_FIXTURES_DIR) +
+                                                        "/lab-index/hand-edited.txt")}};
+    reader.path = (program / labs::kLabNetworkIndexName).string();
+
+    using Networks = std::map<std::string, std::string>;
+    const auto networks = [&]() {
+        Networks found;
+        for (const auto& lab : shown)
+            found[lab.name] = labs::find_lab_network(program.string(), lab.name);
+        return found;
+    };
+    Networks opened;  // of the last index accepted
+    auto read = [&]() -> std::optional<std::string> {
+        try {
+            opened = networks();
+        } catch (const labs::LabIndexError& error) {
+            return error.message();
+        }
+        return std::nullopt;
+    };
+    const auto text_of = [](const Networks& found) {
+        std::string text;
+        for (const auto& [lab, network] : found) text += lab + " -> " + network + "\n";
+        return text;
+    };
+    reader.open = [&](const std::string&) { return read(); };
+    // The edits that move networks take the index as the lookup does, and
+    // write neither file.
+    reader.also_refused = [&] {
+        for (const auto& written :
+             {list.remove_lab(last), list.replace_lab(first, "Renamed", "/renamed.html")})
+            if (written || written.error.find(reader.path) == std::string::npos)
+                ADD_FAILURE() << "an edit took an index the reader refuses: " << written.error;
+        EXPECT_EQ(test::read_file(list.path()), list_bytes);
+    };
+    reader.save = [&](const std::string& path) {
+        const std::string page = *list.lab_page(first);
+        for (const auto& [from, to] :
+             {std::pair{first, std::string("Renamed")},
+              std::pair{labs::LabRef{first.section, first.index, "Renamed"}, first.name}})
+            if (const auto written = list.replace_lab(from, to, page); !written)
+                throw std::runtime_error(written.error);
+        write_bytes(list.path(), list_bytes);  // the list as it was, with its line ends
+        std::filesystem::copy_file(reader.path, path,
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    reader.reopen = [&](const std::string& path) {
+        std::filesystem::copy_file(path, reader.path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return read();
+    };
+    reader.kept = [&] { return text_of(opened); };
+    reader.state = [&] { return folder_state(program, reader.path); };
+    // A lab removed takes no other lab's network along.
+    reader.faults = [&] {
+        std::vector<std::string> faults;
+        const std::string index = test::read_file(reader.path);
+        Networks expected = opened;
+        expected.erase(last.name);
+        if (const auto removed = list.remove_lab(last); !removed) {
+            faults.push_back("the removal of " + last.name + " was not written: " + removed.error);
+        } else {
+            Networks after = networks();
+            after.erase(last.name);
+            if (after != expected)
+                faults.push_back("after the removal of " + last.name + " the labs load\n" +
+                                 text_of(after) + "not\n" + text_of(expected));
+        }
+        write_bytes(list.path(), list_bytes);
+        write_bytes(reader.path, index);
         return faults;
     };
     fuzz(reader, folder.path(), files_per_reader(), fuzz_seed());

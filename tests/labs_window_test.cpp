@@ -606,6 +606,48 @@ TEST_F(LabsWindowTest, ALabAddedUnderARemovedLabsNameOffersNoNetwork) {
     labs->close();
 }
 
+// A rename whose index of networks cannot be written saves nothing, and
+// says so in Save Config's form: the list's file, why, and what was saved.
+TEST_F(LabsWindowTest, ARenameWhoseIndexCannotBeWrittenSaysWhatWasSaved) {
+    give_rip_its_network();
+    const std::string index = folder.file("load_labs.txt");
+    const std::string before = read_file(index);
+    std::filesystem::permissions(index, std::filesystem::perms::owner_read);
+    QWidget home;
+    frmLabsimAd* editor = editor_for(&frmLabs::mnuEdit, &home);
+    editor->TreeView1_NodeClick(node(editor->TreeView1, "Routing", "RIP"));
+    editor->Text2->setText("RIP version 1");
+    editor->Command6->click();
+    EXPECT_EQ(last_message(), "The list of labs could not be saved.\n" +
+                                  folder.file("labs-sim.txt") + "\ncannot write " + index +
+                                  ": the file is read-only.  Nothing was written\n"
+                                  "Nothing was changed.");
+    EXPECT_EQ(dialogs.shown().back().icon, vexlab::platform::Icon::Critical);
+    EXPECT_EQ(labs_file(), kLabs);
+    EXPECT_EQ(read_file(index), before);
+    editor->close();
+}
+
+// An index of networks the reader refuses is named with its line when a
+// lab is loaded, and nothing is loaded.
+TEST_F(LabsWindowTest, LoadTheLabNamesTheLineOfAnIndexItCannotTake) {
+    give_rip_its_network();
+    write_file(folder.path() / "load_labs.txt",
+               "labname = RIP\r\nlabpath = /labs/networks/rip.exp\r\nrip.exp\r\n");
+    main->mnuExLabs->trigger();
+    frmLabs* labs = main->labs_window();
+    labs->TreeView1_NodeClick(node(labs->TreeView1, "Routing", "RIP"));
+    const int devices = device_count();
+    labs->Command1->click();
+    EXPECT_EQ(dialogs.shown().back().title, "Load Lab Failure");
+    EXPECT_EQ(last_message(), "The networks of the labs could not be read.\n" +
+                                  folder.file("load_labs.txt") +
+                                  "\nLine 3: the line \"rip.exp\" is no entry \"key = value\", "
+                                  "no comment \"# ...\" and not empty");
+    EXPECT_EQ(device_count(), devices);
+    labs->close();
+}
+
 TEST_F(LabsWindowTest, LoadTheLabPutsTheLabIntoTheConsole) {
     give_rip_its_network();
     main->mnuExLabs->trigger();
@@ -994,7 +1036,10 @@ TEST_F(LabsWindowTest, AListTheReaderRefusesIsShownAsNothingAndSaysWhy) {
     frmLabsimAd* editor = editor_for(&frmLabs::mnuAddSec, &home);
     editor->Text1->setText("New");
     editor->Command2->click();
-    EXPECT_EQ(last_message().rfind("The list of labs could not be saved; it is as it was.", 0), 0u);
+    EXPECT_EQ(last_message(), "The list of labs could not be saved.\n" +
+                                  folder.file("labs-sim.txt") + "\n" + folder.file("labs-sim.txt") +
+                                  ":3: the number of labs \"many\" is not a count from 0 to "
+                                  "32767\nNothing was changed.");
     EXPECT_EQ(labs_file(), broken);
     editor->close();
 }

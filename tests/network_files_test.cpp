@@ -1042,6 +1042,76 @@ std::string small_network_file() {
                      "/earlier-forms/configuration-switch-named.con");
 }
 
+// A switch holds each of its addresses once: a record of a switch read
+// again, and a switch's record of an entry that the shared list (records
+// that name no switch) gives every switch already, are entries it holds.
+// SW1 lists each once, and the file saves each once.
+TEST_F(NetworkFiles, ASwitchsAddressReadAgainIsKeptOnce) {
+    const std::string mac = " 1 \r\n0001.0002.0003\r\nstatic\r\nFastEthernet0/2\r\n";
+    const std::string secure = "FastEthernet0/3\r\n0004.0005.0006\r\n";
+    const std::string own_mac = mac + "SW1\r\nEOR\r\n", own_secure = secure + "SW1\r\nEOR\r\n";
+    const std::string shared_mac = mac + "\r\nEOR\r\n", shared_secure = secure + "\r\nEOR\r\n";
+    // The file with each of its two records preceded by `mac_before` and
+    // `secure_before`.
+    const auto with = [](std::string text, const std::string& mac_before,
+                         const std::string& secure_before) {
+        for (const auto& [header, before] :
+             {std::pair{std::string("<mac information>\r\n"), mac_before},
+              std::pair{std::string("<port security>\r\n"), secure_before}}) {
+            const auto at = text.find(header);
+            EXPECT_NE(at, std::string::npos) << header;
+            text.insert(at + header.size(), before);
+        }
+        return text;
+    };
+    const std::string marked = small_network_file();
+    const std::string unmarked = read_file(earlier_form("configuration-switch-named.con"));
+    ASSERT_NE(marked.find("<mac information>\r\n" + own_mac + "<port security>\r\n" + own_secure),
+              std::string::npos);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* device;  // the switch the entries are kept for, "" for every one
+    } cases[] = {
+        {"SW1's records twice", with(marked, own_mac, own_secure), "SW1"},
+        {"SW1's records twice in the earlier form", with(unmarked, own_mac, own_secure), "SW1"},
+        {"SW1's records after the same ones shared", with(marked, shared_mac, shared_secure), ""},
+        {"SW1's records before the same ones shared",
+         with(marked, own_mac + shared_mac, own_secure + shared_secure), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nf::load_network(app, net.write_file("twice.con", c.text), NetworkLoad::ConfigurationFile);
+        EXPECT_EQ(rows(app.session,
+                       "SELECT vla_num, mac_addr, ports, coalesce(device, '') FROM mac_addr"),
+                  std::string("1,0001.0002.0003,FastEthernet0/2,") + c.device + ";");
+        EXPECT_EQ(
+            rows(app.session, "SELECT port, mac_addr, coalesce(device, '') FROM port_security"),
+            std::string("FastEthernet0/3,0004.0005.0006,") + c.device + ";");
+        vexlab::commands::show::ShowContext context(app.session, app.table_set);
+        context.device = context.host_name = "SW1";
+        const std::string listed =
+            vexlab::commands::show::build_show_output("show Switch mac-address-table", context)
+                .text;
+        for (const std::string address : {"0001.0002.0003", "0004.0005.0006"}) {
+            const auto first = listed.find(address);
+            EXPECT_NE(first, std::string::npos) << address;
+            EXPECT_EQ(listed.find(address, first + 1), std::string::npos) << address;
+        }
+        const auto lines = lines_of(read_file(saved("once.con")));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "0001.0002.0003"), 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "0004.0005.0006"), 1);
+    }
+    // A record of a switch the file does not hold is refused still, though
+    // the shared list gives its entry.
+    EXPECT_THROW(
+        nf::load_network(
+            app,
+            net.write_file("unknown.con", with(marked, shared_mac + mac + "SW9\r\nEOR\r\n", "")),
+            NetworkLoad::ConfigurationFile),
+        nf::LoadError);
+}
+
 // The text with its network statements replaced by `statements`, each the
 // values of one record (router number, process, network, wildcard, area).
 std::string with_statements(std::string text,

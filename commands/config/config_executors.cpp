@@ -8,6 +8,7 @@
 #include "commands/config/command_text.h"
 #include "commands/config/interface_addressing.h"
 #include "commands/config/interface_names.h"
+#include "commands/config/switching.h"
 #include "platform/db_session.h"
 #include "state/app_state.h"
 #include "state/device_settings.h"
@@ -132,11 +133,12 @@ void disable_port_security(AppState& app, const DeviceSettings& settings,
         else if (setting == "secviolatmode")
             settings.write(key, "shutdown");
     }
-    // This switch's addresses of the port go, and those of an earlier
-    // version's file, which name no switch.
-    app.session.execute("DELETE FROM " + db::quote_identifier("port_security") +
-                            " WHERE port = ? AND (device = ? OR coalesce(device, '') = '')",
-                        {app.console.mode.switch_port, app.console.device.current_device});
+    // This switch's addresses of the port go; another switch's stay, those
+    // an earlier version's file shared among the switches too.
+    make_shared_addresses_own(app.session, "port_security");
+    app.session.execute(
+        "DELETE FROM " + db::quote_identifier("port_security") + " WHERE port = ? AND device = ?",
+        {app.console.mode.switch_port, app.console.device.current_device});
 }
 
 // A device has at most one loopback interface; the first "interface

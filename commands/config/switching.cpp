@@ -58,6 +58,50 @@ bool holds_row(const DeviceScope& scope, const std::string& table, const char* c
 
 }  // namespace
 
+void make_shared_addresses_own(db::DatabaseSession& session, const std::string& table) {
+    const std::string quoted = db::quote_identifier(table);
+    if (session.scalar("SELECT 1 FROM " + quoted + " WHERE coalesce(device, '') = '' LIMIT 1")
+            .is_null())
+        return;
+    std::vector<std::string> switches;
+    for (db::Recordset rows =
+             session.open_recordset("SELECT Device_Name FROM " + db::quote_identifier("device") +
+                                        " WHERE \"index\" = ? ORDER BY rowid",
+                                    {state::kind_number(state::DeviceKind::Switch)});
+         !rows.eof(); rows.move_next())
+        switches.push_back(rows.text(0));
+    if (switches.empty()) return;  // no switch to give them to: they stay as they are
+    db::Recordset rows = session.open_recordset("SELECT * FROM " + quoted + " ORDER BY rowid");
+    const int device = rows.field_index("device").value_or(rows.field_count() - 1);
+    std::string columns, places, same;
+    for (int c = 0; c < rows.field_count(); ++c) {
+        const std::string column = db::quote_identifier(rows.field_name(c));
+        columns += (c ? ", " : "") + column;
+        places += c ? ", ?" : "?";
+        same += (c ? " AND " : "") + column + " IS ?";
+    }
+    // Written again in their order, so that each switch lists its entries
+    // in the order it listed them before.
+    session.execute("DELETE FROM " + quoted);
+    const std::string insert =
+        "INSERT INTO " + quoted + " (" + columns + ") VALUES (" + places + ")";
+    for (; !rows.eof(); rows.move_next()) {
+        std::vector<db::Value> row;
+        for (int c = 0; c < rows.field_count(); ++c) row.push_back(rows.field(c));
+        if (!row[device].to_text().empty()) {
+            session.execute(insert, row);
+            continue;
+        }
+        for (const std::string& name : switches) {
+            row[device] = db::Value(name);
+            if (session
+                    .open_recordset("SELECT 1 FROM " + quoted + " WHERE " + same + " LIMIT 1", row)
+                    .eof())
+                session.execute(insert, row);
+        }
+    }
+}
+
 SwitchPortNames switch_port_names(std::string_view model) {
     if (model == "1912") return {"Ethernet", "e0/"};
     return {"FastEthernet", "fa0/"};
@@ -129,6 +173,7 @@ state::CommandOutcome set_vtp_mode(const DeviceScope& scope, const std::string& 
 state::CommandOutcome add_static_mac(const DeviceScope& scope, const state::CommandLine& line) {
     const auto vlan = whole_number(line.typed(4));
     if (line.typed_words.size() < 8 || !vlan) return state::CommandOutcome::refuse();
+    make_shared_addresses_own(scope.session, "mac_addr");
     const std::string table = db::quote_identifier("mac_addr");
     const std::vector<db::Value> row{*vlan, line.typed(2), line.typed(7), scope.device};
     if (!holds_row(scope, table,
@@ -144,6 +189,7 @@ state::CommandOutcome add_static_mac(const DeviceScope& scope, const state::Comm
 state::CommandOutcome add_secure_mac(const DeviceScope& scope, const std::string& port,
                                      const state::CommandLine& line) {
     if (line.typed_words.size() != 5) return state::CommandOutcome::done();
+    make_shared_addresses_own(scope.session, "port_security");
     const std::string table = db::quote_identifier("port_security");
     const std::vector<db::Value> row{port, line.typed(4), scope.device};
     if (!holds_row(scope, table, "port = ? AND mac_addr = ? AND device = ?", row))

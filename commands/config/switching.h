@@ -1,7 +1,10 @@
 #pragma once
 // The switch commands that keep VLANs, the VTP mode, static MAC entries and
-// sticky secure addresses.  The VLAN list, the MAC table and the secure
-// addresses have no device column: every switch of the network shares them.
+// sticky secure addresses.  The VLAN list has no device column: every
+// switch of the network shares it.  The static MAC entries and the secure
+// addresses are each switch's own; those an earlier version's file wrote
+// without their switch are one list every switch lists, until a switch
+// changes them.
 
 #include <string>
 #include <string_view>
@@ -43,6 +46,12 @@ state::CommandOutcome config_vlan(const DeviceScope& scope, const state::Command
 
 // "vtp server|client|transparent".
 state::CommandOutcome set_vtp_mode(const DeviceScope& scope, const std::string& mode);
+
+// The rows of `table` ("mac_addr" or "port_security") that name no switch
+// become each switch's own, in their place: a command that changes one
+// switch's entries then changes that switch's alone.  A switch is given no
+// copy of an entry it holds already.
+void make_shared_addresses_own(db::DatabaseSession& session, const std::string& table);
 
 // "mac-address-table static H.H.H vlan N interface FastEthernet 0/n".
 state::CommandOutcome add_static_mac(const DeviceScope& scope, const state::CommandLine& line);

@@ -192,7 +192,7 @@ void frmLabs::TreeView1_NodeClick(QTreeWidgetItem* node) {
     }
     const std::string page = file_.find_lab_page(chosen_lab_name_);
     // The page of a lab the index lists no network for offers none.
-    const bool has_network = !find_lab_network(app_.program_folder, chosen_lab_name_).empty();
+    const bool has_network = page_offers_network(app_.program_folder, chosen_lab_name_);
     WebBrowser1->show_file(
         page.empty() ? app_.program_folder : program_path(app_.program_folder, page),
         has_network ? nullptr : page_without_network);

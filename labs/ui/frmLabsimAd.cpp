@@ -197,9 +197,7 @@ bool frmLabsimAd::saved(const SaveResult& result) {
         tell_gone(result.error);
         return false;
     }
-    if (!result)
-        tell("The list of labs could not be saved; it is as it was.\n\n" + result.error,
-             platform::Icon::Critical);
+    if (!result) tell(file_.not_saved_message(result), platform::Icon::Critical);
     return result.saved;
 }
 
