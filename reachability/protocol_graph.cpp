@@ -96,6 +96,7 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
       nodes_of_(router_count),
       virtual_link_(router_count, false) {
     const auto enrolled = enrolled_rows(view, links, letter, protocol_view);
+    std::vector<const DeviceRow*> ospf_devices(router_count, nullptr);
     members_.reserve(enrolled.size());
     member_of_.assign(row_count_, -1);
     std::map<std::string, int, std::less<>> area_ids;
@@ -103,7 +104,7 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
     for (const auto& [index, of_ospf] : enrolled) {
         const JoinedView::Row& row = view.route.rows()[index];
         Member member = make_member(view, row, of_ospf, router_of_row[index]);
-        if (of_ospf && of_ospf->device->virtual_link) virtual_link_[member.router] = true;
+        if (of_ospf) ospf_devices[static_cast<std::size_t>(member.router)] = of_ospf->device;
         const std::string_view area_name =
             member.area.set ? std::string_view(member.area.number) : std::string_view("\n");
         auto area = area_ids.find(area_name);
@@ -125,6 +126,7 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
         networks_.back().owners.push_back(at);
     }
     area_count_ = area_ids.size();
+    find_virtual_links(view, ospf_devices);
     find_neighbours(view, links);
     find_bandwidths();
 }
@@ -226,6 +228,48 @@ int ProtocolGraph::network_index(const NetworkKey& key) const {
                                [](const Network& n, const NetworkKey& k) { return n.key < k; });
     if (it == networks_.end() || it->key != key) return -1;
     return static_cast<int>(it - networks_.begin());
+}
+
+void ProtocolGraph::find_virtual_links(const NetworkView& view,
+                                       const std::vector<const DeviceRow*>& ospf_devices) {
+    // The routers given a virtual link, by router id (the first of an id).
+    std::unordered_map<std::uint32_t, int> configured;
+    for (std::size_t r = 0; r < ospf_devices.size(); ++r)
+        if (ospf_devices[r] && ospf_devices[r]->virtual_link.configured)
+            configured.try_emplace(router_id_of(view, static_cast<int>(r)), static_cast<int>(r));
+    // Whether a router has an interface in the area and none of them takes
+    // it as a stub area.
+    const auto transit_through = [&](int router, std::int64_t area) {
+        const std::string number = std::to_string(area);
+        bool in = false;
+        for (int index : of_router(router)) {
+            const Area& own = member(index).area;
+            if (!own.set || own.number != number) continue;
+            if (is_stub_area(own)) return false;
+            in = true;
+        }
+        return in;
+    };
+    for (const auto& [id, router] : configured) {
+        const VirtualLinkRow& own = ospf_devices[static_cast<std::size_t>(router)]->virtual_link;
+        const auto far_id = parse_ipv4(own.to_router);
+        const auto far = far_id ? configured.find(*far_id) : configured.end();
+        if (far == configured.end() || far->second == router) continue;
+        const VirtualLinkRow& theirs =
+            ospf_devices[static_cast<std::size_t>(far->second)]->virtual_link;
+        if (theirs.transit_area != own.transit_area || parse_ipv4(theirs.to_router) != id ||
+            own.transit_area == 0 || !transit_through(router, own.transit_area) ||
+            !transit_through(far->second, own.transit_area))
+            continue;
+        // One end lies in the backbone (before any virtual link counts).
+        const auto in_backbone = [&](int r) {
+            const auto& members = of_router(r);
+            return std::any_of(members.begin(), members.end(),
+                               [&](int index) { return is_backbone(member(index).area); });
+        };
+        if (in_backbone(router) || in_backbone(far->second))
+            virtual_link_[static_cast<std::size_t>(router)] = true;
+    }
 }
 
 // Whether `far` is a neighbour of member `index` for the protocol, and which
@@ -513,7 +557,8 @@ std::unique_ptr<Solution> ProtocolGraph::solve(const NetworkKey& key, const Sile
     }
 }
 
-bool ProtocolGraph::touches_backbone(int router) const {
+bool ProtocolGraph::joins_backbone(int router) const {
+    if (virtual_link(router)) return true;
     for (int index : of_router(router))
         if (is_backbone(member(index).area)) return true;
     return false;
@@ -530,8 +575,7 @@ bool ProtocolGraph::area_border(int router) const {
 }
 
 bool ProtocolGraph::may_announce(int router) const {
-    return source_ == RouteSource::Ospf && nodes_of(router).size() > 1 &&
-           (touches_backbone(router) || virtual_link(router));
+    return source_ == RouteSource::Ospf && nodes_of(router).size() > 1 && joins_backbone(router);
 }
 
 std::vector<int> ProtocolGraph::stub_default_senders(int router, int area) const {
@@ -554,7 +598,7 @@ std::vector<int> ProtocolGraph::stub_default_senders(int router, int area) const
             in_stub = true;
             each_onward(own, m.neighbours, lan_seen, visit);
         }
-        if (in_stub && touches_backbone(at)) senders.push_back(at);
+        if (in_stub && joins_backbone(at)) senders.push_back(at);
     }
     std::sort(senders.begin(), senders.end());
     return senders;

@@ -284,6 +284,12 @@ public:
         const int index = network_index(key);
         return index < 0 ? nullptr : &networks_[static_cast<std::size_t>(index)];
     }
+    // OSPF: whether the router's virtual link is up: it and the router its
+    // link names name each other's router id through one transit area,
+    // which both have interfaces in, a normal area other than the
+    // backbone, and one of the two has an interface in the backbone.  What
+    // each router was given is kept as typed (network_view.h), so the
+    // order of typing never decides.
     bool virtual_link(int router) const { return virtual_link_[static_cast<std::size_t>(router)]; }
     std::size_t area_count() const { return area_count_; }
 
@@ -302,25 +308,26 @@ public:
     std::optional<Learned> best_ways(int router, Offer offers) const;
 
     // OSPF: the default route a router learns in a stub or totally stubby
-    // area from the border routers of that area that touch the backbone,
-    // each sending it at cost 1: the cheapest, its ways of equal cost all
+    // area, where it is not in the backbone itself, from the border routers
+    // of that area that join the backbone (a virtual link too), each sending
+    // it at cost 1: the cheapest, its ways of equal cost all
     // kept (up to kMaxEqualWays), an inter-area route.
     std::optional<Learned> stub_default(int router) const;
 
     // OSPF: the border routers that send the default route into a stub
     // area (a small area number, as Member::area_id) and that a router in it
     // hears of: those of its routers it reaches inside the area (itself
-    // included) with an interface in the backbone, in router order.
+    // included) that join the backbone, in router order.
     std::vector<int> stub_default_senders(int router, int area) const;
 
-    // OSPF: whether one of the router's interfaces lies in the backbone.
-    bool touches_backbone(int router) const;
+    // OSPF: whether the router is in the backbone: one of its interfaces
+    // lies in it, or a virtual link joins it to it.
+    bool joins_backbone(int router) const;
     // OSPF: a border router, with interfaces in the backbone and in another
     // area: it takes other areas' networks from the backbone only.
     bool area_border(int router) const;
     // OSPF: whether a router may announce networks from one of its areas
-    // into another: it has interfaces in two areas and touches the backbone
-    // or has a virtual link.
+    // into another: it has interfaces in two areas and joins the backbone.
     bool may_announce(int router) const;
     // EIGRP: the one bandwidth of every member that hears a neighbour;
     // nothing where they differ (and under the other protocols).
@@ -355,6 +362,8 @@ private:
     // The member of a route view row; -1 for none.
     int member_at(const JoinedView::Row* row) const;
     void find_neighbours(const NetworkView& view, const Links& links);
+    void find_virtual_links(const NetworkView& view,
+                            const std::vector<const DeviceRow*>& ospf_devices);
     void meet_on_segment(const NetworkView& view, const Links& links,
                          const std::vector<int>& on_segment);
     void meet(const NetworkView& view, const Links& links, int index, int far);

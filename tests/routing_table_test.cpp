@@ -664,27 +664,68 @@ TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
               (std::vector<Listed>{{RouteSource::Static, "0.0.0.0", "10.2.0.2", "Serial0", 0}}));
 }
 
-// A virtual link joins an area that misses its backbone link, but never
-// carries summaries into a totally stubby area: R2 has a virtual link and
-// its side of area 1 is not joined to the backbone, and R3 still learns the
-// default route alone.
-TEST(RoutingTable, AVirtualLinkCarriesNothingIntoATotallyStubbyArea) {
-    const Listed by_r4{RouteSource::Ospf, "0.0.0.0", "10.3.0.4", "Serial1", 65};
-    for (const char* inner : {"S", "T"}) {
-        TestNetwork net = two_border_routers(inner, "T");
-        net.device("R2").virtual_link = true;
-        net.find("R2", "Serial1").to_backbone = false;
-        EXPECT_EQ(routes_of(net, "R3"), std::vector<Listed>{by_r4}) << inner;
+// R1 - R2 in area 0, R2 - R3 in area 1, R3 - R4 in area 2 of the given
+// type, on serial lines: R3 reaches the backbone only by a virtual link
+// through area 1, which each of R2 and R3 may have been given.
+TestNetwork behind_a_virtual_link(const std::string& far_type, bool on_r2, bool on_r3) {
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip, int area) {
+        auto& i = net.routed(device, name, ip, "o", area);
+        i.to_backbone = area < 2;
+        if (area == 2) i.area_type = far_type;
+    };
+    add("R1", "Serial0", "10.0.12.1", 0);
+    add("R2", "Serial0", "10.0.12.2", 0);
+    add("R2", "Serial1", "10.0.23.2", 1);
+    add("R3", "Serial0", "10.0.23.3", 1);
+    add("R3", "Serial1", "10.0.34.3", 2);
+    add("R4", "Serial0", "10.0.34.4", 2);
+    net.link("R1", "Serial0", "R2", "Serial0");
+    net.link("R2", "Serial1", "R3", "Serial0");
+    net.link("R3", "Serial1", "R4", "Serial0");
+    // The router ids: each router's highest address.
+    if (on_r2) net.device("R2").virtual_link = {1, "10.0.34.3"};
+    if (on_r3) net.device("R3").virtual_link = {1, "10.0.23.2"};
+    return net;
+}
+
+// A virtual link makes R3 a border router of the backbone: it announces
+// the other areas into area 2 and, into a stub area, sends the default
+// route; a totally stubby area takes the default alone.  Given on one end
+// only, the link stays down and R4 learns nothing.
+TEST(RoutingTable, AStubAreaBehindAVirtualLinkTakesItsBorderRoutersDefault) {
+    const Listed by_r3{RouteSource::Ospf, "0.0.0.0", "10.0.34.3", "Serial0", 65};
+    const Listed to_r1_link{RouteSource::Ospf, "10.0.12.0", "10.0.34.3", "Serial0", 192};
+    const Listed to_r2_link{RouteSource::Ospf, "10.0.23.0", "10.0.34.3", "Serial0", 128};
+    struct Case {
+        const char* type;
+        bool on_r2, on_r3;
+        std::vector<Listed> r4;
+    } cases[] = {
+        {"N", true, true, {to_r1_link, to_r2_link}},
+        {"S", true, true, {by_r3, to_r1_link, to_r2_link}},
+        {"T", true, true, {by_r3}},
+        {"S", true, false, {}},
+        {"S", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        const TestNetwork net = behind_a_virtual_link(c.type, c.on_r2, c.on_r3);
+        EXPECT_EQ(routes_of(net, "R4"), c.r4)
+            << c.type << (c.on_r2 ? " R2" : "") << (c.on_r3 ? " R3" : "");
+        // R1 learns area 2 through the link only.
+        const auto r1 = routes_of(net, "R1");
+        const bool learns = std::any_of(r1.begin(), r1.end(),
+                                        [](const Listed& r) { return r.network == "10.0.34.0"; });
+        EXPECT_EQ(learns, c.on_r2 && c.on_r3) << c.type;
     }
-    // Into a stub area the same virtual link carries the backbone's
-    // networks, by R2 as well as by R4.
-    TestNetwork net = two_border_routers("S", "S");
-    net.device("R2").virtual_link = true;
-    net.find("R2", "Serial1").to_backbone = false;
-    bool inter_area = false;
-    for (const auto& route : routes_of(net, "R3"))
-        inter_area = inter_area || route.network == "10.1.0.0";
-    EXPECT_TRUE(inter_area);
+    // A link named through another area, or to an address that is not the
+    // other router's id, stays down.
+    TestNetwork net = behind_a_virtual_link("S", true, false);
+    net.device("R3").virtual_link = {2, "10.0.23.2"};
+    EXPECT_EQ(routes_of(net, "R4"), std::vector<Listed>{});
+    net.device("R3").virtual_link = {1, "10.0.12.2"};
+    EXPECT_EQ(routes_of(net, "R4"), std::vector<Listed>{});
 }
 
 TEST(RoutingTable, TheLearnedDefaultRouteIsListedAsAnInterAreaCandidateDefault) {
