@@ -9,10 +9,14 @@
 // not k times k edges between them.  Under RIP and EIGRP a pair of routers
 // on a LAN that do not hear each other both ways (an inbound access list, a
 // Frame Relay map without `broadcast`) meet, where they do, by an edge of
-// their own.  Under OSPF a LAN is the transit network its designated router
-// announces: the designated router and every router FULL with it, each of
-// which reaches every other directly, whether or not the two hear each
-// other's hellos (see meet_ospf_segment).
+// their own.  Under OSPF each router on a LAN elects its designated router
+// and backup among the routers it meets both ways, and is FULL with those
+// that it and they take for one of the two (they exchange their databases);
+// the LAN is the transit network its designated router announces: the
+// designated router and every router FULL with it that elects it too, each
+// of which reaches every other directly, whether or not the two hear each
+// other's hellos (see meet_ospf_segment).  The OSPF listings read the
+// election, the states and the database from here.
 //
 // Each protocol answers in two ways (rip.cpp, eigrp.cpp, ospf.cpp): for one
 // network, the way every router sends it by, searched from the network out
@@ -114,6 +118,14 @@ struct Member {
     int hello_group = -1;
     bool open = false;
     std::vector<int> peers;
+    // OSPF on a broadcast network (an Ethernet): the designated router and
+    // its backup its router elects among itself and the routers it meets
+    // both ways there (members; -1 for none, both -1 on other networks),
+    // and on a switched segment the members it is FULL with, in the order
+    // of the segment's ends.
+    int dr = -1;
+    int bdr = -1;
+    std::vector<int> full;
     const JoinedView::Row* row = nullptr;  // in the route view
     // Its own mask and the subnet of its address under it; nothing for a
     // mask that is no address.
@@ -220,25 +232,32 @@ public:
     // link's ends (OSPF: the transit networks).
     std::size_t lan_count() const { return lans_.size(); }
     const std::vector<int>& lan(int index) const { return lans_[static_cast<std::size_t>(index)]; }
-    // OSPF: the designated router's member of a transit network.
-    int designated(int lan) const { return designated_[static_cast<std::size_t>(lan)]; }
 
     // OSPF: the members whose hellos a member takes in, in the order of its
-    // link's ends, each with whether the two meet both ways (FULL or 2WAY)
-    // or only this one hears the other (INIT).
+    // link's ends, each with whether the two meet both ways and whether
+    // they are FULL (a point-to-point neighbour always is); one met one way
+    // only (INIT) is neither.
     struct Hello {
         int far = -1;
         bool two_way = false;
+        bool full = false;
     };
     std::vector<Hello> hellos_in_order(int index) const;
 
     // OSPF: the database a router holds of one of its areas (a small area
-    // number, as Member::area_id): the routers its adjacencies there join it
-    // to, itself included, in router order, and the transit networks among
-    // them, in the order of the LANs.  Empty where it has no node there.
+    // number, as Member::area_id), flooded over its FULL adjacencies there:
+    // the routers they join it to, itself included, in router order, and the
+    // Net Link State of each of those routers that elects itself designated
+    // router on a LAN and is FULL with another there (its member, and the
+    // routers attached: itself and those FULL with it).  Empty where it has
+    // no node there.
+    struct NetLinkState {
+        int designated = -1;
+        std::size_t attached = 0;
+    };
     struct AreaDatabase {
         std::vector<int> routers;
-        std::vector<int> networks;
+        std::vector<NetLinkState> networks;
     };
     AreaDatabase area_database(int router, int area) const;
 
@@ -369,6 +388,10 @@ private:
     void meet(const NetworkView& view, const Links& links, int index, int far);
     void meet_ospf_segment(const NetworkView& view, const Links& links,
                            const std::vector<int>& on_segment);
+    // OSPF: a member's election on a broadcast network among itself and
+    // `met`, members it meets both ways.
+    void elect(const NetworkView& view, int index, const std::vector<int>& met);
+    bool above(const NetworkView& view, int a, int b);
     bool two_way(int a, int b) const;
     // OSPF: a router's id as a number, read once (0 where it has none).
     std::uint32_t router_id_of(const NetworkView& view, int router);
@@ -386,8 +409,7 @@ private:
     std::vector<std::vector<int>> nodes_of_;
     std::vector<int> node_area_;
     std::vector<std::vector<int>> lans_;
-    std::vector<int> designated_;                           // per LAN under OSPF
-    std::vector<std::vector<int>> hello_groups_;            // OSPF
+    int hello_group_count_ = 0;                             // OSPF
     std::vector<std::optional<std::uint32_t>> router_ids_;  // OSPF, read when first needed
     std::vector<bool> virtual_link_;
     std::vector<Network> networks_;
