@@ -728,6 +728,45 @@ TEST(RoutingTable, AStubAreaBehindAVirtualLinkTakesItsBorderRoutersDefault) {
     EXPECT_EQ(routes_of(net, "R4"), std::vector<Listed>{});
 }
 
+// A router with interfaces in two areas and none in the backbone (C, in
+// areas 1 and 2) is no border router: it announces nothing, though B joins
+// area 1 to the backbone and E area 2.  F, inside area 1, reaches D's
+// loopback by B's summary of the backbone's way round through A and E, not
+// by the shorter way through C; the listing and a probe agree.
+TEST(RoutingTable, ARouterOffTheBackboneAnnouncesNothing) {
+    TestNetwork net;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) net.router(name);
+    const auto link = [&](const char* a, const char* a_name, const char* a_ip, const char* b,
+                          const char* b_name, const char* b_ip, int area) {
+        net.routed(a, a_name, a_ip, "o", area);
+        net.routed(b, b_name, b_ip, "o", area);
+        net.link(a, a_name, b, b_name);
+    };
+    link("A", "Serial0", "10.0.1.1", "B", "Serial0", "10.0.1.2", 0);
+    link("A", "Serial1", "10.0.5.1", "E", "Serial0", "10.0.5.5", 0);
+    link("B", "Serial1", "10.1.1.2", "F", "Serial0", "10.1.1.6", 1);
+    link("F", "Serial1", "10.1.2.6", "C", "Serial0", "10.1.2.3", 1);
+    link("C", "Serial1", "10.2.1.3", "D", "Serial0", "10.2.1.4", 2);
+    link("D", "Serial1", "10.2.2.4", "E", "Serial1", "10.2.2.5", 2);
+    net.routed("D", "Loopback0", "172.16.4.1", "o", 2);
+    mark_backbone_areas(net);
+    const auto to_d = [](const std::vector<Listed>& routes) {
+        std::vector<Listed> found;
+        for (const auto& route : routes)
+            if (route.network == "172.16.4.1") found.push_back(route);
+        return found;
+    };
+    // Through B: 64 to B, 64 each to A, E and D, 1 for the loopback.
+    const Listed by_b{RouteSource::Ospf, "172.16.4.1", "10.1.1.2", "Serial0", 257};
+    EXPECT_EQ(to_d(routes_of(net, "F")), std::vector<Listed>{by_b});
+    LoadedNetwork loaded(net);
+    reachability::RoutingTables tables(loaded.view);
+    const Route* probe = tables.route_for("F", *reachability::parse_ipv4("172.16.4.1"));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->next_hop_text, "10.1.1.2");
+    EXPECT_EQ(probe->metric, 257);
+}
+
 TEST(RoutingTable, TheLearnedDefaultRouteIsListedAsAnInterAreaCandidateDefault) {
     TempDir dir;
     db::DatabaseSession session;
