@@ -329,8 +329,8 @@ public:
     // OSPF: the default route a router learns in a stub or totally stubby
     // area, where it is not in the backbone itself, from the border routers
     // of that area that join the backbone (a virtual link too), each sending
-    // it at cost 1: the cheapest, its ways of equal cost all
-    // kept (up to kMaxEqualWays), an inter-area route.
+    // it at cost 1: the cheapest, its ways of equal cost all kept (up to
+    // kMaxEqualWays), an inter-area route.
     std::optional<Learned> stub_default(int router) const;
 
     // OSPF: the border routers that send the default route into a stub

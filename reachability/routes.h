@@ -28,12 +28,12 @@
 // neighbour's address on the shared link, the interface the router's own.
 // Ways of equal metric are all kept, up to four, lowest next-hop address
 // first (then the router's interface that comes first).  A router in a stub
-// or totally stubby area (its interface there of area type S or T) that has
-// no interface in the backbone learns the default route 0.0.0.0/0 from the
-// border routers of the area that have one (their interface in the area of
-// type S or T too): at the cost of the way to the border router within the
-// area plus the border router's default cost 1, the cheapest ways kept as
-// any other equal ways are.
+// or totally stubby area (its interface there of area type S or T) that is
+// not in the backbone (no interface there, no virtual link) learns the
+// default route 0.0.0.0/0 from the border routers of the area that are
+// (their interface in the area of type S or T too): at the cost of the way
+// to the border router within the area plus the border router's default
+// cost 1, the cheapest ways kept as any other equal ways are.
 //
 // A network several sources give is listed by the one of lowest
 // administrative distance, and a packet goes by the route of longest mask
