@@ -103,12 +103,9 @@ void ConsoleEngine::network_loaded() {
 
 // The start text, waiting for Return on the device the console is attached
 // to, with nothing left of the session before: no prompt, password,
-// paging, pending escape or history, and no virtual-link half waiting for
-// its other router (halves are matched by router names, which the network
-// now shown may use again).
+// paging, pending escape or history.
 void ConsoleEngine::start_session() {
     auto& console = app_.console;
-    app_.network.virtual_link_entries.clear();
     console.password.typed_password_length = 0;
     control_.replace_all(start_text());
     state_.page_index = 19;
@@ -376,16 +373,13 @@ void ConsoleEngine::tail() {
 
 // A loaded network starts again from the file it came from, by the load
 // that loaded it.  A file that can no longer be loaded leaves the network
-// as it is, and the box says why.  The network put back has none of the
-// virtual-link halves typed on the one left behind.
+// as it is, and the box says why.
 void ConsoleEngine::reload_loaded_network() {
     try {
         networkfiles::reload_loaded_network(app_);
     } catch (const networkfiles::LoadError& error) {
         dialogs_.message("Vexlab", error.message(), platform::Icon::Critical);
-        return;
     }
-    app_.network.virtual_link_entries.clear();
 }
 
 bool ConsoleEngine::load_network_file(const std::string& path, state::NetworkLoad how,
@@ -406,11 +400,9 @@ bool ConsoleEngine::load_network_file(const std::string& path, state::NetworkLoa
     return true;
 }
 
-// The default network afresh, with none of the virtual-link halves typed on
-// the network before.
+// The default network afresh.
 void ConsoleEngine::reset_default_network() {
     const DefaultStart start = set_default(app_);
-    app_.network.virtual_link_entries.clear();
     caption_ = start.caption;
     network_buttons_ = start.network_buttons_enabled;
 }

@@ -198,15 +198,19 @@ InterfaceTable read_interfaces(db::DatabaseSession& session, const std::string& 
 std::vector<DeviceRow> read_devices(db::DatabaseSession& session, const std::string& table,
                                     bool with_virtual_link) {
     std::vector<DeviceRow> devices;
-    session.for_each_row("SELECT dev_no, dev_name" +
-                             std::string(with_virtual_link ? ", virtual_link" : "") + " FROM " +
-                             db::quote_identifier(table) + " ORDER BY rowid",
-                         [&](const db::RowReader& set) {
-                             DeviceRow& device = devices.emplace_back();
-                             device.dev_no = set.field(0);
-                             set.text_into(1, device.dev_name);
-                             device.virtual_link = with_virtual_link && set.field(2).to_bool();
-                         });
+    session.for_each_row(
+        "SELECT dev_no, dev_name" +
+            std::string(with_virtual_link ? ", virtual_link, transit_area, vlink_to_router" : "") +
+            " FROM " + db::quote_identifier(table) + " ORDER BY rowid",
+        [&](const db::RowReader& set) {
+            DeviceRow& device = devices.emplace_back();
+            device.dev_no = set.field(0);
+            set.text_into(1, device.dev_name);
+            if (!with_virtual_link || !set.field(2).to_bool()) return;
+            device.virtual_link.configured = true;
+            device.virtual_link.transit_area = set.field(3).to_int();
+            set.text_into(4, device.virtual_link.to_router);
+        });
     return devices;
 }
 

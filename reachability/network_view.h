@@ -79,10 +79,19 @@ struct InterfaceRow {
     Area area;
 };
 
+// A virtual link as the router was given it (`area N virtual-link A.B.C.D`):
+// the transit area and the router id of the far end.  Whether it comes up
+// is decided with the routes (protocol_graph.h), never when it is typed.
+struct VirtualLinkRow {
+    bool configured = false;
+    std::int64_t transit_area = 0;
+    std::string to_router;
+};
+
 struct DeviceRow {
     db::Value dev_no;
     std::string dev_name;
-    bool virtual_link = false;  // OSPF device rows only
+    VirtualLinkRow virtual_link;  // OSPF device rows only
 };
 
 // One interface table with its rows in stored order.

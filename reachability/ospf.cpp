@@ -172,7 +172,7 @@ private:
         const Member& origin = graph_.member(graph_.of_node(origin_node).front());
         // A router joined to no backbone is no border router: it announces
         // nothing (unless over a virtual link).
-        if (!graph_.touches_backbone(router) && !graph_.virtual_link(router)) return;
+        if (!graph_.joins_backbone(router)) return;
         if (!intra && !is_backbone(origin.area) && !graph_.virtual_link(router)) return;
         // It offers only what it routes by OSPF.
         if (!owner_[at] && is_silent(silent_, router)) return;

@@ -96,6 +96,7 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
       nodes_of_(router_count),
       virtual_link_(router_count, false) {
     const auto enrolled = enrolled_rows(view, links, letter, protocol_view);
+    std::vector<const DeviceRow*> ospf_devices(router_count, nullptr);
     members_.reserve(enrolled.size());
     member_of_.assign(row_count_, -1);
     std::map<std::string, int, std::less<>> area_ids;
@@ -103,7 +104,7 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
     for (const auto& [index, of_ospf] : enrolled) {
         const JoinedView::Row& row = view.route.rows()[index];
         Member member = make_member(view, row, of_ospf, router_of_row[index]);
-        if (of_ospf && of_ospf->device->virtual_link) virtual_link_[member.router] = true;
+        if (of_ospf) ospf_devices[static_cast<std::size_t>(member.router)] = of_ospf->device;
         const std::string_view area_name =
             member.area.set ? std::string_view(member.area.number) : std::string_view("\n");
         auto area = area_ids.find(area_name);
@@ -125,6 +126,7 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
         networks_.back().owners.push_back(at);
     }
     area_count_ = area_ids.size();
+    find_virtual_links(view, ospf_devices);
     find_neighbours(view, links);
     find_bandwidths();
 }
@@ -228,6 +230,48 @@ int ProtocolGraph::network_index(const NetworkKey& key) const {
     return static_cast<int>(it - networks_.begin());
 }
 
+void ProtocolGraph::find_virtual_links(const NetworkView& view,
+                                       const std::vector<const DeviceRow*>& ospf_devices) {
+    // The routers given a virtual link, by router id (the first of an id).
+    std::unordered_map<std::uint32_t, int> configured;
+    for (std::size_t r = 0; r < ospf_devices.size(); ++r)
+        if (ospf_devices[r] && ospf_devices[r]->virtual_link.configured)
+            configured.try_emplace(router_id_of(view, static_cast<int>(r)), static_cast<int>(r));
+    // Whether a router has an interface in the area and none of them takes
+    // it as a stub area.
+    const auto transit_through = [&](int router, std::int64_t area) {
+        const std::string number = std::to_string(area);
+        bool in = false;
+        for (int index : of_router(router)) {
+            const Area& own = member(index).area;
+            if (!own.set || own.number != number) continue;
+            if (is_stub_area(own)) return false;
+            in = true;
+        }
+        return in;
+    };
+    for (const auto& [id, router] : configured) {
+        const VirtualLinkRow& own = ospf_devices[static_cast<std::size_t>(router)]->virtual_link;
+        const auto far_id = parse_ipv4(own.to_router);
+        const auto far = far_id ? configured.find(*far_id) : configured.end();
+        if (far == configured.end() || far->second == router) continue;
+        const VirtualLinkRow& theirs =
+            ospf_devices[static_cast<std::size_t>(far->second)]->virtual_link;
+        if (theirs.transit_area != own.transit_area || parse_ipv4(theirs.to_router) != id ||
+            own.transit_area == 0 || !transit_through(router, own.transit_area) ||
+            !transit_through(far->second, own.transit_area))
+            continue;
+        // One end lies in the backbone (before any virtual link counts).
+        const auto in_backbone = [&](int r) {
+            const auto& members = of_router(r);
+            return std::any_of(members.begin(), members.end(),
+                               [&](int index) { return is_backbone(member(index).area); });
+        };
+        if (in_backbone(router) || in_backbone(far->second))
+            virtual_link_[static_cast<std::size_t>(router)] = true;
+    }
+}
+
 // Whether `far` is a neighbour of member `index` for the protocol, and which
 // ways their updates pass; the member's own lists take what it hears and
 // who hears it.  The far end runs the protocol too and lies in the same
@@ -270,6 +314,14 @@ void ProtocolGraph::find_neighbours(const NetworkView& view, const Links& links)
                 meet(view, links, static_cast<int>(i), far);
     }
     for (const auto& members : on_segment) meet_on_segment(view, links, members);
+    // An OSPF Ethernet off a switched segment elects among the routers its
+    // cable reaches too.
+    if (source_ != RouteSource::Ospf) return;
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        const Member& m = members_[i];
+        if (m.hello_group < 0 && on_a_lan(m.row->iface->int_name))
+            elect(view, static_cast<int>(i), m.neighbours);
+    }
 }
 
 // The members on one switched segment meet by the subnet (and under OSPF
@@ -337,11 +389,15 @@ std::uint32_t ProtocolGraph::router_id_of(const NetworkView& view, int router) {
 // area, stub flag and mask (a hello group), and hear each other's hellos
 // both ways: the open members (whose hellos reach everyone there and who
 // let everyone's in) all meet, every other pair is tried one by one.  Each
-// router elects as designated router the highest router id among itself and
-// the routers it meets; a router that elects itself and meets another
-// announces the segment as a transit network, to which it and every router
-// that meets it and elects it too are attached (FULL with it).  Across that
-// network each attached router reaches every other directly.
+// router elects its designated router and backup among itself and the
+// routers it meets (elect).  Two routers that meet are FULL, and exchange
+// their databases, where each takes itself or the other for designated
+// router or backup; two that are neither stay at 2WAY, and so does a router
+// that seeks an adjacency the other does not seek.
+// A router that elects itself and is FULL with another announces the
+// segment as a transit network, to which it and every router FULL with it
+// that elects it too are attached.  Across that network each attached
+// router reaches every other directly.
 void ProtocolGraph::meet_ospf_segment(const NetworkView& view, const Links& links,
                                       const std::vector<int>& on_segment) {
     std::map<std::tuple<std::uint32_t, int, bool, std::uint32_t>, std::vector<int>> groups;
@@ -353,7 +409,7 @@ void ProtocolGraph::meet_ospf_segment(const NetworkView& view, const Links& link
     for (auto& [key, list] : groups) {
         std::sort(list.begin(), list.end(),
                   [&](int a, int b) { return member(a).place < member(b).place; });
-        const int group = static_cast<int>(hello_groups_.size());
+        const int group = hello_group_count_++;
         std::vector<int> closed;
         for (int index : list) {
             Member& m = members_[static_cast<std::size_t>(index)];
@@ -362,7 +418,6 @@ void ProtocolGraph::meet_ospf_segment(const NetworkView& view, const Links& link
                      admits_every_source(view, *m.row->iface, Direction::Inbound);
             if (!m.open) closed.push_back(index);
         }
-        hello_groups_.push_back(list);
         for (int c : closed)
             for (int other : list) {
                 if (other == c) continue;
@@ -377,38 +432,86 @@ void ProtocolGraph::meet_ospf_segment(const NetworkView& view, const Links& link
             m.neighbours.clear();
             m.listeners.clear();
         }
-        // The election, by router id, then the member that comes first.
-        const auto above = [&](int a, int b) {
-            const std::uint32_t ia = router_id_of(view, member(a).router);
-            const std::uint32_t ib = router_id_of(view, member(b).router);
-            return ia != ib ? ia > ib : member(a).place < member(b).place;
-        };
-        int best_open = -1;
-        for (int index : list)
-            if (member(index).open && (best_open < 0 || above(index, best_open))) best_open = index;
-        std::map<int, int> elects;  // per member: the designated router it elects
+        // Every open member meets every other: the best three of them are
+        // all an open member's election needs of them.
+        std::vector<int> best_open;
+        for (int index : list) {
+            if (!member(index).open) continue;
+            auto at = best_open.begin();
+            while (at != best_open.end() && above(view, *at, index)) ++at;
+            best_open.insert(at, index);
+            if (best_open.size() > 3) best_open.pop_back();
+        }
+        std::vector<int> met;
         for (int index : list) {
             const Member& m = member(index);
-            int best = m.open ? best_open : index;
-            for (int peer : m.peers)
-                if (above(peer, best)) best = peer;
-            elects[index] = best;
+            met.assign(m.peers.begin(), m.peers.end());
+            if (m.open) met.insert(met.end(), best_open.begin(), best_open.end());
+            elect(view, index, met);
+        }
+        const auto wants = [&](int a, int b) {
+            const Member& m = member(a);
+            return m.dr == a || m.bdr == a || m.dr == b || m.bdr == b;
+        };
+        for (int index : list) {
+            Member& m = members_[static_cast<std::size_t>(index)];
+            // A router that is neither designated nor backup seeks only
+            // those two; the two seek every router they meet.
+            if (m.dr == index || m.bdr == index) {
+                for (int other : list)
+                    if (other != index && two_way(index, other) && wants(other, index))
+                        m.full.push_back(other);
+            } else {
+                for (int other : list)
+                    if ((other == m.dr || other == m.bdr) && wants(other, index))
+                        m.full.push_back(other);
+            }
         }
         for (int dr : list) {
-            if (elects[dr] != dr) continue;
+            const Member& d = member(dr);
+            if (d.dr != dr) continue;
             std::vector<int> attached{dr};
-            for (int other : list)
-                if (other != dr && elects[other] == dr && two_way(dr, other))
-                    attached.push_back(other);
+            for (int other : d.full)
+                if (member(other).dr == dr) attached.push_back(other);
             if (attached.size() < 2) continue;
             std::sort(attached.begin(), attached.end(),
                       [&](int a, int b) { return member(a).place < member(b).place; });
             for (int index : attached)
                 members_[static_cast<std::size_t>(index)].lan = static_cast<int>(lans_.size());
             lans_.push_back(std::move(attached));
-            designated_.push_back(dr);
         }
     }
+}
+
+// The election on a broadcast network: the highest router id, then the
+// member that comes first.
+bool ProtocolGraph::above(const NetworkView& view, int a, int b) {
+    const std::uint32_t ia = router_id_of(view, member(a).router);
+    const std::uint32_t ib = router_id_of(view, member(b).router);
+    return ia != ib ? ia > ib : member(a).place < member(b).place;
+}
+
+// Every router has priority 1, so the router ids decide: the highest among
+// the member itself and the routers it meets both ways is its designated
+// router, the next its backup.  Only what it hears both ways counts: a
+// router whose hellos it takes in without being listed in them (INIT)
+// stands for nothing.
+void ProtocolGraph::elect(const NetworkView& view, int index, const std::vector<int>& met) {
+    int first = index, second = -1;
+    for (int other : met) {
+        if (other == first || other == second ||
+            (other != index && member(other).router == member(index).router))
+            continue;
+        if (above(view, other, first)) {
+            second = first;
+            first = other;
+        } else if (second < 0 || above(view, other, second)) {
+            second = other;
+        }
+    }
+    Member& m = members_[static_cast<std::size_t>(index)];
+    m.dr = first;
+    m.bdr = second;
 }
 
 // Two members of one hello group meet both ways.
@@ -431,9 +534,9 @@ std::vector<ProtocolGraph::Hello> ProtocolGraph::hellos_in_order(int index) cons
         const int far = member_at(end.row);
         if (far < 0) continue;
         if (m.hello_group >= 0 ? two_way(index, far) : has(m.neighbours, far))
-            list.push_back({far, true});
+            list.push_back({far, true, m.hello_group < 0 || has(m.full, far)});
         else if (has(m.init, far))
-            list.push_back({far, false});
+            list.push_back({far, false, false});
     }
     return list;
 }
@@ -442,10 +545,9 @@ ProtocolGraph::AreaDatabase ProtocolGraph::area_database(int router, int area) c
     AreaDatabase database;
     const int start = node_in(router, area);
     if (start < 0) return database;
-    // Flooded over the adjacencies: the neighbours met both ways, and on a
-    // LAN every router attached to its transit network.
+    // Flooded over the adjacencies: the neighbours met both ways off a
+    // switched segment, and the routers FULL with each other on one.
     std::vector<bool> seen(node_count(), false);
-    std::vector<bool> lan_seen(lans_.size(), false);
     std::vector<int> queue{start};
     seen[static_cast<std::size_t>(start)] = true;
     const auto visit = [&](int far) {
@@ -457,14 +559,15 @@ ProtocolGraph::AreaDatabase ProtocolGraph::area_database(int router, int area) c
         for (int own : of_node(queue[next])) {
             const Member& m = member(own);
             for (int far : m.neighbours) visit(far);
-            if (m.lan < 0 || lan_seen[static_cast<std::size_t>(m.lan)]) continue;
-            lan_seen[static_cast<std::size_t>(m.lan)] = true;
-            database.networks.push_back(m.lan);
-            for (int far : lan(m.lan)) visit(far);
+            for (int far : m.full) visit(far);
+            if (m.dr == own && !m.full.empty())
+                database.networks.push_back({own, m.full.size() + 1});
         }
     for (int node : queue) database.routers.push_back(router_of_node(node));
     std::sort(database.routers.begin(), database.routers.end());
-    std::sort(database.networks.begin(), database.networks.end());
+    std::sort(
+        database.networks.begin(), database.networks.end(),
+        [](const NetLinkState& a, const NetLinkState& b) { return a.designated < b.designated; });
     return database;
 }
 
@@ -513,7 +616,8 @@ std::unique_ptr<Solution> ProtocolGraph::solve(const NetworkKey& key, const Sile
     }
 }
 
-bool ProtocolGraph::touches_backbone(int router) const {
+bool ProtocolGraph::joins_backbone(int router) const {
+    if (virtual_link(router)) return true;
     for (int index : of_router(router))
         if (is_backbone(member(index).area)) return true;
     return false;
@@ -530,8 +634,7 @@ bool ProtocolGraph::area_border(int router) const {
 }
 
 bool ProtocolGraph::may_announce(int router) const {
-    return source_ == RouteSource::Ospf && nodes_of(router).size() > 1 &&
-           (touches_backbone(router) || virtual_link(router));
+    return source_ == RouteSource::Ospf && nodes_of(router).size() > 1 && joins_backbone(router);
 }
 
 std::vector<int> ProtocolGraph::stub_default_senders(int router, int area) const {
@@ -554,7 +657,7 @@ std::vector<int> ProtocolGraph::stub_default_senders(int router, int area) const
             in_stub = true;
             each_onward(own, m.neighbours, lan_seen, visit);
         }
-        if (in_stub && touches_backbone(at)) senders.push_back(at);
+        if (in_stub && joins_backbone(at)) senders.push_back(at);
     }
     std::sort(senders.begin(), senders.end());
     return senders;

@@ -9,10 +9,14 @@
 // not k times k edges between them.  Under RIP and EIGRP a pair of routers
 // on a LAN that do not hear each other both ways (an inbound access list, a
 // Frame Relay map without `broadcast`) meet, where they do, by an edge of
-// their own.  Under OSPF a LAN is the transit network its designated router
-// announces: the designated router and every router FULL with it, each of
-// which reaches every other directly, whether or not the two hear each
-// other's hellos (see meet_ospf_segment).
+// their own.  Under OSPF each router on a LAN elects its designated router
+// and backup among the routers it meets both ways, and is FULL with those
+// that it and they take for one of the two (they exchange their databases);
+// the LAN is the transit network its designated router announces: the
+// designated router and every router FULL with it that elects it too, each
+// of which reaches every other directly, whether or not the two hear each
+// other's hellos (see meet_ospf_segment).  The OSPF listings read the
+// election, the states and the database from here.
 //
 // Each protocol answers in two ways (rip.cpp, eigrp.cpp, ospf.cpp): for one
 // network, the way every router sends it by, searched from the network out
@@ -114,6 +118,14 @@ struct Member {
     int hello_group = -1;
     bool open = false;
     std::vector<int> peers;
+    // OSPF on a broadcast network (an Ethernet): the designated router and
+    // its backup its router elects among itself and the routers it meets
+    // both ways there (members; -1 for none, both -1 on other networks),
+    // and on a switched segment the members it is FULL with, in the order
+    // of the segment's ends.
+    int dr = -1;
+    int bdr = -1;
+    std::vector<int> full;
     const JoinedView::Row* row = nullptr;  // in the route view
     // Its own mask and the subnet of its address under it; nothing for a
     // mask that is no address.
@@ -220,25 +232,32 @@ public:
     // link's ends (OSPF: the transit networks).
     std::size_t lan_count() const { return lans_.size(); }
     const std::vector<int>& lan(int index) const { return lans_[static_cast<std::size_t>(index)]; }
-    // OSPF: the designated router's member of a transit network.
-    int designated(int lan) const { return designated_[static_cast<std::size_t>(lan)]; }
 
     // OSPF: the members whose hellos a member takes in, in the order of its
-    // link's ends, each with whether the two meet both ways (FULL or 2WAY)
-    // or only this one hears the other (INIT).
+    // link's ends, each with whether the two meet both ways and whether
+    // they are FULL (a point-to-point neighbour always is); one met one way
+    // only (INIT) is neither.
     struct Hello {
         int far = -1;
         bool two_way = false;
+        bool full = false;
     };
     std::vector<Hello> hellos_in_order(int index) const;
 
     // OSPF: the database a router holds of one of its areas (a small area
-    // number, as Member::area_id): the routers its adjacencies there join it
-    // to, itself included, in router order, and the transit networks among
-    // them, in the order of the LANs.  Empty where it has no node there.
+    // number, as Member::area_id), flooded over its FULL adjacencies there:
+    // the routers they join it to, itself included, in router order, and the
+    // Net Link State of each of those routers that elects itself designated
+    // router on a LAN and is FULL with another there (its member, and the
+    // routers attached: itself and those FULL with it).  Empty where it has
+    // no node there.
+    struct NetLinkState {
+        int designated = -1;
+        std::size_t attached = 0;
+    };
     struct AreaDatabase {
         std::vector<int> routers;
-        std::vector<int> networks;
+        std::vector<NetLinkState> networks;
     };
     AreaDatabase area_database(int router, int area) const;
 
@@ -284,6 +303,12 @@ public:
         const int index = network_index(key);
         return index < 0 ? nullptr : &networks_[static_cast<std::size_t>(index)];
     }
+    // OSPF: whether the router's virtual link is up: it and the router its
+    // link names name each other's router id through one transit area,
+    // which both have interfaces in, a normal area other than the
+    // backbone, and one of the two has an interface in the backbone.  What
+    // each router was given is kept as typed (network_view.h), so the
+    // order of typing never decides.
     bool virtual_link(int router) const { return virtual_link_[static_cast<std::size_t>(router)]; }
     std::size_t area_count() const { return area_count_; }
 
@@ -302,25 +327,26 @@ public:
     std::optional<Learned> best_ways(int router, Offer offers) const;
 
     // OSPF: the default route a router learns in a stub or totally stubby
-    // area from the border routers of that area that touch the backbone,
-    // each sending it at cost 1: the cheapest, its ways of equal cost all
-    // kept (up to kMaxEqualWays), an inter-area route.
+    // area, where it is not in the backbone itself, from the border routers
+    // of that area that join the backbone (a virtual link too), each sending
+    // it at cost 1: the cheapest, its ways of equal cost all kept (up to
+    // kMaxEqualWays), an inter-area route.
     std::optional<Learned> stub_default(int router) const;
 
     // OSPF: the border routers that send the default route into a stub
     // area (a small area number, as Member::area_id) and that a router in it
     // hears of: those of its routers it reaches inside the area (itself
-    // included) with an interface in the backbone, in router order.
+    // included) that join the backbone, in router order.
     std::vector<int> stub_default_senders(int router, int area) const;
 
-    // OSPF: whether one of the router's interfaces lies in the backbone.
-    bool touches_backbone(int router) const;
+    // OSPF: whether the router is in the backbone: one of its interfaces
+    // lies in it, or a virtual link joins it to it.
+    bool joins_backbone(int router) const;
     // OSPF: a border router, with interfaces in the backbone and in another
     // area: it takes other areas' networks from the backbone only.
     bool area_border(int router) const;
     // OSPF: whether a router may announce networks from one of its areas
-    // into another: it has interfaces in two areas and touches the backbone
-    // or has a virtual link.
+    // into another: it has interfaces in two areas and joins the backbone.
     bool may_announce(int router) const;
     // EIGRP: the one bandwidth of every member that hears a neighbour;
     // nothing where they differ (and under the other protocols).
@@ -355,11 +381,17 @@ private:
     // The member of a route view row; -1 for none.
     int member_at(const JoinedView::Row* row) const;
     void find_neighbours(const NetworkView& view, const Links& links);
+    void find_virtual_links(const NetworkView& view,
+                            const std::vector<const DeviceRow*>& ospf_devices);
     void meet_on_segment(const NetworkView& view, const Links& links,
                          const std::vector<int>& on_segment);
     void meet(const NetworkView& view, const Links& links, int index, int far);
     void meet_ospf_segment(const NetworkView& view, const Links& links,
                            const std::vector<int>& on_segment);
+    // OSPF: a member's election on a broadcast network among itself and
+    // `met`, members it meets both ways.
+    void elect(const NetworkView& view, int index, const std::vector<int>& met);
+    bool above(const NetworkView& view, int a, int b);
     bool two_way(int a, int b) const;
     // OSPF: a router's id as a number, read once (0 where it has none).
     std::uint32_t router_id_of(const NetworkView& view, int router);
@@ -377,8 +409,7 @@ private:
     std::vector<std::vector<int>> nodes_of_;
     std::vector<int> node_area_;
     std::vector<std::vector<int>> lans_;
-    std::vector<int> designated_;                           // per LAN under OSPF
-    std::vector<std::vector<int>> hello_groups_;            // OSPF
+    int hello_group_count_ = 0;                             // OSPF
     std::vector<std::optional<std::uint32_t>> router_ids_;  // OSPF, read when first needed
     std::vector<bool> virtual_link_;
     std::vector<Network> networks_;

@@ -109,14 +109,14 @@ Cheapest cheapest_owner(const ProtocolGraph& graph, const FromRouter& from,
 }
 
 std::optional<Learned> ProtocolGraph::stub_default(int source) const {
-    if (source_ != RouteSource::Ospf || touches_backbone(source)) return std::nullopt;
+    if (source_ != RouteSource::Ospf || joins_backbone(source)) return std::nullopt;
     const auto& nodes = nodes_of(source);
     const auto stub_node = [&](int node) {
         return is_stub_area(member(of_node(node).front()).area);
     };
     if (std::none_of(nodes.begin(), nodes.end(), stub_node)) return std::nullopt;
     // The ways inside each stub area to the area's border routers that
-    // touch the backbone, each adding its default cost of 1.
+    // join the backbone, each adding its default cost of 1.
     const FromRouter from = search_from(*this, source, Weight::Cost);
     std::optional<std::int64_t> best;
     Ways ways;
@@ -127,7 +127,7 @@ std::optional<Learned> ProtocolGraph::stub_default(int source) const {
             const int node = static_cast<int>(n);
             const std::int64_t cost = from.cost[n];
             if (area_of_node(node) != area || cost == kNone || router_of_node(node) == source ||
-                !stub_node(node) || !touches_backbone(router_of_node(node)))
+                !stub_node(node) || !joins_backbone(router_of_node(node)))
                 continue;
             if (best && cost + 1 > *best) continue;
             if (!best || cost + 1 < *best) ways = Ways();

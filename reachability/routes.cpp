@@ -290,22 +290,36 @@ std::vector<Neighbour> RoutingTables::neighbours(RouteSource protocol, std::stri
     return list;
 }
 
-std::vector<Neighbour> RoutingTables::ospf_hellos(std::string_view router,
-                                                  std::string_view interface) const {
-    std::vector<Neighbour> list;
+std::optional<OspfInterface> RoutingTables::ospf_interface(std::string_view router,
+                                                           std::string_view interface) const {
     auto index = graphs_->routers.find(router);
-    if (index == graphs_->routers.end()) return list;
+    if (index == graphs_->routers.end()) return std::nullopt;
     for (const auto& graph : graphs_->protocols) {
         if (graph.source() != RouteSource::Ospf) continue;
         for (int own : graph.of_router(index->second)) {
-            if (!text::iequals(graph.member(own).row->iface->int_name, interface)) continue;
-            for (const auto& hello : graph.hellos_in_order(own)) {
-                const JoinedView::Row& row = *graph.member(hello.far).row;
-                list.push_back({row.dev_name(), row.iface->ip, hello.two_way});
-            }
+            const Member& m = graph.member(own);
+            if (!text::iequals(m.row->iface->int_name, interface)) continue;
+            const auto named = [&](int at) -> Neighbour {
+                if (at < 0) return {};
+                const JoinedView::Row& row = *graph.member(at).row;
+                return {row.dev_name(), row.iface->ip};
+            };
+            const auto role = [&](int at) {
+                return at == m.dr    ? OspfRole::Designated
+                       : at == m.bdr ? OspfRole::Backup
+                                     : OspfRole::Other;
+            };
+            OspfInterface found{m.dr >= 0, role(own), named(m.dr), named(m.bdr), {}};
+            for (const auto& hello : graph.hellos_in_order(own))
+                found.neighbours.push_back({named(hello.far),
+                                            hello.full      ? OspfState::Full
+                                            : hello.two_way ? OspfState::TwoWay
+                                                            : OspfState::Init,
+                                            role(hello.far)});
+            return found;
         }
     }
-    return list;
+    return std::nullopt;
 }
 
 RoutingTables::OspfDatabase RoutingTables::ospf_database(const std::string& router,
@@ -323,10 +337,9 @@ RoutingTables::OspfDatabase RoutingTables::ospf_database(const std::string& rout
         const auto found = graph.area_database(index->second, area_id);
         for (int r : found.routers)
             database.routers.push_back(graphs_->names[static_cast<std::size_t>(r)]);
-        for (int lan : found.networks) {
-            const auto& dr = graph.member(graph.designated(lan));
-            database.networks.push_back(
-                {dr.row->dev_name(), dr.row->iface->ip, graph.lan(lan).size()});
+        for (const auto& network : found.networks) {
+            const auto& dr = graph.member(network.designated);
+            database.networks.push_back({dr.row->dev_name(), dr.row->iface->ip, network.attached});
         }
     }
     return database;

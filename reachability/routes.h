@@ -18,19 +18,22 @@
 // the sender's address in.  RIP hears one way at a time; EIGRP and OSPF
 // routers are neighbours only where both ways pass, and OSPF routers also
 // agree on the area, on whether it is a stub area and, on an Ethernet, on
-// the mask.  An OSPF LAN is the transit network its designated router
-// announces: a router attached to it (FULL with the designated router)
-// reaches every other attached router directly, whether or not the two
-// hear each other's hellos.  The next hop is the first
+// the mask.  On an OSPF LAN each router elects its designated router and
+// backup among the routers it meets both ways, and is FULL (the two
+// exchange their databases) with those that it and they take for one of
+// the two; the LAN is the transit network its designated router announces:
+// a router attached to it (FULL with the designated router, which it elects
+// too) reaches every other attached router directly, whether or not the
+// two hear each other's hellos.  The next hop is the first
 // neighbour's address on the shared link, the interface the router's own.
 // Ways of equal metric are all kept, up to four, lowest next-hop address
 // first (then the router's interface that comes first).  A router in a stub
-// or totally stubby area (its interface there of area type S or T) that has
-// no interface in the backbone learns the default route 0.0.0.0/0 from the
-// border routers of the area that have one (their interface in the area of
-// type S or T too): at the cost of the way to the border router within the
-// area plus the border router's default cost 1, the cheapest ways kept as
-// any other equal ways are.
+// or totally stubby area (its interface there of area type S or T) that is
+// not in the backbone (no interface there, no virtual link) learns the
+// default route 0.0.0.0/0 from the border routers of the area that are
+// (their interface in the area of type S or T too): at the cost of the way
+// to the border router within the area plus the border router's default
+// cost 1, the cheapest ways kept as any other equal ways are.
 //
 // A network several sources give is listed by the one of lowest
 // administrative distance, and a packet goes by the route of longest mask
@@ -60,6 +63,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,9 +139,30 @@ bool is_default_route(const Route& route);
 struct Neighbour {
     std::string device;
     std::string ip;
-    // OSPF: the two meet both ways; false where only this router hears the
-    // other's hellos, which do not list it (INIT).
-    bool two_way = true;
+};
+
+// OSPF: a router's role on a broadcast network, in the election of the
+// router that names it.
+enum class OspfRole { Designated, Backup, Other };
+// OSPF: where a router stands with a router whose hellos it takes in: met
+// one way only (its hellos do not list this router), met both ways, or FULL
+// (the two exchange their databases).
+enum class OspfState { Init, TwoWay, Full };
+struct OspfNeighbour {
+    Neighbour router;
+    OspfState state = OspfState::Init;
+    OspfRole role = OspfRole::Other;
+};
+// OSPF: one of a router's interfaces on its network.  On a broadcast
+// network (an Ethernet) the router elects a designated router and its
+// backup (itself among them where it is one; no backup where it meets no
+// one); every router whose hellos the interface takes in is listed, in the
+// order of the link's ends.
+struct OspfInterface {
+    bool elects = false;
+    OspfRole role = OspfRole::Other;
+    Neighbour designated, backup;  // device empty: none
+    std::vector<OspfNeighbour> neighbours;
 };
 
 // The tables of any number of routers of one network: the segments, the
@@ -175,17 +200,19 @@ public:
     // interface takes no part.
     std::vector<Neighbour> neighbours(RouteSource protocol, std::string_view router,
                                       std::string_view interface) const;
-    // OSPF: the routers whose hellos a router's interface takes in, in the
-    // order of its link's ends: those it meets both ways, and those whose
-    // hellos do not list it (two_way false).
-    std::vector<Neighbour> ospf_hellos(std::string_view router, std::string_view interface) const;
+    // OSPF: a router's interface on its network, from the election and the
+    // adjacencies the routes are worked out from; nothing where the
+    // interface takes no part.
+    std::optional<OspfInterface> ospf_interface(std::string_view router,
+                                                std::string_view interface) const;
 
     // OSPF: the link-state database of one of the router's areas (its
-    // number as the interface rows hold it), the same on every router its
-    // adjacencies join it to: those routers (device names, itself included),
-    // and each transit network among them as its designated router announces
-    // it, with the routers attached.  Nothing where the router takes no part
-    // in the area.
+    // number as the interface rows hold it), what its FULL adjacencies
+    // carry to it and so the same on every router they join it to: those
+    // routers (device names, itself included), and the Net Link State of
+    // each of them that is a LAN's designated router in its own election and
+    // FULL with another there, with the routers attached (itself and those
+    // FULL with it).  Nothing where the router takes no part in the area.
     struct OspfNetworkState {
         std::string designated;  // the designated router's device name
         std::string address;     // its address on the network

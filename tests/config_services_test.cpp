@@ -33,7 +33,6 @@ namespace {
 using namespace vexlab::commands;
 using vexlab::db::DatabaseSession;
 using vexlab::state::NetworkTableSet;
-using vexlab::state::VirtualLinkHalf;
 
 constexpr const char* kDlciInUse =
     "This DLCI number has been assigned,Please choose another DLCI number";
@@ -538,61 +537,32 @@ TEST_F(DefaultNetworkServices, OspfAreasAndTheirWayToTheBackbone) {
     EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_num"), "-1");
 }
 
-TEST_F(DefaultNetworkServices, AVirtualLinkNeedsBothHalves) {
-    // R1 in areas 0 and 1, R2 in areas 1 and 2.
-    address("R1", "Ethernet0", "10.0.0.1", "255.0.0.0");
-    address("R1", "Serial0", "10.1.1.1", "255.255.255.0");
-    address("R2", "Serial0", "10.1.1.2", "255.255.255.0");
+// Each router keeps the virtual link it was given, as typed, in its own
+// row, whether or not either end runs OSPF yet or the address is the other
+// router's id: the routes decide whether it comes up.  Only a stub transit
+// area refuses it, with its message, and keeps nothing.
+TEST_F(DefaultNetworkServices, AVirtualLinkIsKeptAsTypedOnItsOwnRouter) {
+    const auto link_of = [&](const char* router) {
+        return text(std::string("SELECT virtual_link || ' ' || transit_area || ' ' || "
+                                "vlink_to_router FROM ospf_dev_def WHERE dev_name = '") +
+                    router + "'");
+    };
+    EXPECT_EQ(config_virtual_link(on("R1"), "1", "3.3.3.3").response, "");
+    EXPECT_EQ(link_of("R1"), "1 1 3.3.3.3");
+    EXPECT_EQ(link_of("R2"), "0 0 UA");
+    // Typed again, the last one holds.
+    config_virtual_link(on("R1"), "2", "2.2.2.2");
+    EXPECT_EQ(link_of("R1"), "1 2 2.2.2.2");
+    // No area is marked as joined to the backbone when it is typed.
+    EXPECT_EQ(text("SELECT count(*) FROM ospf_ip_def WHERE con_to_backbone <> 0"), "0");
+
     address("R2", "Serial1", "10.2.2.1", "255.255.255.0");
-    // R2's shut Ethernet has the address that would rank highest as text.
-    address("R2", "Ethernet0", "9.0.0.2", "255.0.0.0");
-    // The serial links up: R1 - R2, and R2 - R3.
-    for (auto [device, interface] : {std::pair{1, "Serial0"}, std::pair{2, "Serial0"},
-                                     std::pair{2, "Serial1"}, std::pair{3, "Serial0"}})
-        for (const char* table : {"route_ip_def", "ospf_ip_def", "eigrp_ip_def"})
-            session.execute(std::string("UPDATE ") + table +
-                                " SET int_status = 1 WHERE ref = ? AND int_name = ?",
-                            {device, interface});
     const std::vector<std::string> words{"network", "", "", "area", ""};
-    for (auto [device, typed] : {std::pair{"R1", "network 10.0.0.1 0.0.0.0 area 0"},
-                                 std::pair{"R1", "network 10.1.1.1 0.0.0.0 area 1"},
-                                 std::pair{"R2", "network 10.1.1.2 0.0.0.0 area 1"},
-                                 std::pair{"R2", "network 10.2.2.1 0.0.0.0 area 2"}})
-        config_network(on(device), RoutingProtocol::Ospf, line(typed, words));
-    EXPECT_EQ(view("ospf_ip_def", 2, "Serial1", "con_to_backbone"), "False");
-    // The ids the listings show: the highest address of the interfaces up.
-    const auto network = vexlab::reachability::NetworkView::load(session, tables);
-    const std::string r1_id = vexlab::reachability::router_id(network, "R1");
-    const std::string r2_id = vexlab::reachability::router_id(network, "R2");
-    ASSERT_EQ(r1_id, "10.1.1.1");
-    ASSERT_EQ(r2_id, "10.2.2.1");
-
-    std::vector<VirtualLinkHalf> pending;
-    // Addresses of R2 that are not its router id: ignored.
-    for (const char* other : {"10.1.1.2", "9.0.0.2"}) {
-        EXPECT_EQ(config_virtual_link(on("R1"), "1", other, pending).response, "") << other;
-        EXPECT_TRUE(pending.empty()) << other;
-    }
-    config_virtual_link(on("R1"), "1", r2_id, pending);
-    config_virtual_link(on("R1"), "1", r2_id, pending);
-    ASSERT_EQ(pending.size(), 2u);
-    EXPECT_EQ(pending[0].from, "R1");
-    EXPECT_EQ(pending[0].to, "R2");
-    EXPECT_EQ(text("SELECT virtual_link FROM ospf_dev_def WHERE dev_name = 'R1'"), "False");
-
-    config_virtual_link(on("R2"), "1", r1_id, pending);
-    EXPECT_EQ(pending.size(), 1u);
-    EXPECT_EQ(text("SELECT virtual_link FROM ospf_dev_def WHERE dev_name = 'R2'"), "True");
-    EXPECT_EQ(text("SELECT transit_area || ' ' || vlink_to_router FROM ospf_dev_def WHERE "
-                   "dev_name = 'R2'"),
-              "1 " + r1_id);
-    EXPECT_EQ(text("SELECT vlink_to_router FROM ospf_dev_def WHERE dev_name = 'R1'"), r2_id);
-    EXPECT_EQ(view("ospf_ip_def", 2, "Serial1", "con_to_backbone"), "True");
-
-    // A stub area carries no virtual link.
-    config_stub_area(on("R2"), "2", 'S');
-    EXPECT_EQ(config_virtual_link(on("R1"), "2", r2_id, pending).response,
+    config_network(on("R2"), RoutingProtocol::Ospf, line("network 10.2.2.1 0.0.0.0 area 3", words));
+    config_stub_area(on("R2"), "3", 'S');
+    EXPECT_EQ(config_virtual_link(on("R3"), "3", "2.2.2.2").response,
               "Stub areas cannot act as transit areas");
+    EXPECT_EQ(link_of("R3"), "0 0 UA");
 }
 
 TEST_F(DefaultNetworkServices, NetworkLinesTagTranslationsAndPools) {

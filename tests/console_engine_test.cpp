@@ -367,10 +367,10 @@ TEST_F(NetworkConsoleTest, ALoadedNetworksStartDeviceIsHome) {
     }
 }
 
-// A virtual-link half waits for its other router only in the network it
-// was typed in: a network loaded after it, or put back by a reload, starts
-// with none waiting, though its routers bear the same names.
-TEST_F(NetworkConsoleTest, ALoadedNetworkStartsWithNoVirtualLinkHalfWaiting) {
+// A virtual link typed on one router is kept with the network: saved and
+// loaded again, it comes up when the other router names it, and the area
+// behind that router is then reached through it.
+TEST_F(NetworkConsoleTest, AVirtualLinkHalfIsKeptBySaveAndLoad) {
     engine.form_load();  // R1 without a password
     engine.press(keys::enter);
     auto lines = [&](std::initializer_list<const char*> typed) {
@@ -381,7 +381,7 @@ TEST_F(NetworkConsoleTest, ALoadedNetworkStartsWithNoVirtualLinkHalfWaiting) {
     lines({"enable", "conf t", "interface ethernet 0", "ip address 10.0.0.1 255.0.0.0",
            "no shutdown", "exit", "interface serial 0", "ip address 12.0.0.1 255.0.0.0",
            "no shutdown", "exit", "router ospf 1", "network 10.0.0.0 0.255.255.255 area 0",
-           "network 12.0.0.0 0.255.255.255 area 1", "end"});
+           "network 12.0.0.0 0.255.255.255 area 1", "area 1 virtual-link 23.0.0.2", "end"});
     engine.switch_device("R3", "R3");
     lines({"enable", "conf t", "interface serial 0", "no shutdown", "end"});
     engine.switch_device("R2", "R2");
@@ -391,39 +391,18 @@ TEST_F(NetworkConsoleTest, ALoadedNetworkStartsWithNoVirtualLinkHalfWaiting) {
            "network 23.0.0.0 0.255.255.255 area 2", "end"});
     const std::string path = folder.file("areas.con");
     vexlab::networkfiles::save_config(app, path);
-    auto links = [&] {
-        std::string out;
-        auto rows = app.session.open_recordset(
-            "SELECT dev_name, virtual_link FROM ospf_dev WHERE dev_no < 3 ORDER BY rowid");
-        for (; !rows.eof(); rows.move_next()) out += rows.text(0) + "=" + rows.text(1) + " ";
-        return out;
+    const auto r1_learns_area_2 = [&] {
+        engine.switch_device("R1", "R1");
+        line("show ip route");
+        return session().find("\nO IA      23.0.0.0       [110/128]") != std::string::npos;
     };
-    auto half = [&](const char* device, const char* router_id) {
-        engine.switch_device(device, device);
-        lines({"enable", "conf t", "router ospf 1"});
-        line(std::string("area 1 virtual-link ") + router_id);
-        line("end");
-    };
+    ASSERT_FALSE(r1_learns_area_2());
 
     ASSERT_TRUE(engine.load_network_file(path, vexlab::state::NetworkLoad::ConfigurationFile));
     engine.press(keys::enter);
-    half("R1", "23.0.0.2");  // waits for R2
-    ASSERT_EQ(links(), "R1=False R2=False ");
-    ASSERT_TRUE(engine.load_network_file(path, vexlab::state::NetworkLoad::ConfigurationFile));
-    engine.press(keys::enter);
-    half("R2", "12.0.0.1");  // finds no half of R1 in this network: it waits
-    EXPECT_EQ(links(), "R1=False R2=False ");
-    half("R1", "23.0.0.2");  // R1's half of this network completes the link
-    EXPECT_EQ(links(), "R1=True R2=True ");
-
-    // A reload answered No puts the network back from its file: a half
-    // typed before it waits no more.
-    half("R1", "23.0.0.2");
-    dialogs.next_answer(vexlab::platform::Answer::No);
-    line("reload");
-    ASSERT_EQ(links(), "R1=False R2=False ");
-    half("R2", "12.0.0.1");
-    EXPECT_EQ(links(), "R1=False R2=False ");
+    engine.switch_device("R2", "R2");
+    lines({"enable", "conf t", "router ospf 1", "area 1 virtual-link 12.0.0.1", "end"});
+    EXPECT_TRUE(r1_learns_area_2()) << session();
 }
 
 // A refused file: the box says why, after the window's end of the load, and

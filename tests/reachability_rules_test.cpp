@@ -677,16 +677,25 @@ TEST_F(NetworkTest, OspfCrossesAreasOnlyThroughTheBackboneOrAVirtualLink) {
     } cases[] = {
         // Into a totally stubby area, and the answer comes back out of it
         // by the default route the border router sends into the area.
-        {"N", true, "N", true, 1, false, true},   {"S", true, "T", true, 1, false, true},
-        {"N", true, "S", false, 1, false, false}, {"N", true, "S", false, 1, true, true},
-        {"T", true, "N", true, 1, false, false},  {"N", false, "N", false, 1, false, false},
+        {"N", true, "N", true, 1, false, true},
+        {"S", true, "T", true, 1, false, true},
+        {"N", true, "S", false, 1, false, false},
+        {"N", true, "N", false, 1, false, false},
+        // A virtual link between R2 and R3 through area 1 joins it where its
+        // backbone link is missing.
+        {"N", true, "N", false, 1, true, true},
+        {"T", true, "N", true, 1, false, false},
+        {"N", false, "N", false, 1, false, false},
         {"T", false, "T", false, 0, false, true},  // one area: nothing to cross
     };
     int n = 0;
     for (const auto& c : cases) {
         start_again();
         chain(3, "o");
-        net.device("R2").virtual_link = c.virtual_link;
+        if (c.virtual_link) {
+            net.device("R2").virtual_link = {c.exit_area, "10.2.0.2"};
+            net.device("R3").virtual_link = {c.exit_area, "10.2.0.1"};
+        }
         auto& r1 = net.find("R1", "Serial0");
         r1.area = 0;
         r1.area_type = c.entry_type;

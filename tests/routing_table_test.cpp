@@ -664,27 +664,107 @@ TEST(RoutingTable, AStubAreaLearnsTheDefaultRouteOfItsBorderRouters) {
               (std::vector<Listed>{{RouteSource::Static, "0.0.0.0", "10.2.0.2", "Serial0", 0}}));
 }
 
-// A virtual link joins an area that misses its backbone link, but never
-// carries summaries into a totally stubby area: R2 has a virtual link and
-// its side of area 1 is not joined to the backbone, and R3 still learns the
-// default route alone.
-TEST(RoutingTable, AVirtualLinkCarriesNothingIntoATotallyStubbyArea) {
-    const Listed by_r4{RouteSource::Ospf, "0.0.0.0", "10.3.0.4", "Serial1", 65};
-    for (const char* inner : {"S", "T"}) {
-        TestNetwork net = two_border_routers(inner, "T");
-        net.device("R2").virtual_link = true;
-        net.find("R2", "Serial1").to_backbone = false;
-        EXPECT_EQ(routes_of(net, "R3"), std::vector<Listed>{by_r4}) << inner;
+// R1 - R2 in area 0, R2 - R3 in area 1, R3 - R4 in area 2 of the given
+// type, on serial lines: R3 reaches the backbone only by a virtual link
+// through area 1, which each of R2 and R3 may have been given.
+TestNetwork behind_a_virtual_link(const std::string& far_type, bool on_r2, bool on_r3) {
+    TestNetwork net;
+    for (const char* name : {"R1", "R2", "R3", "R4"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip, int area) {
+        auto& i = net.routed(device, name, ip, "o", area);
+        i.to_backbone = area < 2;
+        if (area == 2) i.area_type = far_type;
+    };
+    add("R1", "Serial0", "10.0.12.1", 0);
+    add("R2", "Serial0", "10.0.12.2", 0);
+    add("R2", "Serial1", "10.0.23.2", 1);
+    add("R3", "Serial0", "10.0.23.3", 1);
+    add("R3", "Serial1", "10.0.34.3", 2);
+    add("R4", "Serial0", "10.0.34.4", 2);
+    net.link("R1", "Serial0", "R2", "Serial0");
+    net.link("R2", "Serial1", "R3", "Serial0");
+    net.link("R3", "Serial1", "R4", "Serial0");
+    // The router ids: each router's highest address.
+    if (on_r2) net.device("R2").virtual_link = {1, "10.0.34.3"};
+    if (on_r3) net.device("R3").virtual_link = {1, "10.0.23.2"};
+    return net;
+}
+
+// A virtual link makes R3 a border router of the backbone: it announces
+// the other areas into area 2 and, into a stub area, sends the default
+// route; a totally stubby area takes the default alone.  Given on one end
+// only, the link stays down and R4 learns nothing.
+TEST(RoutingTable, AStubAreaBehindAVirtualLinkTakesItsBorderRoutersDefault) {
+    const Listed by_r3{RouteSource::Ospf, "0.0.0.0", "10.0.34.3", "Serial0", 65};
+    const Listed to_r1_link{RouteSource::Ospf, "10.0.12.0", "10.0.34.3", "Serial0", 192};
+    const Listed to_r2_link{RouteSource::Ospf, "10.0.23.0", "10.0.34.3", "Serial0", 128};
+    struct Case {
+        const char* type;
+        bool on_r2, on_r3;
+        std::vector<Listed> r4;
+    } cases[] = {
+        {"N", true, true, {to_r1_link, to_r2_link}},
+        {"S", true, true, {by_r3, to_r1_link, to_r2_link}},
+        {"T", true, true, {by_r3}},
+        {"S", true, false, {}},
+        {"S", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        const TestNetwork net = behind_a_virtual_link(c.type, c.on_r2, c.on_r3);
+        EXPECT_EQ(routes_of(net, "R4"), c.r4)
+            << c.type << (c.on_r2 ? " R2" : "") << (c.on_r3 ? " R3" : "");
+        // R1 learns area 2 through the link only.
+        const auto r1 = routes_of(net, "R1");
+        const bool learns = std::any_of(r1.begin(), r1.end(),
+                                        [](const Listed& r) { return r.network == "10.0.34.0"; });
+        EXPECT_EQ(learns, c.on_r2 && c.on_r3) << c.type;
     }
-    // Into a stub area the same virtual link carries the backbone's
-    // networks, by R2 as well as by R4.
-    TestNetwork net = two_border_routers("S", "S");
-    net.device("R2").virtual_link = true;
-    net.find("R2", "Serial1").to_backbone = false;
-    bool inter_area = false;
-    for (const auto& route : routes_of(net, "R3"))
-        inter_area = inter_area || route.network == "10.1.0.0";
-    EXPECT_TRUE(inter_area);
+    // A link named through another area, or to an address that is not the
+    // other router's id, stays down.
+    TestNetwork net = behind_a_virtual_link("S", true, false);
+    net.device("R3").virtual_link = {2, "10.0.23.2"};
+    EXPECT_EQ(routes_of(net, "R4"), std::vector<Listed>{});
+    net.device("R3").virtual_link = {1, "10.0.12.2"};
+    EXPECT_EQ(routes_of(net, "R4"), std::vector<Listed>{});
+}
+
+// A router with interfaces in two areas and none in the backbone (C, in
+// areas 1 and 2) is no border router: it announces nothing, though B joins
+// area 1 to the backbone and E area 2.  F, inside area 1, reaches D's
+// loopback by B's summary of the backbone's way round through A and E, not
+// by the shorter way through C; the listing and a probe agree.
+TEST(RoutingTable, ARouterOffTheBackboneAnnouncesNothing) {
+    TestNetwork net;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) net.router(name);
+    const auto link = [&](const char* a, const char* a_name, const char* a_ip, const char* b,
+                          const char* b_name, const char* b_ip, int area) {
+        net.routed(a, a_name, a_ip, "o", area);
+        net.routed(b, b_name, b_ip, "o", area);
+        net.link(a, a_name, b, b_name);
+    };
+    link("A", "Serial0", "10.0.1.1", "B", "Serial0", "10.0.1.2", 0);
+    link("A", "Serial1", "10.0.5.1", "E", "Serial0", "10.0.5.5", 0);
+    link("B", "Serial1", "10.1.1.2", "F", "Serial0", "10.1.1.6", 1);
+    link("F", "Serial1", "10.1.2.6", "C", "Serial0", "10.1.2.3", 1);
+    link("C", "Serial1", "10.2.1.3", "D", "Serial0", "10.2.1.4", 2);
+    link("D", "Serial1", "10.2.2.4", "E", "Serial1", "10.2.2.5", 2);
+    net.routed("D", "Loopback0", "172.16.4.1", "o", 2);
+    mark_backbone_areas(net);
+    const auto to_d = [](const std::vector<Listed>& routes) {
+        std::vector<Listed> found;
+        for (const auto& route : routes)
+            if (route.network == "172.16.4.1") found.push_back(route);
+        return found;
+    };
+    // Through B: 64 to B, 64 each to A, E and D, 1 for the loopback.
+    const Listed by_b{RouteSource::Ospf, "172.16.4.1", "10.1.1.2", "Serial0", 257};
+    EXPECT_EQ(to_d(routes_of(net, "F")), std::vector<Listed>{by_b});
+    LoadedNetwork loaded(net);
+    reachability::RoutingTables tables(loaded.view);
+    const Route* probe = tables.route_for("F", *reachability::parse_ipv4("172.16.4.1"));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->next_hop_text, "10.1.1.2");
+    EXPECT_EQ(probe->metric, 257);
 }
 
 TEST(RoutingTable, TheLearnedDefaultRouteIsListedAsAnInterAreaCandidateDefault) {
@@ -1931,8 +2011,9 @@ struct Counts {
     int networks = 0, routers = 0, learned = 0, statics = 0, defaults = 0, across_lan = 0,
         stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, host_routes = 0,
         inside_own = 0, denied_links = 0, unmapped_links = 0, never_installed = 0,
-        denied_on_lan = 0, circular = 0, database_rows = 0, transit_networks = 0, init_states = 0,
-        equal_defaults = 0;
+        denied_on_lan = 0, circular = 0, database_rows = 0, init_states = 0, equal_defaults = 0,
+        elections = 0, two_way_states = 0, init_above_elected = 0, off_backbone = 0;
+    std::set<std::string> transit_networks;  // by network and Link ID
     std::map<char, int> by_code;
 };
 
@@ -2145,14 +2226,17 @@ std::string differences(const std::vector<std::string>& got,
 // What the oracle's table of a router holds: the seeded networks must keep
 // building the cases the comparison is for.
 void count_routes(const std::string& router, RouteOracle& oracle, Counts& counts) {
-    for (const OracleRoute& a : oracle.table(router))
+    for (const OracleRoute& a : oracle.table(router)) {
+        // A learned default route, and one of several equal ways, each
+        // counted once.
+        if (a.code == 'O' && a.network == 0 && a.mask == 0) {
+            ++counts.stub_defaults;
+            if (a.ways.size() > 1) ++counts.equal_defaults;
+        }
         for (const OracleWay& way : a.ways) {
             ++counts.by_code[a.code];
             if (a.code == 'S') ++counts.statics;
-            if (a.network == 0 && a.mask == 0) {
-                ++(a.code == 'S' ? counts.defaults : counts.stub_defaults);
-                if (a.code == 'O' && a.ways.size() > 1) ++counts.equal_defaults;
-            }
+            if (a.code == 'S' && a.network == 0 && a.mask == 0) ++counts.defaults;
             if (a.code == 'C' || a.code == 'S') continue;
             ++counts.learned;
             if (oracle.segment_of(router, way.interface) >= 0) ++counts.across_lan;
@@ -2166,6 +2250,7 @@ void count_routes(const std::string& router, RouteOracle& oracle, Counts& counts
                     break;
                 }
         }
+    }
 }
 
 // The links where a router takes in no updates from its neighbour: its
@@ -2191,6 +2276,25 @@ void count_closed_links(RouteOracle& oracle, Counts& counts) {
                 oracle.segment_of(far.device, far.name) == segment &&
                 !oracle.permits(i.device, i.in_acl, *far.ip))
                 ++counts.denied_on_lan;
+    }
+}
+
+// The routers in two OSPF areas or more, none of them the backbone, that
+// announce nothing: some other router joins each of those areas to the
+// backbone, so only their own place off the backbone keeps them silent.
+void count_off_backbone(RouteOracle& oracle, Counts& counts) {
+    std::map<std::string, std::set<int>> areas;
+    for (const auto& i : oracle.interfaces())
+        if (i.device_kind == 1 && i.ospf && i.area >= 0 && i.carries && i.addressed())
+            areas[oracle_lower(i.device)].insert(i.area);
+    for (const auto& [router, in] : areas) {
+        if (in.size() < 2 || in.count(0)) continue;
+        const bool joined_elsewhere = std::all_of(in.begin(), in.end(), [&](int area) {
+            return std::any_of(areas.begin(), areas.end(), [&](const auto& other) {
+                return other.second.count(0) && other.second.count(area);
+            });
+        });
+        if (joined_elsewhere) ++counts.off_backbone;
     }
 }
 
@@ -2247,8 +2351,10 @@ void check_both_orders(const NetworkView& view, const TestNetwork& network,
 }
 
 // A router's OSPF listings against the oracle: the rows of its database
-// per area (every router of the area, every transit network) and the state
-// of every router whose hellos it takes in (met both ways, or INIT).
+// per area (every router of the area with its link count, every network
+// announced), the state of every router whose hellos it takes in (FULL,
+// 2WAY or INIT, with its role on an Ethernet), and on each Ethernet its
+// own election and counts as show ip ospf interface gives them.
 void check_ospf_listings(db::DatabaseSession& session, RouteOracle& oracle,
                          const std::string& router, const std::string& where, Counts& counts) {
     const auto tables = state::NetworkTableSet::working_set();
@@ -2261,12 +2367,13 @@ void check_ospf_listings(db::DatabaseSession& session, RouteOracle& oracle,
             if (!word.empty()) list.push_back(word);
         return list;
     };
+    const auto listing = [&](const char* key) {
+        return text::split(commands::show::build_show_output(key, context).text, "\r\n");
+    };
     std::map<int, std::vector<std::string>> printed;  // per area
     std::string section;
     int area = -1;
-    for (const auto& line : text::split(
-             commands::show::build_show_output("show Router ip ospf database", context).text,
-             "\r\n")) {
+    for (const auto& line : listing("show Router ip ospf database")) {
         if (const auto at = line.find(" Link States (Area "); at != std::string::npos) {
             section = words(line).front();
             area = std::stoi(line.substr(at + 19));
@@ -2275,7 +2382,7 @@ void check_ospf_listings(db::DatabaseSession& session, RouteOracle& oracle,
         }
         if (line.empty() || line[0] == ' ' || area < 0) continue;
         const auto row = words(line);
-        if (section == "Router") printed[area].push_back("R " + row[0]);
+        if (section == "Router") printed[area].push_back("R " + row[0] + " " + row[5]);
         if (section == "Net") printed[area].push_back("N " + row[0] + " " + row[1] + " " + row[5]);
     }
     std::set<int> expected_areas;
@@ -2292,26 +2399,67 @@ void check_ospf_listings(db::DatabaseSession& session, RouteOracle& oracle,
             << where << " database of area " << at << ":" << differences(rows, expected);
         for (const auto& row : expected) {
             ++counts.database_rows;
-            if (row[0] == 'N' && row.back() > '2') ++counts.transit_networks;
+            // A network of three routers or more, counted once however many
+            // routers hold it.
+            if (row[0] == 'N' && row.back() > '2')
+                counts.transit_networks.insert(where.substr(0, where.find(" router ")) + row);
         }
     }
     std::vector<std::string> states;
-    for (const auto& line : text::split(
-             commands::show::build_show_output("show Router ip ospf neighbor", context).text,
-             "\r\n")) {
+    for (const auto& line : listing("show Router ip ospf neighbor")) {
         const auto row = words(line);
         if (row.size() < 6 || row[0] == "Neighbor") continue;
         // The listing names an interface as the router does (an ISDN BRI
         // as BRI0): the neighbour's address tells the link.
-        states.push_back(row[4] + " " + (row[2].rfind("INIT", 0) == 0 ? "INIT" : "FULL"));
+        states.push_back(row[4] + " " + row[2]);
+    }
+    // Each Ethernet's block of show ip ospf interface, by its address.
+    std::map<std::string, std::string> elections;
+    std::string at_address, role, designated, backup;
+    for (const auto& line : listing("show Router ip ospf interface")) {
+        const auto row = words(line);
+        if (!line.empty() && line[0] != ' ') {
+            at_address = role = designated = backup = "";
+        } else if (line.rfind("  Internet Address ", 0) == 0) {
+            at_address = row[2].substr(0, row[2].find('/'));
+        } else if (line.rfind("  Transmit Delay is 1 sec, State ", 0) == 0) {
+            role = row[6].substr(0, row[6].find(','));
+        } else if (line.rfind("  Designated Router (ID) ", 0) == 0) {
+            designated = row[3].substr(0, row[3].find(','));
+        } else if (line.rfind("  Backup Designated router (ID) ", 0) == 0) {
+            backup = row[4].substr(0, row[4].find(','));
+        } else if (line.rfind("  No backup designated router", 0) == 0) {
+            backup = "none";
+        } else if (line.rfind("  Neighbor Count is ", 0) == 0 && !at_address.empty() &&
+                   !designated.empty()) {
+            elections[at_address] = role + " DR " + designated + " BDR " + backup + " " +
+                                    row[3].substr(0, row[3].find(',')) + "/" + row[8];
+        }
     }
     std::vector<std::string> expected_states;
     for (std::size_t x = 0; x < oracle.interfaces().size(); ++x) {
         const auto& i = oracle.interfaces()[x];
         if (oracle_lower(i.device) != oracle_lower(router)) continue;
+        const std::string election = oracle.election(x);
+        if (!election.empty()) {
+            ++counts.elections;
+            EXPECT_EQ(elections[i.ip_text], election) << where << " " << i.name;
+        }
+        const std::string own_dr = election.empty() ? "" : words(election)[2];
         for (const auto& [ip, state] : oracle.hello_states(x)) {
             expected_states.push_back(ip + " " + state);
-            if (state == "INIT") ++counts.init_states;
+            if (state.rfind("2WAY", 0) == 0) ++counts.two_way_states;
+            if (state.rfind("INIT", 0) != 0) continue;
+            ++counts.init_states;
+            // A router heard one way whose id stands above the one elected:
+            // counting it would change the election.
+            for (const auto& far : oracle.interfaces())
+                if (far.ip_text == ip && far.device_kind == 1 && !own_dr.empty() &&
+                    oracle_address(own_dr).value_or(0) <
+                        oracle_address(oracle.router_id(far.device)).value_or(0)) {
+                    ++counts.init_above_elected;
+                    break;
+                }
         }
     }
     std::sort(states.begin(), states.end());
@@ -2338,6 +2486,7 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
             counts.never_installed += route.distance == 255 || own ? 1 : 0;
         }
     Consistency(name, oracle, tables, counts).check_every_route();
+    count_off_backbone(oracle, counts);
     counts.circular += static_cast<int>(oracle.circular_statics());
     if (oracle.circular_statics() > 0) check_both_orders(view, network, name);
     for (const auto& device : network.devices) {
@@ -2396,7 +2545,7 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     EXPECT_GE(counts.across_lan, 835);
     EXPECT_GE(counts.statics, 610);
     EXPECT_GE(counts.defaults, 143);
-    EXPECT_GE(counts.stub_defaults, 80);
+    EXPECT_GE(counts.stub_defaults, 66);
     EXPECT_GE(counts.host_routes, 580);
     EXPECT_GE(counts.inside_own, 195);
     EXPECT_GE(counts.denied_links, 255);
@@ -2406,14 +2555,21 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     EXPECT_GE(counts.circular, 18);
     EXPECT_GE(counts.checked_vectors, 5810);
     EXPECT_GE(counts.checked_ospf, 1140);
-    EXPECT_GE(counts.database_rows, 3620);
-    EXPECT_GE(counts.transit_networks, 95);
-    EXPECT_GE(counts.init_states, 100);
-    EXPECT_GE(counts.equal_defaults, 26);
+    EXPECT_GE(counts.database_rows, 3850);
+    EXPECT_GE(counts.transit_networks.size(), 27u);
+    EXPECT_GE(counts.init_states, 118);
+    EXPECT_GE(counts.equal_defaults, 14);
+    EXPECT_GE(counts.elections, 545);
+    EXPECT_GE(counts.two_way_states, 80);
+    EXPECT_GE(counts.init_above_elected, 24);
+    EXPECT_GE(counts.off_backbone, 44);
     std::printf(
-        "OSPF: database rows %d (transit networks of three routers or more %d), neighbours in "
-        "INIT %d, equal default ways %d\n",
-        counts.database_rows, counts.transit_networks, counts.init_states, counts.equal_defaults);
+        "OSPF: database rows %d (networks of three routers or more %zu), neighbours in INIT %d "
+        "(above the one elected %d), at 2WAY %d, Ethernet elections %d, default routes of "
+        "equal ways %d, routers in two areas off the backbone %d\n",
+        counts.database_rows, counts.transit_networks.size(), counts.init_states,
+        counts.init_above_elected, counts.two_way_states, counts.elections, counts.equal_defaults,
+        counts.off_backbone);
     std::printf(
         "networks %d, routers %d (tables differing from the oracle %d); the oracle's tables: "
         "learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN %d; host routes %d; "

@@ -88,9 +88,7 @@ void register_config_handlers(state::HandlerRegistry& registry) {
                  [](CommandContext& ctx) { return add_static_route(scope_of(ctx), ctx.line); });
     registry.add("remove_static_route",
                  [](CommandContext& ctx) { return remove_static_route(scope_of(ctx), ctx.line); });
-    const auto area = [](CommandContext& ctx) {
-        return config_area(scope_of(ctx), ctx.line, ctx.app.network.virtual_link_entries);
-    };
+    const auto area = [](CommandContext& ctx) { return config_area(scope_of(ctx), ctx.line); };
     registry.add("config_virtual_link", area);
     registry.add("config_stub_area", area);
 

@@ -9,8 +9,6 @@
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/ipv4.h"
-#include "reachability/network_view.h"
-#include "reachability/router_id.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -488,89 +486,28 @@ state::CommandOutcome config_stub_area(const DeviceScope& scope, const std::stri
 }
 
 state::CommandOutcome config_virtual_link(const DeviceScope& scope, const std::string& area,
-                                          const std::string& router_id,
-                                          std::vector<state::VirtualLinkHalf>& pending) {
+                                          const std::string& router_id) {
     const auto& t = scope.tables;
     const auto number = whole_number(area);
-    const auto device = device_number(scope.session, t.rout_dev_table, scope.device);
-    if (!number || !device) return state::CommandOutcome::refuse();
-    const std::string ospf = q(t.ospf_ip_table);
-    const std::string join =
-        " FROM " + q(t.rout_dev_table) + " AS d INNER JOIN " + ospf + " AS o ON d.dev_no = o.ref ";
-    const state::CommandOutcome ignored = state::CommandOutcome::say("");
-
-    const bool stub_transit = !scope.session
-                                   .scalar("SELECT 1 FROM " + ospf +
-                                               " WHERE int_area_num = ? AND int_area_type IN "
-                                               "('T', 'S') LIMIT 1",
-                                           {*number})
-                                   .is_null();
+    if (!number) return state::CommandOutcome::refuse();
+    const bool stub_transit =
+        !scope.session
+             .scalar("SELECT 1 FROM " + q(t.ospf_ip_table) +
+                         " WHERE int_area_num = ? AND int_area_type IN ('T', 'S') LIMIT 1",
+                     {*number})
+             .is_null();
     if (stub_transit) return state::CommandOutcome::say(kStubNotTransit);
-
-    auto in_area = [&](const std::string& router) {
-        return !scope.session
-                    .scalar(
-                        "SELECT 1" + join + "WHERE d.dev_name = ? AND o.int_area_num = ? LIMIT 1",
-                        {router, *number})
-                    .is_null();
-    };
-    if (!in_area(scope.device)) return ignored;
-
-    db::Recordset owner = scope.session.open_recordset(
-        "SELECT d.dev_name" + join + "WHERE d.dev_name <> ? AND o.ip = ? ORDER BY o.rowid LIMIT 1",
-        {scope.device, router_id});
-    if (owner.eof()) return ignored;
-    const std::string peer = owner.text(0);
-
-    // The address must be the peer's router id, the one every listing
-    // shows.
-    const auto view = reachability::NetworkView::load(scope.session, scope.tables);
-    if (reachability::router_id(view, peer) != router_id) return ignored;
-    if (!in_area(peer)) return ignored;
-
-    db::Recordset backbone = scope.session.open_recordset(
-        "SELECT d.dev_name" + join +
-            "WHERE (d.dev_name = ? OR d.dev_name = ?) AND o.int_area_num = 0 ORDER BY o.rowid "
-            "LIMIT 1",
-        {peer, scope.device});
-    if (backbone.eof()) return ignored;
-    const std::string backbone_router = backbone.text(0);
-
-    auto waiting = std::find_if(pending.begin(), pending.end(), [&](const auto& half) {
-        return half.from == peer && half.to == scope.device;
-    });
-    if (waiting == pending.end()) {
-        pending.push_back({scope.device, peer});
-        return ignored;
-    }
-
-    // Both halves are there: the areas behind the router that is not the
-    // backbone router reach the backbone through the link.
-    const std::string& far_end = text::iequals(backbone_router, peer) ? scope.device : peer;
-    const auto far_number = device_number(scope.session, t.rout_dev_table, far_end);
-    if (far_number)
-        for (std::int64_t each : areas_of(scope, *far_number))
-            if (each != 0 && each != -1) mark_area(scope, each);
-
-    const std::string ospf_dev = q(t.ospf_dev_table);
-    scope.session.execute("UPDATE " + ospf_dev +
+    // Kept as typed, whatever the other router or this one runs yet.
+    scope.session.execute("UPDATE " + q(t.ospf_dev_table) +
                               " SET virtual_link = 1, transit_area = ?, vlink_to_router = ? "
                               "WHERE dev_name = ?",
                           {*number, router_id, scope.device});
-    const std::string own_id = reachability::router_id(view, scope.device);
-    scope.session.execute("UPDATE " + ospf_dev +
-                              " SET virtual_link = 1, transit_area = ?, vlink_to_router = ? "
-                              "WHERE dev_name = ?",
-                          {*number, own_id, peer});
-    pending.erase(waiting);
-    return ignored;
+    return state::CommandOutcome::say("");
 }
 
-state::CommandOutcome config_area(const DeviceScope& scope, const state::CommandLine& line,
-                                  std::vector<state::VirtualLinkHalf>& pending) {
+state::CommandOutcome config_area(const DeviceScope& scope, const state::CommandLine& line) {
     const std::string& area = line.typed(1);
-    if (line.word(2) == "virtual-link")
-        return config_virtual_link(scope, area, line.typed(3), pending);
+    if (line.word(2) == "virtual-link") return config_virtual_link(scope, area, line.typed(3));
     if (line.word(2) == "stub") {
         if (line.typed_words.size() == 3) return config_stub_area(scope, area, 'S');
         if (line.word(3) == "no-summary") return config_stub_area(scope, area, 'T');

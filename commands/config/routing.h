@@ -85,16 +85,15 @@ void derive_network_statements(db::DatabaseSession& session, const state::Networ
 state::CommandOutcome config_stub_area(const DeviceScope& scope, const std::string& area,
                                        char type);
 
-// "area N virtual-link A.B.C.D": A.B.C.D must be the router id of the router
-// at the other end as the listings show it (reachability/router_id.h).  A
-// half configured on one router waits in `pending` until the other router
-// names this one.
+// "area N virtual-link A.B.C.D": the router keeps the link as typed, its
+// transit area and the router id of the other end, in its own OSPF device
+// row; the link comes up when the other router names this one
+// (reachability/protocol_graph.h decides it, whatever the order of typing).
+// A transit area some router takes as a stub area refuses it.
 state::CommandOutcome config_virtual_link(const DeviceScope& scope, const std::string& area,
-                                          const std::string& router_id,
-                                          std::vector<state::VirtualLinkHalf>& pending);
+                                          const std::string& router_id);
 
 // The area line as typed: its stub or virtual-link form, or nothing.
-state::CommandOutcome config_area(const DeviceScope& scope, const state::CommandLine& line,
-                                  std::vector<state::VirtualLinkHalf>& pending);
+state::CommandOutcome config_area(const DeviceScope& scope, const state::CommandLine& line);
 
 }  // namespace vexlab::commands

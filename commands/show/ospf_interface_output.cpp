@@ -48,50 +48,53 @@ std::string build_ospf_interface_output(const ShowContext& context) {
             continue;
         }
 
-        const std::vector<OspfRouter> neighbours = ospf_neighbours(context, network, each);
-        const bool broadcast = std::string(kind.network_type) == "BROADCAST";
         if (shown.protocol != "up") {
             line(text, "  Transmit Delay is 1 sec, State DOWN");
             line(text, "  Timer intervals configured, Hello 10, Dead 40, Wait 40, Retransmit 5");
             continue;
         }
-        const OspfRouter self{own_id, each.ip, {}, true};
-        std::vector<const OspfRouter*> elected;
-        if (broadcast) elected = ospf_election(self, neighbours);
-        const auto role = [&](const OspfRouter& router) { return ospf_role(elected, router); };
-        if (!broadcast) {
+        // The election and the adjacencies the routes are worked out from;
+        // an interface that takes no part (it has no address) is alone.
+        reachability::OspfInterface own;
+        own.elects = std::string(kind.network_type) == "BROADCAST";
+        own.role = reachability::OspfRole::Designated;
+        own.designated = {context.device, each.ip};
+        if (auto found = network.tables().ospf_interface(context.device, each.int_name))
+            own = std::move(*found);
+        if (!own.elects) {
             line(text, std::string("  Transmit Delay is 1 sec, State ") + kind.network_type);
-        } else if (neighbours.empty()) {
-            line(text, "  Transmit Delay is 1 sec, State DR, Priority 1");
-            if (!own_id.empty())
-                line(text, "  Designated Router (ID) " + own_id + ", Interface address " + each.ip);
-            line(text, "  No backup designated router on this network");
-        } else if (!elected.empty()) {
-            line(text, "  Transmit Delay is 1 sec, State " + role(self) + ", Priority 1");
-            line(text, "  Designated Router (ID) " + elected[0]->id + ", Interface address " +
-                           elected[0]->ip);
-            line(text, "  Backup Designated router (ID) " + elected[1]->id +
-                           ", Interface address " + elected[1]->ip);
         } else {
-            line(text, "  Transmit Delay is 1 sec, Priority 1");
+            line(text, std::string("  Transmit Delay is 1 sec, State ") + ospf_role_name(own.role) +
+                           ", Priority 1");
+            const std::string& designated = network.router_id(own.designated.device);
+            if (!designated.empty())
+                line(text, "  Designated Router (ID) " + designated + ", Interface address " +
+                               own.designated.ip);
+            if (own.backup.device.empty())
+                line(text, "  No backup designated router on this network");
+            else
+                line(text, "  Backup Designated router (ID) " +
+                               network.router_id(own.backup.device) + ", Interface address " +
+                               own.backup.ip);
         }
         line(text, "  Timer intervals configured, Hello 10, Dead 40, Wait 40, Retransmit 5");
         line(text, "    Hello due in 00:00:05");
-        // A router that is neither designated nor backup is adjacent to those
-        // two only.
-        std::vector<const OspfRouter*> adjacent;
-        for (const auto& neighbour : neighbours)
-            if (elected.empty() || role(self) != "DROTHER" || role(neighbour) != "DROTHER")
-                adjacent.push_back(&neighbour);
-        line(text, "  Neighbor Count is " + std::to_string(neighbours.size()) +
-                       ", Adjacent neighbor count is " + std::to_string(adjacent.size()));
-        for (const OspfRouter* neighbour : adjacent) {
-            if (neighbour->id.empty()) continue;
-            const std::string title = !broadcast || elected.empty() ? ""
-                                      : role(*neighbour) == "DR"    ? "  (Designated Router)"
-                                      : role(*neighbour) == "BDR"   ? "  (Backup Designated Router)"
-                                                                    : "";
-            line(text, "    Adjacent with neighbor " + neighbour->id + title);
+        std::size_t met = 0, adjacent = 0;
+        for (const auto& neighbour : own.neighbours) {
+            met += neighbour.state != reachability::OspfState::Init ? 1 : 0;
+            adjacent += neighbour.state == reachability::OspfState::Full ? 1 : 0;
+        }
+        line(text, "  Neighbor Count is " + std::to_string(met) + ", Adjacent neighbor count is " +
+                       std::to_string(adjacent));
+        for (const auto& neighbour : own.neighbours) {
+            const std::string& id = network.router_id(neighbour.router.device);
+            if (neighbour.state != reachability::OspfState::Full || id.empty()) continue;
+            const std::string title =
+                !own.elects                                            ? ""
+                : neighbour.role == reachability::OspfRole::Designated ? "  (Designated Router)"
+                : neighbour.role == reachability::OspfRole::Backup ? "  (Backup Designated Router)"
+                                                                   : "";
+            line(text, "    Adjacent with neighbor " + id + title);
         }
         line(text, "  Suppress hello for 0 neighbor(s)");
     }

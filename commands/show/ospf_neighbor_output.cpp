@@ -13,15 +13,15 @@ namespace vexlab::commands::show {
 
 namespace {
 
-// A neighbour's state: full, with its role where the network elects a
-// designated router; two routers that are neither designated nor backup stay
-// at two-way.
-std::string neighbour_state(const std::vector<const OspfRouter*>& elected, const OspfRouter& self,
-                            const OspfRouter& neighbour) {
-    if (elected.empty()) return "FULL";
-    const std::string role = ospf_role(elected, neighbour);
-    const bool two_way = ospf_role(elected, self) == "DROTHER" && role == "DROTHER";
-    return (two_way ? "2WAY/" : "FULL/") + role;
+// A neighbour's state as the router lists it: where the network elects a
+// designated router, with the neighbour's role in this router's election.
+std::string neighbour_state(const reachability::OspfInterface& own,
+                            const reachability::OspfNeighbour& neighbour) {
+    using reachability::OspfState;
+    if (neighbour.state == OspfState::Init) return own.elects ? "INIT/DROTHER" : "INIT";
+    if (!own.elects) return "FULL";
+    return std::string(neighbour.state == OspfState::Full ? "FULL/" : "2WAY/") +
+           ospf_role_name(neighbour.role);
 }
 
 }  // namespace
@@ -30,39 +30,16 @@ std::string build_ospf_neighbor_output(const ShowContext& context) {
     std::string text = "Neighbor ID" + blanks(7) + "pri" + blanks(3) + "State" + blanks(8) +
                        "Dead Time" + blanks(6) + "Address" + blanks(9) + "Interface" + blanks(3);
     const RoutingNetwork network(context);
-    const std::string& own_id = network.router_id(context.device);
     for (const auto& each :
          process_interfaces(context, network, context.tables.ospf_ip_table, "o", true)) {
         if (!each.up) continue;
-        // Every router whose hellos the interface takes in: those met both
-        // ways elect the designated router; one whose hellos do not list
-        // this router stays in INIT, in no role.
-        const auto hellos = network.tables().ospf_hellos(context.device, each.int_name);
-        if (hellos.empty()) continue;
-        std::vector<OspfRouter> neighbours;
-        for (const auto& hello : hellos)
-            if (hello.two_way)
-                neighbours.push_back({network.router_id(hello.device), hello.ip, hello.device});
-        const OspfRouter self{own_id, each.ip, {}, true};
-        const bool broadcast =
-            std::string(ospf_link_kind_of(context, each.int_name).network_type) == "BROADCAST";
-        std::vector<const OspfRouter*> elected;
-        if (broadcast) elected = ospf_election(self, neighbours);
+        const auto own = network.tables().ospf_interface(context.device, each.int_name);
+        if (!own) continue;
         const std::string interface = router_interface_name(context, context.device, each.int_name);
-        const auto row = [&](const std::string& id, const std::string& state,
-                             const std::string& ip) {
-            text += kCrLf + id + blanks(7) + "1" + blanks(4) + padded(state, 12) + "00:00:36" +
-                    blanks(10) + ip + blanks(4) + interface;
-        };
-        std::size_t next = 0;
-        for (const auto& hello : hellos) {
-            if (hello.two_way) {
-                const OspfRouter& neighbour = neighbours[next++];
-                row(neighbour.id, neighbour_state(elected, self, neighbour), neighbour.ip);
-            } else {
-                row(network.router_id(hello.device), broadcast ? "INIT/DROTHER" : "INIT", hello.ip);
-            }
-        }
+        for (const auto& neighbour : own->neighbours)
+            text += kCrLf + network.router_id(neighbour.router.device) + blanks(7) + "1" +
+                    blanks(4) + padded(neighbour_state(*own, neighbour), 12) + "00:00:36" +
+                    blanks(10) + neighbour.router.ip + blanks(4) + interface;
     }
     return text + kCrLf;
 }

@@ -574,87 +574,162 @@ std::string RouteOracle::router_id(const std::string& router) const {
     return {};
 }
 
-void RouteOracle::work_out_transit() {
-    if (transit_done_) return;
-    transit_done_ = true;
-    const auto id_of = [&](std::size_t x) {
-        return oracle_address(router_id(interfaces_[x].device)).value_or(0);
-    };
-    const auto two_way = [&](std::size_t a, std::size_t b) {
-        return hears(a, b, 'O') && hears(b, a, 'O');
-    };
-    std::vector<std::size_t> on_lan;
-    for (std::size_t x = 0; x < interfaces_.size(); ++x)
-        if (runs('O', interfaces_[x]) &&
-            segment_of(interfaces_[x].device, interfaces_[x].name) >= 0)
-            on_lan.push_back(x);
-    // Each router's choice: the highest id among itself and those it meets
-    // both ways.
-    std::map<std::size_t, std::size_t> elects;
-    for (const std::size_t x : on_lan) {
-        std::size_t best = x;
-        for (const std::size_t y : on_lan)
-            if (two_way(x, y) && id_of(y) > id_of(best)) best = y;
-        elects[x] = best;
+// OSPF on a broadcast network, from the hellos the routers send: each
+// router's hello out of an Ethernet names the ids of the routers whose
+// hellos it takes in there, and the designated router and backup it elects
+// among itself and those whose hellos name it back (priority 1 everywhere:
+// the highest id, then the next).  A router seeks an adjacency with a
+// router it meets both ways where its hello names itself or the other as
+// designated or backup, and the two exchange their databases (FULL) where
+// the other's hello does the same.
+void RouteOracle::work_out_hellos() {
+    if (hellos_done_) return;
+    hellos_done_ = true;
+    const auto id_of = [&](std::size_t x) { return router_id(interfaces_[x].device); };
+    for (std::size_t x = 0; x < interfaces_.size(); ++x) {
+        if (!runs('O', interfaces_[x]) || !is_ethernet(interfaces_[x].name)) continue;
+        Hello& hello = hellos_[x];
+        for (std::size_t y = 0; y < interfaces_.size(); ++y)
+            if (hears(x, y, 'O')) hello.heard.insert(id_of(y));
     }
-    for (const std::size_t d : on_lan) {
-        if (elects[d] != d) continue;
-        std::vector<std::size_t> attached{d};
-        for (const std::size_t y : on_lan)
-            if (y != d && elects[y] == d && two_way(d, y)) attached.push_back(y);
-        if (attached.size() < 2) continue;
-        for (const std::size_t y : attached) transit_of_[y] = transit_.size();
-        transit_.push_back(attached);
+    // Who names whom back, read from the hellos received.
+    const auto names_back = [&](std::size_t x, std::size_t y) {
+        const auto at = hellos_.find(y);
+        return at != hellos_.end() && hears(x, y, 'O') && at->second.heard.count(id_of(x)) != 0;
+    };
+    for (auto& [x, hello] : hellos_) {
+        std::vector<std::size_t> ranked{x};
+        for (const auto& [y, other] : hellos_)
+            if (names_back(x, y)) ranked.push_back(y);
+        std::sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
+            const auto ia = oracle_address(id_of(a)).value_or(0),
+                       ib = oracle_address(id_of(b)).value_or(0);
+            return ia != ib ? ia > ib : *interfaces_[a].ip < *interfaces_[b].ip;
+        });
+        hello.dr = ranked[0];
+        if (ranked.size() > 1) hello.bdr = ranked[1];
     }
+    const auto seeks = [&](std::size_t x, std::size_t y) {
+        const Hello& hello = hellos_.at(x);
+        return hello.dr == x || hello.bdr == x || hello.dr == y || hello.bdr == y;
+    };
+    for (auto& [x, hello] : hellos_)
+        for (const auto& [y, other] : hellos_)
+            if (names_back(x, y) && seeks(x, y) && seeks(y, x)) hello.full.push_back(y);
+}
+
+bool RouteOracle::on_switched_lan(std::size_t x) const {
+    return segment_of(interfaces_[x].device, interfaces_[x].name) >= 0;
+}
+
+// The routers attached to the transit network of the designated router
+// `dr` announces on a switched LAN: those FULL with it that elect it too,
+// and itself; empty where there is no such network.
+std::vector<std::size_t> RouteOracle::attached_to(std::size_t dr) {
+    work_out_hellos();
+    const auto at = hellos_.find(dr);
+    if (at == hellos_.end() || at->second.dr != dr || !on_switched_lan(dr)) return {};
+    std::vector<std::size_t> attached{dr};
+    for (const std::size_t y : at->second.full)
+        if (hellos_.at(y).dr == dr) attached.push_back(y);
+    if (attached.size() < 2) return {};
+    return attached;
 }
 
 std::vector<std::size_t> RouteOracle::ospf_links(std::size_t from) {
-    work_out_transit();
-    if (const auto at = transit_of_.find(from); at != transit_of_.end()) {
-        std::vector<std::size_t> others;
-        for (const std::size_t y : transit_[at->second])
-            if (y != from) others.push_back(y);
-        return others;
-    }
-    const auto& i = interfaces_[from];
-    if (segment_of(i.device, i.name) >= 0) return {};
-    return neighbours('O', from);
+    work_out_hellos();
+    if (!on_switched_lan(from)) return neighbours('O', from);
+    // Through the transit network of the designated router it elects,
+    // which announces it attached.
+    const auto at = hellos_.find(from);
+    if (at == hellos_.end()) return {};
+    const auto attached = attached_to(at->second.dr);
+    if (std::find(attached.begin(), attached.end(), from) == attached.end()) return {};
+    std::vector<std::size_t> others;
+    for (const std::size_t y : attached)
+        if (y != from) others.push_back(y);
+    return others;
 }
 
 std::vector<std::pair<std::string, std::string>> RouteOracle::hello_states(std::size_t from) {
+    work_out_hellos();
+    const auto own = hellos_.find(from);
+    const auto role = [&](std::size_t y) -> std::string {
+        return y == own->second.dr ? "DR" : own->second.bdr == y ? "BDR" : "DROTHER";
+    };
     std::vector<std::pair<std::string, std::string>> states;
-    for (std::size_t y = 0; y < interfaces_.size(); ++y)
-        if (hears(from, y, 'O'))
-            states.emplace_back(interfaces_[y].ip_text, hears(y, from, 'O') ? "FULL" : "INIT");
+    for (std::size_t y = 0; y < interfaces_.size(); ++y) {
+        if (!hears(from, y, 'O')) continue;
+        std::string state;
+        if (!hears(y, from, 'O'))
+            state = own != hellos_.end() ? "INIT/DROTHER" : "INIT";
+        else if (own == hellos_.end())
+            state = "FULL";
+        else
+            state = (std::find(own->second.full.begin(), own->second.full.end(), y) !=
+                             own->second.full.end()
+                         ? "FULL/"
+                         : "2WAY/") +
+                    role(y);
+        states.emplace_back(interfaces_[y].ip_text, state);
+    }
     std::sort(states.begin(), states.end());
     return states;
 }
 
+std::string RouteOracle::election(std::size_t from) {
+    work_out_hellos();
+    const auto own = hellos_.find(from);
+    if (own == hellos_.end()) return {};
+    const Hello& hello = own->second;
+    std::size_t met = 0;
+    for (std::size_t y = 0; y < interfaces_.size(); ++y)
+        met += hears(from, y, 'O') && hears(y, from, 'O') ? 1 : 0;
+    const std::string role = hello.dr == from ? "DR" : hello.bdr == from ? "BDR" : "DROTHER";
+    return role + " DR " + router_id(interfaces_[hello.dr].device) + " BDR " +
+           (hello.bdr ? router_id(interfaces_[*hello.bdr].device) : std::string("none")) + " " +
+           std::to_string(met) + "/" + std::to_string(hello.full.size());
+}
+
 std::vector<std::string> RouteOracle::database(const std::string& router, int area) {
-    work_out_transit();
+    work_out_hellos();
+    // Flooded from the router over its adjacencies in the area: FULL on an
+    // Ethernet, met both ways elsewhere.
     std::set<std::string> routers{oracle_lower(router)};
-    std::set<std::size_t> networks;
     std::vector<std::string> queue{oracle_lower(router)};
+    std::vector<std::string> networks;
     for (std::size_t next = 0; next < queue.size(); ++next) {
         const std::string at = queue[next];
         for (std::size_t x = 0; x < interfaces_.size(); ++x) {
             const auto& own = interfaces_[x];
             if (oracle_lower(own.device) != at || !runs('O', own) || own.area != area) continue;
-            if (const auto t = transit_of_.find(x); t != transit_of_.end())
-                networks.insert(t->second);
-            for (const std::size_t y : ospf_links(x))
+            const auto hello = hellos_.find(x);
+            const std::vector<std::size_t> adjacent =
+                hello != hellos_.end() ? hello->second.full : neighbours('O', x);
+            // A designated router FULL with another on a switched LAN
+            // announces its network, with every router FULL with it.
+            if (hello != hellos_.end() && hello->second.dr == x && !adjacent.empty() &&
+                on_switched_lan(x))
+                networks.push_back("N " + own.ip_text + " " + router_id(own.device) + " " +
+                                   std::to_string(adjacent.size() + 1));
+            for (const std::size_t y : adjacent)
                 if (routers.insert(oracle_lower(interfaces_[y].device)).second)
                     queue.push_back(oracle_lower(interfaces_[y].device));
         }
     }
-    std::vector<std::string> rows;
+    // Each router's links in the area: two for a serial line or a BRI whose
+    // line protocol is up, one for any other interface.
+    const auto links = [&](const std::string& r) {
+        int count = 0;
+        for (const auto& i : interfaces_)
+            if (oracle_lower(i.device) == r && i.ospf && i.area == area && i.carries)
+                count += starts(i.name, "serial") || is_bri(i.name) ? 2 : 1;
+        return count;
+    };
+    std::vector<std::string> rows(networks.begin(), networks.end());
     for (const auto& r : routers)
-        if (const std::string id = router_id(r); !id.empty()) rows.push_back("R " + id);
-    for (const std::size_t t : networks) {
-        const auto& dr = interfaces_[transit_[t].front()];
-        rows.push_back("N " + dr.ip_text + " " + router_id(dr.device) + " " +
-                       std::to_string(transit_[t].size()));
-    }
+        if (const std::string id = router_id(r); !id.empty())
+            rows.push_back("R " + id + " " + std::to_string(links(r)));
     std::sort(rows.begin(), rows.end());
     return rows;
 }

@@ -51,18 +51,24 @@
 //   from several are all kept.  Neighbours agree on area, on the stub flag
 //   and, on a LAN, on the mask.  A router whose hellos reach another that
 //   does not hear its own is held there in INIT.
-// - OSPF on a switched LAN: the routers that hear each other's hellos both
-//   ways elect a designated router, each the highest router id among itself
-//   and those it hears both ways (the id: the highest address of a loopback
-//   not shut, else of an interface that carries traffic).  A router that
-//   elects itself and meets another announces the LAN's network; the routers
-//   FULL with it (those that meet it and elect it) are attached, and the
-//   shortest paths cross the LAN only through that network: from each
-//   attached router to every other, at the cost of its own interface, the
+// - OSPF on an Ethernet, from the hellos: each router's hello names the
+//   ids of the routers whose hellos it takes in, and the designated router
+//   and backup it elects among itself and the routers whose hellos name it
+//   back: the highest router id, then the next (the id: the highest address
+//   of a loopback not shut, else of an interface that carries traffic).
+//   Two routers that name each other are FULL where each one's hello names
+//   itself or the other as designated or backup; otherwise they stay at
+//   2WAY.  On a switched LAN a router whose hello names itself designated
+//   router and that is FULL with another announces the LAN's network, with
+//   the routers FULL with it; the shortest paths cross the LAN only
+//   through that network, between the routers it lists whose hellos name
+//   it too: from each to every other, at the cost of its own interface, the
 //   other's address the next hop.
-// - OSPF's database of an area, on each router: every router its
-//   adjacencies there join it to (point-to-point neighbours met both ways,
-//   the routers attached to one transit network), and each such network.
+// - OSPF's database of an area, on each router: flooded over its
+//   adjacencies there (FULL on an Ethernet, met both ways elsewhere), every
+//   router they join it to, with its links in the area (two for a serial
+//   line or BRI that carries traffic, one for any other interface), and the
+//   network each such designated router announces.
 // - Static routes: never one whose next hop is the router's own address,
 //   never one at distance 255; the next hop resolved through the rest of the
 //   table by the longest match, recursively, until nothing changes, never
@@ -229,12 +235,17 @@ public:
     // OSPF: a router's id as its listings give it; empty for none.
     std::string router_id(const std::string& router) const;
     // OSPF: what a router's interface holds of each router whose hellos it
-    // takes in: its address and "FULL" (met both ways, the role left out)
-    // or "INIT" (its hellos do not list this router).
+    // takes in: its address and its state as show ip ospf neighbor lists
+    // it ("FULL", "INIT", and on an Ethernet "FULL/DR", "2WAY/DROTHER",
+    // "INIT/DROTHER" and the like).
     std::vector<std::pair<std::string, std::string>> hello_states(std::size_t from);
-    // OSPF: the rows of a router's database of one of its areas: "R <id>"
-    // for every router, "N <designated router's address> <its id> <routers
-    // attached>" for every transit network, sorted.
+    // OSPF: the election of an Ethernet that runs it, as show ip ospf
+    // interface gives it: "<own role> DR <id> BDR <id or none> <routers met
+    // both ways>/<FULL>"; empty for any other interface.
+    std::string election(std::size_t from);
+    // OSPF: the rows of a router's database of one of its areas: "R <id>
+    // <links>" for every router, "N <designated router's address> <its id>
+    // <routers attached>" for every network, sorted.
     std::vector<std::string> database(const std::string& router, int area);
 
 private:
@@ -325,13 +336,20 @@ private:
     std::vector<OracleNat> nat_;
     std::vector<OraclePool> pools_;
     std::map<char, std::map<std::size_t, std::vector<std::size_t>>> neighbours_;
-    // OSPF on switched LANs: the transit networks, each its designated
-    // router's interface first, then the routers attached; and per
-    // interface, the network it is attached to (none: absent).
-    void work_out_transit();
-    std::vector<std::vector<std::size_t>> transit_;
-    std::map<std::size_t, std::size_t> transit_of_;
-    bool transit_done_ = false;
+    // OSPF on Ethernets, per interface that runs it: the ids its hellos name,
+    // the designated router and backup they announce, and the interfaces it
+    // is FULL with.
+    struct Hello {
+        std::set<std::string> heard;
+        std::size_t dr = 0;
+        std::optional<std::size_t> bdr;
+        std::vector<std::size_t> full;
+    };
+    void work_out_hellos();
+    bool on_switched_lan(std::size_t x) const;
+    std::vector<std::size_t> attached_to(std::size_t dr);
+    std::map<std::size_t, Hello> hellos_;
+    bool hellos_done_ = false;
     // OSPF: per area, the shortest ways from each router to each other.
     std::map<int, std::map<std::string, std::map<std::string, Reach>>> spf_;
     std::map<std::string, std::vector<OracleRoute>> tables_;

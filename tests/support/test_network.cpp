@@ -159,8 +159,12 @@ void write_device(const TestNetwork& net, db::DatabaseSession& session, std::siz
     for (const char* table : {"rout_dev", "eigrp_dev", "frame_device"})
         session.execute(std::string("INSERT INTO ") + table + " (dev_no, dev_name) VALUES (?, ?)",
                         {number, d.name});
-    session.execute("INSERT INTO ospf_dev (dev_no, dev_name, virtual_link) VALUES (?, ?, ?)",
-                    {number, d.name, d.virtual_link});
+    const bool virtual_link = d.virtual_link.transit_area >= 0;
+    session.execute(
+        "INSERT INTO ospf_dev (dev_no, dev_name, virtual_link, transit_area, vlink_to_router) "
+        "VALUES (?, ?, ?, ?, ?)",
+        {number, d.name, virtual_link, virtual_link ? d.virtual_link.transit_area : 0,
+         virtual_link ? d.virtual_link.to_router : std::string("UA")});
     session.execute("INSERT INTO nat_dev (dev_no, dev_name, nat_status) VALUES (?, ?, ?)",
                     {number, d.name, d.nat ? 1 : 0});
     session.execute("ALTER TABLE routervariables ADD COLUMN " + db::quote_identifier(d.name) +

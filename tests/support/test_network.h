@@ -61,7 +61,14 @@ public:
         std::string vty_password = "nill";
         std::string management_ip = "UA", management_mask = "UA";  // switches
         bool nat = false;
-        bool virtual_link = false;
+        // The virtual link the router was given (`area N virtual-link
+        // A.B.C.D`): its transit area and the far router's id; none while
+        // the area is -1.
+        struct VirtualLink {
+            int transit_area = -1;
+            std::string to_router = {};
+        };
+        VirtualLink virtual_link = {};
         std::string model = {};  // the device table's model; empty for 2501, 2950 or PC by kind
         // Further settings of the device: key and value ("FastEthernet0/2_vlan", "10").
         std::vector<std::pair<std::string, std::string>> settings = {};
