@@ -75,10 +75,13 @@
 //   than the router's connected network holding it): the router's own
 //   static routes to them, and for a network some protocol announces, every
 //   other router's static route to it that could take it from that
-//   protocol there (one that could be installed, at a distance no greater
-//   than the protocol's, on a router without the network connected).  Routes
-//   of two routers or more that depend on each other in a ring are none of
-//   them installed.
+//   protocol on one of the roads to the router (one that could be
+//   installed, at a distance no greater than the protocol's, on a router
+//   without the network connected, that lies on a chain of routers meeting
+//   for some protocol, crossing none twice, from a router announcing the
+//   network to the router: every such chain is walked).  Routes of two
+//   routers or more that depend on each other in a ring are none of them
+//   installed.
 // - Between sources the lowest distance wins for each network and mask
 //   (every mask a network of its own, so that a longer network inside a
 //   connected subnet is kept beside it); a protocol's equal ways (up to
