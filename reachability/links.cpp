@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "reachability/hop_rules.h"
+#include "reachability/interface_kind.h"
 #include "reachability/ipv4.h"
 
 namespace vexlab::reachability {
@@ -17,6 +18,15 @@ const std::vector<FrameMap>& maps_of(const NetworkView& view, const JoinedView::
     static const std::vector<FrameMap> none;
     if (view.encapsulation(row.dev_name(), row.iface->int_name) != "framerelay") return none;
     return view.frame_maps(row.dev_name(), row.iface->int_name);
+}
+
+// The next hop an ISDN interface's dialer map names: the one address it
+// calls, and so the one it sends to; nothing for an interface that dials
+// no map (or is no ISDN interface).
+std::optional<std::uint32_t> dialed(const NetworkView& view, std::string_view device,
+                                    std::string_view interface) {
+    if (interface_kind(interface) != InterfaceKind::Bri) return std::nullopt;
+    return view.dialer_map(device, interface);
 }
 
 }  // namespace
@@ -54,12 +64,13 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
         if (!far || !links.carries_traffic(*far)) continue;
         const auto& iface = *far->iface;
         LinkEnd end{far->dev_name(), iface.int_name, iface.ip, iface.mask, far};
-        if (!maps.empty()) {
-            const auto address = parse_ipv4(iface.ip);
+        const auto address = parse_ipv4(iface.ip);
+        if (!maps.empty())
             end.addressed = address && std::any_of(maps.begin(), maps.end(), [&](const auto& m) {
                                 return m.address == *address;
                             });
-        }
+        else if (const auto number = dialed(view, row.dev_name(), row.iface->int_name))
+            end.addressed = address == number;
         links.place(&rows[static_cast<std::size_t>(first[i])], row.dev_name(),
                     At{links.lists_.size(), nullptr, 0});
         links.lists_.push_back({std::move(end)});
@@ -157,12 +168,16 @@ bool Links::carries_updates(const JoinedView::Row& from) const {
 
 bool Links::sends_to(std::string_view device, std::string_view interface,
                      std::string_view address) const {
-    if (!view_ || view_->encapsulation(device, interface) != "framerelay") return true;
-    const auto& maps = view_->frame_maps(device, interface);
-    if (maps.empty()) return true;
+    if (!view_) return true;
     const auto wanted = parse_ipv4(address);
-    return wanted && std::any_of(maps.begin(), maps.end(),
-                                 [&](const FrameMap& m) { return m.address == *wanted; });
+    if (view_->encapsulation(device, interface) == "framerelay") {
+        const auto& maps = view_->frame_maps(device, interface);
+        if (maps.empty()) return true;
+        return wanted && std::any_of(maps.begin(), maps.end(),
+                                     [&](const FrameMap& m) { return m.address == *wanted; });
+    }
+    const auto number = dialed(*view_, device, interface);
+    return !number || wanted == number;
 }
 
 bool Links::carries_traffic(const JoinedView::Row& row) const {

@@ -433,8 +433,8 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
     details_of_.reset(route_ip.rows.size());
     std::string interface;
     session.for_each_row(
-        "SELECT ref, int_name, encap_short, bandwidth FROM " + db::quote_identifier("int_det") +
-            " ORDER BY rowid",
+        "SELECT ref, int_name, encap_short, bandwidth, dailer_dest_ip FROM " +
+            db::quote_identifier("int_det") + " ORDER BY rowid",
         [&](const db::RowReader& set) {
             if (set.is_null(0)) return;
             set.text_into(1, interface);
@@ -446,7 +446,8 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
                            text::iequals(details_[held].interface, interface);
                 };
                 if (details_of_.add(interface_hash(device, interface), details_.size(), same))
-                    details_.push_back({device, interface, set.text(2), set.text(3)});
+                    details_.push_back(
+                        {device, interface, set.text(2), set.text(3), parse_ipv4(set.text(4))});
             }
         });
 }
@@ -650,6 +651,12 @@ std::optional<std::string> NetworkView::encapsulation(std::string_view device,
 std::string NetworkView::bandwidth(std::string_view device, std::string_view interface) const {
     const std::size_t at = find_interface(details_of_, details_, device, interface);
     return at == PositionIndex::npos ? std::string() : details_[at].bandwidth;
+}
+
+std::optional<std::uint32_t> NetworkView::dialer_map(std::string_view device,
+                                                     std::string_view interface) const {
+    const std::size_t at = find_interface(details_of_, details_, device, interface);
+    return at == PositionIndex::npos ? std::nullopt : details_[at].dialer_map;
 }
 
 const std::vector<StaticRoute>& NetworkView::static_routes(std::string_view router) const {

@@ -16,7 +16,9 @@
 // interface with maps over a map with `broadcast`, whatever address it
 // names) and the receiving interface's inbound access list lets
 // the sender's address in.  RIP hears one way at a time; EIGRP and OSPF
-// routers are neighbours only where both ways pass, and OSPF routers also
+// routers are neighbours only where both ways pass, EIGRP routers only
+// where each can also send the other a packet of its own (a Frame Relay or
+// dialer map that names another address sends none), and OSPF routers also
 // agree on the area, on whether it is a stub area and, on an Ethernet, on
 // the mask.  An OSPF LAN is the transit network its designated router
 // announces: a router attached to it (FULL with the designated router)

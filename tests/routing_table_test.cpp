@@ -1546,6 +1546,69 @@ TEST(RoutingTable, StaticRoutesInARingOfThreeRoutersAreNoneOfThemInstalled) {
     EXPECT_EQ(RouteOracle(written.session).circular_statics(), 3u);
 }
 
+// R1 and R2 on a Frame Relay circuit.  EIGRP answers every update by a
+// packet to the sender's own address, so it meets a neighbour only where
+// each router's maps name the other's address, whatever copies the updates
+// over; RIP, whose updates need no answer, learns through the sender's
+// address over any map with `broadcast`.  Any map of an interface may be
+// the one that says `broadcast`, not only its first.
+TEST(RoutingTable, EigrpMeetsOverFrameRelayOnlyWhereEachMapsTheOther) {
+    using Map = TestInterface::FrameMap;
+    const struct {
+        const char* what;
+        std::vector<Map> r1_maps, r2_maps;
+        bool rip_to_r1, rip_to_r2, eigrp;
+    } cases[] = {
+        {"each names the other",
+         {{"10.1.1.2", 102, true}},
+         {{"10.1.1.1", 201, true}},
+         true,
+         true,
+         true},
+        {"R1's map names another address",
+         {{"10.1.1.9", 102, true}},
+         {{"10.1.1.1", 201, true}},
+         true,
+         true,
+         false},
+        {"R1's second map says broadcast",
+         {{"10.1.1.2", 102, false}, {"10.1.1.9", 103, true}},
+         {{"10.1.1.1", 201, true}},
+         true,
+         true,
+         true},
+        {"R2 answers by inverse ARP", {{"10.1.1.2", 102, true}}, {}, true, true, true},
+        {"R1's map names R2 without broadcast",
+         {{"10.1.1.2", 102, false}},
+         {{"10.1.1.1", 201, true}},
+         true,
+         false,
+         false},
+    };
+    for (const auto& c : cases)
+        for (const std::string protocol : {"r", "e"}) {
+            SCOPED_TRACE(std::string(c.what) + " under " + protocol);
+            TestNetwork net = two_routers(protocol);
+            for (const char* router : {"R1", "R2"}) {
+                auto& i = net.find(router, "Serial0");
+                i.encapsulation = "framerelay";
+                i.l2_frame = true;
+                i.maps = std::string(router) == "R1" ? c.r1_maps : c.r2_maps;
+            }
+            const bool to_r1 = protocol == "r" ? c.rip_to_r1 : c.eigrp;
+            const bool to_r2 = protocol == "r" ? c.rip_to_r2 : c.eigrp;
+            const std::string figures = protocol == "r" ? " [120/1]" : " [90/2195456]";
+            expect_routes(net, "R1", "192.168.2.",
+                          to_r1 ? std::vector<std::string>{"192.168.2.0/24" + figures +
+                                                           " via 10.1.1.2 Serial0"}
+                                : std::vector<std::string>{});
+            expect_routes(net, "R2", "192.168.1.",
+                          to_r2 ? std::vector<std::string>{"192.168.1.0/24" + figures +
+                                                           " via 10.1.1.1 Serial0"}
+                                : std::vector<std::string>{});
+        }
+}
+
 // R1's Serial1 holds 10.0.0.0/8; R2's loopback 10.5.5.1/24 lies beyond
 // R1's Serial0.  R1 keeps the longer network beside its own: by EIGRP the
 // loopback's subnet, by OSPF its host route.

@@ -202,12 +202,13 @@ void RouteOracle::read_protocols(db::DatabaseSession& session) {
             i.area_type = rows.text(4);
         });
     for (auto rows = session.open_recordset(
-             "SELECT d.dev_name, i.int_name, i.encap_short, i.bandwidth FROM int_device AS d "
-             "INNER JOIN int_det AS i ON d.\"index\" = i.ref");
+             "SELECT d.dev_name, i.int_name, i.encap_short, i.bandwidth, i.dailer_dest_ip FROM "
+             "int_device AS d INNER JOIN int_det AS i ON d.\"index\" = i.ref");
          !rows.eof(); rows.move_next())
         each(rows.text(0), rows.text(1), [&](OracleInterface& i) {
             i.encapsulation = rows.text(2);
             i.bandwidth = rows.text(3);
+            if (is_bri(i.name)) i.dialer_map = oracle_address(rows.text(4));
         });
 }
 
@@ -503,6 +504,7 @@ bool RouteOracle::permits(const std::string& router, int list, std::uint32_t sou
 }
 
 bool RouteOracle::sends_to(const OracleInterface& from, std::uint32_t address, bool update) {
+    if (from.dialer_map && !update) return *from.dialer_map == address;
     if (oracle_lower(from.encapsulation) != "framerelay" || from.maps.empty()) return true;
     // A broadcast goes out as a copy on every circuit whose map says so,
     // whatever address the map names; a packet to one address only by a map
@@ -555,8 +557,14 @@ const std::vector<std::size_t>& RouteOracle::neighbours(char protocol, std::size
     auto& known = neighbours_[protocol];
     if (const auto at = known.find(from); at != known.end()) return at->second;
     std::vector<std::size_t> list;
+    // EIGRP answers each update by a packet to the sender's address.
+    const auto answers = [&](std::size_t a, std::size_t b) {
+        return protocol != 'D' || sends_to(interfaces_[a], *interfaces_[b].ip, false);
+    };
     for (std::size_t other = 0; other < interfaces_.size(); ++other)
-        if (hears(from, other, protocol) && (protocol == 'R' || hears(other, from, protocol)))
+        if (hears(from, other, protocol) &&
+            (protocol == 'R' ||
+             (hears(other, from, protocol) && answers(from, other) && answers(other, from))))
             list.push_back(other);
     return known[from] = list;
 }

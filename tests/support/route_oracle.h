@@ -24,7 +24,10 @@
 //   over each circuit whose map says `broadcast`, whatever address that map
 //   names, and over none without; one without maps answers by inverse ARP
 //   and sends to the far end.  RIP learns from every neighbour it hears;
-//   EIGRP and OSPF meet a neighbour only when both hear each other.
+//   EIGRP and OSPF meet a neighbour only when both hear each other, and
+//   EIGRP, which answers every update by a packet to the sender's own
+//   address, only where each can send the other one (a map, Frame Relay or
+//   dialer, that names another address sends none).
 // - RIP and EIGRP are distance vectors: each router takes, over the
 //   neighbours it hears, the best of the way each neighbour itself uses with
 //   the link added (RIP one hop, 16 unreachable; EIGRP the lower bandwidth
@@ -137,6 +140,8 @@ struct OracleInterface {
     int in_acl = -1, out_acl = -1;
     bool nat_inside = false, nat_outside = false;
     std::vector<OracleMap> maps;
+    // An ISDN interface's dialer map: the one next hop it calls.
+    std::optional<std::uint32_t> dialer_map;
     bool addressed() const { return ip && mask; }
     std::uint32_t subnet() const { return *ip & *mask; }
 };
@@ -200,7 +205,9 @@ public:
     // Whether a packet sent out of the interface may go to the address on
     // its link: an interface without Frame Relay maps sends anywhere on it,
     // one with maps only to an address a map names; a routing update or
-    // hello goes over any map with `broadcast`.
+    // hello goes over any map with `broadcast`.  An ISDN interface with a
+    // dialer map calls only for the address it names (its updates go as
+    // before).
     static bool sends_to(const OracleInterface& from, std::uint32_t address, bool update);
 
     // The router's whole table, in the order of network, then mask.
