@@ -1376,25 +1376,35 @@ TEST(RoutingTable, SplitHorizonOffersNothingBackOntoTheLanItsWayLeavesBy) {
 // R3 has two ways of one metric to the link between R2 and R4: across the
 // LAN through R2, and to R4 (the lower next hop, the way it uses).  Split
 // horizon holds for both, so R3 offers nothing of that link onto the LAN,
-// and R1, which refuses R2's updates, never learns it.
+// and R1, which refuses R2's updates, never learns it, whichever offer
+// reaches R3 first: R2's, or, where R2's end of the link is the slower and
+// so is R3's line to R4, R4's.
 TEST(RoutingTable, SplitHorizonHoldsForEveryWayOfOneMetric) {
-    TestNetwork net = lan_of_three("e", true);
-    net.router("R4");
-    net.routed("R3", "Ethernet1", "10.0.100.3", "e", 0);
-    net.routed("R4", "Ethernet0", "10.0.100.1", "e", 0);
-    net.link("R3", "Ethernet1", "R4", "Ethernet0");
-    net.routed("R2", "Ethernet1", "10.2.4.2", "e", 0);
-    net.routed("R4", "Ethernet1", "10.2.4.4", "e", 0);
-    net.link("R2", "Ethernet1", "R4", "Ethernet1");
-    // R1's own bandwidth differs, so that its whole table is settled network
-    // by network.
-    net.find("R1", "Ethernet0").bandwidth = "5000";
-    expect_routes(net, "R3", "10.2.4.0",
-                  {"10.2.4.0/24 [90/307200] via 10.0.100.1 Ethernet1",
-                   "10.2.4.0/24 [90/307200] via 10.0.123.2 Ethernet0"});
-    const Both r1 = route_to(net, "R1", "10.2.4.0");
-    EXPECT_TRUE(r1.oracle.empty());
-    EXPECT_TRUE(r1.program.empty());
+    for (const bool r4_first : {false, true}) {
+        SCOPED_TRACE(r4_first ? "R4's offer first" : "R2's offer first");
+        TestNetwork net = lan_of_three("e", true);
+        net.router("R4");
+        net.routed("R3", "Ethernet1", "10.0.100.3", "e", 0);
+        net.routed("R4", "Ethernet0", "10.0.100.1", "e", 0);
+        net.link("R3", "Ethernet1", "R4", "Ethernet0");
+        net.routed("R2", "Ethernet1", "10.2.4.2", "e", 0);
+        net.routed("R4", "Ethernet1", "10.2.4.4", "e", 0);
+        net.link("R2", "Ethernet1", "R4", "Ethernet1");
+        // R1's own bandwidth differs, so that its whole table is settled
+        // network by network.
+        net.find("R1", "Ethernet0").bandwidth = "5000";
+        if (r4_first) {
+            net.find("R2", "Ethernet1").bandwidth = "5000";
+            net.find("R3", "Ethernet1").bandwidth = "5000";
+        }
+        const std::string metric = r4_first ? "[90/563200]" : "[90/307200]";
+        expect_routes(net, "R3", "10.2.4.0",
+                      {"10.2.4.0/24 " + metric + " via 10.0.100.1 Ethernet1",
+                       "10.2.4.0/24 " + metric + " via 10.0.123.2 Ethernet0"});
+        const Both r1 = route_to(net, "R1", "10.2.4.0");
+        EXPECT_TRUE(r1.oracle.empty());
+        EXPECT_TRUE(r1.program.empty());
+    }
 }
 
 // R1's serial line holds 10.1.0.0/16.  A static route by the router's own
