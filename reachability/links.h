@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -144,6 +145,8 @@ public:
     // which calls only for the address the map names.
     bool sends_to(std::string_view device, std::string_view interface,
                   std::string_view address) const;
+    // The same for a route view row.
+    bool sends_to(const JoinedView::Row& from, std::string_view address) const;
 
 private:
     struct At {
@@ -174,8 +177,10 @@ private:
     std::vector<At> places_;
     FoldedMap<At> management_;  // a switch's management interface, by device
     // Per route view row: the maps of a Frame Relay interface that has
-    // some; none elsewhere.
+    // some; none elsewhere.  The next hop an ISDN interface's dialer map
+    // names; none elsewhere.
     std::vector<const std::vector<FrameMap>*> maps_;
+    std::vector<std::optional<std::uint32_t>> dialed_;
 };
 
 }  // namespace vexlab::reachability

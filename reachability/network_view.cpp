@@ -431,13 +431,14 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
         });
     details_.reserve(route_ip.rows.size());
     details_of_.reset(route_ip.rows.size());
-    std::string interface;
+    std::string interface, dialer_map;
     session.for_each_row(
         "SELECT ref, int_name, encap_short, bandwidth, dailer_dest_ip FROM " +
             db::quote_identifier("int_det") + " ORDER BY rowid",
         [&](const db::RowReader& set) {
             if (set.is_null(0)) return;
             set.text_into(1, interface);
+            set.text_into(4, dialer_map);
             for (std::size_t at = by_number.find(set.field(0), number_of);
                  at != PositionIndex::npos; at = by_number.next[at]) {
                 const std::string& device = names[at].name;
@@ -447,7 +448,7 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
                 };
                 if (details_of_.add(interface_hash(device, interface), details_.size(), same))
                     details_.push_back(
-                        {device, interface, set.text(2), set.text(3), parse_ipv4(set.text(4))});
+                        {device, interface, set.text(2), set.text(3), parse_ipv4(dialer_map)});
             }
         });
 }

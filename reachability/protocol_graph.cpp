@@ -45,7 +45,7 @@ bool hears(const NetworkView& view, const Links& links, const Member& from, cons
 // Whether a packet addressed to one member's address gets onto the link
 // from another's interface.
 bool unicasts(const Links& links, const Member& from, const Member& to) {
-    return links.sends_to(from.row->dev_name(), from.row->iface->int_name, to.row->iface->ip);
+    return links.sends_to(*from.row, to.row->iface->ip);
 }
 
 }  // namespace
