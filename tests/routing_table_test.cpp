@@ -28,6 +28,7 @@
 #include "reachability/ipv4.h"
 #include "reachability/link_metrics.h"
 #include "reachability/network_view.h"
+#include "reachability/router_chains.h"
 #include "reachability/routes.h"
 #include "reachability/segments.h"
 #include "state/table_set.h"
@@ -1514,6 +1515,55 @@ TEST(RoutingTable, AStaticRouteRestsOnlyOnTheRoutesOfRoutersOnItsWay) {
                         [](const std::string& line) { return line.rfind("192.168.1.", 0) == 0; }),
             b_beside_c1);
     }
+}
+
+// A router lies on a chain between two others exactly when some path from
+// one to the other crosses it and no router twice: on small random graphs,
+// every router and pair of ends against every such path walked.
+TEST(RoutingTable, TheChainsOfRoutersAreThePathsThatCrossNoRouterTwice) {
+    std::mt19937 random(7);
+    int crossed = 0, off = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int routers = pick(random, 2, 9);
+        std::vector<std::pair<int, int>> meetings;
+        std::vector<std::set<int>> meets(static_cast<std::size_t>(routers));
+        const int count = pick(random, 0, routers * 2);
+        for (int k = 0; k < count; ++k) {
+            const int a = pick(random, 0, routers - 1), b = pick(random, 0, routers - 1);
+            meetings.emplace_back(a, b);
+            if (a == b) continue;
+            meets[static_cast<std::size_t>(a)].insert(b);
+            meets[static_cast<std::size_t>(b)].insert(a);
+        }
+        const reachability::RouterChains chains(static_cast<std::size_t>(routers), meetings);
+        for (int router = 0; router < routers; ++router) {
+            std::vector<int> ends;
+            for (int e = 0; e < routers; ++e)
+                if (chance(random, 30)) ends.push_back(e);
+            std::set<int> on_paths;
+            std::vector<int> path{router};
+            std::function<void()> walk = [&] {
+                if (std::find(ends.begin(), ends.end(), path.back()) != ends.end() &&
+                    path.size() > 1)
+                    on_paths.insert(path.begin(), path.end());
+                for (const int next : meets[static_cast<std::size_t>(path.back())]) {
+                    if (std::find(path.begin(), path.end(), next) != path.end()) continue;
+                    path.push_back(next);
+                    walk();
+                    path.pop_back();
+                }
+            };
+            walk();
+            const auto blocks = chains.blocks_between(router, ends);
+            for (int through = 0; through < routers; ++through) {
+                EXPECT_EQ(chains.on_chain(through, blocks), on_paths.count(through) != 0)
+                    << "round " << round << " router " << router << " through " << through;
+                ++(on_paths.count(through) ? crossed : off);
+            }
+        }
+    }
+    EXPECT_GE(crossed, 1000);
+    EXPECT_GE(off, 1000);
 }
 
 // W - A - B - C - E in a row under RIP, W's loopback 192.168.201.1 and
