@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "reachability/hop_rules.h"
+#include "reachability/interface_kind.h"
 #include "reachability/ipv4.h"
 
 namespace vexlab::reachability {
@@ -19,6 +20,15 @@ const std::vector<FrameMap>& maps_of(const NetworkView& view, const JoinedView::
     return view.frame_maps(row.dev_name(), row.iface->int_name);
 }
 
+// The next hop an ISDN interface's dialer map names: the one address it
+// calls, and so the one it sends to; nothing for an interface that dials
+// no map (or is no ISDN interface).
+std::optional<std::uint32_t> dialed(const NetworkView& view, std::string_view device,
+                                    std::string_view interface) {
+    if (interface_kind(interface) != InterfaceKind::Bri) return std::nullopt;
+    return view.dialer_map(device, interface);
+}
+
 }  // namespace
 
 Links Links::find(const NetworkView& view, const Segments& segments) {
@@ -27,6 +37,7 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
     const auto& rows = view.route.rows();
     links.at_row_.assign(rows.size(), -1);
     links.maps_.assign(rows.size(), nullptr);
+    links.dialed_.assign(rows.size(), std::nullopt);
     // Each row's first row of its interface, which holds the interface's
     // place.
     std::vector<std::ptrdiff_t> first(rows.size());
@@ -49,17 +60,15 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
         if (!view.carries_traffic(row)) continue;
         const auto& maps = maps_of(view, row);
         if (!maps.empty()) links.maps_[i] = &maps;
+        // Only a BRI whose ISDN layer is up dials.
+        if (maps.empty() && row.iface->l2_isdn)
+            links.dialed_[i] = dialed(view, row.dev_name(), row.iface->int_name);
         if (links.at_row_[static_cast<std::size_t>(first[i])] >= 0) continue;
         const auto* far = links.first_row(row.iface->next_hop_devname, row.iface->next_hop_intname);
         if (!far || !links.carries_traffic(*far)) continue;
         const auto& iface = *far->iface;
         LinkEnd end{far->dev_name(), iface.int_name, iface.ip, iface.mask, far};
-        if (!maps.empty()) {
-            const auto address = parse_ipv4(iface.ip);
-            end.addressed = address && std::any_of(maps.begin(), maps.end(), [&](const auto& m) {
-                                return m.address == *address;
-                            });
-        }
+        if (!maps.empty() || links.dialed_[i]) end.addressed = links.sends_to(row, iface.ip);
         links.place(&rows[static_cast<std::size_t>(first[i])], row.dev_name(),
                     At{links.lists_.size(), nullptr, 0});
         links.lists_.push_back({std::move(end)});
@@ -157,12 +166,21 @@ bool Links::carries_updates(const JoinedView::Row& from) const {
 
 bool Links::sends_to(std::string_view device, std::string_view interface,
                      std::string_view address) const {
-    if (!view_ || view_->encapsulation(device, interface) != "framerelay") return true;
-    const auto& maps = view_->frame_maps(device, interface);
-    if (maps.empty()) return true;
+    const auto* row = first_row(device, interface);
+    return !row || sends_to(*row, address);
+}
+
+bool Links::sends_to(const JoinedView::Row& from, std::string_view address) const {
+    const std::ptrdiff_t index = index_of(from);
+    if (index < 0) return true;
+    const auto at = static_cast<std::size_t>(index);
+    const auto* maps = maps_[at];
+    if (!maps && !dialed_[at]) return true;
     const auto wanted = parse_ipv4(address);
-    return wanted && std::any_of(maps.begin(), maps.end(),
-                                 [&](const FrameMap& m) { return m.address == *wanted; });
+    if (!wanted) return false;
+    if (dialed_[at]) return *wanted == *dialed_[at];
+    return std::any_of(maps->begin(), maps->end(),
+                       [&](const FrameMap& m) { return m.address == *wanted; });
 }
 
 bool Links::carries_traffic(const JoinedView::Row& row) const {

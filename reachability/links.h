@@ -10,7 +10,9 @@
 // maps name (a circuit without a map answers by inverse ARP, so an interface
 // without maps reaches its far end), and carries the routing protocols'
 // updates and hellos over each circuit whose map says `broadcast`, whatever
-// address the map names.
+// address the map names.  An ISDN interface with a dialer map calls, and so
+// reaches, only the next hop the map names (one without a map reaches its
+// far end); its updates cross as before.
 //
 // The routing protocols meet their neighbours over these links, and a probe
 // delivers to an address on a link directly.  The links are worked out once
@@ -19,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,7 +43,8 @@ struct LinkEnd {
     // The interface's row in the route view; none for a management interface.
     const JoinedView::Row* row = nullptr;
     // A packet sent to the end's address gets there: always, except from a
-    // Frame Relay interface whose maps do not name it.
+    // Frame Relay interface whose maps do not name it, or from an ISDN
+    // interface whose dialer map names another address.
     bool addressed = true;
 };
 
@@ -137,9 +141,12 @@ public:
     // Whether a packet for `address` sent out of a device's interface gets
     // onto its link: always, except from a Frame Relay interface with maps,
     // which sends only to an address a map names (an address a far router
-    // translates included).
+    // translates included), and from an ISDN interface with a dialer map,
+    // which calls only for the address the map names.
     bool sends_to(std::string_view device, std::string_view interface,
                   std::string_view address) const;
+    // The same for a route view row.
+    bool sends_to(const JoinedView::Row& from, std::string_view address) const;
 
 private:
     struct At {
@@ -170,8 +177,10 @@ private:
     std::vector<At> places_;
     FoldedMap<At> management_;  // a switch's management interface, by device
     // Per route view row: the maps of a Frame Relay interface that has
-    // some; none elsewhere.
+    // some; none elsewhere.  The next hop an ISDN interface's dialer map
+    // names; none elsewhere.
     std::vector<const std::vector<FrameMap>*> maps_;
+    std::vector<std::optional<std::uint32_t>> dialed_;
 };
 
 }  // namespace vexlab::reachability

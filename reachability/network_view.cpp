@@ -435,13 +435,14 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
         });
     details_.reserve(route_ip.rows.size());
     details_of_.reset(route_ip.rows.size());
-    std::string interface;
+    std::string interface, dialer_map;
     session.for_each_row(
-        "SELECT ref, int_name, encap_short, bandwidth FROM " + db::quote_identifier("int_det") +
-            " ORDER BY rowid",
+        "SELECT ref, int_name, encap_short, bandwidth, dailer_dest_ip FROM " +
+            db::quote_identifier("int_det") + " ORDER BY rowid",
         [&](const db::RowReader& set) {
             if (set.is_null(0)) return;
             set.text_into(1, interface);
+            set.text_into(4, dialer_map);
             for (std::size_t at = by_number.find(set.field(0), number_of);
                  at != PositionIndex::npos; at = by_number.next[at]) {
                 const std::string& device = names[at].name;
@@ -450,7 +451,8 @@ void NetworkView::read_device_details(db::DatabaseSession& session) {
                            text::iequals(details_[held].interface, interface);
                 };
                 if (details_of_.add(interface_hash(device, interface), details_.size(), same))
-                    details_.push_back({device, interface, set.text(2), set.text(3)});
+                    details_.push_back(
+                        {device, interface, set.text(2), set.text(3), parse_ipv4(dialer_map)});
             }
         });
 }
@@ -654,6 +656,12 @@ std::optional<std::string> NetworkView::encapsulation(std::string_view device,
 std::string NetworkView::bandwidth(std::string_view device, std::string_view interface) const {
     const std::size_t at = find_interface(details_of_, details_, device, interface);
     return at == PositionIndex::npos ? std::string() : details_[at].bandwidth;
+}
+
+std::optional<std::uint32_t> NetworkView::dialer_map(std::string_view device,
+                                                     std::string_view interface) const {
+    const std::size_t at = find_interface(details_of_, details_, device, interface);
+    return at == PositionIndex::npos ? std::nullopt : details_[at].dialer_map;
 }
 
 const std::vector<StaticRoute>& NetworkView::static_routes(std::string_view router) const {

@@ -267,6 +267,11 @@ public:
                                              std::string_view interface) const;
     // The bandwidth cell of a device's interface; empty when it has no row.
     std::string bandwidth(std::string_view device, std::string_view interface) const;
+    // The next hop the dialer map of a device's interface names ("dialer map
+    // ip A ..."), as a number; nothing without a map ("Not Set") or where
+    // the cell holds no dotted address.
+    std::optional<std::uint32_t> dialer_map(std::string_view device,
+                                            std::string_view interface) const;
     // The first row of a settings key, or nothing.
     const SettingsRow* settings(std::string_view key) const;
     // The position in settings_columns of the first of device_positions()
@@ -328,6 +333,7 @@ private:
     struct Details {
         std::string device, interface;
         std::string encapsulation, bandwidth;
+        std::optional<std::uint32_t> dialer_map;
     };
     std::vector<Details> details_;
     PositionIndex details_of_;  // into details_, by device and interface

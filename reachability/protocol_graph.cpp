@@ -42,6 +42,12 @@ bool hears(const NetworkView& view, const Links& links, const Member& from, cons
            acl_permits(view, *to.row->iface, Direction::Inbound, from.row->iface->ip);
 }
 
+// Whether a packet addressed to one member's address gets onto the link
+// from another's interface.
+bool unicasts(const Links& links, const Member& from, const Member& to) {
+    return links.sends_to(*from.row, to.row->iface->ip);
+}
+
 }  // namespace
 
 std::optional<NetworkKey> network_key(const std::string& address, const std::string& mask) {
@@ -286,6 +292,13 @@ void ProtocolGraph::meet(const NetworkView& view, const Links& links, int index,
         (!same_area_number(own.area, far.area) ||
          is_stub_area(own.area) != is_stub_area(far.area) ||
          (on_a_lan(own.row->iface->int_name) && own.mask != far.mask)))
+        return;
+    // EIGRP acknowledges every update, and sends a new neighbour its first
+    // ones, by a packet to the neighbour's own address: where either cannot
+    // send the other one (a Frame Relay map or a dialer map names another
+    // address), the two never finish their exchange and learn nothing of
+    // each other.
+    if (source_ == RouteSource::Eigrp && !(unicasts(links, own, far) && unicasts(links, far, own)))
         return;
     const bool in = hears(view, links, far, own);
     const bool out = hears(view, links, own, far);

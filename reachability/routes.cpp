@@ -8,11 +8,13 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/text.h"
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
 #include "reachability/protocol_graph.h"
+#include "reachability/router_chains.h"
 
 namespace vexlab::reachability {
 
@@ -167,6 +169,10 @@ struct RoutingTables::Graphs {
     RoutersOf connected_routers;
     std::optional<RoutersOf> static_routers;
     const RoutersOf& statics_by_network(const NetworkView& view);
+    // The chains of routers that meet for some protocol (made when first
+    // asked for).
+    std::optional<RouterChains> router_chains;
+    const RouterChains& chains();
     std::vector<Device> devices;
     // Each protocol's answers for the networks looked up so far, kept for
     // every router a probe crosses; answers worked out while a router's
@@ -252,6 +258,33 @@ const RoutersOf& RoutingTables::Graphs::statics_by_network(const NetworkView& vi
                     list.push_back(static_cast<int>(r));
             }
     return routers;
+}
+
+// Every pair of routers that meet for a protocol: a LAN whose members all
+// hear each other joins them in a ring, which leaves the same chains as
+// joining every two of them and costs as many meetings as members.
+const RouterChains& RoutingTables::Graphs::chains() {
+    if (router_chains) return *router_chains;
+    std::vector<std::pair<int, int>> meetings;
+    for (const auto& graph : protocols) {
+        for (std::size_t m = 0; m < graph.member_count(); ++m)
+            for (const int far : graph.member(static_cast<int>(m)).neighbours)
+                meetings.emplace_back(graph.member(static_cast<int>(m)).router,
+                                      graph.member(far).router);
+        std::vector<int> ring;
+        std::vector<std::size_t> in_ring(names.size(), graph.lan_count());
+        for (std::size_t lan = 0; lan < graph.lan_count(); ++lan) {
+            ring.clear();
+            for (const int m : graph.lan(static_cast<int>(lan))) {
+                const int router = graph.member(m).router;
+                if (std::exchange(in_ring[static_cast<std::size_t>(router)], lan) != lan)
+                    ring.push_back(router);
+            }
+            for (std::size_t k = 0; k < ring.size(); ++k)
+                meetings.emplace_back(ring[k], ring[(k + 1) % ring.size()]);
+        }
+    }
+    return router_chains.emplace(names.size(), std::move(meetings));
 }
 
 RoutingTables::~RoutingTables() = default;
@@ -752,10 +785,15 @@ bool RoutingTables::resolve(int router, std::size_t index) {
 // network of its own (which always answers).  Those are the router's own
 // static routes to such a network, and, where a protocol carries it, every
 // other router's static route to it that could keep the network from the
-// protocol there: installable, at a distance no greater than the protocol's,
-// on a router that does not have the network connected.  Routes that rest
-// on each other through two routers or more each rest on themselves: none
-// of them is installed, whoever is asked first.  The others form groups,
+// protocol on a way the next hop is reached by: installable, at a distance
+// no greater than the protocol's, on a router that does not have the
+// network connected and lies on a loop-free chain of routers that meet
+// (router_chains.h) from one whose network it is to this one.  A router on
+// no such chain is on none of this router's ways, whatever the others
+// offer, so its route decides nothing here.  Routes that rest on each other
+// through two routers or more, in a ring of any length, each rest on
+// themselves: none of them is installed, whoever is asked first.  The
+// others form groups,
 // one router's routes that rest on each other (none in another group rests
 // on them in turn), each decided once, after the groups it rests on.
 void RoutingTables::group_statics() {
@@ -802,20 +840,26 @@ void RoutingTables::group_statics() {
                         rests_on[n].push_back(node_of(owner, j));
             };
             add_routes_of(router, kUnusedDistance);
-            int reach = -1;  // the greatest distance of a protocol carrying the network
+            int reach = -1;           // the greatest distance of a protocol carrying the network
+            std::vector<int> owners;  // the routers whose network it is
             for (const auto& graph : g.protocols)
-                if (graph.network(key))
+                if (const auto* network = graph.network(key)) {
                     reach = std::max(reach, administrative_distance(graph.source()));
+                    for (const int owner : network->owners)
+                        owners.push_back(graph.member(owner).router);
+                }
             const auto holders = by_network.find(key);
             if (reach < 0 || holders == by_network.end()) continue;
             const auto connected = g.connected_routers.find(key);
+            std::optional<std::vector<int>> chains;  // the blocks of the chains to the router
             for (int other : holders->second) {
                 if (other == router ||
                     (connected != g.connected_routers.end() &&
                      std::find(connected->second.begin(), connected->second.end(), other) !=
                          connected->second.end()))
                     continue;
-                add_routes_of(other, reach);
+                if (!chains) chains = g.chains().blocks_between(router, owners);
+                if (g.chains().on_chain(other, *chains)) add_routes_of(other, reach);
             }
         }
     }

@@ -16,7 +16,9 @@
 // interface with maps over a map with `broadcast`, whatever address it
 // names) and the receiving interface's inbound access list lets
 // the sender's address in.  RIP hears one way at a time; EIGRP and OSPF
-// routers are neighbours only where both ways pass, and OSPF routers also
+// routers are neighbours only where both ways pass, EIGRP routers only
+// where each can also send the other a packet of its own (a Frame Relay or
+// dialer map that names another address sends none), and OSPF routers also
 // agree on the area, on whether it is a stub area and, on an Ethernet, on
 // the mask.  On an OSPF LAN each router elects its designated router and
 // backup among the routers it meets both ways, and is FULL (the two
@@ -51,15 +53,19 @@
 // never installed, and takes no other route with it; a route at distance 255
 // is never installed.  A router installs a static route only when its next
 // hop resolves through routes that do not themselves depend on it: routes of
-// several routers that rest on each other (A's route resolves through a
-// network B's route could keep from the protocol, and B's through one A's
-// could) are none of them installed, the same whichever router is asked
-// first.  A route rests on the routes its next hop may resolve through: the
-// networks holding the next hop that are longer than the router's connected
-// network holding it (all of them where none does), that is, the router's
-// own static routes to them and, where a protocol carries one, every other
-// router's installable static route to it at a distance no greater than the
-// protocol's, on a router that does not have it connected.
+// several routers that rest on each other in a ring of any length (A's route
+// resolves through a network B's route could keep from the protocol on A's
+// way, and B's through one A's could on B's way) are none of them
+// installed, the same whichever router is asked first.  A route rests on the
+// routes its next hop may resolve through: the networks holding the next
+// hop that are longer than the router's connected network holding it (all
+// of them where none does), that is, the router's own static routes to them
+// and, where a protocol carries one, every other router's installable
+// static route to it at a distance no greater than the protocol's, on a
+// router that does not have it connected and that a way to it may cross:
+// one on a loop-free chain of routers that meet for some protocol, from a
+// router whose network it is to the route's router.  A router off every
+// such chain decides none of the route's ways.
 
 #include <cstdint>
 #include <memory>

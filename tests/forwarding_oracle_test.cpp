@@ -306,6 +306,45 @@ TEST(Forwarding, AFrameRelayMapReachesOnlyTheTranslatedAddressItNames) {
     }
 }
 
+// RA and RB on an ISDN line, 10.4.4.0/24, each with a workstation's LAN and
+// a static route to the other's: RA calls only the next hop its dialer map
+// names (any, without a map), as a Frame Relay interface sends only to an
+// address a map names.  RB's map names RA, but RA's answers go back by
+// RA's own map.
+TEST(Forwarding, AnIsdnInterfaceCallsOnlyTheNextHopItsDialerMapNames) {
+    const struct {
+        const char* map;
+        bool reached;
+    } cases[] = {{"Not Set", true}, {"10.4.4.2", true}, {"10.4.4.9", false}};
+    for (const auto& c : cases) {
+        TestNetwork net;
+        for (const char* name : {"RA", "RB"}) net.router(name).model = "2503";
+        auto& ra = net.iface("RA", "IsdnBri0", "10.4.4.1", "255.255.255.0");
+        auto& rb = net.iface("RB", "IsdnBri0", "10.4.4.2", "255.255.255.0");
+        ra.l2_isdn = rb.l2_isdn = true;
+        ra.dialer_map = c.map;
+        rb.dialer_map = "10.4.4.1";
+        net.link("RA", "IsdnBri0", "RB", "IsdnBri0");
+        net.iface("RA", "Ethernet0", "192.168.1.1", "255.255.255.0");
+        net.iface("RB", "Ethernet0", "192.168.2.1", "255.255.255.0");
+        net.host("PCA", "192.168.1.10", "RA", "192.168.1.1");
+        net.host("PCB", "192.168.2.10", "RB", "192.168.2.1");
+        net.device("RA").routes = {{"192.168.2.0", "255.255.255.0", "10.4.4.2"}};
+        net.device("RB").routes = {{"192.168.1.0", "255.255.255.0", "10.4.4.1"}};
+        for (const auto& [console, target] : {std::pair{"RA", "10.4.4.2"},
+                                              {"RA", "192.168.2.10"},
+                                              {"PCA", "192.168.2.10"},
+                                              {"RB", "10.4.4.1"},
+                                              {"PCB", "192.168.1.10"}}) {
+            const Both both = probe_both(net, console, target);
+            EXPECT_EQ(both.oracle_reached, c.reached)
+                << c.map << ": " << console << " -> " << target;
+            EXPECT_EQ(both.program_reached, c.reached)
+                << c.map << ": " << console << " -> " << target;
+        }
+    }
+}
+
 // R3's LAN: a switch S3 with its management address, and P3 behind it.  The
 // management interface answers, and sends, only while it is up.
 TEST(Forwarding, TheOracleMeetsASwitchsManagementInterfaceOnlyWhileItIsUp) {

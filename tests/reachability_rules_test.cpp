@@ -824,6 +824,24 @@ TEST_F(NetworkTest, NatEntriesMatchAddressesAsTheirTextsDo) {
     EXPECT_EQ(r::outside_host_of(*view, "R1", "10.0.9.9"), "Far");
 }
 
+// So does an address asked about: one written with leading zeros matches
+// only a cell of that text, never the plain address it might be read as,
+// whichever cell it is looked up in.
+TEST_F(NetworkTest, NatMatchesAnAddressAskedWithLeadingZerosByItsText) {
+    net.router("R1").nat = true;
+    net.static_nat("R1", "10.0.0.1", "200.1.1.1");
+    auto& outside = net.nat_entry("R1");
+    outside.outside_local = "150.1.1.9";
+    outside.outside_global = "10.0.9.9";
+    write();
+    EXPECT_EQ(r::inside_global_for(*view, "R1", "10.0.0.1")->global, "200.1.1.1");
+    for (const char* asked : {"010.0.0.1", "10.000.0.1", "0010.0.0.01"})
+        EXPECT_FALSE(r::inside_global_for(*view, "R1", asked)) << asked;
+    EXPECT_FALSE(r::static_inside_local(*view, "R1", "200.1.1.001"));
+    EXPECT_FALSE(r::outside_known_as(*view, "R1", "150.1.1.09"));
+    EXPECT_FALSE(r::outside_host_of(*view, "R1", "010.0.9.9"));
+}
+
 // ---------------------------------------------------------------- commands
 
 std::string reply(const std::string& target) {

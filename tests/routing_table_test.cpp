@@ -28,6 +28,7 @@
 #include "reachability/ipv4.h"
 #include "reachability/link_metrics.h"
 #include "reachability/network_view.h"
+#include "reachability/router_chains.h"
 #include "reachability/routes.h"
 #include "reachability/segments.h"
 #include "state/table_set.h"
@@ -1456,25 +1457,35 @@ TEST(RoutingTable, SplitHorizonOffersNothingBackOntoTheLanItsWayLeavesBy) {
 // R3 has two ways of one metric to the link between R2 and R4: across the
 // LAN through R2, and to R4 (the lower next hop, the way it uses).  Split
 // horizon holds for both, so R3 offers nothing of that link onto the LAN,
-// and R1, which refuses R2's updates, never learns it.
+// and R1, which refuses R2's updates, never learns it, whichever offer
+// reaches R3 first: R2's, or, where R2's end of the link is the slower and
+// so is R3's line to R4, R4's.
 TEST(RoutingTable, SplitHorizonHoldsForEveryWayOfOneMetric) {
-    TestNetwork net = lan_of_three("e", true);
-    net.router("R4");
-    net.routed("R3", "Ethernet1", "10.0.100.3", "e", 0);
-    net.routed("R4", "Ethernet0", "10.0.100.1", "e", 0);
-    net.link("R3", "Ethernet1", "R4", "Ethernet0");
-    net.routed("R2", "Ethernet1", "10.2.4.2", "e", 0);
-    net.routed("R4", "Ethernet1", "10.2.4.4", "e", 0);
-    net.link("R2", "Ethernet1", "R4", "Ethernet1");
-    // R1's own bandwidth differs, so that its whole table is settled network
-    // by network.
-    net.find("R1", "Ethernet0").bandwidth = "5000";
-    expect_routes(net, "R3", "10.2.4.0",
-                  {"10.2.4.0/24 [90/307200] via 10.0.100.1 Ethernet1",
-                   "10.2.4.0/24 [90/307200] via 10.0.123.2 Ethernet0"});
-    const Both r1 = route_to(net, "R1", "10.2.4.0");
-    EXPECT_TRUE(r1.oracle.empty());
-    EXPECT_TRUE(r1.program.empty());
+    for (const bool r4_first : {false, true}) {
+        SCOPED_TRACE(r4_first ? "R4's offer first" : "R2's offer first");
+        TestNetwork net = lan_of_three("e", true);
+        net.router("R4");
+        net.routed("R3", "Ethernet1", "10.0.100.3", "e", 0);
+        net.routed("R4", "Ethernet0", "10.0.100.1", "e", 0);
+        net.link("R3", "Ethernet1", "R4", "Ethernet0");
+        net.routed("R2", "Ethernet1", "10.2.4.2", "e", 0);
+        net.routed("R4", "Ethernet1", "10.2.4.4", "e", 0);
+        net.link("R2", "Ethernet1", "R4", "Ethernet1");
+        // R1's own bandwidth differs, so that its whole table is settled
+        // network by network.
+        net.find("R1", "Ethernet0").bandwidth = "5000";
+        if (r4_first) {
+            net.find("R2", "Ethernet1").bandwidth = "5000";
+            net.find("R3", "Ethernet1").bandwidth = "5000";
+        }
+        const std::string metric = r4_first ? "[90/563200]" : "[90/307200]";
+        expect_routes(net, "R3", "10.2.4.0",
+                      {"10.2.4.0/24 " + metric + " via 10.0.100.1 Ethernet1",
+                       "10.2.4.0/24 " + metric + " via 10.0.123.2 Ethernet0"});
+        const Both r1 = route_to(net, "R1", "10.2.4.0");
+        EXPECT_TRUE(r1.oracle.empty());
+        EXPECT_TRUE(r1.program.empty());
+    }
 }
 
 // R1's serial line holds 10.1.0.0/16.  A static route by the router's own
@@ -1505,6 +1516,237 @@ TEST(RoutingTable, TheOracleInstallsOnlyTheStaticRoutesThatResolve) {
                                             "172.16.5.0/24 [1/0] via 172.16.2.9 Serial0"}))
             << looping_first;
     }
+}
+
+// The routers' tables other than their connected routes, the program's
+// asked in every order (each order in tables of its own): each must equal
+// the oracle's, whoever is asked first.
+std::map<std::string, std::vector<std::string>> tables_in_every_order(
+    const TestNetwork& network, std::vector<std::string> routers) {
+    Written written(network);
+    const NetworkView view =
+        NetworkView::load(written.session, state::NetworkTableSet::working_set());
+    RouteOracle oracle(written.session);
+    const auto without_connected = [](std::vector<std::string> lines) {
+        std::erase_if(lines, [](const std::string& line) {
+            return line.find(" [0/0] ") != std::string::npos;
+        });
+        return lines;
+    };
+    std::map<std::string, std::vector<std::string>> expected;
+    for (const auto& router : routers)
+        expected[router] = without_connected(oracle_lines(oracle.table(router), false));
+    std::sort(routers.begin(), routers.end());
+    do {
+        reachability::RoutingTables tables(view);
+        for (const auto& router : routers)
+            EXPECT_EQ(without_connected(program_lines(tables.table(router), false)),
+                      expected[router])
+                << router << " asked after " << routers.front();
+    } while (std::next_permutation(routers.begin(), routers.end()));
+    return expected;
+}
+
+// D1 - A - C1 in a row under RIP with B hanging off A, the loopbacks
+// 192.168.1.1 on D1 and 192.168.2.1 on C1: A routes D1's network by C1's
+// loopback, B C1's network by D1's.  A reaches C1's loopback over C1's
+// own RIP route, which B's static route cannot touch (B is on no way to
+// it), so A installs its route and keeps D1's network from RIP, and B's
+// route, which rested on what A offered, no longer resolves.  Cabled to
+// C1 as well, B lies on a way from C1 to A: the two routes rest on each
+// other and neither is installed.
+TEST(RoutingTable, AStaticRouteRestsOnlyOnTheRoutesOfRoutersOnItsWay) {
+    for (const bool b_beside_c1 : {false, true}) {
+        SCOPED_TRACE(b_beside_c1 ? "B cabled to C1" : "B off the way");
+        TestNetwork net;
+        for (const char* name : {"D1", "A", "B", "C1"}) net.router(name);
+        const auto add = [&](const char* device, const char* name, const char* ip) {
+            net.routed(device, name, ip, "r");
+        };
+        add("D1", "Serial0", "10.0.1.1");
+        add("A", "Serial0", "10.0.1.2");
+        add("A", "Serial1", "10.0.2.1");
+        add("C1", "Serial0", "10.0.2.2");
+        add("A", "Serial2", "10.0.3.1");
+        add("B", "Serial0", "10.0.3.2");
+        add("D1", "Loopback0", "192.168.1.1");
+        add("C1", "Loopback0", "192.168.2.1");
+        net.link("D1", "Serial0", "A", "Serial0");
+        net.link("A", "Serial1", "C1", "Serial0");
+        net.link("A", "Serial2", "B", "Serial0");
+        if (b_beside_c1) {
+            add("B", "Serial1", "10.0.4.1");
+            add("C1", "Serial1", "10.0.4.2");
+            net.link("B", "Serial1", "C1", "Serial1");
+        }
+        net.device("A").routes = {{"192.168.1.0", "255.255.255.0", "192.168.2.1"}};
+        net.device("B").routes = {{"192.168.2.0", "255.255.255.0", "192.168.1.1"}};
+        const auto tables = tables_in_every_order(net, {"A", "B", "C1", "D1"});
+        const std::string a_static = "192.168.1.0/24 [1/0] via 192.168.2.1 Serial1";
+        const std::string a_rip = "192.168.1.0/24 [120/1] via 10.0.1.1 Serial0";
+        const auto& a = tables.at("A");
+        EXPECT_EQ(std::count(a.begin(), a.end(), a_static), b_beside_c1 ? 0 : 1);
+        EXPECT_EQ(std::count(a.begin(), a.end(), a_rip), b_beside_c1 ? 1 : 0);
+        for (const auto& line : tables.at("B")) EXPECT_EQ(line.find("[1/0]"), std::string::npos);
+        // Off the way, B learns D1's network from nobody: A keeps it.
+        const auto& b = tables.at("B");
+        EXPECT_EQ(
+            std::any_of(b.begin(), b.end(),
+                        [](const std::string& line) { return line.rfind("192.168.1.", 0) == 0; }),
+            b_beside_c1);
+    }
+}
+
+// A router lies on a chain between two others exactly when some path from
+// one to the other crosses it and no router twice: on small random graphs,
+// every router and pair of ends against every such path walked.
+TEST(RoutingTable, TheChainsOfRoutersAreThePathsThatCrossNoRouterTwice) {
+    std::mt19937 random(7);
+    int crossed = 0, off = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int routers = pick(random, 2, 9);
+        std::vector<std::pair<int, int>> meetings;
+        std::vector<std::set<int>> meets(static_cast<std::size_t>(routers));
+        const int count = pick(random, 0, routers * 2);
+        for (int k = 0; k < count; ++k) {
+            const int a = pick(random, 0, routers - 1), b = pick(random, 0, routers - 1);
+            meetings.emplace_back(a, b);
+            if (a == b) continue;
+            meets[static_cast<std::size_t>(a)].insert(b);
+            meets[static_cast<std::size_t>(b)].insert(a);
+        }
+        const reachability::RouterChains chains(static_cast<std::size_t>(routers), meetings);
+        for (int router = 0; router < routers; ++router) {
+            std::vector<int> ends;
+            for (int e = 0; e < routers; ++e)
+                if (chance(random, 30)) ends.push_back(e);
+            std::set<int> on_paths;
+            std::vector<int> path{router};
+            std::function<void()> walk = [&] {
+                if (std::find(ends.begin(), ends.end(), path.back()) != ends.end() &&
+                    path.size() > 1)
+                    on_paths.insert(path.begin(), path.end());
+                for (const int next : meets[static_cast<std::size_t>(path.back())]) {
+                    if (std::find(path.begin(), path.end(), next) != path.end()) continue;
+                    path.push_back(next);
+                    walk();
+                    path.pop_back();
+                }
+            };
+            walk();
+            const auto blocks = chains.blocks_between(router, ends);
+            for (int through = 0; through < routers; ++through) {
+                EXPECT_EQ(chains.on_chain(through, blocks), on_paths.count(through) != 0)
+                    << "round " << round << " router " << router << " through " << through;
+                ++(on_paths.count(through) ? crossed : off);
+            }
+        }
+    }
+    EXPECT_GE(crossed, 1000);
+    EXPECT_GE(off, 1000);
+}
+
+// W - A - B - C - E in a row under RIP, W's loopback 192.168.201.1 and
+// E's 192.168.202.1 and 192.168.203.1.  A routes W's network by E's first
+// loopback, which it reaches only while B offers it; B routes that network
+// by E's second loopback, which it reaches only while C offers it; C routes
+// that one by W's loopback, which it reaches only while A offers it.  The
+// three routes rest on each other in a ring: none is installed, whoever is
+// asked first, as none of a ring of two is.
+TEST(RoutingTable, StaticRoutesInARingOfThreeRoutersAreNoneOfThemInstalled) {
+    TestNetwork net;
+    for (const char* name : {"W", "A", "B", "C", "E"}) net.router(name);
+    const auto add = [&](const char* device, const char* name, const char* ip) {
+        net.routed(device, name, ip, "r");
+    };
+    const char* row[] = {"W", "A", "B", "C", "E"};
+    for (int k = 0; k < 4; ++k) {
+        const std::string subnet = "10.0." + std::to_string(k + 1) + ".";
+        add(row[k], "Serial1", (subnet + "1").c_str());
+        add(row[k + 1], "Serial0", (subnet + "2").c_str());
+        net.link(row[k], "Serial1", row[k + 1], "Serial0");
+    }
+    add("W", "Loopback0", "192.168.201.1");
+    add("E", "Loopback0", "192.168.202.1");
+    add("E", "Loopback1", "192.168.203.1");
+    net.device("A").routes = {{"192.168.201.0", "255.255.255.0", "192.168.202.1"}};
+    net.device("B").routes = {{"192.168.202.0", "255.255.255.0", "192.168.203.1"}};
+    net.device("C").routes = {{"192.168.203.0", "255.255.255.0", "192.168.201.1"}};
+    const auto tables = tables_in_every_order(net, {"A", "B", "C"});
+    EXPECT_EQ(tables.at("A"),
+              (std::vector<std::string>{"10.0.3.0/24 [120/1] via 10.0.2.2 Serial1",
+                                        "10.0.4.0/24 [120/2] via 10.0.2.2 Serial1",
+                                        "192.168.201.0/24 [120/1] via 10.0.1.1 Serial0",
+                                        "192.168.202.0/24 [120/3] via 10.0.2.2 Serial1",
+                                        "192.168.203.0/24 [120/3] via 10.0.2.2 Serial1"}));
+    for (const char* router : {"B", "C"})
+        for (const auto& line : tables.at(router))
+            EXPECT_EQ(line.find("[1/0]"), std::string::npos) << router << ": " << line;
+    Written written(net);
+    EXPECT_EQ(RouteOracle(written.session).circular_statics(), 3u);
+}
+
+// R1 and R2 on a Frame Relay circuit.  EIGRP answers every update by a
+// packet to the sender's own address, so it meets a neighbour only where
+// each router's maps name the other's address, whatever copies the updates
+// over; RIP, whose updates need no answer, learns through the sender's
+// address over any map with `broadcast`.  Any map of an interface may be
+// the one that says `broadcast`, not only its first.
+TEST(RoutingTable, EigrpMeetsOverFrameRelayOnlyWhereEachMapsTheOther) {
+    using Map = TestInterface::FrameMap;
+    const struct {
+        const char* what;
+        std::vector<Map> r1_maps, r2_maps;
+        bool rip_to_r1, rip_to_r2, eigrp;
+    } cases[] = {
+        {"each names the other",
+         {{"10.1.1.2", 102, true}},
+         {{"10.1.1.1", 201, true}},
+         true,
+         true,
+         true},
+        {"R1's map names another address",
+         {{"10.1.1.9", 102, true}},
+         {{"10.1.1.1", 201, true}},
+         true,
+         true,
+         false},
+        {"R1's second map says broadcast",
+         {{"10.1.1.2", 102, false}, {"10.1.1.9", 103, true}},
+         {{"10.1.1.1", 201, true}},
+         true,
+         true,
+         true},
+        {"R2 answers by inverse ARP", {{"10.1.1.2", 102, true}}, {}, true, true, true},
+        {"R1's map names R2 without broadcast",
+         {{"10.1.1.2", 102, false}},
+         {{"10.1.1.1", 201, true}},
+         true,
+         false,
+         false},
+    };
+    for (const auto& c : cases)
+        for (const std::string protocol : {"r", "e"}) {
+            SCOPED_TRACE(std::string(c.what) + " under " + protocol);
+            TestNetwork net = two_routers(protocol);
+            for (const char* router : {"R1", "R2"}) {
+                auto& i = net.find(router, "Serial0");
+                i.encapsulation = "framerelay";
+                i.l2_frame = true;
+                i.maps = std::string(router) == "R1" ? c.r1_maps : c.r2_maps;
+            }
+            const bool to_r1 = protocol == "r" ? c.rip_to_r1 : c.eigrp;
+            const bool to_r2 = protocol == "r" ? c.rip_to_r2 : c.eigrp;
+            const std::string figures = protocol == "r" ? " [120/1]" : " [90/2195456]";
+            expect_routes(net, "R1", "192.168.2.",
+                          to_r1 ? std::vector<std::string>{"192.168.2.0/24" + figures +
+                                                           " via 10.1.1.2 Serial0"}
+                                : std::vector<std::string>{});
+            expect_routes(net, "R2", "192.168.1.",
+                          to_r2 ? std::vector<std::string>{"192.168.1.0/24" + figures +
+                                                           " via 10.1.1.1 Serial0"}
+                                : std::vector<std::string>{});
+        }
 }
 
 // R1's Serial1 holds 10.0.0.0/8; R2's loopback 10.5.5.1/24 lies beyond
@@ -1850,15 +2092,80 @@ TestNetwork routed_network(unsigned seed) {
     return RoutedNetwork(seed).make();
 }
 
-// A routed network with static routes planted in a ring: each of two or
-// three routers routes the network of one interface by the address of the
-// next interface in the ring, so that where a protocol carries those
-// networks each route rests on the next router's; now and then a further
-// router routes a network by an address in the ring's first network, and
-// rests on the ring without being in it.
-TestNetwork ringed_network(unsigned seed) {
-    TestNetwork net = routed_network(seed);
-    std::mt19937 random(seed * 7 + 3);
+// Static routes of two or three routers in a ring along a row of routers
+// W - R1 - ... - Rk - E that the cables join: R1 routes a loopback network
+// of W's, each other router one of E's, each by an address in the next
+// router's network, the last by one in R1's.  Each next hop lies beyond the
+// next router, whose route may keep its network from the protocol: where
+// the protocols carry the loopbacks along the row, the routes rest on each
+// other.  Nothing where the cables join no such row.
+void plant_ring_on_a_row(TestNetwork& net, std::mt19937& random) {
+    std::map<std::string, std::vector<std::pair<std::string, const TestInterface*>>> joined;
+    std::vector<std::string> routers;
+    for (const auto& i : net.interfaces)
+        if (net.device(i.device).kind == 1 && i.far_device != "UA" &&
+            net.device(i.far_device).kind == 1) {
+            if (joined[i.device].empty()) routers.push_back(i.device);
+            joined[i.device].emplace_back(i.far_device, &i);
+        }
+    if (routers.size() < 4) return;
+    const std::size_t size = routers.size() > 4 && chance(random, 40) ? 3 : 2;
+    std::vector<std::string> row;
+    std::function<bool()> extend = [&] {
+        if (row.size() == size + 2) return true;
+        auto next = joined[row.back()];
+        std::shuffle(next.begin(), next.end(), random);
+        for (const auto& [far, by] : next) {
+            if (std::find(row.begin(), row.end(), far) != row.end()) continue;
+            row.push_back(far);
+            if (extend()) return true;
+            row.pop_back();
+        }
+        return false;
+    };
+    std::shuffle(routers.begin(), routers.end(), random);
+    for (const auto& start : routers) {
+        row = {start};
+        if (extend()) break;
+        row.clear();
+    }
+    if (row.empty()) return;
+    // A loopback on an end router that runs what its cable to the row runs.
+    const auto loopback = [&](const std::string& end, const std::string& toward,
+                              const std::string& name, const std::string& ip) {
+        const TestInterface* facing = nullptr;
+        for (const auto& [far, by] : joined[end])
+            if (far == toward) facing = by;
+        auto& i = net.iface(end, name, ip, "255.255.255.0");
+        i.rip = facing->rip;
+        i.ospf = facing->ospf;
+        i.eigrp = facing->eigrp;
+        i.area = facing->area;
+        i.area_type = facing->area_type;
+        i.to_backbone = facing->to_backbone;
+        return ip;
+    };
+    std::vector<std::string> networks{
+        loopback(row.front(), row[1], "Loopback7", "192.168.201.1"),
+        loopback(row.back(), row[size], "Loopback7", "192.168.202.1")};
+    if (size == 3)
+        networks.push_back(loopback(row.back(), row[size], "Loopback8", "192.168.203.1"));
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::string& network = networks[k];
+        const std::string& next_hop = networks[(k + 1) % size];
+        net.device(row[k + 1])
+            .routes.push_back({network.substr(0, network.rfind('.')) + ".0", "255.255.255.0",
+                               next_hop, chance(random, 10) ? 200 : 1});
+    }
+}
+
+// Static routes planted in a ring at random: each of two or three routers
+// routes the network of one interface by the address of the next interface
+// in the ring, so that where a protocol carries those networks and the next
+// router lies on a way to them, each route rests on the next router's; now
+// and then a further router routes a network by an address in the ring's
+// first network, and rests on the ring without being in it.
+void plant_ring_at_random(TestNetwork& net, std::mt19937& random) {
     std::vector<const TestInterface*> addressed;
     std::vector<std::string> routers;
     for (const auto& i : net.interfaces)
@@ -1867,7 +2174,7 @@ TestNetwork ringed_network(unsigned seed) {
             addressed.push_back(&i);
     for (const auto& device : net.devices)
         if (device.kind == 1) routers.push_back(device.name);
-    if (addressed.size() < 2 || routers.size() < 2) return net;
+    if (addressed.size() < 2 || routers.size() < 2) return;
     std::shuffle(routers.begin(), routers.end(), random);
     const std::size_t size = routers.size() > 2 && chance(random, 35) ? 3 : 2;
     std::vector<const TestInterface*> ring;
@@ -1882,6 +2189,15 @@ TestNetwork ringed_network(unsigned seed) {
         planted.push_back({addressed.front()->ip, addressed.front()->mask, ring.front()->ip, 1});
     for (std::size_t k = 0; k < planted.size(); ++k)
         net.device(routers[k]).routes.push_back(planted[k]);
+}
+
+// A routed network with static routes planted in rings: one at random, one
+// along a row of routers.
+TestNetwork ringed_network(unsigned seed) {
+    TestNetwork net = routed_network(seed);
+    std::mt19937 random(seed * 7 + 3), row_random(seed * 11 + 7);
+    plant_ring_at_random(net, random);
+    plant_ring_on_a_row(net, row_random);
     return net;
 }
 

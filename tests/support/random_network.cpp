@@ -67,7 +67,8 @@ int RandomNetwork::add_serial_links(TestNetwork& net, int routers, const std::st
     return links;
 }
 
-// An ISDN link now and then.
+// An ISDN link now and then, each end with a dialer map of the far end's
+// address, of another address, or none (drawn from a stream of their own).
 void RandomNetwork::add_isdn_link(TestNetwork& net, int routers, const std::string& protocol) {
     if (routers >= 2 && chance(30)) {
         add_router_interface(net, 1, "IsdnBri0", "192.168.50.1", "255.255.255.0", protocol);
@@ -75,6 +76,10 @@ void RandomNetwork::add_isdn_link(TestNetwork& net, int routers, const std::stri
         net.find("R1", "IsdnBri0").l2_isdn = chance(60);
         net.find("R2", "IsdnBri0").l2_isdn = chance(60);
         net.link("R1", "IsdnBri0", "R2", "IsdnBri0");
+        for (const auto& [own, far] : {std::pair{"R1", "192.168.50.2"}, {"R2", "192.168.50.1"}}) {
+            const int kind = std::uniform_int_distribution<int>(1, 3)(dialers_);
+            if (kind > 1) net.find(own, "IsdnBri0").dialer_map = kind == 2 ? far : "192.168.50.9";
+        }
     }
 }
 

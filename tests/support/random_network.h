@@ -3,12 +3,12 @@
 // serial links running one routing protocol (now and then an interface runs
 // none, or a second one), OSPF areas, access lists (some denying a
 // neighbour's updates), NAT (two routers now and then hiding inside hosts
-// of one address), Frame Relay links with and without maps, ISDN links,
-// default gateways, loopbacks (some inside a wider subnet of a link), static
-// routes of every kind a router meets, LANs with switches and PCs (a
-// switch's management interface now and then shut), and switched LANs
-// between routers: one or two switches, VLANs, a trunk or an access link
-// between the switches, a shut port now and then.  The same seed gives the
+// of one address), Frame Relay links with and without maps, ISDN links with
+// and without dialer maps, default gateways, loopbacks (some inside a wider
+// subnet of a link), static routes of every kind a router meets, LANs with
+// switches and PCs (a switch's management interface now and then shut), and
+// switched LANs between routers: one or two switches, VLANs, a trunk or an
+// access link between the switches, a shut port now and then.  The same seed gives the
 // same network.
 
 #include <random>
@@ -37,7 +37,11 @@ public:
     // `switched_lans` no switch joins two routers; the rest of a seed's
     // network is the same either way.
     RandomNetwork(unsigned seed, bool dense, bool switched_lans = true)
-        : random_(seed), extra_(seed * 7919 + 13), dense_(dense), switched_lans_(switched_lans) {}
+        : random_(seed),
+          extra_(seed * 7919 + 13),
+          dialers_(seed * 31 + 17),
+          dense_(dense),
+          switched_lans_(switched_lans) {}
 
     TestNetwork make();
 
@@ -68,7 +72,7 @@ private:
     }
     bool extra_chance(int percent) { return extra_pick(1, 100) <= percent; }
 
-    std::mt19937 random_, extra_;
+    std::mt19937 random_, extra_, dialers_;
     bool dense_ = false;
     bool switched_lans_ = true;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -201,12 +202,13 @@ void RouteOracle::read_protocols(db::DatabaseSession& session) {
             i.area_type = rows.text(4);
         });
     for (auto rows = session.open_recordset(
-             "SELECT d.dev_name, i.int_name, i.encap_short, i.bandwidth FROM int_device AS d "
-             "INNER JOIN int_det AS i ON d.\"index\" = i.ref");
+             "SELECT d.dev_name, i.int_name, i.encap_short, i.bandwidth, i.dailer_dest_ip FROM "
+             "int_device AS d INNER JOIN int_det AS i ON d.\"index\" = i.ref");
          !rows.eof(); rows.move_next())
         each(rows.text(0), rows.text(1), [&](OracleInterface& i) {
             i.encapsulation = rows.text(2);
             i.bandwidth = rows.text(3);
+            if (is_bri(i.name)) i.dialer_map = oracle_address(rows.text(4));
         });
 }
 
@@ -502,6 +504,7 @@ bool RouteOracle::permits(const std::string& router, int list, std::uint32_t sou
 }
 
 bool RouteOracle::sends_to(const OracleInterface& from, std::uint32_t address, bool update) {
+    if (from.dialer_map && !update) return *from.dialer_map == address;
     if (oracle_lower(from.encapsulation) != "framerelay" || from.maps.empty()) return true;
     // A broadcast goes out as a copy on every circuit whose map says so,
     // whatever address the map names; a packet to one address only by a map
@@ -554,8 +557,14 @@ const std::vector<std::size_t>& RouteOracle::neighbours(char protocol, std::size
     auto& known = neighbours_[protocol];
     if (const auto at = known.find(from); at != known.end()) return at->second;
     std::vector<std::size_t> list;
+    // EIGRP answers each update by a packet to the sender's address.
+    const auto answers = [&](std::size_t a, std::size_t b) {
+        return protocol != 'D' || sends_to(interfaces_[a], *interfaces_[b].ip, false);
+    };
     for (std::size_t other = 0; other < interfaces_.size(); ++other)
-        if (hears(from, other, protocol) && (protocol == 'R' || hears(other, from, protocol)))
+        if (hears(from, other, protocol) &&
+            (protocol == 'R' ||
+             (hears(other, from, protocol) && answers(from, other) && answers(other, from))))
             list.push_back(other);
     return known[from] = list;
 }
@@ -1116,6 +1125,7 @@ void RouteOracle::find_circular_statics() {
     // The networks a protocol announces, with the greatest distance of one
     // that does; and each router's connected networks.
     std::map<Key, int> announced;
+    std::map<Key, std::set<std::string>> holders;  // the routers that announce each
     std::map<std::string, std::set<Key>> connected;
     for (const auto& i : interfaces_) {
         if (i.device_kind == 1 && i.carries && i.addressed())
@@ -1125,8 +1135,45 @@ void RouteOracle::find_circular_statics() {
                 const Key key = protocol == 'O' ? ospf_network(i) : Key{i.subnet(), *i.mask};
                 int& most = announced.try_emplace(key, 0).first->second;
                 most = std::max(most, distance_of(protocol));
+                holders[key].insert(oracle_lower(i.device));
             }
     }
+    // The routers that meet for some protocol, whichever way the updates
+    // pass; and, per router and network, the routers on the roads its way to
+    // the network could take: every chain of them that crosses no router
+    // twice from a router announcing the network to the router.
+    std::map<std::string, std::set<std::string>> meets;
+    for (std::size_t x = 0; x < interfaces_.size(); ++x) {
+        std::vector<std::size_t> far = ospf_links(x);
+        for (const char protocol : {'R', 'D'})
+            for (const std::size_t y : neighbours(protocol, x)) far.push_back(y);
+        const std::string own = oracle_lower(interfaces_[x].device);
+        for (const std::size_t y : far) {
+            const std::string other = oracle_lower(interfaces_[y].device);
+            if (other == own) continue;
+            meets[own].insert(other);
+            meets[other].insert(own);
+        }
+    }
+    std::map<std::pair<std::string, Key>, std::set<std::string>> roads;
+    const auto on_road = [&](const std::string& router, const Key& key, const std::string& other) {
+        auto [at, added] = roads.try_emplace({router, key});
+        if (added) {
+            std::vector<std::string> chain{router};
+            const std::set<std::string>& ends = holders[key];
+            std::function<void()> walk = [&] {
+                if (ends.count(chain.back())) at->second.insert(chain.begin(), chain.end());
+                for (const auto& next : meets[chain.back()]) {
+                    if (std::find(chain.begin(), chain.end(), next) != chain.end()) continue;
+                    chain.push_back(next);
+                    walk();
+                    chain.pop_back();
+                }
+            };
+            walk();
+        }
+        return at->second.count(other) != 0;
+    };
     struct Node {
         std::string router;
         std::size_t place;
@@ -1163,7 +1210,8 @@ void RouteOracle::find_circular_statics() {
             }
             const auto carried = announced.find({to.route->network, to.route->mask});
             if (carried != announced.end() && to.route->distance <= carried->second &&
-                !connected[to.router].count(carried->first))
+                !connected[to.router].count(carried->first) &&
+                on_road(from.router, carried->first, to.router))
                 depends[a].push_back(b);
         }
     }

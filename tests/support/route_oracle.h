@@ -24,7 +24,10 @@
 //   over each circuit whose map says `broadcast`, whatever address that map
 //   names, and over none without; one without maps answers by inverse ARP
 //   and sends to the far end.  RIP learns from every neighbour it hears;
-//   EIGRP and OSPF meet a neighbour only when both hear each other.
+//   EIGRP and OSPF meet a neighbour only when both hear each other, and
+//   EIGRP, which answers every update by a packet to the sender's own
+//   address, only where each can send the other one (a map, Frame Relay or
+//   dialer, that names another address sends none).
 // - RIP and EIGRP are distance vectors: each router takes, over the
 //   neighbours it hears, the best of the way each neighbour itself uses with
 //   the link added (RIP one hop, 16 unreachable; EIGRP the lower bandwidth
@@ -81,10 +84,13 @@
 //   than the router's connected network holding it): the router's own
 //   static routes to them, and for a network some protocol announces, every
 //   other router's static route to it that could take it from that
-//   protocol there (one that could be installed, at a distance no greater
-//   than the protocol's, on a router without the network connected).  Routes
-//   of two routers or more that depend on each other in a ring are none of
-//   them installed.
+//   protocol on one of the roads to the router (one that could be
+//   installed, at a distance no greater than the protocol's, on a router
+//   without the network connected, that lies on a chain of routers meeting
+//   for some protocol, crossing none twice, from a router announcing the
+//   network to the router: every such chain is walked).  Routes of two
+//   routers or more that depend on each other in a ring are none of them
+//   installed.
 // - Between sources the lowest distance wins for each network and mask
 //   (every mask a network of its own, so that a longer network inside a
 //   connected subnet is kept beside it); a protocol's equal ways (up to
@@ -140,6 +146,8 @@ struct OracleInterface {
     int in_acl = -1, out_acl = -1;
     bool nat_inside = false, nat_outside = false;
     std::vector<OracleMap> maps;
+    // An ISDN interface's dialer map: the one next hop it calls.
+    std::optional<std::uint32_t> dialer_map;
     bool addressed() const { return ip && mask; }
     std::uint32_t subnet() const { return *ip & *mask; }
 };
@@ -203,7 +211,9 @@ public:
     // Whether a packet sent out of the interface may go to the address on
     // its link: an interface without Frame Relay maps sends anywhere on it,
     // one with maps only to an address a map names; a routing update or
-    // hello goes over any map with `broadcast`.
+    // hello goes over any map with `broadcast`.  An ISDN interface with a
+    // dialer map calls only for the address it names (its updates go as
+    // before).
     static bool sends_to(const OracleInterface& from, std::uint32_t address, bool update);
 
     // The router's whole table, in the order of network, then mask.

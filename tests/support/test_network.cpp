@@ -249,8 +249,8 @@ void write_interface(const TestNetwork& net, db::DatabaseSession& session, int i
          far ? far->area_type : std::string("N"), far ? far->to_backbone : false});
     session.execute(
         "INSERT INTO int_det (\"index\", int_name, ip_address, mask_address, encap_short, "
-        "bandwidth, ref) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {index, i.name, i.ip, i.mask, i.encapsulation, i.bandwidth, ref});
+        "bandwidth, dailer_dest_ip, ref) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {index, i.name, i.ip, i.mask, i.encapsulation, i.bandwidth, i.dialer_map, ref});
 }
 
 void write_frame_relay(const TestNetwork& net, db::DatabaseSession& session) {

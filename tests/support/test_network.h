@@ -47,6 +47,8 @@ struct TestInterface {
         bool broadcast = false;
     };
     std::vector<FrameMap> maps = {};
+    // The next hop of an ISDN interface's dialer map ("dialer map ip A ...").
+    std::string dialer_map = "Not Set";
     // The cable: filled by TestNetwork::link.
     std::string far_device = "UA", far_interface = "UA";
 };
