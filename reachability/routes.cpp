@@ -783,14 +783,18 @@ bool RoutingTables::resolve(int router, std::size_t index) {
 // the routes its next hop may resolve through, the networks holding the next
 // hop that the router's lookup meets, longest mask first, before a connected
 // network of its own (which always answers).  Those are the router's own
-// static routes to such a network, and, where a protocol carries it, every
-// other router's static route to it that could keep the network from the
-// protocol on a way the next hop is reached by: installable, at a distance
-// no greater than the protocol's, on a router that does not have the
-// network connected and lies on a loop-free chain of routers that meet
-// (router_chains.h) from one whose network it is to this one.  A router on
-// no such chain is on none of this router's ways, whatever the others
-// offer, so its route decides nothing here.  Routes that rest on each other
+// static routes to such a network, and, where a protocol carries it, other
+// routers' static routes to it.  A next hop on a connected network rests on
+// no other router's route; nor does one whose network (the longest a
+// protocol carries that holds it) a protocol brings from one of its owners
+// by a way that crosses no router holding a static route that could take
+// the way away.  Otherwise it rests on every other router's static route
+// that could keep the network from the protocol on a way the next hop is
+// reached by: installable, at a distance no greater than the protocol's, on
+// a router that does not have the network connected and lies on a loop-free
+// chain of routers that meet (router_chains.h) from one whose network it is
+// to this one.  A router on no such chain is on none of this router's ways,
+// whatever the others offer, so its route decides nothing here.  Routes that rest on each other
 // through two routers or more, in a ring of any length, each rest on
 // themselves: none of them is installed, whoever is asked first.  The
 // others form groups,
@@ -823,12 +827,98 @@ void RoutingTables::group_statics() {
     for (std::size_t n = 0; n < nodes.size(); ++n)
         may[n] = installable(nodes[n].first, device(nodes[n].first).statics[nodes[n].second]);
     const RoutersOf& by_network = g.statics_by_network(view_);
+    // Every mask of a static route, longest first.
+    std::vector<std::uint32_t> static_masks;
+    for (const auto& [key, routers] : by_network) static_masks.push_back(key.second);
+    std::sort(static_masks.begin(), static_masks.end(), std::greater<>());
+    static_masks.erase(std::unique(static_masks.begin(), static_masks.end()), static_masks.end());
+    // Whether a protocol brings the network `key` holding `hop` to the
+    // router from one of its owners by a way that crosses no router holding
+    // an installable static route that could take it from the protocol (to
+    // the network, at a distance no greater than the protocol's, or to a
+    // longer network holding the next hop), nor one with the network
+    // connected, which keeps its own route to itself: no other router's
+    // route can take that way away.
+    std::vector<int> blocked(g.names.size(), -1);  // the search it was last marked for
+    std::vector<int> seen(g.names.size(), -1);     // the search that last reached it
+    std::vector<char> owner(g.names.size(), 0);
+    std::vector<int> queue;
+    int search = 0;
+    const auto clear_way = [&](int router, const NetworkKey& key, std::uint32_t hop) {
+        for (const auto& graph : g.protocols) {
+            const auto* network = graph.network(key);
+            if (!network) continue;
+            ++search;
+            const int distance = administrative_distance(graph.source());
+            for (const std::uint32_t mask : static_masks) {
+                if (mask < key.second) break;
+                const NetworkKey held{hop & mask, mask};
+                const auto holders = by_network.find(held);
+                if (holders == by_network.end()) continue;
+                for (const int other : holders->second) {
+                    const Device& of = device(other);
+                    for (std::size_t j = 0; j < of.statics.size(); ++j)
+                        if (may[node_of(other, j)] && of.statics[j].key == held &&
+                            (mask > key.second ||
+                             administrative_distance(of.statics[j].route) <= distance))
+                            blocked[static_cast<std::size_t>(other)] = search;
+                }
+            }
+            if (const auto at = g.connected_routers.find(key); at != g.connected_routers.end())
+                for (const int other : at->second)
+                    blocked[static_cast<std::size_t>(other)] = search;
+            for (const int m : network->owners)
+                owner[static_cast<std::size_t>(graph.member(m).router)] = 1;
+            bool found = false;
+            const auto step = [&](int far) {
+                const auto there = static_cast<std::size_t>(graph.member(far).router);
+                if (found || seen[there] == search) return;
+                seen[there] = search;
+                if (owner[there])
+                    found = true;
+                else if (blocked[there] != search)
+                    queue.push_back(static_cast<int>(there));
+            };
+            queue.assign(1, router);
+            seen[static_cast<std::size_t>(router)] = search;
+            // Toward the owners: from each router to those whose updates it
+            // takes in.
+            for (std::size_t next = 0; next < queue.size() && !found; ++next)
+                for (const int own : graph.of_router(queue[next])) {
+                    const Member& m = graph.member(own);
+                    for (const int far : m.neighbours) step(far);
+                    if (m.lan >= 0)
+                        for (const int far : graph.lan(m.lan))
+                            if (graph.member(far).router != m.router) step(far);
+                }
+            for (const int m : network->owners)
+                owner[static_cast<std::size_t>(graph.member(m).router)] = 0;
+            if (found) return true;
+        }
+        return false;
+    };
     std::vector<std::vector<std::size_t>> rests_on(nodes.size());
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         if (!may[n]) continue;
         const auto [router, route] = nodes[n];
         const Device& d = device(router);
         const std::uint32_t hop = d.statics[route].next_hop;
+        // A next hop on a connected network rests on no other router, nor
+        // does one whose network a protocol brings by a way clear of other
+        // routers' static routes; only otherwise do the chains decide.
+        bool others_decide = true;
+        std::optional<NetworkKey> carried;  // the longest network a protocol carries holding it
+        for (const std::uint32_t mask : d.masks) {
+            const NetworkKey key{hop & mask, mask};
+            if (d.connected_at.count(key)) {
+                others_decide = false;
+                break;
+            }
+            if (!carried && std::any_of(g.protocols.begin(), g.protocols.end(),
+                                        [&](const ProtocolGraph& p) { return p.network(key); }))
+                carried = key;
+        }
+        if (others_decide && carried && clear_way(router, *carried, hop)) others_decide = false;
         for (const std::uint32_t mask : d.masks) {
             const NetworkKey key{hop & mask, mask};
             if (d.connected_at.count(key)) break;
@@ -840,6 +930,7 @@ void RoutingTables::group_statics() {
                         rests_on[n].push_back(node_of(owner, j));
             };
             add_routes_of(router, kUnusedDistance);
+            if (!others_decide) continue;
             int reach = -1;           // the greatest distance of a protocol carrying the network
             std::vector<int> owners;  // the routers whose network it is
             for (const auto& graph : g.protocols)

@@ -60,12 +60,21 @@
 // routes its next hop may resolve through: the networks holding the next
 // hop that are longer than the router's connected network holding it (all
 // of them where none does), that is, the router's own static routes to them
-// and, where a protocol carries one, every other router's installable
-// static route to it at a distance no greater than the protocol's, on a
-// router that does not have it connected and that a way to it may cross:
-// one on a loop-free chain of routers that meet for some protocol, from a
-// router whose network it is to the route's router.  A router off every
-// such chain decides none of the route's ways.
+// and, where a protocol carries one, other routers' static routes to it.
+// A route whose next hop lies on a connected network rests on no other
+// router's route, nor does one whose next hop's network (the longest a
+// protocol carries that holds it) a protocol brings from one of its owners
+// by a way crossing no router that has the network connected or holds a
+// static route able to take the way away (to that network at a distance no
+// greater than the protocol's, or to a longer one holding the next hop).
+// Otherwise it rests on every other router's installable static route to
+// the network at a distance no greater than the protocol's, on a router
+// that does not have it connected and that a way to it may cross: one on a
+// loop-free chain of routers that meet for some protocol, from a router
+// whose network it is to the route's router.  A router off every such chain
+// decides none of the route's ways.  The relation reads only the cabling
+// and the routes as typed, so a ring is one whichever router is asked
+// first.
 
 #include <cstdint>
 #include <memory>

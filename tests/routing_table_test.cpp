@@ -1547,32 +1547,37 @@ std::map<std::string, std::vector<std::string>> tables_in_every_order(
     return expected;
 }
 
-// D1 - A - C1 in a row under RIP with B hanging off A, the loopbacks
+// D1 - A - X - C1 in a row under RIP with B hanging off A, the loopbacks
 // 192.168.1.1 on D1 and 192.168.2.1 on C1: A routes D1's network by C1's
-// loopback, B C1's network by D1's.  A reaches C1's loopback over C1's
-// own RIP route, which B's static route cannot touch (B is on no way to
-// it), so A installs its route and keeps D1's network from RIP, and B's
-// route, which rested on what A offered, no longer resolves.  Cabled to
-// C1 as well, B lies on a way from C1 to A: the two routes rest on each
-// other and neither is installed.
+// loopback, B C1's network by D1's.  X holds a route to C1's network that
+// never resolves (its next hop lies in that network), so no way from C1 to
+// A is clear of static routes and the roads decide.  A reaches C1's
+// loopback over C1's own RIP route, which B's static route cannot touch
+// (B is on no way to it), so A installs its route and keeps D1's network
+// from RIP, and B's route, which rested on what A offered, no longer
+// resolves.  Cabled to C1 as well, B lies on a way from C1 to A: the two
+// routes rest on each other and neither is installed.
 TEST(RoutingTable, AStaticRouteRestsOnlyOnTheRoutesOfRoutersOnItsWay) {
     for (const bool b_beside_c1 : {false, true}) {
         SCOPED_TRACE(b_beside_c1 ? "B cabled to C1" : "B off the way");
         TestNetwork net;
-        for (const char* name : {"D1", "A", "B", "C1"}) net.router(name);
+        for (const char* name : {"D1", "A", "B", "C1", "X"}) net.router(name);
         const auto add = [&](const char* device, const char* name, const char* ip) {
             net.routed(device, name, ip, "r");
         };
         add("D1", "Serial0", "10.0.1.1");
         add("A", "Serial0", "10.0.1.2");
         add("A", "Serial1", "10.0.2.1");
-        add("C1", "Serial0", "10.0.2.2");
+        add("X", "Serial0", "10.0.2.2");
+        add("X", "Serial1", "10.0.5.1");
+        add("C1", "Serial0", "10.0.5.2");
         add("A", "Serial2", "10.0.3.1");
         add("B", "Serial0", "10.0.3.2");
         add("D1", "Loopback0", "192.168.1.1");
         add("C1", "Loopback0", "192.168.2.1");
         net.link("D1", "Serial0", "A", "Serial0");
-        net.link("A", "Serial1", "C1", "Serial0");
+        net.link("A", "Serial1", "X", "Serial0");
+        net.link("X", "Serial1", "C1", "Serial0");
         net.link("A", "Serial2", "B", "Serial0");
         if (b_beside_c1) {
             add("B", "Serial1", "10.0.4.1");
@@ -1581,7 +1586,8 @@ TEST(RoutingTable, AStaticRouteRestsOnlyOnTheRoutesOfRoutersOnItsWay) {
         }
         net.device("A").routes = {{"192.168.1.0", "255.255.255.0", "192.168.2.1"}};
         net.device("B").routes = {{"192.168.2.0", "255.255.255.0", "192.168.1.1"}};
-        const auto tables = tables_in_every_order(net, {"A", "B", "C1", "D1"});
+        net.device("X").routes = {{"192.168.2.0", "255.255.255.0", "192.168.2.9"}};
+        const auto tables = tables_in_every_order(net, {"A", "B", "C1", "D1", "X"});
         const std::string a_static = "192.168.1.0/24 [1/0] via 192.168.2.1 Serial1";
         const std::string a_rip = "192.168.1.0/24 [120/1] via 10.0.1.1 Serial0";
         const auto& a = tables.at("A");
@@ -1684,6 +1690,49 @@ TEST(RoutingTable, StaticRoutesInARingOfThreeRoutersAreNoneOfThemInstalled) {
             EXPECT_EQ(line.find("[1/0]"), std::string::npos) << router << ": " << line;
     Written written(net);
     EXPECT_EQ(RouteOracle(written.session).circular_statics(), 3u);
+}
+
+// Three to five routers in a cycle under RIP or EIGRP, each with the
+// loopback 172.16.k.1/24 and a static route to the loopback network two
+// along the cycle by the next router's loopback address.  Each router
+// reaches that address from its owner, the next router, directly: no other
+// router's static route can take that way, so every route rests on its
+// own router's routes alone, and every one is installed, whoever is asked
+// first.
+TEST(RoutingTable, StaticRoutesAroundACycleOfLoopbacksAreAllInstalled) {
+    for (const char* protocol : {"r", "e"})
+        for (int size = 3; size <= 5; ++size) {
+            SCOPED_TRACE(std::string(protocol) + " cycle of " + std::to_string(size));
+            TestNetwork net;
+            const auto name = [](int k) { return "R" + std::to_string(k + 1); };
+            std::vector<std::string> routers;
+            for (int k = 0; k < size; ++k) {
+                net.router(name(k));
+                routers.push_back(name(k));
+            }
+            for (int k = 0; k < size; ++k) {
+                const std::string subnet = "10.0." + std::to_string(k + 1) + ".";
+                net.routed(name(k), "Serial1", subnet + "1", protocol);
+                net.routed(name((k + 1) % size), "Serial0", subnet + "2", protocol);
+                net.link(name(k), "Serial1", name((k + 1) % size), "Serial0");
+                net.routed(name(k), "Loopback0", "172.16." + std::to_string(k + 1) + ".1",
+                           protocol);
+            }
+            for (int k = 0; k < size; ++k)
+                net.device(name(k)).routes = {
+                    {"172.16." + std::to_string((k + 2) % size + 1) + ".0", "255.255.255.0",
+                     "172.16." + std::to_string((k + 1) % size + 1) + ".1"}};
+            const auto tables = tables_in_every_order(net, routers);
+            for (int k = 0; k < size; ++k) {
+                const std::string route = "172.16." + std::to_string((k + 2) % size + 1) +
+                                          ".0/24 [1/0] via 172.16." +
+                                          std::to_string((k + 1) % size + 1) + ".1 Serial1";
+                const auto& table = tables.at(name(k));
+                EXPECT_EQ(std::count(table.begin(), table.end(), route), 1) << name(k);
+            }
+            Written written(net);
+            EXPECT_EQ(RouteOracle(written.session).circular_statics(), 0u);
+        }
 }
 
 // R1 and R2 on a Frame Relay circuit.  EIGRP answers every update by a
@@ -2868,7 +2917,7 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     EXPECT_GE(counts.unmapped_links, 125);
     EXPECT_GE(counts.never_installed, 260);
     EXPECT_GE(counts.denied_on_lan, 72);
-    EXPECT_GE(counts.circular, 18);
+    EXPECT_GE(counts.circular, 9);
     EXPECT_GE(counts.checked_vectors, 5810);
     EXPECT_GE(counts.checked_ospf, 1140);
     EXPECT_GE(counts.database_rows, 3850);

@@ -1189,6 +1189,50 @@ void RouteOracle::find_circular_statics() {
                 });
             if (s.distance < kNeverInstalled && !own) nodes.push_back({router, k, &s});
         }
+    // Whether a protocol brings the network to the router from a router
+    // announcing it, along routers each taking in the updates of the one
+    // before, none of which (but the first) has the network connected or
+    // holds an installable static route that could take the network from
+    // the protocol (at a distance no greater than its own) or one to a
+    // longer network holding the next hop: no other router's route can take
+    // that way away.
+    const auto way_clear_of_statics = [&](const std::string& router, const Key& key,
+                                          std::uint32_t hop) {
+        for (const char protocol : {'R', 'D', 'O'}) {
+            std::set<std::string> blocked, ends;
+            for (const Node& other : nodes) {
+                const Static& s = *other.route;
+                if ((hop & s.mask) == s.network &&
+                    (s.mask > key.second ||
+                     (s.mask == key.second && s.distance <= distance_of(protocol))))
+                    blocked.insert(other.router);
+            }
+            for (const auto& [name, networks] : connected)
+                if (networks.count(key)) blocked.insert(name);
+            for (const auto& i : interfaces_)
+                if (runs(protocol, i) &&
+                    (protocol == 'O' ? ospf_network(i) : Key{i.subnet(), *i.mask}) == key)
+                    ends.insert(oracle_lower(i.device));
+            std::set<std::string> reached{router};
+            std::vector<std::string> open{router};
+            while (!open.empty()) {
+                const std::string at = open.back();
+                open.pop_back();
+                for (std::size_t x = 0; x < interfaces_.size(); ++x) {
+                    if (oracle_lower(interfaces_[x].device) != at) continue;
+                    const std::vector<std::size_t> heard =
+                        protocol == 'O' ? ospf_links(x) : neighbours(protocol, x);
+                    for (const std::size_t y : heard) {
+                        const std::string next = oracle_lower(interfaces_[y].device);
+                        if (ends.count(next)) return true;
+                        if (!blocked.count(next) && reached.insert(next).second)
+                            open.push_back(next);
+                    }
+                }
+            }
+        }
+        return false;
+    };
     std::vector<std::vector<std::size_t>> depends(nodes.size());
     for (std::size_t a = 0; a < nodes.size(); ++a) {
         const Node& from = nodes[a];
@@ -1201,6 +1245,17 @@ void RouteOracle::find_circular_statics() {
         const auto looked_up = [&](const Static& s) {
             return (hop & s.mask) == s.network && static_cast<std::int64_t>(s.mask) > floor;
         };
+        // A next hop on a connected network rests on no other router's
+        // route; nor does one whose network (the longest a protocol
+        // announces that holds it) a protocol brings by a way clear of
+        // static routes.  Only otherwise do the other routers' routes on
+        // its roads count.
+        std::optional<Key> carried;
+        for (const auto& [key, distance] : announced)
+            if ((hop & key.second) == key.first && (!carried || key.second > carried->second))
+                carried = key;
+        const bool others_count =
+            floor < 0 && !(carried && way_clear_of_statics(from.router, *carried, hop));
         for (std::size_t b = 0; b < nodes.size(); ++b) {
             const Node& to = nodes[b];
             if (!looked_up(*to.route)) continue;
@@ -1208,6 +1263,7 @@ void RouteOracle::find_circular_statics() {
                 depends[a].push_back(b);
                 continue;
             }
+            if (!others_count) continue;
             const auto carried = announced.find({to.route->network, to.route->mask});
             if (carried != announced.end() && to.route->distance <= carried->second &&
                 !connected[to.router].count(carried->first) &&

@@ -82,15 +82,22 @@
 //   not depend on the route itself: a route depends on the routes its next
 //   hop could be looked up by (every network holding it with a longer mask
 //   than the router's connected network holding it): the router's own
-//   static routes to them, and for a network some protocol announces, every
-//   other router's static route to it that could take it from that
-//   protocol on one of the roads to the router (one that could be
-//   installed, at a distance no greater than the protocol's, on a router
-//   without the network connected, that lies on a chain of routers meeting
-//   for some protocol, crossing none twice, from a router announcing the
-//   network to the router: every such chain is walked).  Routes of two
-//   routers or more that depend on each other in a ring are none of them
-//   installed.
+//   static routes to them, and for a network some protocol announces, other
+//   routers' static routes to it.  A next hop on a connected network
+//   depends on no other router's route, nor does one whose network (the
+//   longest announced that holds it) a protocol brings from a router
+//   announcing it along routers each taking in the updates of the one
+//   before, none with the network connected or holding a static route that
+//   could take it (to the network at a distance no greater than the
+//   protocol's, or to a longer one holding the next hop).  Otherwise it
+//   depends on every other router's static route that could take the
+//   network from that protocol on one of the roads to the router (one that
+//   could be installed, at a distance no greater than the protocol's, on a
+//   router without the network connected, that lies on a chain of routers
+//   meeting for some protocol, crossing none twice, from a router
+//   announcing the network to the router: every such chain is walked).
+//   Routes of two routers or more that depend on each other in a ring are
+//   none of them installed.
 // - Between sources the lowest distance wins for each network and mask
 //   (every mask a network of its own, so that a longer network inside a
 //   connected subnet is kept beside it); a protocol's equal ways (up to
