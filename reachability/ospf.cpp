@@ -28,10 +28,10 @@ namespace vexlab::reachability::protocols {
 
 namespace {
 
-// A border router (in the backbone and another area) takes summaries from
-// the backbone only, unless a virtual link joins it to the backbone.
+// A border router (in the backbone, by an interface or a virtual link, and
+// in another area) takes summaries from the backbone only.
 bool backbone_only(const ProtocolGraph& graph, int router) {
-    return graph.area_border(router) && !graph.virtual_link(router);
+    return graph.area_border(router);
 }
 
 // A search over (area, router): the cost from the router to the network
@@ -73,10 +73,6 @@ public:
         finish();
         return summaries_;
     }
-    bool heard(int member) override {
-        finish();
-        return cost_[node(member)] != kNone;
-    }
 
     std::optional<Learned> at(int router) override {
         if (owner_[static_cast<std::size_t>(router)]) return std::nullopt;
@@ -112,8 +108,33 @@ private:
                     return std::nullopt;
                 return cost_[at] + own.cost;
             });
+        // A virtual link is a link of the backbone: through the node at its
+        // far end, by the first hops of its way through the transit area.
+        for (int node : graph_.nodes_of(router))
+            for (int k : graph_.virtual_links_from(node)) {
+                const auto& link = graph_.virtual_links()[static_cast<std::size_t>(k)];
+                const auto at = static_cast<std::size_t>(link.to);
+                if (cost_[at] == kNone || inter_[at] != inter) continue;
+                const std::int64_t cost = cost_[at] + link.cost;
+                if (learned && cost > learned->metric) continue;
+                Ways kept;
+                if (learned && cost == learned->metric)
+                    for (const Way& way : learned->ways)
+                        kept.add(way, graph_.member(way.first).place);
+                kept.add(link.ways);
+                learned = Learned{cost, inter, kept.list()};
+            }
         if (learned) learned->inter_area = inter;
         return learned;
+    }
+
+    // The areas a router's ways of its route leave by.
+    std::vector<int> departures(int router, bool inter) const {
+        std::vector<int> areas;
+        if (const auto learned = ways(router, inter))
+            for (const Way& way : learned->ways)
+                areas.push_back(graph_.member(way.departure).area_id);
+        return areas;
     }
 
     // The rest inside the areas, then the summaries, to the end.
@@ -125,8 +146,19 @@ private:
         for (std::size_t r = 0; r < graph_.router_count(); ++r) {
             const int router = static_cast<int>(r);
             if (route_[r] == kNone) continue;
-            for (int own : graph_.of_router(router))
-                if (cost_[node(own)] != kNone) announce(router, graph_.member(own).area_id, true);
+            // From the area of its route: the cheapest, of two at one cost
+            // the area of the lower number.
+            int from = -1;
+            for (int at : graph_.nodes_of(router)) {
+                const std::int64_t cost = cost_[static_cast<std::size_t>(at)];
+                if (cost == kNone) continue;
+                const std::int64_t best = from < 0 ? kNone : cost_[static_cast<std::size_t>(from)];
+                if (from < 0 || cost < best ||
+                    (cost == best && graph_.area_rank(graph_.area_of_node(at)) <
+                                         graph_.area_rank(graph_.area_of_node(from))))
+                    from = at;
+            }
+            if (from >= 0) announce(router, graph_.area_of_node(from), true);
         }
         while (!queue_.empty()) step(true);
     }
@@ -154,35 +186,42 @@ private:
         // A LAN is entered from the first of its routers to settle.
         for (int own : graph_.of_node(at_node))
             graph_.each_onward(own, graph_.member(own).neighbours, lan_done_, reach);
+        // The far end of a virtual link into this node reaches the network
+        // through it.
+        for (int k : graph_.virtual_links_to(at_node)) {
+            const auto& link = graph_.virtual_links()[static_cast<std::size_t>(k)];
+            if (cost_[static_cast<std::size_t>(link.from)] == kNone)
+                queue_.push({entry.cost + link.cost, entry.area, graph_.router_of_node(link.from)});
+        }
     }
 
-    bool in_backbone(int node) const {
-        const auto& members = graph_.of_node(node);
-        return std::any_of(members.begin(), members.end(),
-                           [&](int own) { return is_backbone(graph_.member(own).area); });
-    }
+    bool in_backbone(int node) const { return graph_.area_of_node(node) == graph_.backbone(); }
 
     // A border router announces its route, learned within `from`, into its
     // other areas the area rule joins to it: an intra-area route anywhere,
-    // an inter-area one only from the backbone or over a virtual link.
+    // an inter-area one only from the backbone; never into an area its
+    // route's ways leave by (a way over a virtual link leaves by the
+    // transit area).
     void announce(int router, int from, bool intra) {
         const auto at = static_cast<std::size_t>(router);
         const int origin_node = node_in(router, from);
         if (origin_node < 0) return;
-        const Member& origin = graph_.member(graph_.of_node(origin_node).front());
+        const Area& origin = graph_.node_area(origin_node);
         // A router joined to no backbone is no border router: it announces
-        // nothing (unless over a virtual link).
+        // nothing.
         if (!graph_.joins_backbone(router)) return;
-        if (!intra && !is_backbone(origin.area) && !graph_.virtual_link(router)) return;
+        if (!intra && !is_backbone(origin)) return;
         // It offers only what it routes by OSPF.
         if (!owner_[at] && is_silent(silent_, router)) return;
-        for (int own : graph_.of_router(router)) {
-            const Member& into = graph_.member(own);
-            if (into.area_id == from ||
-                !ospf_area_rule(into.area, origin.area, graph_.virtual_link(router)))
+        const std::vector<int> leaving =
+            owner_[at] ? std::vector<int>{} : departures(router, !intra);
+        for (int node : graph_.nodes_of(router)) {
+            const int into = graph_.area_of_node(node);
+            if (into == from || std::find(leaving.begin(), leaving.end(), into) != leaving.end() ||
+                !ospf_area_rule(graph_.node_area(node), origin, graph_.virtual_link(router)))
                 continue;
-            queue_.push({route_[at], into.area_id, router});
-            const std::pair summary{router, into.area_id};
+            queue_.push({route_[at], into, router});
+            const std::pair summary{router, into};
             if (std::find(summaries_.begin(), summaries_.end(), summary) == summaries_.end())
                 summaries_.push_back(summary);
         }

@@ -115,35 +115,58 @@ void OspfSummaries::prepare() {
     }
     if (backbone_ < 0) return;
     work_.assign(graph_.node_count() + graph_.lan_count(), kNone);
+    // The networks given in the backbone: a border router whose route to
+    // one lies inside the backbone announces none of it there.
+    std::vector<bool> in_backbone(networks.size(), false);
+    for (const auto& [x, owner] : owned_in_[static_cast<std::size_t>(backbone_)])
+        in_backbone[static_cast<std::size_t>(x)] = true;
     // Each border router's routes inside its other areas, and what of them
-    // it announces into the backbone.
-    std::vector<std::tuple<int, std::int64_t, bool>> found;  // network, cost, announced
+    // it announces into the backbone: its route's, the cheapest, of two at
+    // one cost the area of the lower number.
+    // Network, cost, the area's rank, whether the area rule joins it.
+    std::vector<std::tuple<int, std::int64_t, std::int64_t, bool>> found;
+    std::vector<std::int64_t> backbone_cost;
     for (std::size_t b = 0; b < borders_.size(); ++b) {
         const Border& border = *borders_[b];
         const int own_backbone = node_in(border.router, backbone_);
         if (own_backbone < 0) continue;
-        const Area& backbone = graph_.member(graph_.of_node(own_backbone).front()).area;
+        const Area& backbone = graph_.node_area(own_backbone);
         found.clear();
+        bool shared = false;  // some network found is given in the backbone too
         for (int node : border.nodes) {
             const int area = graph_.area_of_node(node);
             if (area == backbone_) continue;
-            const bool joined =
-                ospf_area_rule(backbone, graph_.member(graph_.of_node(node).front()).area, false);
+            const bool joined = ospf_area_rule(backbone, graph_.node_area(node), false);
             search_area(node);
             for (const auto& [x, owner] : owned_in_[static_cast<std::size_t>(area)]) {
                 const Member& at = graph_.member(owner);
                 const std::int64_t to = work_[static_cast<std::size_t>(at.node)];
-                if (to != kNone) found.emplace_back(x, to + at.cost, joined);
+                if (to == kNone) continue;
+                found.emplace_back(x, to + at.cost, graph_.area_rank(area), joined);
+                shared = shared || in_backbone[static_cast<std::size_t>(x)];
+            }
+        }
+        // Its costs inside the backbone, where they may decide.
+        backbone_cost.assign(shared ? networks.size() : 0, kNone);
+        if (shared) {
+            search_area(own_backbone);
+            for (const auto& [x, owner] : owned_in_[static_cast<std::size_t>(backbone_)]) {
+                const Member& at = graph_.member(owner);
+                const std::int64_t to = work_[static_cast<std::size_t>(at.node)];
+                std::int64_t& kept = backbone_cost[static_cast<std::size_t>(x)];
+                if (to != kNone && (kept == kNone || to + at.cost < kept)) kept = to + at.cost;
             }
         }
         std::sort(found.begin(), found.end());
         for (std::size_t i = 0; i < found.size();) {
             const int x = std::get<0>(found[i]);
             const std::int64_t cost = std::get<1>(found[i]);
-            bool joined = false;
-            for (; i < found.size() && std::get<0>(found[i]) == x; ++i)
-                joined = joined || std::get<2>(found[i]);
+            const bool joined = std::get<3>(found[i]);
+            while (i < found.size() && std::get<0>(found[i]) == x) ++i;
             if (!joined) continue;
+            if (shared && backbone_cost[static_cast<std::size_t>(x)] != kNone &&
+                backbone_cost[static_cast<std::size_t>(x)] <= cost)
+                continue;
             const auto& network = networks[static_cast<std::size_t>(x)];
             const bool owner =
                 std::any_of(network.owners.begin(), network.owners.end(),
@@ -191,19 +214,31 @@ OspfSummaries::Border& OspfSummaries::settled(int index) {
             return graph_.member(m).router == border.router;
         });
         if (!owner && silent_(border.router, network.key)) continue;
-        for (std::size_t from = 0; from < border.nodes.size(); ++from) {
-            if (inside[static_cast<std::size_t>(x) * border.nodes.size() + from] == kNone) continue;
-            const Member& origin = graph_.member(graph_.of_node(border.nodes[from]).front());
-            for (int own : graph_.of_router(border.router)) {
-                const Member& into = graph_.member(own);
-                if (into.area_id != origin.area_id && ospf_area_rule(into.area, origin.area, false))
-                    border.into[border.place(into.node)][static_cast<std::size_t>(x)] = true;
+        // Announced from the area of its route: the cheapest, of two at one
+        // cost the area of the lower number.
+        std::size_t from = border.nodes.size();
+        for (std::size_t i = 0; i < border.nodes.size(); ++i) {
+            const std::int64_t cost = inside[static_cast<std::size_t>(x) * border.nodes.size() + i];
+            if (cost == kNone) continue;
+            if (from == border.nodes.size()) {
+                from = i;
+                continue;
             }
+            const std::int64_t best =
+                inside[static_cast<std::size_t>(x) * border.nodes.size() + from];
+            if (cost < best ||
+                (cost == best && graph_.area_rank(graph_.area_of_node(border.nodes[i])) <
+                                     graph_.area_rank(graph_.area_of_node(border.nodes[from]))))
+                from = i;
         }
+        const Area& origin = graph_.node_area(border.nodes[from]);
+        for (std::size_t into = 0; into < border.nodes.size(); ++into)
+            if (into != from && ospf_area_rule(graph_.node_area(border.nodes[into]), origin, false))
+                border.into[into][static_cast<std::size_t>(x)] = true;
     }
     const int own_node = backbone_ < 0 ? -1 : node_in(border.router, backbone_);
     if (own_node < 0) return border;
-    const Member& origin = graph_.member(graph_.of_node(own_node).front());
+    const Area& origin = graph_.node_area(own_node);
     for (std::size_t x = 0; x < networks.size(); ++x) {
         if (border.route[x] != kNone) continue;
         std::int64_t best = kNone;
@@ -217,11 +252,10 @@ OspfSummaries::Border& OspfSummaries::settled(int index) {
         if (best == kNone) continue;
         border.route[x] = best;
         if (silent_(border.router, networks[x].key)) continue;
-        for (int own : graph_.of_router(border.router)) {
-            const Member& into = graph_.member(own);
-            if (into.area_id != backbone_ && ospf_area_rule(into.area, origin.area, false))
-                border.into[border.place(into.node)][x] = true;
-        }
+        for (std::size_t into = 0; into < border.nodes.size(); ++into)
+            if (graph_.area_of_node(border.nodes[into]) != backbone_ &&
+                ospf_area_rule(graph_.node_area(border.nodes[into]), origin, false))
+                border.into[into][x] = true;
     }
     return border;
 }
@@ -260,32 +294,6 @@ std::optional<Learned> OspfSummaries::inter(const FromRouter& from, int router, 
     }
     if (best == kNone || ways.empty()) return std::nullopt;
     return Learned{best, true, ways.list()};
-}
-
-bool OspfSummaries::heard(const FromRouter& from, int node, int network) {
-    prepare();
-    const auto x = static_cast<std::size_t>(network);
-    const int area = graph_.area_of_node(node);
-    for (int index : graph_.networks()[x].owners) {
-        const Member& at = graph_.member(index);
-        if (at.area_id == area && from.cost[static_cast<std::size_t>(at.node)] != kNone)
-            return true;
-    }
-    if (area == backbone_) {
-        for (const auto& [index, cost] : announced_[x]) {
-            const int there = node_in(borders_[static_cast<std::size_t>(index)]->router, area);
-            if (from.cost[static_cast<std::size_t>(there)] != kNone) return true;
-        }
-        return false;
-    }
-    for (int index : in_area_[static_cast<std::size_t>(area)]) {
-        Border& border = settled(index);
-        const int there = node_in(border.router, area);
-        if (border.into[border.place(there)][x] &&
-            from.cost[static_cast<std::size_t>(there)] != kNone)
-            return true;
-    }
-    return false;
 }
 
 std::vector<int> OspfSummaries::advertisers(int area, int network) {

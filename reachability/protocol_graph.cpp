@@ -1,6 +1,7 @@
 #include "reachability/protocol_graph.h"
 
 #include <algorithm>
+#include <limits>
 #include <queue>
 #include <tuple>
 
@@ -132,9 +133,31 @@ ProtocolGraph::ProtocolGraph(const NetworkView& view, const Links& links, RouteS
         networks_.back().owners.push_back(at);
     }
     area_count_ = area_ids.size();
-    find_virtual_links(view, ospf_devices);
+    areas_.assign(area_count_, nullptr);
+    for (const Member& m : members_)
+        if (!areas_[static_cast<std::size_t>(m.area_id)])
+            areas_[static_cast<std::size_t>(m.area_id)] = &m.area;
+    if (source == RouteSource::Ospf)
+        for (const Member& m : members_)
+            if (is_backbone(m.area)) backbone_ = m.area_id;
+    for (const Area* area : areas_) {
+        std::int64_t rank = 0;
+        const bool numeric = area && area->set && !area->number.empty() &&
+                             std::all_of(area->number.begin(), area->number.end(),
+                                         [](char c) { return c >= '0' && c <= '9'; });
+        if (numeric && area->number.size() < 18)
+            rank = std::stoll(area->number);
+        else
+            rank = std::numeric_limits<std::int64_t>::max();
+        area_ranks_.push_back(rank);
+    }
     find_neighbours(view, links);
+    find_virtual_links(view, ospf_devices);
     find_bandwidths();
+    if (source == RouteSource::Ospf) {
+        count_links(view, router_of_row);
+        flood();
+    }
 }
 
 // The rows (by their place in the route view) of the interfaces that take
@@ -216,11 +239,26 @@ Member ProtocolGraph::make_member(const NetworkView& view, const JoinedView::Row
 // The node of a router in an area, added where it has none yet.
 int ProtocolGraph::node_of(int router, int area_id) {
     if (const int node = node_in(router, area_id); node >= 0) return node;
+    add_node(router, area_id);
+    return static_cast<int>(of_node_.size()) - 1;
+}
+
+void ProtocolGraph::add_node(int router, int area_id) {
     const int node = static_cast<int>(of_node_.size());
     of_node_.emplace_back();
     node_area_.push_back(area_id);
+    node_router_.push_back(router);
     nodes_of_[static_cast<std::size_t>(router)].push_back(node);
-    return node;
+}
+
+const std::vector<int>& ProtocolGraph::virtual_links_from(int node) const {
+    static const std::vector<int> none;
+    return links_from_.empty() ? none : links_from_[static_cast<std::size_t>(node)];
+}
+
+const std::vector<int>& ProtocolGraph::virtual_links_to(int node) const {
+    static const std::vector<int> none;
+    return links_to_.empty() ? none : links_to_[static_cast<std::size_t>(node)];
 }
 
 int ProtocolGraph::member_at(const JoinedView::Row* row) const {
@@ -236,8 +274,11 @@ int ProtocolGraph::network_index(const NetworkKey& key) const {
     return static_cast<int>(it - networks_.begin());
 }
 
+// The virtual links that come up, worked out once the routers have met:
+// each joins its two ends in the backbone by a link of its own.
 void ProtocolGraph::find_virtual_links(const NetworkView& view,
                                        const std::vector<const DeviceRow*>& ospf_devices) {
+    if (backbone_ < 0) return;
     // The routers given a virtual link, by router id (the first of an id).
     std::unordered_map<std::uint32_t, int> configured;
     for (std::size_t r = 0; r < ospf_devices.size(); ++r)
@@ -256,6 +297,9 @@ void ProtocolGraph::find_virtual_links(const NetworkView& view,
         }
         return in;
     };
+    // One end lies in the backbone (before any virtual link counts).
+    const auto in_backbone = [&](int r) { return node_in(r, backbone_) >= 0; };
+    std::vector<std::pair<int, int>> up;  // router, far router
     for (const auto& [id, router] : configured) {
         const VirtualLinkRow& own = ospf_devices[static_cast<std::size_t>(router)]->virtual_link;
         const auto far_id = parse_ipv4(own.to_router);
@@ -267,14 +311,51 @@ void ProtocolGraph::find_virtual_links(const NetworkView& view,
             own.transit_area == 0 || !transit_through(router, own.transit_area) ||
             !transit_through(far->second, own.transit_area))
             continue;
-        // One end lies in the backbone (before any virtual link counts).
-        const auto in_backbone = [&](int r) {
-            const auto& members = of_router(r);
-            return std::any_of(members.begin(), members.end(),
-                               [&](int index) { return is_backbone(member(index).area); });
-        };
-        if (in_backbone(router) || in_backbone(far->second))
-            virtual_link_[static_cast<std::size_t>(router)] = true;
+        if (in_backbone(router) || in_backbone(far->second)) up.emplace_back(router, far->second);
+    }
+    if (up.empty()) return;
+    std::sort(up.begin(), up.end());
+    // Each end reaches the other inside the transit area, at the cost and
+    // by the first hops of the cheapest way there.
+    struct Found {
+        int router, far, transit;
+        std::int64_t cost;
+        Ways ways;
+    };
+    std::vector<Found> found;
+    for (const auto& [router, far] : up) {
+        int transit = -1;
+        const std::string number = std::to_string(
+            ospf_devices[static_cast<std::size_t>(router)]->virtual_link.transit_area);
+        for (int index : of_router(router))
+            if (member(index).area.set && member(index).area.number == number)
+                transit = member(index).area_id;
+        const FromRouter from = search_from(*this, router, Weight::Cost);
+        const int there = node_in(far, transit);
+        if (transit < 0 || there < 0 || from.cost[static_cast<std::size_t>(there)] == kNone)
+            continue;
+        found.push_back({router, far, transit, from.cost[static_cast<std::size_t>(there)],
+                         from.ways[static_cast<std::size_t>(there)]});
+    }
+    // Up only where each end reaches the other.
+    const auto reaches = [&](int router, int far) {
+        return std::any_of(found.begin(), found.end(),
+                           [&](const Found& f) { return f.router == router && f.far == far; });
+    };
+    for (const Found& f : found) {
+        if (!reaches(f.far, f.router)) continue;
+        virtual_link_[static_cast<std::size_t>(f.router)] = true;
+        if (!in_backbone(f.router)) add_node(f.router, backbone_);
+    }
+    links_from_.assign(node_count(), {});
+    links_to_.assign(node_count(), {});
+    for (const Found& f : found) {
+        if (!reaches(f.far, f.router)) continue;
+        const int from = node_in(f.router, backbone_), to = node_in(f.far, backbone_);
+        const int at = static_cast<int>(virtual_links_.size());
+        virtual_links_.push_back({from, to, f.transit, f.cost, f.ways});
+        links_from_[static_cast<std::size_t>(from)].push_back(at);
+        links_to_[static_cast<std::size_t>(to)].push_back(at);
     }
 }
 
@@ -313,7 +394,7 @@ void ProtocolGraph::meet(const NetworkView& view, const Links& links, int index,
 }
 
 void ProtocolGraph::find_neighbours(const NetworkView& view, const Links& links) {
-    std::vector<std::vector<int>> on_segment(links.segment_count());
+    std::vector<std::vector<int>> on_segment(links.segment_count()), on_cable;
     for (std::size_t i = 0; i < members_.size(); ++i) {
         Member& m = members_[i];
         const Links::Place place = links.place_of(*m.row);
@@ -322,19 +403,24 @@ void ProtocolGraph::find_neighbours(const NetworkView& view, const Links& links)
             on_segment[static_cast<std::size_t>(place.segment)].push_back(static_cast<int>(i));
             continue;
         }
+        // An OSPF Ethernet is a broadcast network with or without a switch:
+        // the routers its cable joins elect as on a switched segment.
+        if (source_ == RouteSource::Ospf && on_a_lan(m.row->iface->int_name)) {
+            std::vector<int> cable{static_cast<int>(i)};
+            for (const auto& end : links.reached_from(*m.row))
+                if (const int far = member_at(end.row); far >= 0) cable.push_back(far);
+            // Each cable once, from the end that comes first.
+            if (std::all_of(cable.begin() + 1, cable.end(),
+                            [&](int far) { return far > static_cast<int>(i); }))
+                on_cable.push_back(std::move(cable));
+            continue;
+        }
         for (const auto& end : links.reached_from(*m.row))
             if (const int far = member_at(end.row); far >= 0)
                 meet(view, links, static_cast<int>(i), far);
     }
     for (const auto& members : on_segment) meet_on_segment(view, links, members);
-    // An OSPF Ethernet off a switched segment elects among the routers its
-    // cable reaches too.
-    if (source_ != RouteSource::Ospf) return;
-    for (std::size_t i = 0; i < members_.size(); ++i) {
-        const Member& m = members_[i];
-        if (m.hello_group < 0 && on_a_lan(m.row->iface->int_name))
-            elect(view, static_cast<int>(i), m.neighbours);
-    }
+    for (const auto& members : on_cable) meet_ospf_segment(view, links, members);
 }
 
 // The members on one switched segment meet by the subnet (and under OSPF
@@ -398,19 +484,17 @@ std::uint32_t ProtocolGraph::router_id_of(const NetworkView& view, int router) {
     return *id;
 }
 
-// OSPF on one switched segment.  Routers meet where they agree on subnet,
-// area, stub flag and mask (a hello group), and hear each other's hellos
-// both ways: the open members (whose hellos reach everyone there and who
-// let everyone's in) all meet, every other pair is tried one by one.  Each
-// router elects its designated router and backup among itself and the
-// routers it meets (elect).  Two routers that meet are FULL, and exchange
-// their databases, where each takes itself or the other for designated
-// router or backup; two that are neither stay at 2WAY, and so does a router
-// that seeks an adjacency the other does not seek.
-// A router that elects itself and is FULL with another announces the
-// segment as a transit network, to which it and every router FULL with it
-// that elects it too are attached.  Across that network each attached
-// router reaches every other directly.
+// OSPF on one Ethernet: a switched segment, or the two ends of a cable.
+// Routers meet where they agree on subnet, area, stub flag and mask (a hello
+// group), and hear each other's hellos both ways: the open members (whose
+// hellos reach everyone there and who let everyone's in) all meet, every
+// other pair is tried one by one.  Each router elects its designated router
+// and backup from the hellos of the routers it meets (elect).  Two routers that meet are FULL, and
+// exchange their databases, where each takes itself or the other for designated router or backup;
+// two that are neither stay at 2WAY, and so does a router that seeks an adjacency the other does
+// not seek. A router that elects itself and is FULL with another announces the segment as a transit
+// network, to which it and every router FULL with it that elects it too are attached.  Across that
+// network each attached router reaches every other directly.
 void ProtocolGraph::meet_ospf_segment(const NetworkView& view, const Links& links,
                                       const std::vector<int>& on_segment) {
     std::map<std::tuple<std::uint32_t, int, bool, std::uint32_t>, std::vector<int>> groups;
@@ -445,23 +529,7 @@ void ProtocolGraph::meet_ospf_segment(const NetworkView& view, const Links& link
             m.neighbours.clear();
             m.listeners.clear();
         }
-        // Every open member meets every other: the best three of them are
-        // all an open member's election needs of them.
-        std::vector<int> best_open;
-        for (int index : list) {
-            if (!member(index).open) continue;
-            auto at = best_open.begin();
-            while (at != best_open.end() && above(view, *at, index)) ++at;
-            best_open.insert(at, index);
-            if (best_open.size() > 3) best_open.pop_back();
-        }
-        std::vector<int> met;
-        for (int index : list) {
-            const Member& m = member(index);
-            met.assign(m.peers.begin(), m.peers.end());
-            if (m.open) met.insert(met.end(), best_open.begin(), best_open.end());
-            elect(view, index, met);
-        }
+        elect(view, list);
         const auto wants = [&](int a, int b) {
             const Member& m = member(a);
             return m.dr == a || m.bdr == a || m.dr == b || m.bdr == b;
@@ -496,35 +564,120 @@ void ProtocolGraph::meet_ospf_segment(const NetworkView& view, const Links& link
     }
 }
 
-// The election on a broadcast network: the highest router id, then the
-// member that comes first.
+// Of two members, the one an election prefers: every router has priority
+// 1, so the higher router id, then the member that comes first.
 bool ProtocolGraph::above(const NetworkView& view, int a, int b) {
     const std::uint32_t ia = router_id_of(view, member(a).router);
     const std::uint32_t ib = router_id_of(view, member(b).router);
     return ia != ib ? ia > ib : member(a).place < member(b).place;
 }
 
-// Every router has priority 1, so the router ids decide: the highest among
-// the member itself and the routers it meets both ways is its designated
-// router, the next its backup.  Only what it hears both ways counts: a
-// router whose hellos it takes in without being listed in them (INIT)
-// stands for nothing.
-void ProtocolGraph::elect(const NetworkView& view, int index, const std::vector<int>& met) {
-    int first = index, second = -1;
-    for (int other : met) {
-        if (other == first || other == second ||
-            (other != index && member(other).router == member(index).router))
-            continue;
-        if (above(view, other, first)) {
-            second = first;
-            first = other;
-        } else if (second < 0 || above(view, other, second)) {
-            second = other;
+// The elections of one hello group, as routers hold them: each router
+// elects from the hellos of the routers it meets both ways, which declare
+// the designated router and backup each of them elects, and its own
+// declaration.  The backup is the best of them (itself included) that do
+// not declare themselves designated router, those that declare themselves
+// backup first; the designated router the best of those declaring
+// themselves designated router, the backup where none does.  Where that
+// makes the router designated router or backup, or no longer one, it
+// elects again declaring what it just found.  The routers start together,
+// declaring nothing, and each round reads the declarations of the round
+// before, until they no longer change.  A router hears only what it meets
+// both ways: one it holds in INIT stands for nothing.
+void ProtocolGraph::elect(const NetworkView& view, const std::vector<int>& list) {
+    struct Declared {
+        int dr = -1, bdr = -1;
+        bool operator==(const Declared&) const = default;
+    };
+    std::unordered_map<int, Declared> said, next;
+    for (int index : list) said[index] = {};
+    // The open members all meet each other: of them an election needs only
+    // the best few of each kind, found once a round.
+    constexpr std::size_t kKept = 4;
+    struct Best {
+        std::vector<int> dr, bdr, other;  // declaring DR, declaring backup, not declaring DR
+    };
+    const auto keep = [&](std::vector<int>& best, int index) {
+        auto at = best.begin();
+        while (at != best.end() && above(view, *at, index)) ++at;
+        if (at - best.begin() >= static_cast<std::ptrdiff_t>(kKept)) return;
+        best.insert(at, index);
+        if (best.size() > kKept) best.pop_back();
+    };
+    std::vector<int> open;
+    for (int index : list)
+        if (member(index).open) open.push_back(index);
+    const auto calculate = [&](int index, const Declared& own, const Best& best) {
+        const Member& m = member(index);
+        int dr = -1, bdr = -1, bdr_declared = -1;
+        const auto consider = [&](int other, const Declared& d) {
+            if (other != index && member(other).router == m.router) return;
+            if (d.dr == other) {
+                if (dr < 0 || above(view, other, dr)) dr = other;
+                return;
+            }
+            if (bdr < 0 || above(view, other, bdr)) bdr = other;
+            if (d.bdr == other && (bdr_declared < 0 || above(view, other, bdr_declared)))
+                bdr_declared = other;
+        };
+        consider(index, own);
+        for (int other : m.peers) consider(other, said.at(other));
+        if (m.open) {
+            // The best open member of a kind other than this one and its
+            // router's; past those kept, every open member is read.
+            const auto first_of = [&](const std::vector<int>& kept, auto of_kind) {
+                for (int other : kept)
+                    if (other != index && member(other).router != m.router) return other;
+                if (kept.size() < kKept) return -1;
+                int found = -1;
+                for (int other : open)
+                    if (other != index && member(other).router != m.router &&
+                        of_kind(said.at(other), other) && (found < 0 || above(view, other, found)))
+                        found = other;
+                return found;
+            };
+            for (int other :
+                 {first_of(best.dr, [](const Declared&d, int o) { return d.dr == o; }),
+                  first_of(best.bdr,
+                           [](const Declared&d, int o) { return d.dr != o && d.bdr == o; }),
+                  first_of(best.other, [](const Declared&d, int o) { return d.dr != o; })})
+                if (other >= 0) consider(other, said.at(other));
         }
+        if (bdr_declared >= 0) bdr = bdr_declared;
+        if (dr < 0) dr = bdr;
+        return Declared{dr, bdr};
+    };
+    // Synchronous rounds settle within a few; the bound only guards
+    // against declarations that keep changing.
+    const std::size_t rounds = 2 * list.size() + 8;
+    for (std::size_t round = 0; round < rounds; ++round) {
+        Best best;
+        for (int index : open) {
+            const Declared& d = said.at(index);
+            if (d.dr == index)
+                keep(best.dr, index);
+            else
+                keep(best.other, index);
+            if (d.dr != index && d.bdr == index) keep(best.bdr, index);
+        }
+        bool changed = false;
+        for (int index : list) {
+            const Declared& before = said.at(index);
+            Declared found = calculate(index, before, best);
+            if ((found.dr == index) != (before.dr == index) ||
+                (found.bdr == index) != (before.bdr == index))
+                found = calculate(index, found, best);
+            changed = changed || !(found == before);
+            next[index] = found;
+        }
+        said.swap(next);
+        if (!changed) break;
     }
-    Member& m = members_[static_cast<std::size_t>(index)];
-    m.dr = first;
-    m.bdr = second;
+    for (int index : list) {
+        Member& m = members_[static_cast<std::size_t>(index)];
+        m.dr = said.at(index).dr;
+        m.bdr = said.at(index).bdr;
+    }
 }
 
 // Two members of one hello group meet both ways.
@@ -554,34 +707,75 @@ std::vector<ProtocolGraph::Hello> ProtocolGraph::hellos_in_order(int index) cons
     return list;
 }
 
-ProtocolGraph::AreaDatabase ProtocolGraph::area_database(int router, int area) const {
-    AreaDatabase database;
-    const int start = node_in(router, area);
-    if (start < 0) return database;
-    // Flooded over the adjacencies: the neighbours met both ways off a
-    // switched segment, and the routers FULL with each other on one.
-    std::vector<bool> seen(node_count(), false);
-    std::vector<int> queue{start};
-    seen[static_cast<std::size_t>(start)] = true;
-    const auto visit = [&](int far) {
-        const auto node = static_cast<std::size_t>(member(far).node);
-        if (!seen[node]) queue.push_back(member(far).node);
-        seen[node] = true;
-    };
-    for (std::size_t next = 0; next < queue.size(); ++next)
-        for (int own : of_node(queue[next])) {
-            const Member& m = member(own);
-            for (int far : m.neighbours) visit(far);
-            for (int far : m.full) visit(far);
-            if (m.dr == own && !m.full.empty())
-                database.networks.push_back({own, m.full.size() + 1});
+// The links each router's Router Link State lists in each of its areas,
+// counted over its rows of the OSPF view: every interface running OSPF in
+// the area whose line protocol is up, two for a point-to-point line; and in
+// the backbone one for each virtual link up.
+void ProtocolGraph::count_links(const NetworkView& view, const std::vector<int>& router_of_row) {
+    const auto& rows = view.route.rows();
+    std::vector<bool> counted(router_count(), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int r = router_of_row[i];
+        if (counted[static_cast<std::size_t>(r)]) continue;
+        counted[static_cast<std::size_t>(r)] = true;
+        const std::string& device = rows[i].dev_name();
+        for (const auto* row : view.ospf.of_device(device)) {
+            const InterfaceRow& iface = *row->iface;
+            if (iface.nw_protocol != "o" || !iface.area.numbered || !iface.area.set ||
+                !view.states.carries_traffic(device, iface.int_name))
+                continue;
+            link_counts_[{r, iface.area.number}] +=
+                is_point_to_point(interface_kind(iface.int_name)) ? 2 : 1;
         }
-    for (int node : queue) database.routers.push_back(router_of_node(node));
-    std::sort(database.routers.begin(), database.routers.end());
-    std::sort(
-        database.networks.begin(), database.networks.end(),
-        [](const NetLinkState& a, const NetLinkState& b) { return a.designated < b.designated; });
-    return database;
+    }
+    for (const VirtualLink& link : virtual_links_)
+        ++link_counts_[{router_of_node(link.from), node_area(link.from).number}];
+}
+
+int ProtocolGraph::links_of(int router, const std::string& area) const {
+    const auto at = link_counts_.find(std::pair{router, area});
+    return at == link_counts_.end() ? 0 : at->second;
+}
+
+// The flooding domains: the nodes of an area the FULL adjacencies join,
+// each holding every link state any of them originates there.
+void ProtocolGraph::flood() {
+    std::vector<int> parent(node_count());
+    for (std::size_t n = 0; n < parent.size(); ++n) parent[n] = static_cast<int>(n);
+    const std::function<int(int)> root = [&](int n) {
+        while (parent[static_cast<std::size_t>(n)] != n)
+            n = parent[static_cast<std::size_t>(n)] =
+                parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(n)])];
+        return n;
+    };
+    const auto join = [&](int a, int b) { parent[static_cast<std::size_t>(root(a))] = root(b); };
+    for (const Member& m : members_) {
+        for (int far : m.neighbours) join(m.node, member(far).node);
+        for (int far : m.full) join(m.node, member(far).node);
+    }
+    for (const VirtualLink& link : virtual_links_) join(link.from, link.to);
+    node_database_.assign(node_count(), -1);
+    std::vector<int> of_root(node_count(), -1);
+    // In router order: the nodes of each router follow its number.
+    std::vector<int> order(node_count());
+    for (std::size_t n = 0; n < order.size(); ++n) order[n] = static_cast<int>(n);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return router_of_node(a) < router_of_node(b); });
+    for (int node : order) {
+        int& index = of_root[static_cast<std::size_t>(root(node))];
+        if (index < 0) {
+            index = static_cast<int>(databases_.size());
+            databases_.push_back({area_of_node(node), {}, {}});
+        }
+        node_database_[static_cast<std::size_t>(node)] = index;
+        databases_[static_cast<std::size_t>(index)].nodes.push_back(node);
+    }
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        const Member& m = members_[i];
+        if (m.dr == static_cast<int>(i) && !m.full.empty())
+            databases_[static_cast<std::size_t>(node_database_[static_cast<std::size_t>(m.node)])]
+                .networks.push_back({static_cast<int>(i), m.full.size() + 1});
+    }
 }
 
 std::vector<int> ProtocolGraph::neighbours_in_order(int index) const {
@@ -630,16 +824,13 @@ std::unique_ptr<Solution> ProtocolGraph::solve(const NetworkKey& key, const Sile
 }
 
 bool ProtocolGraph::joins_backbone(int router) const {
-    if (virtual_link(router)) return true;
-    for (int index : of_router(router))
-        if (is_backbone(member(index).area)) return true;
-    return false;
+    return backbone_ >= 0 && node_in(router, backbone_) >= 0;
 }
 
 bool ProtocolGraph::area_border(int router) const {
     bool in_backbone = false, elsewhere = false;
-    for (int own : of_router(router)) {
-        const bool backbone = is_backbone(member(own).area);
+    for (int node : nodes_of(router)) {
+        const bool backbone = area_of_node(node) == backbone_;
         in_backbone = in_backbone || backbone;
         elsewhere = elsewhere || !backbone;
     }
@@ -648,32 +839,6 @@ bool ProtocolGraph::area_border(int router) const {
 
 bool ProtocolGraph::may_announce(int router) const {
     return source_ == RouteSource::Ospf && nodes_of(router).size() > 1 && joins_backbone(router);
-}
-
-std::vector<int> ProtocolGraph::stub_default_senders(int router, int area) const {
-    std::vector<int> senders;
-    std::vector<bool> seen(router_count(), false);
-    std::vector<bool> lan_seen(lans_.size(), false);
-    std::vector<int> queue{router};
-    seen[static_cast<std::size_t>(router)] = true;
-    const auto visit = [&](int far) {
-        const auto there = static_cast<std::size_t>(member(far).router);
-        if (!seen[there]) queue.push_back(member(far).router);
-        seen[there] = true;
-    };
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        const int at = queue[next];
-        bool in_stub = false;
-        for (int own : of_router(at)) {
-            const Member& m = member(own);
-            if (m.area_id != area || !is_stub_area(m.area)) continue;
-            in_stub = true;
-            each_onward(own, m.neighbours, lan_seen, visit);
-        }
-        if (in_stub && joins_backbone(at)) senders.push_back(at);
-    }
-    std::sort(senders.begin(), senders.end());
-    return senders;
 }
 
 }  // namespace vexlab::reachability::protocols

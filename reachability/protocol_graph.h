@@ -9,14 +9,19 @@
 // not k times k edges between them.  Under RIP and EIGRP a pair of routers
 // on a LAN that do not hear each other both ways (an inbound access list, a
 // Frame Relay map without `broadcast`) meet, where they do, by an edge of
-// their own.  Under OSPF each router on a LAN elects its designated router
-// and backup among the routers it meets both ways, and is FULL with those
-// that it and they take for one of the two (they exchange their databases);
-// the LAN is the transit network its designated router announces: the
-// designated router and every router FULL with it that elects it too, each
-// of which reaches every other directly, whether or not the two hear each
-// other's hellos (see meet_ospf_segment).  The OSPF listings read the
-// election, the states and the database from here.
+// their own.  Under OSPF an Ethernet is a broadcast network, with or
+// without a switch: each router on it elects its designated router and
+// backup from the hellos of the routers it meets both ways (elect), and is
+// FULL with those that it and they take for one of the two (they exchange
+// their databases); the LAN is the transit network its designated router
+// announces: the designated router and every router FULL with it that
+// elects it too, each of which reaches every other directly, whether or not
+// the two hear each other's hellos (see meet_ospf_segment).  An up virtual
+// link is a link of the backbone between its ends.  Each router holds, per
+// area, the link-state database flooding carries to it over its FULL
+// adjacencies (Database); the searches cross the links of those link
+// states, and the OSPF listings read the election, the states and the
+// databases from here.
 //
 // Each protocol answers in two ways (rip.cpp, eigrp.cpp, ospf.cpp): for one
 // network, the way every router sends it by, searched from the network out
@@ -103,26 +108,26 @@ struct Member {
     // in), and the members that take in its own.  RIP hears one way at a
     // time; EIGRP and OSPF routers are neighbours only where both ways pass,
     // so the two lists are the same.
-    // Under OSPF a member on a switched segment has none here: its way
-    // across the segment is its transit network (`lan`), and the routers it
-    // meets there are told by `hello_group`, `open` and `peers`.
+    // Under OSPF a member on an Ethernet has none here: its way across it
+    // is its transit network (`lan`), and the routers it meets there are
+    // told by `hello_group`, `open` and `peers`.
     std::vector<int> neighbours;
     std::vector<int> listeners;
     // OSPF: the members whose hellos it takes in while they do not take in
     // its own (their hellos do not list it: INIT).
     std::vector<int> init;
-    // OSPF on a switched segment: the members that agree with it on subnet,
-    // area, stub flag and mask there (an index into hello groups); whether
-    // it hears and is heard by every one of them; and those it meets both
-    // ways where one of the two is not open.
+    // OSPF on an Ethernet: the members that agree with it on subnet, area,
+    // stub flag and mask there (an index into hello groups); whether it
+    // hears and is heard by every one of them; and those it meets both ways
+    // where one of the two is not open.
     int hello_group = -1;
     bool open = false;
     std::vector<int> peers;
     // OSPF on a broadcast network (an Ethernet): the designated router and
-    // its backup its router elects among itself and the routers it meets
-    // both ways there (members; -1 for none, both -1 on other networks),
-    // and on a switched segment the members it is FULL with, in the order
-    // of the segment's ends.
+    // its backup its router elects from the hellos of the routers it meets
+    // both ways there (members; -1 for none, both -1 on other networks; the
+    // two may be one router), and the members it is FULL with, in the order
+    // of the network's ends.
     int dr = -1;
     int bdr = -1;
     std::vector<int> full;
@@ -189,10 +194,8 @@ public:
     // Whether the router learns the network, as at(router) has an answer.
     virtual bool learns(int router) { return at(router).has_value(); }
     // OSPF: the border routers that announce the network into an area, as
-    // (router, area) pairs, and whether a member's router hears of the
-    // network within the member's area.
+    // (router, area) pairs.
     virtual std::vector<std::pair<int, int>> summaries() { return {}; }
-    virtual bool heard(int /*member*/) { return false; }
 };
 
 struct EigrpLinks;
@@ -216,13 +219,30 @@ public:
     const std::vector<int>& of_node(int node) const {
         return of_node_[static_cast<std::size_t>(node)];
     }
-    int router_of_node(int node) const { return member(of_node(node).front()).router; }
+    int router_of_node(int node) const { return node_router_[static_cast<std::size_t>(node)]; }
     const std::vector<int>& nodes_of(int router) const {
         return nodes_of_[static_cast<std::size_t>(router)];
     }
     // The area of a node (as Member::area_id), and a router's node in an
     // area; -1 for none.
     int area_of_node(int node) const { return node_area_[static_cast<std::size_t>(node)]; }
+    // OSPF: an area (a small number, as Member::area_id) as its interface
+    // rows give it (number, type, backbone flag): the first member's.
+    const Area& area(int area_id) const { return *areas_[static_cast<std::size_t>(area_id)]; }
+    // OSPF: the area of a node as its router's interface rows there give
+    // it (the first of them; a node of a virtual link alone, the area's).
+    const Area& node_area(int node) const {
+        const auto& members = of_node(node);
+        return members.empty() ? area(area_of_node(node)) : member(members.front()).area;
+    }
+    // OSPF: an area's number as a number, by which of two routes of one
+    // cost in two areas the lower comes first.
+    std::int64_t area_rank(int area_id) const {
+        return area_ranks_[static_cast<std::size_t>(area_id)];
+    }
+    // OSPF: the backbone's small area number; -1 where no interface lies in
+    // it.
+    int backbone() const { return backbone_; }
     int node_in(int router, int area) const {
         for (int node : nodes_of(router))
             if (area_of_node(node) == area) return node;
@@ -244,22 +264,40 @@ public:
     };
     std::vector<Hello> hellos_in_order(int index) const;
 
-    // OSPF: the database a router holds of one of its areas (a small area
-    // number, as Member::area_id), flooded over its FULL adjacencies there:
-    // the routers they join it to, itself included, in router order, and the
-    // Net Link State of each of those routers that elects itself designated
-    // router on a LAN and is FULL with another there (its member, and the
-    // routers attached: itself and those FULL with it).  Empty where it has
-    // no node there.
+    // OSPF: the link-state databases.  Every router of an area originates
+    // its Router Link State there (its links: two for a serial line or BRI
+    // whose line protocol is up, one for any other interface running OSPF
+    // in the area, one for each virtual link of the backbone), and a
+    // designated router FULL with another on an Ethernet the Net Link State
+    // of the network (its member, and the routers attached: itself and
+    // those FULL with it).  Flooding carries every link state of an area
+    // over every FULL adjacency there (a point-to-point neighbour met both
+    // ways, a router FULL on an Ethernet, a virtual link in the backbone),
+    // so the routers an area's adjacencies join hold one database: a
+    // flooding domain, whose routers are in router order, its networks in
+    // the order of their designated routers' members.  The searches cross
+    // those link states' links, and the listings print them.
     struct NetLinkState {
         int designated = -1;
         std::size_t attached = 0;
     };
-    struct AreaDatabase {
-        std::vector<int> routers;
+    struct Database {
+        int area = -1;
+        std::vector<int> nodes;  // in router order
         std::vector<NetLinkState> networks;
     };
-    AreaDatabase area_database(int router, int area) const;
+    // The database of a router's node; -1 for a node of no protocol with
+    // link states.
+    int database_of(int node) const {
+        return node_database_.empty() ? -1 : node_database_[static_cast<std::size_t>(node)];
+    }
+    const Database& database(int index) const {
+        return databases_[static_cast<std::size_t>(index)];
+    }
+    // The links of a router's Router Link State in an area (its number as
+    // the interface rows hold it), counted whether or not it has a node
+    // there.
+    int links_of(int router, const std::string& area) const;
 
     // The members whose updates a member takes in, and those that take in
     // its own: its LAN's members of other routers, then its own lists.
@@ -306,10 +344,27 @@ public:
     // OSPF: whether the router's virtual link is up: it and the router its
     // link names name each other's router id through one transit area,
     // which both have interfaces in, a normal area other than the
-    // backbone, and one of the two has an interface in the backbone.  What
-    // each router was given is kept as typed (network_view.h), so the
-    // order of typing never decides.
+    // backbone, one of the two has an interface in the backbone, and each
+    // reaches the other inside the transit area.  What each router was
+    // given is kept as typed (network_view.h), so the order of typing never
+    // decides.
     bool virtual_link(int router) const { return virtual_link_[static_cast<std::size_t>(router)]; }
+    // OSPF: an up virtual link as a link of the backbone, from the node of
+    // one end there to the other's (a router joined to the backbone by its
+    // virtual link alone has a node there without members): it costs the
+    // way between them inside the transit area, and leaves by that way's
+    // first hops.
+    struct VirtualLink {
+        int from = -1, to = -1;  // nodes in the backbone
+        int transit = -1;        // the transit area (as Member::area_id)
+        std::int64_t cost = 0;
+        Ways ways;
+    };
+    const std::vector<VirtualLink>& virtual_links() const { return virtual_links_; }
+    // The virtual links out of a node, and into it (indexes into
+    // virtual_links()).
+    const std::vector<int>& virtual_links_from(int node) const;
+    const std::vector<int>& virtual_links_to(int node) const;
     std::size_t area_count() const { return area_count_; }
 
     // The ways of one network for every router, by the protocol's own rules,
@@ -332,12 +387,6 @@ public:
     // it at cost 1: the cheapest, its ways of equal cost all kept (up to
     // kMaxEqualWays), an inter-area route.
     std::optional<Learned> stub_default(int router) const;
-
-    // OSPF: the border routers that send the default route into a stub
-    // area (a small area number, as Member::area_id) and that a router in it
-    // hears of: those of its routers it reaches inside the area (itself
-    // included) that join the backbone, in router order.
-    std::vector<int> stub_default_senders(int router, int area) const;
 
     // OSPF: whether the router is in the backbone: one of its interfaces
     // lies in it, or a virtual link joins it to it.
@@ -383,14 +432,18 @@ private:
     void find_neighbours(const NetworkView& view, const Links& links);
     void find_virtual_links(const NetworkView& view,
                             const std::vector<const DeviceRow*>& ospf_devices);
+    void add_node(int router, int area_id);
+    // OSPF: node_links_ and the flooding domains.
+    void count_links(const NetworkView& view, const std::vector<int>& router_of_row);
+    void flood();
     void meet_on_segment(const NetworkView& view, const Links& links,
                          const std::vector<int>& on_segment);
     void meet(const NetworkView& view, const Links& links, int index, int far);
     void meet_ospf_segment(const NetworkView& view, const Links& links,
                            const std::vector<int>& on_segment);
-    // OSPF: a member's election on a broadcast network among itself and
-    // `met`, members it meets both ways.
-    void elect(const NetworkView& view, int index, const std::vector<int>& met);
+    // OSPF: the elections of the members of one hello group on a broadcast
+    // network, each from the hellos of those it meets both ways.
+    void elect(const NetworkView& view, const std::vector<int>& list);
     bool above(const NetworkView& view, int a, int b);
     bool two_way(int a, int b) const;
     // OSPF: a router's id as a number, read once (0 where it has none).
@@ -408,6 +461,16 @@ private:
     std::vector<std::vector<int>> of_node_;
     std::vector<std::vector<int>> nodes_of_;
     std::vector<int> node_area_;
+    std::vector<int> node_router_;
+    std::vector<const Area*> areas_;  // per area id
+    std::vector<std::int64_t> area_ranks_;
+    int backbone_ = -1;
+    std::vector<VirtualLink> virtual_links_;
+    std::map<std::pair<int, std::string>, int, std::less<>>
+        link_counts_;                 // OSPF, per router and area
+    std::vector<int> node_database_;  // OSPF, per node
+    std::vector<Database> databases_;
+    std::vector<std::vector<int>> links_from_, links_to_;  // per node, where any link is up
     std::vector<std::vector<int>> lans_;
     int hello_group_count_ = 0;                             // OSPF
     std::vector<std::optional<std::uint32_t>> router_ids_;  // OSPF, read when first needed
@@ -505,9 +568,6 @@ public:
     // summaries announced into its areas (a border router's: into the
     // backbone), from its search `from`; nothing without any.
     std::optional<Learned> inter(const FromRouter& from, int router, int network);
-    // Whether a router hears of a network within the area of one of its
-    // nodes: inside the area, or by a summary announced into it.
-    bool heard(const FromRouter& from, int node, int network);
     // The border routers that announce a network into an area (a small
     // area number, as Member::area_id), in router order.
     std::vector<int> advertisers(int area, int network);

@@ -88,6 +88,12 @@ FromRouter search_from(const ProtocolGraph& graph, int router, Weight weight, bo
                 relax(static_cast<std::size_t>(graph.member(far).node), next, ways);
             if (m.lan >= 0) relax(nodes + static_cast<std::size_t>(m.lan), next, ways);
         }
+        // A virtual link leaves by the first hops of its way through the
+        // transit area.
+        for (int at : graph.virtual_links_from(static_cast<int>(state))) {
+            const auto& link = graph.virtual_links()[static_cast<std::size_t>(at)];
+            relax(static_cast<std::size_t>(link.to), cost + link.cost, start ? link.ways : ways);
+        }
     }
     return from;
 }
@@ -111,9 +117,7 @@ Cheapest cheapest_owner(const ProtocolGraph& graph, const FromRouter& from,
 std::optional<Learned> ProtocolGraph::stub_default(int source) const {
     if (source_ != RouteSource::Ospf || joins_backbone(source)) return std::nullopt;
     const auto& nodes = nodes_of(source);
-    const auto stub_node = [&](int node) {
-        return is_stub_area(member(of_node(node).front()).area);
-    };
+    const auto stub_node = [&](int node) { return is_stub_area(node_area(node)); };
     if (std::none_of(nodes.begin(), nodes.end(), stub_node)) return std::nullopt;
     // The ways inside each stub area to the area's border routers that
     // join the backbone, each adding its default cost of 1.

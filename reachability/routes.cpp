@@ -356,26 +356,80 @@ std::optional<OspfInterface> RoutingTables::ospf_interface(std::string_view rout
 }
 
 RoutingTables::OspfDatabase RoutingTables::ospf_database(const std::string& router,
-                                                         const std::string& area) const {
+                                                         const std::string& area) {
     OspfDatabase database;
     auto index = graphs_->routers.find(router);
     if (index == graphs_->routers.end()) return database;
-    for (const auto& graph : graphs_->protocols) {
+    const Graphs& g = *graphs_;
+    for (std::size_t p = 0; p < g.protocols.size(); ++p) {
+        const ProtocolGraph& graph = g.protocols[p];
         if (graph.source() != RouteSource::Ospf) continue;
-        int area_id = -1;
-        for (int m : graph.of_router(index->second))
-            if (graph.member(m).area.set && graph.member(m).area.number == area)
-                area_id = graph.member(m).area_id;
-        if (area_id < 0) continue;
-        const auto found = graph.area_database(index->second, area_id);
-        for (int r : found.routers)
-            database.routers.push_back(graphs_->names[static_cast<std::size_t>(r)]);
-        for (const auto& network : found.networks) {
+        int node = -1;
+        for (int own : graph.nodes_of(index->second))
+            if (graph.node_area(own).set && graph.node_area(own).number == area) node = own;
+        // A router running OSPF in the area by no interface that takes part
+        // holds its own link state alone.
+        if (node < 0) {
+            database.routers.push_back({router, graph.links_of(index->second, area)});
+            continue;
+        }
+        const int held = graph.database_of(node);
+        const ProtocolGraph::Database& flooded = graph.database(held);
+        const int area_id = graph.area_of_node(node);
+        const auto name_of = [&](int r) { return g.names[static_cast<std::size_t>(r)]; };
+        // Whether a router's link states reach this database.
+        const auto in_database = [&](int r) {
+            const int there = graph.node_in(r, area_id);
+            return there >= 0 && graph.database_of(there) == held;
+        };
+        for (int n : flooded.nodes)
+            database.routers.push_back(
+                {name_of(graph.router_of_node(n)), graph.links_of(graph.router_of_node(n), area)});
+        for (const auto& network : flooded.networks) {
             const auto& dr = graph.member(network.designated);
             database.networks.push_back({dr.row->dev_name(), dr.row->iface->ip, network.attached});
         }
+        // The default route the border routers of a stub area send into it.
+        for (int n : flooded.nodes)
+            if (protocols::is_stub_area(graph.node_area(n)) &&
+                graph.joins_backbone(graph.router_of_node(n)))
+                database.summaries.push_back({0, name_of(graph.router_of_node(n))});
+        // Only a router with interfaces in two areas announces summaries.
+        if (std::none_of(g.announcers.begin(), g.announcers.end(), [](bool a) { return a; }))
+            continue;
+        const auto add = [&](const NetworkKey& key, std::vector<int> advertisers) {
+            std::vector<std::string> names;
+            for (int border : advertisers)
+                if (in_database(border)) names.push_back(name_of(border));
+            std::sort(names.begin(), names.end());
+            for (auto& name : names) database.summaries.push_back({key.first, std::move(name)});
+        };
+        if (protocols::OspfSummaries* summaries = this->summaries(p)) {
+            for (std::size_t x = 0; x < graph.networks().size(); ++x)
+                add(graph.networks()[x].key, summaries->advertisers(area_id, static_cast<int>(x)));
+            continue;
+        }
+        for (const auto& network : graph.networks()) {
+            std::vector<int> advertisers;
+            for (const auto& [border, into] : solution(p, network.key).summaries())
+                if (into == area_id) advertisers.push_back(border);
+            add(network.key, std::move(advertisers));
+        }
     }
     return database;
+}
+
+bool RoutingTables::ospf_backbone_by_virtual_link(const std::string& router) const {
+    auto index = graphs_->routers.find(router);
+    if (index == graphs_->routers.end()) return false;
+    for (const auto& graph : graphs_->protocols) {
+        if (graph.source() != RouteSource::Ospf || !graph.virtual_link(index->second)) continue;
+        const auto& members = graph.of_router(index->second);
+        if (std::none_of(members.begin(), members.end(),
+                         [&](int m) { return protocols::is_backbone(graph.member(m).area); }))
+            return true;
+    }
+    return false;
 }
 
 std::vector<Route> RoutingTables::learned_of(int router, const NetworkKey& key,
@@ -540,60 +594,6 @@ std::vector<bool> RoutingTables::quiet(std::size_t protocol) {
         quiet.push_back(is_quiet);
     }
     return quiet;
-}
-
-std::vector<RoutingTables::OspfSummary> RoutingTables::ospf_summaries(const std::string& router,
-                                                                      const std::string& area) {
-    std::vector<OspfSummary> list;
-    const Graphs& g = *graphs_;
-    auto index = graphs_->routers.find(router);
-    if (index == graphs_->routers.end()) return list;
-    for (std::size_t p = 0; p < graphs_->protocols.size(); ++p) {
-        const ProtocolGraph& graph = graphs_->protocols[p];
-        if (graph.source() != RouteSource::Ospf) continue;
-        std::vector<int> own;  // the router's members in the area
-        for (int m : graph.of_router(index->second))
-            if (graph.member(m).area.set && graph.member(m).area.number == area) own.push_back(m);
-        if (own.empty()) continue;
-        const int area_id = graph.member(own.front()).area_id;
-        const auto name_of = [&](int border) {
-            return graph.member(graph.of_router(border).front()).row->dev_name();
-        };
-        // The default route a stub area's border routers send into it.
-        for (int border : graph.stub_default_senders(index->second, area_id))
-            list.push_back({0, name_of(border)});
-        // Only a router with interfaces in two areas announces summaries.
-        if (std::none_of(g.announcers.begin(), g.announcers.end(), [](bool a) { return a; }))
-            continue;
-        const auto add = [&](const NetworkKey& key, std::vector<std::string> advertisers) {
-            std::sort(advertisers.begin(), advertisers.end());
-            for (auto& advertiser : advertisers) list.push_back({key.first, std::move(advertiser)});
-        };
-        if (protocols::OspfSummaries* summaries = this->summaries(p)) {
-            const auto from =
-                protocols::search_from(graph, index->second, protocols::Weight::Cost, false);
-            const int node = graph.member(own.front()).node;
-            for (std::size_t x = 0; x < graph.networks().size(); ++x) {
-                if (!summaries->heard(from, node, static_cast<int>(x))) continue;
-                std::vector<std::string> advertisers;
-                for (int border : summaries->advertisers(area_id, static_cast<int>(x)))
-                    advertisers.push_back(name_of(border));
-                add(graph.networks()[x].key, std::move(advertisers));
-            }
-            continue;
-        }
-        for (const auto& network : graph.networks()) {
-            protocols::Solution& solved = solution(p, network.key);
-            bool heard = false;
-            for (int m : own) heard = heard || solved.heard(m);
-            if (!heard) continue;
-            std::vector<std::string> advertisers;
-            for (const auto& [border, into] : solved.summaries())
-                if (into == area_id) advertisers.push_back(name_of(border));
-            add(network.key, std::move(advertisers));
-        }
-    }
-    return list;
 }
 
 const std::vector<Route>& RoutingTables::learned(const std::string& router) {

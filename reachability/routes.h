@@ -221,35 +221,40 @@ public:
     std::optional<OspfInterface> ospf_interface(std::string_view router,
                                                 std::string_view interface) const;
 
-    // OSPF: the link-state database of one of the router's areas (its
-    // number as the interface rows hold it), what its FULL adjacencies
-    // carry to it and so the same on every router they join it to: those
-    // routers (device names, itself included), and the Net Link State of
-    // each of them that is a LAN's designated router in its own election and
-    // FULL with another there, with the routers attached (itself and those
-    // FULL with it).  Nothing where the router takes no part in the area.
+    // OSPF: the link-state database the router holds of one of its areas
+    // (its number as the interface rows hold it; "0" also for the backbone
+    // a virtual link joins it to): the link states flooding carries to it
+    // over its FULL adjacencies there, the same on every router they join it
+    // to.  A Router Link State for each of those routers (device names,
+    // itself included, in router order) with its links; the Net Link State
+    // of each designated router FULL with another on an Ethernet, with the
+    // routers attached (itself and those FULL with it); and the Summary Net
+    // Link States the border routers among them send into the area: the
+    // default route 0.0.0.0 into a stub area, then each network a border
+    // router announces there, in the order of the networks, then the border
+    // routers.  Nothing where the router holds no database of the area.
+    struct OspfRouterState {
+        std::string router;  // device name
+        int links = 0;
+    };
     struct OspfNetworkState {
         std::string designated;  // the designated router's device name
         std::string address;     // its address on the network
         std::size_t attached = 0;
     };
-    struct OspfDatabase {
-        std::vector<std::string> routers;
-        std::vector<OspfNetworkState> networks;
-    };
-    OspfDatabase ospf_database(const std::string& router, const std::string& area) const;
-
-    // OSPF: the Summary Net Link States of one of the router's areas (its
-    // number as the interface rows hold it): the default route 0.0.0.0 the
-    // border routers of a stub area send into it, then each network a
-    // border router of the area announces into it and the router hears of,
-    // with the border router, in the order of the networks, then the border
-    // routers.
     struct OspfSummary {
         std::uint32_t network = 0;
         std::string advertiser;  // the border router's device name
     };
-    std::vector<OspfSummary> ospf_summaries(const std::string& router, const std::string& area);
+    struct OspfDatabase {
+        std::vector<OspfRouterState> routers;
+        std::vector<OspfNetworkState> networks;
+        std::vector<OspfSummary> summaries;
+    };
+    OspfDatabase ospf_database(const std::string& router, const std::string& area);
+    // OSPF: whether a virtual link joins the router to the backbone, in
+    // which it has no interface: it holds the backbone's database too.
+    bool ospf_backbone_by_virtual_link(const std::string& router) const;
 
 private:
     struct Graphs;

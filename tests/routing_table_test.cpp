@@ -1877,7 +1877,11 @@ public:
     // The new cases draw from a stream of their own, so that each seed's
     // older cases keep their networks.
     explicit RoutedNetwork(unsigned seed)
-        : random_(seed), distances_(seed * 2 + 1), extra_(seed * 3 + 5), lans_(seed * 7 + 3) {}
+        : random_(seed),
+          distances_(seed * 2 + 1),
+          extra_(seed * 3 + 5),
+          lans_(seed * 7 + 3),
+          virtual_links_(seed * 53 + 29) {}
 
     TestNetwork make() {
         draw_plan();
@@ -1889,6 +1893,7 @@ public:
         add_inbound_lists();
         add_inner_loopbacks();
         mark_backbone_areas(net_);
+        add_virtual_links(net_, virtual_links_);
         return std::move(net_);
     }
 
@@ -2127,7 +2132,7 @@ private:
     static constexpr const char* kLetters[] = {"r", "o", "e"};
     static constexpr const char* kBandwidths[] = {"64", "128", "512", "1000", "2000"};
 
-    std::mt19937 random_, distances_, extra_, lans_;
+    std::mt19937 random_, distances_, extra_, lans_, virtual_links_;
     TestNetwork net_;
     int routers_ = 0, links_ = 0;
     bool one_protocol_ = false;
@@ -2328,6 +2333,21 @@ TestNetwork lan_network(unsigned seed) {
         }
         net.routed("S1", "Loopback0", "192.168.99.1", "o", 1).area_type = type;
     }
+    // Now and then two of the routers joined by an Ethernet cable with no
+    // switch between them: a broadcast network all the same, where one of
+    // them may deny the other's hellos.
+    std::mt19937 cables(seed * 13 + 1);
+    if (pick(cables, 1, 100) <= 60) {
+        const int a = pick(cables, 1, routers), b = a % routers + 1;
+        net.routed(name_of(a), "Ethernet1", "10.8.0.1", "o", 0);
+        net.routed(name_of(b), "Ethernet1", "10.8.0.2", "o", 0);
+        net.link(name_of(a), "Ethernet1", name_of(b), "Ethernet1");
+        if (pick(cables, 1, 100) <= 25) {
+            net.find(name_of(b), "Ethernet1").in_acl = 4;
+            net.acl(4, name_of(b), "10.8.0.1", "0.0.0.0", true);
+            net.acl(4, name_of(b), "any", "any", false);
+        }
+    }
     mark_backbone_areas(net);
     return net;
 }
@@ -2377,8 +2397,10 @@ struct Counts {
         stub_defaults = 0, checked_vectors = 0, checked_ospf = 0, differing = 0, host_routes = 0,
         inside_own = 0, denied_links = 0, unmapped_links = 0, never_installed = 0,
         denied_on_lan = 0, circular = 0, database_rows = 0, init_states = 0, equal_defaults = 0,
-        elections = 0, two_way_states = 0, init_above_elected = 0, off_backbone = 0;
+        elections = 0, two_way_states = 0, init_above_elected = 0, off_backbone = 0,
+        summary_rows = 0, summaries_beyond_reach = 0, virtual_links_up = 0, virtual_links_down = 0;
     std::set<std::string> transit_networks;  // by network and Link ID
+    std::set<std::string> cable_networks;    // the same, on an Ethernet with no switch
     std::map<char, int> by_code;
 };
 
@@ -2431,7 +2453,7 @@ public:
                     check_rip(at, route, *next);
                 else if (route.source == RouteSource::Eigrp)
                     check_eigrp(at, route, *exit, *next);
-                else
+                else if (!rows_.virtual_link_at(router) && !rows_.virtual_link_at(next->device))
                     check_ospf(at, router, route, *exit, *next);
             }
     }
@@ -2515,6 +2537,10 @@ private:
         ADD_FAILURE() << at << ": its next hops lead round in a loop";
     }
 
+    // (A way through the backbone over a virtual link leaves by the transit
+    // area, whose routers hold the network by another way: the comparison
+    // with the oracle alone holds the routes of a virtual link's ends and of
+    // the routers whose next hop one of them is.)
     // The network's area is the area of the exit interface: its next hop
     // holds the network there or routes to it there.  A link-state route
     // rests on the area's link states, not on the next hop's table, which may
@@ -2749,6 +2775,7 @@ void check_ospf_listings(db::DatabaseSession& session, RouteOracle& oracle,
         const auto row = words(line);
         if (section == "Router") printed[area].push_back("R " + row[0] + " " + row[5]);
         if (section == "Net") printed[area].push_back("N " + row[0] + " " + row[1] + " " + row[5]);
+        if (section == "Summary") printed[area].push_back("S " + row[0] + " " + row[1]);
     }
     std::set<int> expected_areas;
     for (const auto& i : oracle.interfaces())
@@ -2766,9 +2793,21 @@ void check_ospf_listings(db::DatabaseSession& session, RouteOracle& oracle,
             ++counts.database_rows;
             // A network of three routers or more, counted once however many
             // routers hold it.
-            if (row[0] == 'N' && row.back() > '2')
+            if (row[0] == 'N' && std::stoi(row.substr(row.rfind(' ') + 1)) >= 3)
                 counts.transit_networks.insert(where.substr(0, where.find(" router ")) + row);
+            if (row[0] == 'S') ++counts.summary_rows;
+            // A network announced on an Ethernet with no switch.
+            if (row[0] == 'N') {
+                const std::string address = row.substr(2, row.find(' ', 2) - 2);
+                for (const auto& i : oracle.interfaces())
+                    if (i.ip_text == address && i.device_kind == 1 &&
+                        oracle.segment_of(i.device, i.name) < 0) {
+                        counts.cable_networks.insert(where.substr(0, where.find(" router ")) + row);
+                        break;
+                    }
+            }
         }
+        counts.summaries_beyond_reach += oracle.summaries_out_of_reach(router, at);
     }
     std::vector<std::string> states;
     for (const auto& line : listing("show Router ip ospf neighbor")) {
@@ -2807,7 +2846,8 @@ void check_ospf_listings(db::DatabaseSession& session, RouteOracle& oracle,
         if (oracle_lower(i.device) != oracle_lower(router)) continue;
         const std::string election = oracle.election(x);
         if (!election.empty()) {
-            ++counts.elections;
+            // An election of a router that meets another both ways.
+            if (election.substr(election.rfind(' ') + 1, 2) != "0/") ++counts.elections;
             EXPECT_EQ(elections[i.ip_text], election) << where << " " << i.name;
         }
         const std::string own_dr = election.empty() ? "" : words(election)[2];
@@ -2841,6 +2881,7 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
     reachability::RoutingTables tables(view);
     ++counts.networks;
     EXPECT_TRUE(oracle.settled()) << name << ": what the routers offer never comes to rest";
+    EXPECT_TRUE(oracle.elections_settled()) << name << ": an election never comes to rest";
     count_closed_links(oracle, counts);
     for (const auto& device : network.devices)
         for (const auto& route : device.routes) {
@@ -2853,6 +2894,8 @@ void check_network(const TestNetwork& network, const std::string& name, Counts& 
     Consistency(name, oracle, tables, counts).check_every_route();
     count_off_backbone(oracle, counts);
     counts.circular += static_cast<int>(oracle.circular_statics());
+    counts.virtual_links_up += oracle.virtual_links_up();
+    counts.virtual_links_down += oracle.virtual_links_down();
     if (oracle.circular_statics() > 0) check_both_orders(view, network, name);
     for (const auto& device : network.devices) {
         if (device.kind != 1) continue;
@@ -2920,21 +2963,30 @@ TEST(RoutingTable, AgreesWithTheProtocolsOwnRulesOnSeededNetworks) {
     EXPECT_GE(counts.circular, 9);
     EXPECT_GE(counts.checked_vectors, 5810);
     EXPECT_GE(counts.checked_ospf, 1140);
-    EXPECT_GE(counts.database_rows, 3850);
-    EXPECT_GE(counts.transit_networks.size(), 27u);
+    EXPECT_GE(counts.database_rows, 10000);
+    EXPECT_GE(counts.transit_networks.size(), 24u);
+    EXPECT_GE(counts.cable_networks.size(), 12u);
+    EXPECT_GE(counts.summary_rows, 6000);
+    EXPECT_GE(counts.summaries_beyond_reach, 38);
     EXPECT_GE(counts.init_states, 118);
     EXPECT_GE(counts.equal_defaults, 14);
-    EXPECT_GE(counts.elections, 545);
+    EXPECT_GE(counts.elections, 230);
     EXPECT_GE(counts.two_way_states, 80);
     EXPECT_GE(counts.init_above_elected, 24);
     EXPECT_GE(counts.off_backbone, 44);
+    EXPECT_GE(counts.virtual_links_up, 8);
+    EXPECT_GE(counts.virtual_links_down, 170);
     std::printf(
-        "OSPF: database rows %d (networks of three routers or more %zu), neighbours in INIT %d "
-        "(above the one elected %d), at 2WAY %d, Ethernet elections %d, default routes of "
-        "equal ways %d, routers in two areas off the backbone %d\n",
-        counts.database_rows, counts.transit_networks.size(), counts.init_states,
+        "OSPF: database rows %d (networks of three routers or more %zu, on a cable with no "
+        "switch %zu; summaries %d, of "
+        "them %d from a border router out of the holder's reach), neighbours in INIT %d "
+        "(above the one elected %d), at 2WAY %d, Ethernet elections with a router met both "
+        "ways %d, default routes of equal ways %d, routers in two areas off the backbone %d, "
+        "virtual links up %d, routers given one that stays down %d\n",
+        counts.database_rows, counts.transit_networks.size(), counts.cable_networks.size(),
+        counts.summary_rows, counts.summaries_beyond_reach, counts.init_states,
         counts.init_above_elected, counts.two_way_states, counts.elections, counts.equal_defaults,
-        counts.off_backbone);
+        counts.off_backbone, counts.virtual_links_up, counts.virtual_links_down);
     std::printf(
         "networks %d, routers %d (tables differing from the oracle %d); the oracle's tables: "
         "learned %d (EIGRP %d, OSPF %d, RIP %d; across a switched LAN %d; host routes %d; "

@@ -48,45 +48,31 @@ std::string link_state_row(const std::string& link_id, const std::string& advert
     return kCrLf + link_id + blanks(7) + advertiser + kRowTail + blanks(9) + links;
 }
 
-// The links a router announces in an area: two for each point-to-point
-// (serial or BRI) interface whose line protocol is up in it, one for every
-// other; counted over the router's rows of the OSPF view the network model
-// keeps.
-int announced_links(const RoutingNetwork& network, const std::string& router,
-                    const std::string& area) {
-    int links = 0;
-    for (const auto* row : network.view().ospf.of_device(router)) {
-        const reachability::InterfaceRow& iface = *row->iface;
-        if (row->dev_name() != router || iface.nw_protocol != "o" || !iface.area.numbered ||
-            iface.area.number != area)
-            continue;
-        const auto state = network.states().of(router, iface.int_name);
-        if (!state || !state->protocol_up) continue;
-        links +=
-            reachability::is_point_to_point(reachability::interface_kind(iface.int_name)) ? 2 : 1;
-    }
-    return links;
-}
-
 // The Router Link States: a row for every router of the area the
-// router's database holds, itself included, by router id, so that every
-// router of the area lists the same rows in the same order.
+// router's database holds, itself included, by router id (its own row
+// first where ids tie), so that every router of the area lists the same
+// rows in the same order.
 void router_section(const RoutingNetwork& network, std::string& text, const std::string& device,
                     const std::string& id, const std::string& area,
                     const reachability::RoutingTables::OspfDatabase& database) {
     section_head(text, "Router Link States", area);
-    // Each router's links are counted alike in every router's database.
-    std::vector<std::pair<std::string, const std::string*>> rows{{id, &device}};  // id, device
+    struct Row {
+        std::string id;
+        int links = 0;
+    };
+    std::vector<Row> rows;
     for (const auto& router : database.routers) {
-        if (text::iequals(router, device)) continue;
-        const std::string& other = network.router_id(router);
-        if (!other.empty()) rows.emplace_back(other, &router);
+        const bool own = text::iequals(router.router, device);
+        const std::string& other = own ? id : network.router_id(router.router);
+        if (other.empty()) continue;
+        if (own)
+            rows.insert(rows.begin(), {other, router.links});
+        else
+            rows.push_back({other, router.links});
     }
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return id_below(a.first, b.first); });
-    for (const auto& [other, router] : rows)
-        text +=
-            link_state_row(other, other, std::to_string(announced_links(network, *router, area)));
+                     [](const Row& a, const Row& b) { return id_below(a.id, b.id); });
+    for (const auto& row : rows) text += link_state_row(row.id, row.id, std::to_string(row.links));
 }
 
 // The Net Link States: each transit network of the area, as its designated
@@ -114,13 +100,13 @@ void network_section(const RoutingNetwork& network, std::string& text, const std
 // The Summary Net Link States: each network of another area a border
 // router announces into this one, named by its network number, advertised
 // by the border router.
-void summary_section(const RoutingNetwork& network, std::string& text, const std::string& router,
-                     const std::string& area) {
+void summary_section(const RoutingNetwork& network, std::string& text, const std::string& area,
+                     const reachability::RoutingTables::OspfDatabase& database) {
     struct Row {
         std::string link_id, advertiser;
     };
     std::vector<Row> rows;
-    for (const auto& summary : network.ospf_summaries(router, area))
+    for (const auto& summary : database.summaries)
         rows.push_back(
             {reachability::dotted(summary.network), network.router_id(summary.advertiser)});
     if (rows.empty()) return;
@@ -152,14 +138,20 @@ std::string build_ospf_database_output(const ShowContext& context) {
     for (const auto& each : interfaces)
         if (std::find(areas.begin(), areas.end(), each.area) == areas.end())
             areas.push_back(each.area);
+    // A virtual link joins the router to the backbone, whose database it
+    // holds too: listed first, as the backbone is.
+    const bool joined = network.tables().ospf_backbone_by_virtual_link(context.device);
+    if (joined && std::find(areas.begin(), areas.end(), "0") == areas.end())
+        areas.insert(areas.begin(), "0");
     for (const auto& area : areas) {
-        const bool up = std::any_of(interfaces.begin(), interfaces.end(),
+        const bool up = (joined && area == "0") ||
+                        std::any_of(interfaces.begin(), interfaces.end(),
                                     [&](const auto& each) { return each.area == area && each.up; });
         if (!up) continue;
-        const auto database = network.tables().ospf_database(context.device, area);
+        const auto database = network.ospf_database(context.device, area);
         router_section(network, text, context.device, id, area, database);
         network_section(network, text, area, database);
-        summary_section(network, text, context.device, area);
+        summary_section(network, text, area, database);
     }
     return text + kCrLf;
 }

@@ -32,10 +32,10 @@ public:
     const reachability::NetworkView& view() const { return model_->view(); }
     // The routing protocols' neighbours, as the routing tables meet them.
     const reachability::RoutingTables& tables() const { return model_->tables(); }
-    // The Summary Net Link States of one of a router's OSPF areas.
-    std::vector<reachability::RoutingTables::OspfSummary> ospf_summaries(
-        const std::string& router, const std::string& area) const {
-        return model_->tables().ospf_summaries(router, area);
+    // The OSPF link-state database a router holds of one of its areas.
+    reachability::RoutingTables::OspfDatabase ospf_database(const std::string& router,
+                                                            const std::string& area) const {
+        return model_->tables().ospf_database(router, area);
     }
     // The OSPF router id of a device (reachability/router_id.h); empty when
     // it has none.

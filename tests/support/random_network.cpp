@@ -1,7 +1,11 @@
 #include "support/random_network.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
+
+#include "reachability/ipv4.h"
 
 namespace vexlab::test {
 
@@ -33,6 +37,7 @@ TestNetwork RandomNetwork::make() {
     add_hidden_hosts(net, routers);
     shut_management(net);
     mark_backbone_areas(net);
+    add_virtual_links(net, virtual_links_);
     return net;
 }
 
@@ -265,6 +270,101 @@ void add_frame_relay_maps(TestInterface& a, TestInterface& b, std::mt19937& rand
         if (pick(1, 100) <= 20)
             own->maps.push_back({"10.98.1.1", 200 + pick(0, 50), pick(1, 2) == 1});
     }
+}
+
+namespace {
+
+// A router's OSPF id as the generator can tell it: the highest address of a
+// loopback that is up, else of an interface that is up and cabled.
+std::string router_id_of(const TestNetwork& net, const std::string& router) {
+    for (const bool loopbacks : {true, false}) {
+        std::string best;
+        std::uint32_t highest = 0;
+        for (const auto& i : net.interfaces) {
+            const auto address = reachability::parse_ipv4(i.ip);
+            const bool loopback = i.name.rfind("Loopback", 0) == 0;
+            if (i.device != router || !address || !i.up || loopback != loopbacks ||
+                *address <= highest)
+                continue;
+            if (!loopback) {
+                if (i.far_device == "UA") continue;
+                const auto far = std::find_if(
+                    net.interfaces.begin(), net.interfaces.end(), [&](const TestInterface& other) {
+                        return other.device == i.far_device && other.name == i.far_interface;
+                    });
+                if (far == net.interfaces.end() || !far->up) continue;
+            }
+            highest = *address;
+            best = i.ip;
+        }
+        if (!best.empty()) return best;
+    }
+    return "0.0.0.0";
+}
+
+}  // namespace
+
+void add_virtual_links(TestNetwork& net, std::mt19937& random) {
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    if (pick(1, 100) > 60) return;
+    // The OSPF areas of each router.
+    std::map<std::string, std::set<int>> areas;
+    for (const auto& i : net.interfaces)
+        if (i.ospf == "o" && i.area >= 0 && net.device(i.device).kind == 1)
+            areas[i.device].insert(i.area);
+    // Two routers sharing an area other than the backbone: mostly one of
+    // them in the backbone, now and then neither.
+    struct Pair {
+        std::string a, b;
+        int transit;
+        bool backbone;
+    };
+    // Whether a router takes the area as a normal one on every interface.
+    const auto normal_in = [&](const std::string& router, int area) {
+        return std::all_of(net.interfaces.begin(), net.interfaces.end(),
+                           [&](const TestInterface& i) {
+                               return i.device != router || i.area != area || i.area_type == "N";
+                           });
+    };
+    // Whether a cable joins the two routers by interfaces of the area.
+    const auto cabled_in = [&](const std::string& a, const std::string& b, int area) {
+        return std::any_of(
+            net.interfaces.begin(), net.interfaces.end(), [&](const TestInterface& i) {
+                return i.device == a && i.area == area && i.ospf == "o" && i.far_device == b &&
+                       i.up && net.find(b, i.far_interface).area == area;
+            });
+    };
+    std::vector<Pair> pairs, normal;
+    for (const auto& [a, in_a] : areas)
+        for (const auto& [b, in_b] : areas) {
+            if (a >= b) continue;
+            for (const int area : in_a)
+                if (area > 0 && in_b.count(area)) {
+                    pairs.push_back({a, b, area, in_a.count(0) || in_b.count(0)});
+                    if (normal_in(a, area) && normal_in(b, area) && pairs.back().backbone &&
+                        cabled_in(a, b, area))
+                        normal.push_back(pairs.back());
+                }
+        }
+    // Mostly a pair whose link can come up: both take the area as a normal
+    // one, one lies in the backbone and a cable joins them in the area.
+    if (!normal.empty() && pick(1, 100) <= 90) pairs = normal;
+    if (pairs.empty()) return;
+    const Pair& chosen =
+        pairs[static_cast<std::size_t>(pick(0, static_cast<int>(pairs.size()) - 1))];
+    auto& a = net.device(chosen.a);
+    auto& b = net.device(chosen.b);
+    a.virtual_link = {chosen.transit, router_id_of(net, chosen.b)};
+    b.virtual_link = {chosen.transit, router_id_of(net, chosen.a)};
+    const int fault = pick(1, 100);
+    if (fault <= 12)
+        b.virtual_link = {};  // only one end names the other
+    else if (fault <= 22)
+        b.virtual_link.transit_area = chosen.transit == 1 ? 2 : 1;  // transit areas differ
+    else if (fault <= 30)
+        b.virtual_link.to_router = "10.99.99.99";  // not the other's router id
 }
 
 void mark_backbone_areas(TestNetwork& net) {

@@ -19,6 +19,15 @@
 
 namespace vexlab::test {
 
+// Now and then a virtual link on two routers that share an OSPF area other
+// than the backbone, drawn from `random`: each names the other's router id
+// through that area; mostly one of them lies in the backbone, but not
+// always, and now and then only one end names the other, the two name
+// different transit areas, or one names an address that is not the other's
+// id.  Whether the transit area is a stub area at either end is as the
+// network draws it.
+void add_virtual_links(TestNetwork& net, std::mt19937& random);
+
 // Marks every OSPF area that a router joins to the backbone (an interface
 // in it and one in area 0) as connected to the backbone, and area 0 itself,
 // as the network command marks them.
@@ -40,6 +49,7 @@ public:
         : random_(seed),
           extra_(seed * 7919 + 13),
           dialers_(seed * 31 + 17),
+          virtual_links_(seed * 53 + 29),
           dense_(dense),
           switched_lans_(switched_lans) {}
 
@@ -72,7 +82,7 @@ private:
     }
     bool extra_chance(int percent) { return extra_pick(1, 100) <= percent; }
 
-    std::mt19937 random_, extra_, dialers_;
+    std::mt19937 random_, extra_, dialers_, virtual_links_;
     bool dense_ = false;
     bool switched_lans_ = true;
 };

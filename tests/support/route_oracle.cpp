@@ -133,6 +133,12 @@ void RouteOracle::read_devices(db::DatabaseSession& session) {
     for (auto rows = session.open_recordset("SELECT dev_no, dev_name FROM rout_dev"); !rows.eof();
          rows.move_next())
         device_numbers_[rows.field(0).to_int()] = rows.text(1);
+    for (auto rows = session.open_recordset(
+             "SELECT dev_name, virtual_link, transit_area, vlink_to_router FROM ospf_dev");
+         !rows.eof(); rows.move_next())
+        if (rows.field(1).to_bool())
+            virtual_links_given_[oracle_lower(rows.text(0))] = {
+                static_cast<int>(rows.field(2).to_int()), rows.text(3)};
     for (auto rows = session.open_recordset("SELECT dev_name, nat_status FROM nat_dev");
          !rows.eof(); rows.move_next())
         if (rows.field(1).to_int() != 0) nat_on_.insert(oracle_lower(rows.text(0)));
@@ -585,12 +591,22 @@ std::string RouteOracle::router_id(const std::string& router) const {
 
 // OSPF on a broadcast network, from the hellos the routers send: each
 // router's hello out of an Ethernet names the ids of the routers whose
-// hellos it takes in there, and the designated router and backup it elects
-// among itself and those whose hellos name it back (priority 1 everywhere:
-// the highest id, then the next).  A router seeks an adjacency with a
-// router it meets both ways where its hello names itself or the other as
-// designated or backup, and the two exchange their databases (FULL) where
-// the other's hello does the same.
+// hellos it takes in there, and the designated router and backup it
+// declares.  Every router starts at once, declaring neither; then, hello by
+// hello, each router elects from the hellos of the routers that name it
+// back (priority 1 everywhere, so the highest id wins):
+// - the backup is the best of the routers, itself included, that do not
+//   declare themselves designated router, those declaring themselves backup
+//   first;
+// - the designated router is the best of those declaring themselves
+//   designated router, or, where none does, the backup;
+// - where that makes the router itself designated router or backup, or no
+//   longer one, it elects once more, declaring what it just found.
+// Each round every router reads the hellos of the round before, until no
+// hello changes.  A router seeks an adjacency with a router it meets both
+// ways where its hello names itself or the other as designated or backup,
+// and the two exchange their databases (FULL) where the other's hello does
+// the same.
 void RouteOracle::work_out_hellos() {
     if (hellos_done_) return;
     hellos_done_ = true;
@@ -606,17 +622,55 @@ void RouteOracle::work_out_hellos() {
         const auto at = hellos_.find(y);
         return at != hellos_.end() && hears(x, y, 'O') && at->second.heard.count(id_of(x)) != 0;
     };
-    for (auto& [x, hello] : hellos_) {
-        std::vector<std::size_t> ranked{x};
+    const auto better = [&](std::size_t a, std::size_t b) {
+        const auto ia = oracle_address(id_of(a)).value_or(0),
+                   ib = oracle_address(id_of(b)).value_or(0);
+        return ia != ib ? ia > ib : *interfaces_[a].ip < *interfaces_[b].ip;
+    };
+    // What each hello declares: the designated router and the backup.
+    struct Declared {
+        std::optional<std::size_t> dr, bdr;
+        bool operator==(const Declared&) const = default;
+    };
+    std::map<std::size_t, Declared> declared;
+    for (const auto& [x, hello] : hellos_) declared[x] = {};
+    const auto elect = [&](std::size_t x, const Declared& own) {
+        std::vector<std::size_t> met{x};
         for (const auto& [y, other] : hellos_)
-            if (names_back(x, y)) ranked.push_back(y);
-        std::sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
-            const auto ia = oracle_address(id_of(a)).value_or(0),
-                       ib = oracle_address(id_of(b)).value_or(0);
-            return ia != ib ? ia > ib : *interfaces_[a].ip < *interfaces_[b].ip;
-        });
-        hello.dr = ranked[0];
-        if (ranked.size() > 1) hello.bdr = ranked[1];
+            if (y != x && names_back(x, y) && names_back(y, x)) met.push_back(y);
+        const auto says = [&](std::size_t r) { return r == x ? own : declared.at(r); };
+        std::optional<std::size_t> bdr, bdr_declared, dr;
+        for (const std::size_t r : met) {
+            const Declared d = says(r);
+            if (d.dr == r) {
+                if (!dr || better(r, *dr)) dr = r;
+                continue;
+            }
+            if (!bdr || better(r, *bdr)) bdr = r;
+            if (d.bdr == r && (!bdr_declared || better(r, *bdr_declared))) bdr_declared = r;
+        }
+        if (bdr_declared) bdr = bdr_declared;
+        if (!dr) dr = bdr;
+        return Declared{dr, bdr};
+    };
+    for (int round = 0; round < 100; ++round) {
+        std::map<std::size_t, Declared> next;
+        for (const auto& [x, before] : declared) {
+            Declared found = elect(x, before);
+            if ((found.dr == x) != (before.dr == x) || (found.bdr == x) != (before.bdr == x))
+                found = elect(x, found);
+            next[x] = found;
+        }
+        const bool same = next == declared;
+        declared = std::move(next);
+        if (same) {
+            elections_settled_ = true;
+            break;
+        }
+    }
+    for (auto& [x, hello] : hellos_) {
+        hello.dr = *declared.at(x).dr;
+        hello.bdr = declared.at(x).bdr;
     }
     const auto seeks = [&](std::size_t x, std::size_t y) {
         const Hello& hello = hellos_.at(x);
@@ -627,17 +681,13 @@ void RouteOracle::work_out_hellos() {
             if (names_back(x, y) && seeks(x, y) && seeks(y, x)) hello.full.push_back(y);
 }
 
-bool RouteOracle::on_switched_lan(std::size_t x) const {
-    return segment_of(interfaces_[x].device, interfaces_[x].name) >= 0;
-}
-
 // The routers attached to the transit network of the designated router
-// `dr` announces on a switched LAN: those FULL with it that elect it too,
-// and itself; empty where there is no such network.
+// `dr` announces on an Ethernet, switched or not: those FULL with it that
+// elect it too, and itself; empty where there is no such network.
 std::vector<std::size_t> RouteOracle::attached_to(std::size_t dr) {
     work_out_hellos();
     const auto at = hellos_.find(dr);
-    if (at == hellos_.end() || at->second.dr != dr || !on_switched_lan(dr)) return {};
+    if (at == hellos_.end() || at->second.dr != dr) return {};
     std::vector<std::size_t> attached{dr};
     for (const std::size_t y : at->second.full)
         if (hellos_.at(y).dr == dr) attached.push_back(y);
@@ -647,7 +697,7 @@ std::vector<std::size_t> RouteOracle::attached_to(std::size_t dr) {
 
 std::vector<std::size_t> RouteOracle::ospf_links(std::size_t from) {
     work_out_hellos();
-    if (!on_switched_lan(from)) return neighbours('O', from);
+    if (!hellos_.count(from)) return neighbours('O', from);
     // Through the transit network of the designated router it elects,
     // which announces it attached.
     const auto at = hellos_.find(from);
@@ -700,47 +750,116 @@ std::string RouteOracle::election(std::size_t from) {
            std::to_string(met) + "/" + std::to_string(hello.full.size());
 }
 
+// The link states of an area, flooded router by router: each router of the
+// area originates its own (its Router Link State; on an Ethernet where it is
+// designated router and FULL with another, the Net Link State; as a border
+// router, the Summary Net Link States it sends into the area), and over
+// every adjacency there (FULL on an Ethernet, met both ways elsewhere, a
+// virtual link in the backbone) each router takes in whatever link states
+// the other holds, until no router takes in more.
 std::vector<std::string> RouteOracle::database(const std::string& router, int area) {
     work_out_hellos();
-    // Flooded from the router over its adjacencies in the area: FULL on an
-    // Ethernet, met both ways elsewhere.
-    std::set<std::string> routers{oracle_lower(router)};
-    std::vector<std::string> queue{oracle_lower(router)};
-    std::vector<std::string> networks;
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        const std::string at = queue[next];
-        for (std::size_t x = 0; x < interfaces_.size(); ++x) {
-            const auto& own = interfaces_[x];
-            if (oracle_lower(own.device) != at || !runs('O', own) || own.area != area) continue;
-            const auto hello = hellos_.find(x);
-            const std::vector<std::size_t> adjacent =
-                hello != hellos_.end() ? hello->second.full : neighbours('O', x);
-            // A designated router FULL with another on a switched LAN
-            // announces its network, with every router FULL with it.
-            if (hello != hellos_.end() && hello->second.dr == x && !adjacent.empty() &&
-                on_switched_lan(x))
-                networks.push_back("N " + own.ip_text + " " + router_id(own.device) + " " +
-                                   std::to_string(adjacent.size() + 1));
-            for (const std::size_t y : adjacent)
-                if (routers.insert(oracle_lower(interfaces_[y].device)).second)
-                    queue.push_back(oracle_lower(interfaces_[y].device));
+    if (!tables_done_) work_out_tables();
+    std::map<std::string, std::set<std::string>> adjacent;  // per router: its adjacencies
+    std::set<std::string> in_area{oracle_lower(router)};
+    for (std::size_t x = 0; x < interfaces_.size(); ++x) {
+        const auto& own = interfaces_[x];
+        if (!runs('O', own) || own.area != area) continue;
+        in_area.insert(oracle_lower(own.device));
+        const auto hello = hellos_.find(x);
+        for (const std::size_t y : hello != hellos_.end() ? hello->second.full : neighbours('O', x))
+            adjacent[oracle_lower(own.device)].insert(oracle_lower(interfaces_[y].device));
+    }
+    if (area == 0)
+        for (const auto& link : virtual_links_) {
+            in_area.insert(link.from);
+            adjacent[link.from].insert(link.to);
         }
+    std::map<std::string, std::set<std::string>> held;  // per router: the originators it holds
+    for (const auto& r : in_area) held[r] = {r};
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [r, others] : adjacent)
+            for (const auto& other : others)
+                for (const auto& origin : std::set<std::string>(held[other]))
+                    more = held[r].insert(origin).second || more;
     }
     // Each router's links in the area: two for a serial line or a BRI whose
-    // line protocol is up, one for any other interface.
+    // line protocol is up, one for any other interface; one for each of its
+    // virtual links in the backbone.
     const auto links = [&](const std::string& r) {
         int count = 0;
         for (const auto& i : interfaces_)
             if (oracle_lower(i.device) == r && i.ospf && i.area == area && i.carries)
                 count += starts(i.name, "serial") || is_bri(i.name) ? 2 : 1;
+        if (area == 0)
+            for (const auto& link : virtual_links_) count += link.from == r ? 1 : 0;
         return count;
     };
-    std::vector<std::string> rows(networks.begin(), networks.end());
-    for (const auto& r : routers)
-        if (const std::string id = router_id(r); !id.empty())
-            rows.push_back("R " + id + " " + std::to_string(links(r)));
+    std::vector<std::string> rows;
+    for (const auto& origin : held[oracle_lower(router)]) {
+        const std::string id = router_id(origin);
+        if (id.empty()) continue;
+        rows.push_back("R " + id + " " + std::to_string(links(origin)));
+        for (const auto& [x, hello] : hellos_) {
+            const auto& own = interfaces_[x];
+            if (oracle_lower(own.device) == origin && own.area == area && hello.dr == x &&
+                !hello.full.empty())
+                rows.push_back("N " + own.ip_text + " " + id + " " +
+                               std::to_string(hello.full.size() + 1));
+        }
+        if (const auto sent = sent_.find(origin); sent != sent_.end())
+            if (const auto into = sent->second.find(area); into != sent->second.end())
+                for (const auto& [key, cost] : into->second)
+                    rows.push_back("S " + oracle_text(key.first) + " " + id);
+    }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+int RouteOracle::summaries_out_of_reach(const std::string& router, int area) {
+    if (!tables_done_) work_out_tables();
+    const auto in_area = spf_.find(area);
+    if (in_area == spf_.end()) return 0;
+    const auto from = in_area->second.find(oracle_lower(router));
+    int count = 0;
+    for (const auto& row : database(router, area)) {
+        if (row[0] != 'S') continue;
+        const std::string id = row.substr(row.rfind(' ') + 1);
+        bool reached = false;
+        if (from != in_area->second.end())
+            for (const auto& [other, reach] : from->second)
+                reached = reached || router_id(other) == id;
+        count += reached ? 0 : 1;
+    }
+    return count;
+}
+
+int RouteOracle::virtual_links_up() {
+    if (!tables_done_) work_out_tables();
+    return static_cast<int>(virtual_links_.size()) / 2;
+}
+
+bool RouteOracle::virtual_link_at(const std::string& router) {
+    if (!tables_done_) work_out_tables();
+    return std::any_of(virtual_links_.begin(), virtual_links_.end(),
+                       [&](const VirtualLink& link) { return link.from == oracle_lower(router); });
+}
+
+int RouteOracle::virtual_links_down() {
+    if (!tables_done_) work_out_tables();
+    int down = 0;
+    for (const auto& [router, given] : virtual_links_given_)
+        down += std::none_of(virtual_links_.begin(), virtual_links_.end(),
+                             [&](const VirtualLink& link) { return link.from == router; })
+                    ? 1
+                    : 0;
+    return down;
+}
+
+bool RouteOracle::elections_settled() {
+    work_out_hellos();
+    return elections_settled_ || hellos_.empty();
 }
 
 // Every network of every router running the protocol, weighed as each
@@ -831,43 +950,91 @@ RouteOracle::ByRouter RouteOracle::distance_vector(char protocol, const Silent& 
 }
 
 // Dijkstra inside each area from every router in it, keeping up to four
-// first hops of equal cost.
+// first hops of equal cost: the areas other than the backbone first, then
+// the virtual links they carry, then the backbone with its virtual links.
 void RouteOracle::work_out_areas() {
     std::map<int, std::set<std::string>> members;
     for (const auto& i : interfaces_)
         if (runs('O', i)) members[i.area].insert(oracle_lower(i.device));
-    for (const auto& [area, names] : members)
-        for (const auto& from : names) {
-            std::map<std::string, Reach>& done = spf_[area][from];
-            std::map<std::string, Reach> candidate{{from, {0, {}}}};
-            while (!candidate.empty()) {
-                auto best = candidate.begin();
-                for (auto at = candidate.begin(); at != candidate.end(); ++at)
-                    if (at->second.cost < best->second.cost) best = at;
-                const std::string settled = best->first;
-                const Reach reach = best->second;
-                candidate.erase(best);
-                done[settled] = reach;
-                for (std::size_t x = 0; x < interfaces_.size(); ++x) {
-                    const auto& own = interfaces_[x];
-                    if (oracle_lower(own.device) != settled || own.area != area) continue;
-                    for (const std::size_t y : ospf_links(x)) {
-                        const std::string next = oracle_lower(interfaces_[y].device);
-                        if (done.count(next)) continue;
-                        const Reach r{reach.cost + ospf_cost(own),
-                                      settled == from
-                                          ? std::vector<OracleWay>{{*interfaces_[y].ip, own.name}}
-                                          : reach.ways};
-                        auto [at, added] = candidate.try_emplace(next, r);
-                        if (added) continue;
-                        if (r.cost < at->second.cost)
-                            at->second = r;
-                        else if (r.cost == at->second.cost)
-                            for (const auto& w : r.ways) add_way(at->second.ways, w);
-                    }
-                }
+    const auto search = [&](int area, const std::string& from) {
+        std::map<std::string, Reach>& done = spf_[area][from];
+        std::map<std::string, Reach> candidate{{from, {0, {}}}};
+        const auto offer = [&](const std::string& next, const Reach& r) {
+            if (done.count(next)) return;
+            auto [at, added] = candidate.try_emplace(next, r);
+            if (added) return;
+            if (r.cost < at->second.cost)
+                at->second = r;
+            else if (r.cost == at->second.cost)
+                for (const auto& w : r.ways) add_way(at->second.ways, w);
+        };
+        while (!candidate.empty()) {
+            auto best = candidate.begin();
+            for (auto at = candidate.begin(); at != candidate.end(); ++at)
+                if (at->second.cost < best->second.cost) best = at;
+            const std::string settled = best->first;
+            const Reach reach = best->second;
+            candidate.erase(best);
+            done[settled] = reach;
+            for (std::size_t x = 0; x < interfaces_.size(); ++x) {
+                const auto& own = interfaces_[x];
+                if (oracle_lower(own.device) != settled || own.area != area) continue;
+                for (const std::size_t y : ospf_links(x))
+                    offer(oracle_lower(interfaces_[y].device),
+                          {reach.cost + ospf_cost(own),
+                           settled == from ? std::vector<OracleWay>{{*interfaces_[y].ip, own.name}}
+                                           : reach.ways});
             }
+            if (area != 0) continue;
+            // A virtual link: as far as the way through the transit area
+            // between its ends, by that way's first hops.
+            for (const auto& link : virtual_links_)
+                if (link.from == settled)
+                    offer(link.to,
+                          {reach.cost + link.cost, settled == from ? link.ways : reach.ways});
         }
+    };
+    for (const auto& [area, names] : members)
+        if (area != 0)
+            for (const auto& from : names) search(area, from);
+    find_virtual_links(members);
+    for (const auto& link : virtual_links_) members[0].insert(link.from);
+    if (const auto backbone = members.find(0); backbone != members.end())
+        for (const auto& from : backbone->second) search(0, from);
+}
+
+// A virtual link is up where two routers were each given one naming the
+// other's router id through one transit area, a normal area other than the
+// backbone that both run OSPF in (neither taking it as a stub area), one of
+// them has an interface in the backbone, and each reaches the other inside
+// the transit area.
+void RouteOracle::find_virtual_links(const std::map<int, std::set<std::string>>& members) {
+    const auto in_area = [&](const std::string& router, int area) {
+        const auto at = members.find(area);
+        return at != members.end() && at->second.count(router) != 0;
+    };
+    const auto stub_in = [&](const std::string& router, int area) {
+        return std::any_of(interfaces_.begin(), interfaces_.end(), [&](const OracleInterface& i) {
+            return runs('O', i) && oracle_lower(i.device) == router && i.area == area &&
+                   (i.area_type == "S" || i.area_type == "T");
+        });
+    };
+    for (const auto& [router, given] : virtual_links_given_) {
+        const std::string id = router_id(router);
+        for (const auto& [far, theirs] : virtual_links_given_) {
+            if (far == router || router_id(far) != given.to || theirs.to != id ||
+                theirs.transit != given.transit || given.transit == 0)
+                continue;
+            const int transit = given.transit;
+            if (!in_area(router, transit) || !in_area(far, transit) || stub_in(router, transit) ||
+                stub_in(far, transit) || !(in_area(router, 0) || in_area(far, 0)))
+                continue;
+            const auto& from = spf_[transit][router];
+            const auto to = from.find(far);
+            if (to == from.end() || !spf_[transit][far].count(router)) continue;
+            virtual_links_.push_back({router, far, transit, to->second.cost, to->second.ways});
+        }
+    }
 }
 
 namespace {
@@ -948,8 +1115,16 @@ RouteOracle::Summaries RouteOracle::summaries(const OspfByRouter& chosen,
             const std::string type = type_in(b, area);
             if (!into_backbone && (type == "S" || type == "T")) sent[b][area][{0, 0}] = 1;
             if (type == "T") continue;
+            // Never into an area its route's ways leave by.
+            const auto leaves_into = [&](const Ospf& route) {
+                return std::any_of(route.ways.begin(), route.ways.end(), [&](const OracleWay& w) {
+                    const OracleInterface* out = find(b, w.interface);
+                    return out && out->area == area;
+                });
+            };
             for (const auto& [key, route] : routes->second)
-                if ((route.inter || route.area != area) && offers(b, key, route, silent))
+                if ((route.inter || route.area != area) && !leaves_into(route) &&
+                    offers(b, key, route, silent))
                     sent[b][area][key] = route.cost;
         }
     }
@@ -986,6 +1161,9 @@ RouteOracle::ByRouter RouteOracle::ospf_routes(const Silent& silent) const {
             for (const auto& [key, route] : summaries_taken(r, 0, chosen[r], into_backbone))
                 chosen[r][key] = route;
     const Summaries into_areas = summaries(chosen, areas, silent, false);
+    sent_ = into_backbone;
+    for (const auto& [b, by_area] : into_areas)
+        for (const auto& [area, keys] : by_area) sent_[b][area] = keys;
     std::map<std::string, std::map<Key, Ospf>> between;
     for (const auto& [r, in] : areas) {
         if (in.count(0)) continue;

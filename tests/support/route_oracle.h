@@ -264,6 +264,17 @@ public:
     // <links>" for every router, "N <designated router's address> <its id>
     // <routers attached>" for every network, sorted.
     std::vector<std::string> database(const std::string& router, int area);
+    // OSPF: the Summary Net Link States of a router's database of an area
+    // whose border router it has no way to inside the area.
+    int summaries_out_of_reach(const std::string& router, int area);
+    // OSPF: the virtual links that are up, and the routers given one that
+    // stays down.
+    int virtual_links_up();
+    // Whether a virtual link is up at the router.
+    bool virtual_link_at(const std::string& router);
+    int virtual_links_down();
+    // OSPF: whether every Ethernet's elections came to rest.
+    bool elections_settled();
 
 private:
     // What a router holds of each network by a protocol, and which routers
@@ -321,6 +332,7 @@ private:
     // What each border router summarises into each area, at what cost.
     using Summaries = std::map<std::string, std::map<int, std::map<Key, std::int64_t>>>;
     void work_out_areas();
+    void find_virtual_links(const std::map<int, std::set<std::string>>& members);
     OspfByRouter intra_area_routes() const;
     std::map<std::string, std::set<int>> areas_of_routers() const;
     std::string type_in(const std::string& router, int area) const;
@@ -363,10 +375,26 @@ private:
         std::vector<std::size_t> full;
     };
     void work_out_hellos();
-    bool on_switched_lan(std::size_t x) const;
     std::vector<std::size_t> attached_to(std::size_t dr);
     std::map<std::size_t, Hello> hellos_;
-    bool hellos_done_ = false;
+    bool hellos_done_ = false, elections_settled_ = false;
+    // OSPF: the virtual links each router was given (transit area, the far
+    // router's id), and those that are up, each way: the cost and first hops
+    // of the way through the transit area.
+    struct GivenLink {
+        int transit = 0;
+        std::string to;
+    };
+    std::map<std::string, GivenLink> virtual_links_given_;
+    struct VirtualLink {
+        std::string from, to;
+        int transit = 0;
+        std::int64_t cost = 0;
+        std::vector<OracleWay> ways;
+    };
+    std::vector<VirtualLink> virtual_links_;
+    // OSPF: the summaries each border router sends into each of its areas.
+    mutable Summaries sent_;
     // OSPF: per area, the shortest ways from each router to each other.
     std::map<int, std::map<std::string, std::map<std::string, Reach>>> spf_;
     std::map<std::string, std::vector<OracleRoute>> tables_;
