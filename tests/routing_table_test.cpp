@@ -1872,6 +1872,81 @@ TEST(RoutingTable, TheOracleBorderRouterAnnouncesTheRouteItTakes) {
 // network or the default route, by a neighbour's address, by an address
 // nothing holds, by the router's own address or by one inside its own
 // wider subnet, at distance 1, 200 (floating) or 255 (never used).
+// The virtual link between R2 and R3 through area 1 (behind_a_virtual_link)
+// comes up only where every condition holds: each end names the other's
+// router id through one transit area, a normal area both have interfaces
+// in, one of them in the backbone, each reaching the other inside it.  Up,
+// R3 is a router of the backbone: R1's database of area 0 holds R3's
+// Router Link State, the virtual link its one link, and R2's with the link
+// beside its serial line, and the summaries of area 2's network there are
+// R3's alone; R1 reaches area 2.  Down, R1's database holds none of that
+// and R1 learns nothing of area 2.  The program's listing and the oracle's
+// flooding agree.
+TEST(RoutingTable, AVirtualLinkComesUpOnlyWhereEveryConditionHolds) {
+    struct Case {
+        const char* what;
+        std::function<void(TestNetwork&)> change;
+        bool up;
+        int r2_links = 2;  // in R1's database of area 0; -1 for none
+    };
+    const Case cases[] = {
+        {"each names the other", [](TestNetwork&) {}, true, 3},
+        {"through a stub area",
+         [](TestNetwork& net) {
+             for (auto& i : net.interfaces)
+                 if (i.area == 1) i.area_type = "S";
+         },
+         false},
+        {"neither end in the backbone",
+         [](TestNetwork& net) {
+             net.find("R1", "Serial0").area = 3;
+             net.find("R2", "Serial0").area = 3;
+             net.router("R0");
+             auto& r0 = net.routed("R0", "Serial0", "10.0.1.1", "o", 0);
+             auto& r1 = net.routed("R1", "Serial1", "10.0.1.2", "o", 0);
+             r0.to_backbone = r1.to_backbone = true;
+             net.link("R0", "Serial0", "R1", "Serial1");
+         },
+         false, -1},
+        {"only R2 names R3", [](TestNetwork& net) { net.device("R3").virtual_link = {}; }, false},
+        {"only R3 names R2", [](TestNetwork& net) { net.device("R2").virtual_link = {}; }, false},
+        {"the transit areas differ",
+         [](TestNetwork& net) { net.device("R3").virtual_link.transit_area = 2; }, false},
+        {"R3 names another of R2's addresses",
+         [](TestNetwork& net) { net.device("R3").virtual_link.to_router = "10.0.12.2"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestNetwork net = behind_a_virtual_link("N", true, true);
+        c.change(net);
+        LoadedNetwork loaded(net);
+        reachability::RoutingTables tables(loaded.view);
+        const auto database = tables.ospf_database("R1", "0");
+        const auto links_of = [&](const std::string& router) {
+            for (const auto& state : database.routers)
+                if (state.router == router) return state.links;
+            return -1;
+        };
+        EXPECT_EQ(links_of("R3"), c.up ? 1 : -1);
+        EXPECT_EQ(links_of("R2"), c.r2_links);
+        std::vector<std::string> advertisers;
+        for (const auto& summary : database.summaries)
+            if (reachability::dotted(summary.network) == "10.0.34.0")
+                advertisers.push_back(summary.advertiser);
+        EXPECT_EQ(advertisers, c.up ? std::vector<std::string>{"R3"} : std::vector<std::string>{});
+        const auto r1 = routes_of(net, "R1");
+        EXPECT_EQ(std::any_of(r1.begin(), r1.end(),
+                              [](const Listed& r) { return r.network == "10.0.34.0"; }),
+                  c.up);
+        Written written(net);
+        RouteOracle oracle(written.session);
+        const auto rows = oracle.database("R1", 0);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "R 10.0.34.3 1"), c.up ? 1 : 0);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "S 10.0.34.0 10.0.34.3"), c.up ? 1 : 0);
+        EXPECT_EQ(oracle.virtual_links_up(), c.up ? 1 : 0);
+    }
+}
+
 class RoutedNetwork {
 public:
     // The new cases draw from a stream of their own, so that each seed's
