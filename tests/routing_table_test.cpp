@@ -1879,9 +1879,9 @@ TEST(RoutingTable, TheOracleBorderRouterAnnouncesTheRouteItTakes) {
 // R3 is a router of the backbone: R1's database of area 0 holds R3's
 // Router Link State, the virtual link its one link, and R2's with the link
 // beside its serial line, and the summaries of area 2's network there are
-// R3's alone; R1 reaches area 2.  Down, R1's database holds none of that
-// and R1 learns nothing of area 2.  The program's listing and the oracle's
-// flooding agree.
+// R3's alone; R1 reaches area 2, and R3 holds the backbone's database.
+// Down, no database holds any of that and R1 learns nothing of area 2.  The program's listing and
+// the oracle's flooding agree.
 TEST(RoutingTable, AVirtualLinkComesUpOnlyWhereEveryConditionHolds) {
     struct Case {
         const char* what;
@@ -1929,6 +1929,9 @@ TEST(RoutingTable, AVirtualLinkComesUpOnlyWhereEveryConditionHolds) {
         };
         EXPECT_EQ(links_of("R3"), c.up ? 1 : -1);
         EXPECT_EQ(links_of("R2"), c.r2_links);
+        // Only an up link makes R3 a router of the backbone, holding its
+        // database.
+        EXPECT_EQ(tables.ospf_backbone_by_virtual_link("R3"), c.up);
         std::vector<std::string> advertisers;
         for (const auto& summary : database.summaries)
             if (reachability::dotted(summary.network) == "10.0.34.0")
