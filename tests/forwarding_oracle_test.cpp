@@ -38,7 +38,7 @@ using vexlab::test::TestNetwork;
 // What the oracle answers, counted for the floors.
 struct Probed {
     int compared = 0, answered = 0, by_routers = 0, from_switches = 0, with_nat = 0, translated = 0,
-        hidden_hosts = 0, to_shut_switches = 0;
+        hidden_hosts = 0, to_shut_switches = 0, virtual_links = 0, over_virtual_links = 0;
 };
 
 // A traceroute shows at most thirty hops: two addresses each.
@@ -57,6 +57,8 @@ void compare(const TestNetwork& network, const std::string& name, Probed& counts
     vexlab::test::RouteOracle routes(loaded.session);
     vexlab::test::ForwardingOracle oracle(routes);
     const std::vector<std::string> targets = vexlab::test::probe_targets(network);
+    const int virtual_links = routes.virtual_links_up();
+    counts.virtual_links += virtual_links;
     std::set<std::string> shut;
     for (const auto& d : network.devices)
         if (d.kind == 2 && !routes.management_up(d.name)) shut.insert(d.management_ip);
@@ -82,6 +84,7 @@ void compare(const TestNetwork& network, const std::string& name, Probed& counts
                 [&](const TestNetwork::NatEntry& n) { return n.inside_global == target; });
             counts.translated += expected.reached && global ? 1 : 0;
             counts.hidden_hosts += expected.reached && d.name[0] == 'H' ? 1 : 0;
+            counts.over_virtual_links += expected.reached && virtual_links > 0 ? 1 : 0;
             counts.to_shut_switches += shut.count(target);
         }
     }
@@ -468,8 +471,9 @@ TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
     // Floors a little below what the oracle answers: enough probes to
     // compare, answers of both kinds, answers that went by routers, answers
     // from the switches' own addresses, answers through a translation, from
-    // the hosts two routers hide behind one address, and probes of shut
-    // management interfaces.
+    // the hosts two routers hide behind one address, probes of shut
+    // management interfaces, and networks with a virtual link up, whose
+    // routes the oracle works out over the link by its own road.
     EXPECT_GE(counts.compared, 30690);
     EXPECT_GE(counts.answered, 8400);
     EXPECT_GE(counts.compared - counts.answered, 22290);
@@ -479,12 +483,15 @@ TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
     EXPECT_GE(counts.translated, 85);
     EXPECT_GE(counts.hidden_hosts, 915);
     EXPECT_GE(counts.to_shut_switches, 775);
+    EXPECT_GE(counts.virtual_links, 3);
+    EXPECT_GE(counts.over_virtual_links, 290);
     std::printf(
         "probes compared %d, answered %d (by routers %d, from switches %d, to a translated "
-        "address %d, from a hidden host %d); probes of a shut management interface %d; "
-        "networks with NAT %d\n",
+        "address %d, from a hidden host %d, in a network with a virtual link up %d); probes "
+        "of a shut management interface %d; networks with NAT %d; virtual links up %d\n",
         counts.compared, counts.answered, counts.by_routers, counts.from_switches,
-        counts.translated, counts.hidden_hosts, counts.to_shut_switches, counts.with_nat);
+        counts.translated, counts.hidden_hosts, counts.over_virtual_links, counts.to_shut_switches,
+        counts.with_nat, counts.virtual_links);
 }
 
 }  // namespace

@@ -1971,7 +1971,7 @@ public:
         add_inbound_lists();
         add_inner_loopbacks();
         mark_backbone_areas(net_);
-        add_virtual_links(net_, virtual_links_);
+        add_virtual_links(net_, virtual_links_, false);
         return std::move(net_);
     }
 

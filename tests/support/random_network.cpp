@@ -37,7 +37,7 @@ TestNetwork RandomNetwork::make() {
     add_hidden_hosts(net, routers);
     shut_management(net);
     mark_backbone_areas(net);
-    add_virtual_links(net, virtual_links_);
+    add_virtual_links(net, virtual_links_, true);
     return net;
 }
 
@@ -304,7 +304,7 @@ std::string router_id_of(const TestNetwork& net, const std::string& router) {
 
 }  // namespace
 
-void add_virtual_links(TestNetwork& net, std::mt19937& random) {
+void add_virtual_links(TestNetwork& net, std::mt19937& random, bool make_pairs) {
     const auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
@@ -348,9 +348,49 @@ void add_virtual_links(TestNetwork& net, std::mt19937& random) {
                         normal.push_back(pairs.back());
                 }
         }
-    // Mostly a pair whose link can come up: both take the area as a normal
-    // one, one lies in the backbone and a cable joins them in the area.
-    if (!normal.empty() && pick(1, 100) <= 90) pairs = normal;
+    // Where the network holds no pair whose link can come up, now and then
+    // one is made of two OSPF routers a cable joins: their ends of it in
+    // area 1 or 2, a normal area, and another interface of the first in
+    // the backbone.
+    if (make_pairs && normal.empty() && pick(1, 100) <= 85) {
+        // The first router of each cable has another OSPF interface.
+        const auto has_another = [&](const TestInterface& end) {
+            return std::any_of(net.interfaces.begin(), net.interfaces.end(),
+                               [&](const TestInterface& i) {
+                                   return i.device == end.device && &i != &end && i.ospf == "o";
+                               });
+        };
+        std::vector<std::pair<TestInterface*, TestInterface*>> cables;
+        for (auto& i : net.interfaces) {
+            if (i.ospf != "o" || net.device(i.device).kind != 1 || i.far_device == "UA" ||
+                net.device(i.far_device).kind != 1 || !has_another(i))
+                continue;
+            TestInterface& far = net.find(i.far_device, i.far_interface);
+            if (far.ospf == "o") cables.emplace_back(&i, &far);
+        }
+        if (!cables.empty()) {
+            const auto [near, far] =
+                cables[static_cast<std::size_t>(pick(0, static_cast<int>(cables.size()) - 1))];
+            const int transit = pick(1, 2);
+            for (TestInterface* end : {near, far}) {
+                end->area = transit;
+                end->area_type = "N";
+            }
+            for (auto& i : net.interfaces)
+                if (i.device == near->device && &i != near && i.ospf == "o") {
+                    i.area = 0;
+                    i.area_type = "N";
+                    break;
+                }
+            mark_backbone_areas(net);
+            pairs = {{near->device, far->device, transit, true}};
+        }
+    } else if (!normal.empty() && pick(1, 100) <= 90) {
+        // Mostly a pair whose link can come up: both take the area as a
+        // normal one, one lies in the backbone and a cable joins them in
+        // the area.
+        pairs = normal;
+    }
     if (pairs.empty()) return;
     const Pair& chosen =
         pairs[static_cast<std::size_t>(pick(0, static_cast<int>(pairs.size()) - 1))];

@@ -25,8 +25,11 @@ namespace vexlab::test {
 // always, and now and then only one end names the other, the two name
 // different transit areas, or one names an address that is not the other's
 // id.  Whether the transit area is a stub area at either end is as the
-// network draws it.
-void add_virtual_links(TestNetwork& net, std::mt19937& random);
+// network draws it.  With `make_pairs`, where no two routers could bring a
+// link up, now and then two routers a cable joins are made into such a pair
+// (their ends of it in a normal area other than the backbone, another
+// interface of one of them in the backbone).
+void add_virtual_links(TestNetwork& net, std::mt19937& random, bool make_pairs);
 
 // Marks every OSPF area that a router joins to the backbone (an interface
 // in it and one in area 0) as connected to the backbone, and area 0 itself,
