@@ -5,15 +5,17 @@
 // Border routers announce into each of their other areas the networks they
 // reach (a summary at the cost of their own route); a router of that area
 // reaches such a network at its cost to the border router plus the
-// summary's, listed as an inter-area route.  A border router never
-// announces a route back into the area it has it from, and takes summaries
-// from the backbone only (or over a virtual link); a network its area's own
-// routers reach inside the area is never taken as a summary, since intra-area
-// ways come first.  A totally stubby area takes no summaries (only the
-// default route its border routers send), and a border router passes on
-// summaries learned from the backbone (or over a virtual link) only: its own
-// route to another area's network is the backbone's, and what it announces
-// onward is that route.  A border router announces only what its table
+// summary's, listed as an inter-area route.  A border router (one joined to
+// the backbone, by an interface or a virtual link, and in another area)
+// never announces a route back into the area it has it from, nor into an
+// area its route's ways leave by, and takes summaries from the backbone
+// only; a network its area's own routers reach inside the area is never
+// taken as a summary, since intra-area ways come first.  A totally stubby
+// area takes no summaries (only the default route its border routers send),
+// and a border router passes on summaries learned from the backbone only:
+// its own route to another area's network is the backbone's, and what it
+// announces onward is that route.  An up virtual link is a link of the
+// backbone between its ends (protocol_graph.h).  A border router announces only what its table
 // routes by OSPF (routes.h), its enrolled networks always.  Which areas a
 // border router joins follows the area rule (hop_rules.h), which also keeps
 // every summary out of a totally stubby area.

@@ -550,11 +550,14 @@ Cheapest cheapest_owner(const ProtocolGraph& graph, const FromRouter& from,
 // its other areas and their networks alone; a border router's routes
 // through the backbone, and so what it announces into its other areas,
 // from one search out of it, when a router of those areas first asks.  A border router announces a
-// network at the cost of its own route: one inside an area, from any of its
-// areas into the others the area rule joins; otherwise the backbone's, from
-// the summaries of the other border routers there, into its other areas;
-// never one it keeps to itself (`silent`).  Not where a virtual link joins
-// an area to the backbone: the search for each network answers there.
+// network at the cost of its own route: one inside an area, from the area
+// of its route (the cheapest; of two at one cost, the area of the lower
+// number) into the others the area rule joins; otherwise the backbone's,
+// from the summaries of the other border routers there, into its other
+// areas; never one it keeps to itself (`silent`).  These are the Summary
+// Net Link States of the areas' databases, which the listings print.  Not
+// where a virtual link joins an area to the backbone: the search for each
+// network answers there.
 class OspfSummaries {
 public:
     using Silence = std::function<bool(int router, const NetworkKey& key)>;
