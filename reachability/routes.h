@@ -20,13 +20,16 @@
 // where each can also send the other a packet of its own (a Frame Relay or
 // dialer map that names another address sends none), and OSPF routers also
 // agree on the area, on whether it is a stub area and, on an Ethernet, on
-// the mask.  On an OSPF LAN each router elects its designated router and
-// backup among the routers it meets both ways, and is FULL (the two
-// exchange their databases) with those that it and they take for one of
-// the two; the LAN is the transit network its designated router announces:
-// a router attached to it (FULL with the designated router, which it elects
-// too) reaches every other attached router directly, whether or not the
-// two hear each other's hellos.  The next hop is the first
+// the mask.  On an OSPF Ethernet, with or without a switch, each router
+// elects its designated router and backup from the hellos of the routers it
+// meets both ways, and is FULL (the two exchange their databases) with
+// those that it and they take for one of the two; the LAN is the transit
+// network its designated router announces: a router attached to it (FULL
+// with the designated router, which it elects too) reaches every other
+// attached router directly, whether or not the two hear each other's
+// hellos.  Each router reads its OSPF routes from the link-state databases
+// flooding carries to it, and an up virtual link is a link of the backbone
+// between its ends.  The next hop is the first
 // neighbour's address on the shared link, the interface the router's own.
 // Ways of equal metric are all kept, up to four, lowest next-hop address
 // first (then the router's interface that comes first).  A router in a stub
