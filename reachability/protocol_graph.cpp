@@ -589,8 +589,21 @@ void ProtocolGraph::elect(const NetworkView& view, const std::vector<int>& list)
         int dr = -1, bdr = -1;
         bool operator==(const Declared&) const = default;
     };
-    std::unordered_map<int, Declared> said, next;
-    for (int index : list) said[index] = {};
+    // A router alone elects itself.
+    if (list.size() == 1) {
+        Member& m = members_[static_cast<std::size_t>(list.front())];
+        m.dr = list.front();
+        m.bdr = -1;
+        return;
+    }
+    // The declarations by the members' places in the list.
+    if (place_in_group_.empty()) place_in_group_.assign(members_.size(), -1);
+    for (std::size_t k = 0; k < list.size(); ++k)
+        place_in_group_[static_cast<std::size_t>(list[k])] = static_cast<int>(k);
+    std::vector<Declared> said_by(list.size()), next(list.size());
+    const auto said = [&](int index) -> const Declared& {
+        return said_by[static_cast<std::size_t>(place_in_group_[static_cast<std::size_t>(index)])];
+    };
     // The open members all meet each other: of them an election needs only
     // the best few of each kind, found once a round.
     constexpr std::size_t kKept = 4;
@@ -621,7 +634,7 @@ void ProtocolGraph::elect(const NetworkView& view, const std::vector<int>& list)
                 bdr_declared = other;
         };
         consider(index, own);
-        for (int other : m.peers) consider(other, said.at(other));
+        for (int other : m.peers) consider(other, said(other));
         if (m.open) {
             // The best open member of a kind other than this one and its
             // router's; past those kept, every open member is read.
@@ -632,7 +645,7 @@ void ProtocolGraph::elect(const NetworkView& view, const std::vector<int>& list)
                 int found = -1;
                 for (int other : open)
                     if (other != index && member(other).router != m.router &&
-                        of_kind(said.at(other), other) && (found < 0 || above(view, other, found)))
+                        of_kind(said(other), other) && (found < 0 || above(view, other, found)))
                         found = other;
                 return found;
             };
@@ -641,7 +654,7 @@ void ProtocolGraph::elect(const NetworkView& view, const std::vector<int>& list)
                   first_of(best.bdr,
                            [](const Declared&d, int o) { return d.dr != o && d.bdr == o; }),
                   first_of(best.other, [](const Declared&d, int o) { return d.dr != o; })})
-                if (other >= 0) consider(other, said.at(other));
+                if (other >= 0) consider(other, said(other));
         }
         if (bdr_declared >= 0) bdr = bdr_declared;
         if (dr < 0) dr = bdr;
@@ -653,7 +666,7 @@ void ProtocolGraph::elect(const NetworkView& view, const std::vector<int>& list)
     for (std::size_t round = 0; round < rounds; ++round) {
         Best best;
         for (int index : open) {
-            const Declared& d = said.at(index);
+            const Declared& d = said(index);
             if (d.dr == index)
                 keep(best.dr, index);
             else
@@ -661,22 +674,23 @@ void ProtocolGraph::elect(const NetworkView& view, const std::vector<int>& list)
             if (d.dr != index && d.bdr == index) keep(best.bdr, index);
         }
         bool changed = false;
-        for (int index : list) {
-            const Declared& before = said.at(index);
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const int index = list[k];
+            const Declared& before = said_by[k];
             Declared found = calculate(index, before, best);
             if ((found.dr == index) != (before.dr == index) ||
                 (found.bdr == index) != (before.bdr == index))
                 found = calculate(index, found, best);
             changed = changed || !(found == before);
-            next[index] = found;
+            next[k] = found;
         }
-        said.swap(next);
+        said_by.swap(next);
         if (!changed) break;
     }
-    for (int index : list) {
-        Member& m = members_[static_cast<std::size_t>(index)];
-        m.dr = said.at(index).dr;
-        m.bdr = said.at(index).bdr;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        Member& m = members_[static_cast<std::size_t>(list[k])];
+        m.dr = said_by[k].dr;
+        m.bdr = said_by[k].bdr;
     }
 }
 
@@ -712,29 +726,44 @@ std::vector<ProtocolGraph::Hello> ProtocolGraph::hellos_in_order(int index) cons
 // the area whose line protocol is up, two for a point-to-point line; and in
 // the backbone one for each virtual link up.
 void ProtocolGraph::count_links(const NetworkView& view, const std::vector<int>& router_of_row) {
+    link_counts_.assign(router_count(), {});
     const auto& rows = view.route.rows();
-    std::vector<bool> counted(router_count(), false);
+    const DeviceRow* last_device = nullptr;
+    const std::vector<const JoinedView::Row*>* device_rows = nullptr;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int r = router_of_row[i];
-        if (counted[static_cast<std::size_t>(r)]) continue;
-        counted[static_cast<std::size_t>(r)] = true;
-        const std::string& device = rows[i].dev_name();
-        for (const auto* row : view.ospf.of_device(device)) {
-            const InterfaceRow& iface = *row->iface;
-            if (iface.nw_protocol != "o" || !iface.area.numbered || !iface.area.set ||
-                !view.states.carries_traffic(device, iface.int_name))
-                continue;
-            link_counts_[{r, iface.area.number}] +=
-                is_point_to_point(interface_kind(iface.int_name)) ? 2 : 1;
+        const auto& row = rows[i];
+        if (row.device != last_device) {
+            last_device = row.device;
+            device_rows = &view.ospf.of_device(row.dev_name());
         }
+        const JoinedView::Row* own = ospf_row(*device_rows, row);
+        if (!own) continue;
+        const InterfaceRow& iface = *own->iface;
+        if (iface.nw_protocol != "o" || !iface.area.numbered || !iface.area.set ||
+            !view.states.carries_traffic(row.dev_name(), iface.int_name))
+            continue;
+        add_links(router_of_row[i], iface.area.number,
+                  is_point_to_point(interface_kind(iface.int_name)) ? 2 : 1);
     }
     for (const VirtualLink& link : virtual_links_)
-        ++link_counts_[{router_of_node(link.from), node_area(link.from).number}];
+        add_links(router_of_node(link.from), node_area(link.from).number, 1);
+}
+
+void ProtocolGraph::add_links(int router, const std::string& area, int links) {
+    auto& counts = link_counts_[static_cast<std::size_t>(router)];
+    for (auto& [number, count] : counts)
+        if (number == area) {
+            count += links;
+            return;
+        }
+    counts.emplace_back(area, links);
 }
 
 int ProtocolGraph::links_of(int router, const std::string& area) const {
-    const auto at = link_counts_.find(std::pair{router, area});
-    return at == link_counts_.end() ? 0 : at->second;
+    if (link_counts_.empty()) return 0;
+    for (const auto& [number, count] : link_counts_[static_cast<std::size_t>(router)])
+        if (number == area) return count;
+    return 0;
 }
 
 // The flooding domains: the nodes of an area the FULL adjacencies join,

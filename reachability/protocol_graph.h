@@ -435,6 +435,7 @@ private:
     void add_node(int router, int area_id);
     // OSPF: node_links_ and the flooding domains.
     void count_links(const NetworkView& view, const std::vector<int>& router_of_row);
+    void add_links(int router, const std::string& area, int links);
     void flood();
     void meet_on_segment(const NetworkView& view, const Links& links,
                          const std::vector<int>& on_segment);
@@ -466,10 +467,11 @@ private:
     std::vector<std::int64_t> area_ranks_;
     int backbone_ = -1;
     std::vector<VirtualLink> virtual_links_;
-    std::map<std::pair<int, std::string>, int, std::less<>>
-        link_counts_;                 // OSPF, per router and area
+    // OSPF, per router: the links of its Router Link State in each area.
+    std::vector<std::vector<std::pair<std::string, int>>> link_counts_;
     std::vector<int> node_database_;  // OSPF, per node
     std::vector<Database> databases_;
+    std::vector<int> place_in_group_;  // OSPF, per member: its place in its hello group's list
     std::vector<std::vector<int>> links_from_, links_to_;  // per node, where any link is up
     std::vector<std::vector<int>> lans_;
     int hello_group_count_ = 0;                             // OSPF

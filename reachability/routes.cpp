@@ -904,21 +904,28 @@ void RoutingTables::group_statics() {
         const Device& d = device(router);
         const std::uint32_t hop = d.statics[route].next_hop;
         // A next hop on a connected network rests on no other router, nor
-        // does one whose network a protocol brings by a way clear of other
-        // routers' static routes; only otherwise do the chains decide.
-        bool others_decide = true;
-        std::optional<NetworkKey> carried;  // the longest network a protocol carries holding it
+        // does one whose network (the longest a protocol carries that holds
+        // it) a protocol brings by a way clear of other routers' static
+        // routes; only otherwise do the chains decide.  Asked only where
+        // another router's route could count.
+        bool on_connected = false;
+        std::optional<NetworkKey> carried;
         for (const std::uint32_t mask : d.masks) {
             const NetworkKey key{hop & mask, mask};
             if (d.connected_at.count(key)) {
-                others_decide = false;
+                on_connected = true;
                 break;
             }
             if (!carried && std::any_of(g.protocols.begin(), g.protocols.end(),
                                         [&](const ProtocolGraph& p) { return p.network(key); }))
                 carried = key;
         }
-        if (others_decide && carried && clear_way(router, *carried, hop)) others_decide = false;
+        std::optional<bool> others_decide;
+        const auto others_count = [&] {
+            if (!others_decide)
+                others_decide = !on_connected && !(carried && clear_way(router, *carried, hop));
+            return *others_decide;
+        };
         for (const std::uint32_t mask : d.masks) {
             const NetworkKey key{hop & mask, mask};
             if (d.connected_at.count(key)) break;
@@ -930,7 +937,7 @@ void RoutingTables::group_statics() {
                         rests_on[n].push_back(node_of(owner, j));
             };
             add_routes_of(router, kUnusedDistance);
-            if (!others_decide) continue;
+            if (on_connected) continue;
             int reach = -1;           // the greatest distance of a protocol carrying the network
             std::vector<int> owners;  // the routers whose network it is
             for (const auto& graph : g.protocols)
@@ -941,6 +948,10 @@ void RoutingTables::group_statics() {
                 }
             const auto holders = by_network.find(key);
             if (reach < 0 || holders == by_network.end()) continue;
+            if (std::all_of(holders->second.begin(), holders->second.end(),
+                            [&](int other) { return other == router; }) ||
+                !others_count())
+                continue;
             const auto connected = g.connected_routers.find(key);
             std::optional<std::vector<int>> chains;  // the blocks of the chains to the router
             for (int other : holders->second) {
