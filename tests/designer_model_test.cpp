@@ -263,13 +263,6 @@ TEST_F(Designer, ARefusedNameComesBackInTheBoxUntilOneIsTakenOrCancelled) {
     EXPECT_EQ(model->router_counter(), 1);
 }
 
-TEST_F(Designer, DroppingStartsTheDesignEvenWhenTheNameIsCancelled) {
-    EXPECT_FALSE(model->network_designed());
-    drop("PC", 50, 50, std::nullopt);
-    EXPECT_TRUE(model->network_designed());
-    EXPECT_TRUE(model->devices().empty());
-}
-
 // ------------------------------------------------------------- interfaces
 
 TEST_F(Designer, EachModelGetsItsInterfacesInCreationOrder) {
@@ -1281,6 +1274,33 @@ TEST_F(Designer, ClosingAsksOnlyForADesignAndKeepsItUnlessSavedOrDropped) {
     EXPECT_TRUE(model->query_unload());
     EXPECT_TRUE(std::filesystem::exists(dir.file("closing.dgm")));
     EXPECT_FALSE(model->tables().has_devices());
+}
+
+// A placement given up in the Host Name box changes nothing: closing does
+// not ask whether to save, neither on an empty drawing area nor after the
+// last device placed was removed; a device placed then makes the question.
+TEST_F(Designer, APlacementGivenUpLeavesNothingToSave) {
+    drop("2501", 50, 50, std::nullopt);
+    dialogs.next_text("");
+    drop_typed("PC", 120, 50);
+    EXPECT_FALSE(model->network_designed());
+    dialogs.clear();
+    EXPECT_TRUE(model->query_unload());
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    drop("2501", 50, 50, "R1");
+    model->remove_device("R1");
+    drop("2501", 50, 50, std::nullopt);
+    dialogs.clear();
+    EXPECT_TRUE(model->query_unload());
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    drop("2501", 50, 50, "R1");
+    dialogs.clear();
+    dialogs.next_answer(Answer::No);
+    EXPECT_TRUE(model->query_unload());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown().back().text, "Do you want to save the netwotk");
 }
 
 TEST_F(Designer, SavingNeedsADesign) {
