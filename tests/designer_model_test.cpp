@@ -1153,6 +1153,7 @@ TEST_F(Designer, PropertiesListEveryInterfaceAndItsConnection) {
     drop("2950", 50, 200, "SW1");
     connect("Serial", "R1", "Serial0", "R2", "Serial0");
     connect("Frame Relay", "R1", "Serial1", "R3", "Serial0");
+    connect("Frame Relay", "R1", "Serial1", "R2", "Serial1");
     connect("Ethernet", "R1", "Ethernet0", "SW1", "FastEthernet0/2");
     session.execute(
         "UPDATE ip SET ipadd = '10.0.0.1', maskadd = '255.0.0.0' WHERE "
@@ -1167,14 +1168,18 @@ TEST_F(Designer, PropertiesListEveryInterfaceAndItsConnection) {
               (std::vector<std::string>{"255.0.0.0", "unassigned", "unassigned"}));
     EXPECT_EQ(router.lstConnections(),
               (std::vector<std::string>{
-                  "R2,Serial0", "Please Click on the interface to view Subinterface details,",
+                  "R2,Serial0",
+                  // A Frame Relay interface's connections are the router's
+                  // subinterfaces: the list names them.
+                  "Please Click on the interface to view Subinterface details, Serial1.1 to "
+                  "R3,Serial0.1; Serial1.2 to R2,Serial1.1",
                   "SW1,FastEthernet0/2"}));
     host.subinterfaces.push_back([](SubinterfaceDialog& d) {
         EXPECT_FALSE(d.remove_mode());
         EXPECT_EQ(d.Label4(), "Sub Interface Configuration Details");
-        EXPECT_EQ(d.List1(), std::vector<std::string>{"Serial1.1"});
-        EXPECT_EQ(d.List2(), std::vector<std::string>{"R3"});
-        EXPECT_EQ(d.List3(), std::vector<std::string>{"Serial0.1"});
+        EXPECT_EQ(d.List1(), (std::vector<std::string>{"Serial1.1", "Serial1.2"}));
+        EXPECT_EQ(d.List2(), (std::vector<std::string>{"R3", "R2"}));
+        EXPECT_EQ(d.List3(), (std::vector<std::string>{"Serial0.1", "Serial1.1"}));
     });
     host.shown.clear();
     router.lstInterfaces_Click(2);  // no sub-interfaces: nothing opens
