@@ -207,9 +207,10 @@ TEST_F(Designer, RefusedNamesSayWhyAndWriteNothing) {
          "A device cannot be named \"<connectors>\": the network files and the map read the line "
          "\"<connectors>\" as a section heading, and a host name is a line of its own.\nPlease "
          "choose another name."},
+        // A character that shows nothing is named as every box names it.
         {"two\nlines",
-         "A device cannot be named \"two\\x0Alines\": the network files write a host name on a "
-         "line of its own.\nPlease choose another name."},
+         "A host name holds only letters (A-Z, a-z), digits and hyphens, as a router's does; "
+         "this one holds U+000A as character 4.\nPlease choose another name."},
         // A typed name holds letters, digits and hyphens only: a control
         // character, a sign or an invisible character is named with its place.
         {"R\t2",
