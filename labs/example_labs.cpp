@@ -7,6 +7,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
+#include "platform/shown_text.h"
 #include "platform/text.h"
 
 namespace vexlab::labs {
@@ -574,8 +575,13 @@ std::optional<std::string> unreadable_entry(std::string_view typed) {
     const std::string line = entry_line(kLabName, typed);
     // Read back as one line and the same line: a CR at the end of a name
     // would be taken for a line end and lost.
-    if (const auto lines = platform::split_lines(line); lines.size() != 1 || lines[0] != line)
+    if (const auto lines = platform::split_lines(line); lines.size() != 1 || lines[0] != line) {
+        // The line break named as every box names a character.
+        for (const text::ShownCharacter& c : text::shown_characters(typed))
+            if (c.text.find_first_of("\r\n") != std::string_view::npos)
+                return "it " + text::holds(c);
         return "it holds a line break";
+    }
     if (!cut(line).entry) return "it holds \"=\"";
     return std::nullopt;
 }

@@ -651,13 +651,14 @@ TEST_F(LabsFile, NamesThatWouldNotReadBackAreRefused) {
         {"My \"lab\"; = test", "it holds \"=\""},
         {"Extra = Section", "it holds \"=\""},
         {"=", "it holds \"=\""},
-        {"two\r\nlines", "it holds a line break"},
-        {"a\rb", "it holds a line break"},
-        {"a\nb", "it holds a line break"},
+        // A line break is named as every box names a character.
+        {"two\r\nlines", "it holds U+000D U+000A as character 4"},
+        {"a\rb", "it holds U+000D as character 2"},
+        {"a\nb", "it holds U+000A as character 2"},
         // A line end at the end of a name would be read as the line's own.
-        {"Lab\r", "it holds a line break"},
-        {"\r", "it holds a line break"},
-        {"Lab\n", "it holds a line break"},
+        {"Lab\r", "it holds U+000D as character 4"},
+        {"\r", "it holds U+000D as character 1"},
+        {"Lab\n", "it holds U+000A as character 4"},
     };
     for (const auto& u : unreadable)
         EXPECT_EQ(vexlab::labs::unreadable_entry(u.typed), std::string(u.why)) << u.typed;
@@ -669,6 +670,9 @@ TEST_F(LabsFile, NamesThatWouldNotReadBackAreRefused) {
         SCOPED_TRACE(u.typed);
         with(kExample);
         const std::string before = text();
+        // A page's place of the character is its place in the whole page.
+        const std::string why(u.why);
+        const std::string what = why.substr(0, why.find(" as character"));
         for (const auto& result :
              {labs.append_section(u.typed), labs.add_lab(basics, u.typed, "/x.html"),
               labs.add_lab(basics, "x", std::string("/a") + u.typed + ".html"),
@@ -677,7 +681,7 @@ TEST_F(LabsFile, NamesThatWouldNotReadBackAreRefused) {
               labs.replace_lab({basics, 0, "Modes"}, "Modes", std::string("/") + u.typed)}) {
             EXPECT_FALSE(result);
             EXPECT_FALSE(result.gone);
-            EXPECT_NE(result.error.find(u.why), std::string::npos) << result.error;
+            EXPECT_NE(result.error.find(what), std::string::npos) << result.error;
         }
         EXPECT_EQ(text(), before);
     }
