@@ -1549,6 +1549,14 @@ TEST(LabNetworkIndex, FindsTheNetworkLineAfterTheLabsName) {
          "labname = A\nlabname = B\nlabpath = /b.txt\n", "A", ""},
         {"and the next entry keeps its network", "labname = A\nlabname = B\nlabpath = /b.txt\n",
          "B", "/b.txt"},
+        // Blanks around "=" and around a value are read alike, whatever
+        // they are.
+        {"tabs around \"=\"", "labname\t=\tRIP\nlabpath\t=\t/labs/rip.txt\n", "RIP",
+         "/labs/rip.txt"},
+        {"tabs and blanks after the values", "labname = RIP \t\nlabpath = /labs/rip.txt\t \n",
+         "RIP", "/labs/rip.txt"},
+        {"a tab the list keeps before a name", "labname = \tRIP\nlabpath = /labs/rip.txt\n",
+         "\tRIP", "/labs/rip.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1558,6 +1566,16 @@ TEST(LabNetworkIndex, FindsTheNetworkLineAfterTheLabsName) {
     }
     vexlab::test::TempDir empty;
     EXPECT_EQ(vexlab::labs::find_lab_network(empty.path().string(), "A"), "");
+
+    // The editor moves an entry written with tabs as any other.
+    vexlab::test::TempDir edited;
+    ExampleLabsFile list(edited.path().string());
+    write_file(list.path(), crlf("[section]\nsectionname = Routing\nNumberOfLabs = 1\n"
+                                 "labname = RIP\nlabpath = /labs/rip.html\n"));
+    write_file(edited.file("load_labs.txt"), "labname\t=\tRIP\r\nlabpath\t=\t/labs/rip.txt\r\n");
+    ASSERT_TRUE(list.replace_lab({{0, "Routing"}, 0, "RIP"}, "RIP v2", "/labs/rip.html"));
+    EXPECT_EQ(vexlab::labs::find_lab_network(edited.path().string(), "RIP v2"), "/labs/rip.txt");
+    EXPECT_EQ(vexlab::labs::find_lab_network(edited.path().string(), "RIP"), "");
 
     // An index as a hand may leave it (a seed of the file fuzz test).
     vexlab::test::TempDir folder;
