@@ -432,10 +432,10 @@ Lines with_lab_replaced(Lines lines, std::size_t lab, std::string_view new_lab_n
 // of a name.  The editor keeps it in step with the list: a lab renamed takes
 // its network to its new name, and a name no lab bears any more leaves no
 // entry behind.  No change takes the entry of a name a lab still bears, nor
-// of a name no lab bore before it: such an entry is a network whose lab
-// the list shows under another name (a change of an earlier version that
-// moved the index and not the list), and a lab renamed onto that name
-// takes it.
+// of a name no lab bore before it: such an entry is the network of a lab
+// the list shows under another name (the list and the index went apart,
+// one renamed and the other not), and a lab renamed onto that name takes
+// it.
 
 struct IndexEntry {
     std::string name;
@@ -610,6 +610,7 @@ Lines index_after_removal(const Lines& index, const std::vector<IndexEntry>& ent
     edit.drop_entries_of(entries, gone);
     return edit.lines();
 }
+
 }  // namespace
 
 std::string shown_name(std::string_view typed) {
