@@ -1244,11 +1244,12 @@ struct ListPlace {
 
 // A rename and two removals, killed before each step they make on the
 // disk in turn, with the list beside the index, and the rename with the
-// list behind a link in another folder.  The next start (or, without one, the next read) finds the
-// list and the index both as they were or both changed, every lab with its network; the start
-// leaves nothing else beside them in the program folder.  A lab renamed after the start, and
-// renamed back, has its own network under each name, and every other lab keeps its own; those saves
-// leave nothing else in either folder.
+// list behind a link in another folder.  The next start (or, without one,
+// the next read) finds the list and the index both as they were or both
+// changed, every lab with its network; the start leaves nothing else
+// beside them in the program folder.  A lab renamed after the start, and
+// renamed back, has its own network under each name, and every other lab
+// keeps its own; those saves leave nothing else in either folder.
 TEST_F(LabsFile, AChangeKilledAtAnyStepLeavesEveryLabItsNetwork) {
     const struct {
         const char* name;
@@ -1311,6 +1312,10 @@ TEST_F(LabsFile, AChangeKilledAtAnyStepLeavesEveryLabItsNetwork) {
                         EXPECT_EQ(networks_shown(list, folder), after);
                         break;
                     }
+                    // The folder the link points to may be another
+                    // program's, which its own start tidies first.
+                    if (start && linked)
+                        vexlab::platform::tidy_interrupted_writes(place.shared.string());
                     if (start) vexlab::platform::tidy_interrupted_writes(folder);
                     const Networks found = networks_shown(list, folder);
                     ASSERT_TRUE(found == before || found == after)
