@@ -81,7 +81,10 @@ void make_shared_addresses_own(db::DatabaseSession& session, const std::string& 
         same += (c ? " AND " : "") + column + " IS ?";
     }
     // Written again in their order, so that each switch lists its entries
-    // in the order it listed them before.
+    // in the order it listed them before; whole or not at all, so that a
+    // failure halfway (a database locked or full) leaves every switch its
+    // rows.
+    db::DatabaseSession::Transaction rewrite(session);
     session.execute("DELETE FROM " + quoted);
     const std::string insert =
         "INSERT INTO " + quoted + " (" + columns + ") VALUES (" + places + ")";
@@ -100,6 +103,7 @@ void make_shared_addresses_own(db::DatabaseSession& session, const std::string& 
                 session.execute(insert, row);
         }
     }
+    rewrite.commit();
 }
 
 SwitchPortNames switch_port_names(std::string_view model) {

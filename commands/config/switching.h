@@ -50,7 +50,8 @@ state::CommandOutcome set_vtp_mode(const DeviceScope& scope, const std::string& 
 // The rows of `table` ("mac_addr" or "port_security") that name no switch
 // become each switch's own, in their place: a command that changes one
 // switch's entries then changes that switch's alone.  A switch is given no
-// copy of an entry it holds already.
+// copy of an entry it holds already.  The table is rewritten in one
+// transaction: a failure leaves it as it was.
 void make_shared_addresses_own(db::DatabaseSession& session, const std::string& table);
 
 // "mac-address-table static H.H.H vlan N interface FastEthernet 0/n".
