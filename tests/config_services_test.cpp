@@ -563,6 +563,26 @@ TEST_F(DefaultNetworkServices, AnAreasStubSettingIsKeptWhateverItsInterfaces) {
     EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_type"), "N");
 }
 
+// "no router ospf" takes every line typed under the process: its
+// statements, its areas' stub settings and its virtual link.
+TEST_F(DefaultNetworkServices, NoRouterOspfTakesEveryLineTypedUnderIt) {
+    address("R1", "Serial0", "10.1.1.1", "255.255.255.0");
+    const std::vector<std::string> words{"network", "", "", "area", ""};
+    config_network(on("R1"), RoutingProtocol::Ospf,
+                   line("network 10.1.1.0 0.0.0.255 area 1", words));
+    config_stub_area(on("R1"), "2", 'S');
+    config_virtual_link(on("R1"), "1", "3.3.3.3");
+    EXPECT_EQ(text("SELECT virtual_link || ' ' || transit_area || ' ' || vlink_to_router FROM "
+                   "ospf_dev_def WHERE dev_name = 'R1'"),
+              "1 1 3.3.3.3");
+    remove_routing_protocol(on("R1"), RoutingProtocol::Ospf);
+    EXPECT_EQ(text("SELECT virtual_link || ' ' || transit_area || ' ' || vlink_to_router FROM "
+                   "ospf_dev_def WHERE dev_name = 'R1'"),
+              "0 0 UA");
+    EXPECT_EQ(setting("R1", "ospf_area_stub"), "nill");
+    EXPECT_TRUE(network_statements(session, 1, RoutingProtocol::Ospf).empty());
+}
+
 // Each router keeps the virtual link it was given, as typed, in its own
 // row, whether or not either end runs OSPF yet or the address is the other
 // router's id: the routes decide whether it comes up.  A router keeps one:

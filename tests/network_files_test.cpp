@@ -835,6 +835,36 @@ TEST_F(NetworkFiles, StatementsWorkedOutFromTheViewsAreTheOnesTheRouterKeeps) {
     EXPECT_NO_THROW(nf::load_network(app, path, NetworkLoad::ConfigurationFile));
 }
 
+// A network whose file kept no stub settings (an earlier version kept them
+// in the OSPF rows alone) gives each router the settings its rows imply, so
+// that the router's interfaces keep their areas' types when they are
+// enrolled anew, and a save keeps them.
+TEST_F(NetworkFiles, StubAreasOfAnEarlierVersionsRowsAreKeptAsTheRoutersSettings) {
+    nf::load_network(
+        app, std::string(VEXLAB_FIXTURES_DIR) + "/earlier-forms/configuration-no-statements.con",
+        NetworkLoad::ConfigurationFile);
+    app.session.execute(
+        "UPDATE ospf_ip SET nwnum = '10.1.1.0 0.0.0.255', int_area_num = 3, int_area_type = 'T' "
+        "WHERE ref = 2 AND int_name = 'Serial0'");
+    app.session.execute("DELETE FROM network_statement");
+    vexlab::commands::derive_network_statements(app.session, app.table_set);
+    vexlab::commands::derive_area_settings(app.session, app.table_set);
+    const vexlab::state::DeviceSettings settings(app.session, app.table_set, "R2");
+    EXPECT_EQ(settings.read("ospf_area_stub"), "3 stub no-summary");
+    EXPECT_EQ(
+        vexlab::state::DeviceSettings(app.session, app.table_set, "R1").read("ospf_area_stub"),
+        "nill");
+    vexlab::commands::enrol_networks({app.session, app.table_set, "R2"});
+    const std::string type =
+        "SELECT int_area_num, int_area_type FROM ospf_ip WHERE ref = 2 AND int_name = 'Serial0'";
+    EXPECT_EQ(rows(app.session, type), "3,T;");
+    nf::load_network(app, saved("stub.con"), NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(
+        vexlab::state::DeviceSettings(app.session, app.table_set, "R2").read("ospf_area_stub"),
+        "3 stub no-summary");
+    EXPECT_EQ(rows(app.session, type), "3,T;");
+}
+
 // An exported file of every earlier version: the same without the mark and
 // the end line, which loads as the current form of it does.
 TEST_F(NetworkFiles, AnExportedFileOfAnEarlierVersionLoadsAsItsCurrentForm) {

@@ -373,7 +373,8 @@ void enrol_process(const DeviceScope& scope, std::int64_t device,
                                   " SET int_area_num = -1 WHERE int_name = ? AND ref = ? AND "
                                   "nw_protocol <> 'o'",
                               {name, device});
-    if (protocol != RoutingProtocol::Ospf) return;
+    // A router that ran no OSPF and runs none changes no area.
+    if (protocol != RoutingProtocol::Ospf || (enrolled.empty() && statements.empty())) return;
     // The areas' types and their link to the backbone follow from the
     // settings and the areas as they stand now.
     face_areas(scope, device);
