@@ -87,6 +87,7 @@ void reset_default_tables(state::AppState& app) {
                         ") SELECT " + copy.columns + " FROM " + db::quote_identifier(copy.seed) +
                         " ORDER BY rowid");
     commands::derive_network_statements(session, app.table_set);
+    commands::derive_area_settings(session, app.table_set);
     reset.commit();
 }
 

@@ -155,7 +155,18 @@ state::CommandOutcome config_vlan(const DeviceScope& scope, const state::Command
         name = line.typed(3);
     else
         return state::CommandOutcome::done();
-    if (vlan_exists(scope, *number)) return state::CommandOutcome::done();
+    if (vlan_exists(scope, *number)) {
+        // A VLAN named again takes the name typed, whichever line came
+        // first; "vlan N" alone leaves the name it has.
+        if (line.typed_words.size() != 4) return state::CommandOutcome::done();
+        scope.session.execute("UPDATE " + db::quote_identifier("vlan_info") +
+                                  " SET vlan_name = ? WHERE vlan_num = ? AND vlan_name IS NOT ?",
+                              {name, *number, name});
+        if (scope.session.changes() == 0) return state::CommandOutcome::done();
+        next_vtp_revision(scope);
+        return state::CommandOutcome::say("VLAN  " + std::to_string(*number) +
+                                          "  modified:\r\n    Name:  " + name);
+    }
     scope.session.execute(
         "INSERT INTO " + db::quote_identifier("vlan_info") + " (vlan_num, vlan_name) VALUES (?, ?)",
         {*number, name});

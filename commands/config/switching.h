@@ -41,7 +41,9 @@ inline constexpr const char* kVtpTransparent = "transparent";
 bool vtp_allows_vlan(const DeviceScope& scope);
 
 // "vlan N", "vlan N name X", "no vlan N" (refused with its message in VTP
-// client mode).
+// client mode).  A VLAN that exists already takes the name "vlan N name X"
+// gives it ("VLAN  N  modified:"), whichever line came first; "vlan N"
+// alone leaves its name as it is.
 state::CommandOutcome config_vlan(const DeviceScope& scope, const state::CommandLine& line);
 
 // "vtp server|client|transparent".
