@@ -531,11 +531,8 @@ bool ConsoleEngine::console_command() {
 
     if (line == "exit") {
         if (is_sub_mode(mode.mode_suffix)) {
-            leave_interface_mode();
-            mode.mode_suffix = CommandMode::Config;
-            mode.config_prefix = state::marker::kNill;
-            mode.current_interface.clear();
-            mode.switch_port.clear();
+            // The same leave as a line of (config)# typed in the sub-mode.
+            interpreter::leave_for_global_config(app_);
             console.output.response_text = state::marker::kNill;
             succeed();
             return true;

@@ -247,6 +247,24 @@ void RemoveConnectionDialog::cmdRemove_Click() {
 
 // ------------------------------------------------------------- properties
 
+namespace {
+
+// The interfaces a Frame Relay interface's connections give the router, as
+// the console names them, each with its far end: " Serial0.1 to
+// R2,Serial0.1; Serial0.2 to R3,Serial1.1".
+std::string subinterface_connections(DesignerTables& tables, const std::string& host,
+                                     const std::string& interface) {
+    const std::string shown = tables.router_name(host, interface);
+    std::string text;
+    for (const auto& link : tables.subinterfaces(host, interface))
+        text += (text.empty() ? " " : "; ") + shown + "." + std::to_string(link.sun_int_num) +
+                " to " + link.todevice + "," + tables.router_name(link.todevice, link.tointerface) +
+                "." + link.to_sub_int_num;
+    return text;
+}
+
+}  // namespace
+
 RouterPropertiesDialog::RouterPropertiesDialog(DesignerModel& model, std::string host,
                                                std::string device_model)
     : model_(model), host_(std::move(host)) {
@@ -261,7 +279,8 @@ RouterPropertiesDialog::RouterPropertiesDialog(DesignerModel& model, std::string
         if (!row.connected)
             connections_.push_back("not connected");
         else if (row.todevice.empty())
-            connections_.push_back("Please Click on the interface to view Subinterface details,");
+            connections_.push_back("Please Click on the interface to view Subinterface details," +
+                                   subinterface_connections(tables, host_, row.interfacetype));
         else
             connections_.push_back(row.todevice + "," +
                                    tables.router_name(row.todevice, row.tointerface));

@@ -508,7 +508,6 @@ void DesignerModel::connector_drop(ConnectorKind kind, double x, double y) {
 
 void DesignerModel::new_device(const std::string& model, double x, double y,
                                const DrawingArea& area) {
-    network_designed_ = true;
     const DeviceGroup group = *model_group(model);
     int& number = counter(group);
     ++number;
@@ -552,6 +551,9 @@ void DesignerModel::new_device(const std::string& model, double x, double y,
             create_router_interfaces(name, *found);
         transaction.commit();
     }
+    // Only a device placed makes a design to save: a placement given up in
+    // its name box leaves the drawing as it was.
+    network_designed_ = true;
     devices_.push_back({x, y, model, name});
     canvas_.icon(group, x, y);
     canvas_.print(x, y + kIconSize, name);

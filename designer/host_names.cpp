@@ -5,6 +5,7 @@
 #include "designer/network_map_file.h"
 #include "networkfiles/file_format.h"
 #include "networkfiles/network_file.h"
+#include "platform/shown_text.h"
 #include "platform/text.h"
 #include "state/host_name_rule.h"
 
@@ -55,13 +56,6 @@ std::optional<std::string> reads_as_marker(std::string_view name) {
     return std::nullopt;
 }
 
-// Characters, not bytes: a UTF-8 continuation byte adds none.
-std::size_t characters(std::string_view name) {
-    return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 }  // namespace
 
 std::string proposed_name(DeviceGroup group, int number) {
@@ -70,9 +64,12 @@ std::string proposed_name(DeviceGroup group, int number) {
 
 HostNameVerdict check_host_name(std::string_view name, const std::vector<std::string>& taken) {
     if (name.empty()) return HostNameVerdict::Empty;
-    if (characters(name) > kLongestHostName) return HostNameVerdict::TooLong;
+    if (text::shown_length(name) > kLongestHostName) return HostNameVerdict::TooLong;
     for (const auto& other : taken)
         if (text::iequals(name, other)) return HostNameVerdict::Taken;
+    // A character that shows nothing is named as every box names it, before
+    // a reason of the files would quote the name around it.
+    if (text::first_unshown(name)) return HostNameVerdict::Unprintable;
     if (unusable_host_name(name)) return HostNameVerdict::Unusable;
     if (state::refused_host_name_character(name)) return HostNameVerdict::Unprintable;
     return HostNameVerdict::Accepted;
@@ -81,17 +78,15 @@ HostNameVerdict check_host_name(std::string_view name, const std::vector<std::st
 std::string too_long_host_name(std::string_view name) {
     return "A host name has at most " + std::to_string(kLongestHostName) +
            " characters, as the console's hostname command takes it; this one has " +
-           std::to_string(characters(name)) + ".";
+           std::to_string(text::shown_length(name)) + ".";
 }
 
 std::string unprintable_host_name(std::string_view name) {
     const auto refused = state::refused_host_name_character(name).value_or(
         state::RefusedHostNameCharacter{"nothing", 0, false});
-    const std::string what =
-        refused.not_utf8 ? refused.shown + ", which is no UTF-8 text," : refused.shown;
     return "A host name holds only letters (A-Z, a-z), digits and hyphens, as a router's "
            "does; this one holds " +
-           what + " as character " + std::to_string(refused.position) + ".";
+           refused.shown + " as character " + std::to_string(refused.position) + ".";
 }
 
 std::optional<std::string> unusable_host_name(std::string_view name) {

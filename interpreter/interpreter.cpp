@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "commands/config/config_handlers.h"
 #include "interpreter/command_handlers.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
@@ -362,7 +363,50 @@ private:
     std::optional<db::DatabaseSession::Transaction> transaction_;
 };
 
+// The console's mode for a look at (config)#, put back however the look
+// ends.
+class GlobalConfigLook {
+public:
+    explicit GlobalConfigLook(AppState& app) : app_(app), before_(app.console.mode) {
+        auto& mode = app.console.mode;
+        mode.mode_suffix = CommandMode::Config;
+        mode.config_prefix = state::marker::kNill;
+        mode.current_interface.clear();
+        mode.switch_port.clear();
+    }
+    ~GlobalConfigLook() { app_.console.mode = before_; }
+    GlobalConfigLook(const GlobalConfigLook&) = delete;
+    GlobalConfigLook& operator=(const GlobalConfigLook&) = delete;
+
+private:
+    AppState& app_;
+    state::ConsoleMode before_;
+};
+
+// The line as (config)# matches it, when the console stands in a sub-mode
+// that does not know it and (config)# completes it.
+std::optional<InterpreterState> match_in_global_config(AppState& app,
+                                                       const std::string& command_line,
+                                                       const InterpreterState& in_sub_mode) {
+    if (in_sub_mode.verdict != Verdict::NotFound ||
+        !state::is_sub_mode(app.console.mode.mode_suffix))
+        return std::nullopt;
+    const GlobalConfigLook look(app);
+    InterpreterState above = LineMatcher(app, command_line).run();
+    if (!above.succeeded()) return std::nullopt;
+    return above;
+}
+
 }  // namespace
+
+void leave_for_global_config(AppState& app) {
+    auto& mode = app.console.mode;
+    if (state::is_interface_mode(mode.mode_suffix)) commands::update_link_state_on_leave(app);
+    mode.mode_suffix = CommandMode::Config;
+    mode.config_prefix = state::marker::kNill;
+    mode.current_interface.clear();
+    mode.switch_port.clear();
+}
 
 InterpreterState match_line(AppState& app, const std::string& command_line) {
     return LineMatcher(app, command_line).run();
@@ -370,18 +414,27 @@ InterpreterState match_line(AppState& app, const std::string& command_line) {
 
 InterpreterState interpret_command(AppState& app, const std::string& command_line) {
     InterpreterState line = match_line(app, command_line);
+    std::optional<InterpreterState> above = match_in_global_config(app, command_line, line);
+    if (above) line = std::move(*above);
     if (!line.succeeded()) return line;
     const state::ConsoleMode before = app.console.mode;
-    LineActions actions(app, line);
+    // Leaving the sub-mode is part of the line: a refusal takes it back too.
+    std::optional<db::DatabaseSession::Transaction> leaving;
     bool done = false;
     try {
+        if (above) {
+            leaving.emplace(app.session);
+            leave_for_global_config(app);
+        }
+        LineActions actions(app, line);
         done = actions.run();
+        if (done) actions.commit();
     } catch (...) {
         app.console.mode = before;
         throw;
     }
     if (done) {
-        actions.commit();
+        if (leaving) leaving->commit();
     } else {
         line.verdict = Verdict::NotFound;
         app.console.mode = before;

@@ -58,6 +58,17 @@ InterpreterState match_line(state::AppState& app, const std::string& command_lin
 // network all or nothing: a refused line, or one whose statement fails, leaves
 // every table and the console's mode and interface context as they were (a
 // failing statement reaches the caller as db::DbError).
+//
+// A configuration sub-mode ((config-if)#, (config-router)# ...) takes the
+// lines of (config)# as a router does: a line the sub-mode does not know but
+// (config)# does leaves the sub-mode as "exit" would and runs in (config)#,
+// which may open another sub-mode ("interface serial1" typed in interface
+// mode).  A line neither knows is the sub-mode's refusal, and the mode stays.
 InterpreterState interpret_command(state::AppState& app, const std::string& command_line);
+
+// Leaves a configuration sub-mode for (config)# as "exit" does: the link
+// state of an interface or subinterface left is brought up to date, and
+// nothing of the mode left prefixes the next line's keys.
+void leave_for_global_config(state::AppState& app);
 
 }  // namespace vexlab::interpreter

@@ -1,12 +1,15 @@
 #include "labs/example_labs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
+#include "platform/shown_text.h"
 #include "platform/text.h"
 
 namespace vexlab::labs {
@@ -429,7 +432,11 @@ Lines with_lab_replaced(Lines lines, std::size_t lab, std::string_view new_lab_n
 // file; an entry without one has no network.  A lookup takes the first entry
 // of a name.  The editor keeps it in step with the list: a lab renamed takes
 // its network to its new name, and a name no lab bears any more leaves no
-// entry behind; no change takes the entry of a name a lab still bears.
+// entry behind.  No change takes the entry of a name a lab still bears, nor
+// of a name no lab bore before it: such an entry is the network of a lab
+// the list shows under another name (the list and the index went apart,
+// one renamed and the other not), and a lab renamed onto that name takes
+// it.
 
 struct IndexEntry {
     std::string name;
@@ -437,16 +444,32 @@ struct IndexEntry {
     std::optional<std::size_t> network;  // its "labpath" line
 };
 
+// The blanks of the index: blanks and tabs around "=" and at the ends of a
+// line are read alike, whatever a hand typed.
+constexpr std::string_view kIndexBlanks = " \t";
+
+// A lab's name as the index names it: without blanks or tabs around it.
+// The list keeps a tab around a name as part of it; the index does not, so
+// that "labname<TAB>=<TAB>RIP" is RIP's entry.
+std::string index_key(std::string_view name) {
+    return text::trim(name, kIndexBlanks);
+}
+
 // A line of the index cut as the lookup cuts it: at every "=", its first
-// two parts trimmed; further parts are no part of the value.
+// two parts without the blanks and tabs around them; further parts are no
+// part of the value.
 Cut index_cut(std::string_view line) {
-    Cut c = cut(line);
-    c.entry = line.find('=') != std::string_view::npos;
+    const std::size_t first = line.find('=');
+    Cut c;
+    c.key = index_key(line.substr(0, first));
+    if (first == std::string_view::npos) return c;
+    c.entry = true;
+    c.value = index_key(line.substr(first + 1, line.find('=', first + 1) - first - 1));
     return c;
 }
 
 bool index_comment(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t first = line.find_first_not_of(kIndexBlanks);
     return first != std::string_view::npos && line[first] == '#';
 }
 
@@ -477,18 +500,20 @@ std::vector<IndexEntry> index_entries(const Lines& file_lines, const std::string
     return entries;
 }
 
-// The first entry of the name, if any.
+// The first entry of the lab's name, if any.
 const IndexEntry* first_entry(const std::vector<IndexEntry>& entries, std::string_view name) {
+    const std::string key = index_key(name);
     const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&](const IndexEntry& entry) { return entry.name == name; });
+                                    [&](const IndexEntry& entry) { return entry.name == key; });
     return found == entries.end() ? nullptr : &*found;
 }
 
-// The names of the labs the tree shows, in the list's order.
+// The names of the labs the tree shows, in the list's order, as the index
+// names them.
 std::vector<std::string> shown_lab_names(const Lines& lines, const std::vector<Block>& blocks) {
     std::vector<std::string> names;
     for (const Block& block : blocks)
-        for (std::size_t lab : block.shown_labs) names.push_back(cut(lines[lab]).value);
+        for (std::size_t lab : block.shown_labs) names.push_back(index_key(cut(lines[lab]).value));
     return names;
 }
 
@@ -500,57 +525,78 @@ std::size_t shown_place(const std::vector<Block>& blocks, const LabRef& lab) {
     return place;
 }
 
-// The index without the entries of the names in `gone`, the entry
-// `renamed` (if any) under `new_name` in its place, and `added` lines at its
-// end.  Every other line stays as it is.
-Lines index_rewritten(const Lines& index, const std::vector<IndexEntry>& entries,
-                      const std::vector<std::string>& gone, const IndexEntry* renamed,
-                      std::string_view new_name, const Lines& added) {
-    Lines kept = index;
-    std::vector<bool> dropped(index.size(), false);
-    for (const IndexEntry& entry : entries) {
-        if (&entry == renamed) {
-            kept[entry.line] = entry_line(kLabName, new_name);
-        } else if (std::find(gone.begin(), gone.end(), entry.name) != gone.end()) {
-            dropped[entry.line] = true;
-            if (entry.network) dropped[*entry.network] = true;
-        }
+// A change of the index's lines: lines dropped, lines put before a line
+// (or at the end), every other line as it is.
+class IndexEdit {
+public:
+    explicit IndexEdit(const Lines& index) : index_(index), dropped_(index.size(), false) {}
+
+    // Drops every entry of the names, with its network line.
+    void drop_entries_of(const std::vector<IndexEntry>& entries,
+                         const std::vector<std::string>& names) {
+        for (const IndexEntry& entry : entries)
+            if (std::find(names.begin(), names.end(), entry.name) != names.end()) drop(entry);
     }
-    Lines out;
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        if (!dropped[i]) out.push_back(std::move(kept[i]));
-    out.insert(out.end(), added.begin(), added.end());
-    return out;
-}
+    void drop(const IndexEntry& entry) {
+        dropped_[entry.line] = true;
+        if (entry.network) dropped_[*entry.network] = true;
+    }
+    // Puts the lines before the line `at`, or at the end.
+    void put(std::optional<std::size_t> at, Lines lines) {
+        Lines& to = at ? before_[*at] : at_end_;
+        to.insert(to.end(), lines.begin(), lines.end());
+    }
+
+    Lines lines() const {
+        Lines out;
+        for (std::size_t i = 0; i < index_.size(); ++i) {
+            if (const auto put = before_.find(i); put != before_.end())
+                out.insert(out.end(), put->second.begin(), put->second.end());
+            if (!dropped_[i]) out.push_back(index_[i]);
+        }
+        out.insert(out.end(), at_end_.begin(), at_end_.end());
+        return out;
+    }
+
+private:
+    const Lines& index_;
+    std::vector<bool> dropped_;
+    std::map<std::size_t, Lines> before_;
+    Lines at_end_;
+};
 
 std::size_t bearers(const std::vector<std::string>& names, const std::string& name) {
     return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
 }
 
 // The index once the lab at `place` among the labs shown was renamed from
-// `old_name`.  When another lab bears the new name, the name keeps what it
-// has, and the renamed lab shares it.  Otherwise the new name takes the
-// renamed lab's network, or none: what it had was no lab's.  The old name's
-// entries go when no lab bears that name any more.
+// `old_name`.  The old name's entries go when no lab bears that name any
+// more; the new name's entries stay, whatever they are.  When another lab
+// bears the new name, the renamed lab shares what the name has.  Otherwise
+// it takes its own network along, listed before any entry the new name
+// has, so that the first entry of the name is its own; a lab of no network
+// of its own takes what the new name has, if anything: a network no lab
+// bore under that name is the network of a lab renamed without its index.
 Lines index_after_rename(const Lines& index, const std::vector<IndexEntry>& entries,
-                         const std::string& old_name, const std::vector<std::string>& names_after,
+                         std::string_view renamed_from, const std::vector<std::string>& names_after,
                          std::size_t place) {
     if (place >= names_after.size()) return index;
+    const std::string old_name = index_key(renamed_from);
     const std::string& new_name = names_after[place];
     if (old_name == new_name) return index;
     const bool old_kept = bearers(names_after, old_name) > 0;
-    std::vector<std::string> gone;
-    if (!old_kept) gone.push_back(old_name);
-    if (bearers(names_after, new_name) > 1)
-        return index_rewritten(index, entries, gone, {}, {}, {});
-    gone.push_back(new_name);
+    IndexEdit edit(index);
     const IndexEntry* own = first_entry(entries, old_name);
-    if (!own || !own->network) return index_rewritten(index, entries, gone, {}, {}, {});
-    if (!old_kept) return index_rewritten(index, entries, gone, own, new_name, {});
-    // Another lab keeps the old name and its entry: the renamed lab's
-    // network is listed again under the new name.
-    return index_rewritten(index, entries, gone, {}, {},
-                           {entry_line(kLabName, new_name), index[*own->network]});
+    if (!old_kept) edit.drop_entries_of(entries, {old_name});
+    if (bearers(names_after, new_name) > 1 || !own || !own->network) return edit.lines();
+    const IndexEntry* taken = first_entry(entries, new_name);
+    // Put where the own entry stood, unless the new name's entry stands
+    // before it.
+    std::optional<std::size_t> at;
+    if (taken) at = taken->line;
+    if (!old_kept && (!taken || own->line < taken->line)) at = own->line;
+    edit.put(at, {entry_line(kLabName, new_name), index[*own->network]});
+    return edit.lines();
 }
 
 // The index once labs were removed: the names no lab of the list bears any
@@ -561,7 +607,9 @@ Lines index_after_removal(const Lines& index, const std::vector<IndexEntry>& ent
     std::vector<std::string> gone;
     for (const std::string& name : names_before)
         if (bearers(names_after, name) == 0) gone.push_back(name);
-    return index_rewritten(index, entries, gone, {}, {}, {});
+    IndexEdit edit(index);
+    edit.drop_entries_of(entries, gone);
+    return edit.lines();
 }
 
 }  // namespace
@@ -574,8 +622,13 @@ std::optional<std::string> unreadable_entry(std::string_view typed) {
     const std::string line = entry_line(kLabName, typed);
     // Read back as one line and the same line: a CR at the end of a name
     // would be taken for a line end and lost.
-    if (const auto lines = platform::split_lines(line); lines.size() != 1 || lines[0] != line)
+    if (const auto lines = platform::split_lines(line); lines.size() != 1 || lines[0] != line) {
+        // The line break named as every box names a character.
+        for (const text::ShownCharacter& c : text::shown_characters(typed))
+            if (c.text.find_first_of("\r\n") != std::string_view::npos)
+                return "it " + text::holds(c);
         return "it holds a line break";
+    }
     if (!cut(line).entry) return "it holds \"=\"";
     return std::nullopt;
 }
@@ -729,19 +782,48 @@ IndexChange index_change(const Change& change, const List& before, const Lines& 
     return result;
 }
 
-// What a write that failed left on the disk, read back: empty when both
-// files are as they were.
+// A file as it is on the disk: its bytes, or nothing when there is none.
+std::optional<std::string> on_disk(const std::string& path) {
+    try {
+        return platform::read_whole_file(path);
+    } catch (const platform::FileReadError&) {
+        return std::nullopt;
+    }
+}
+
+// The copy of the list as it was before a change: put back, or removed
+// when there was none.
+struct CopyBefore {
+    std::string path;
+    std::optional<std::string> bytes;
+};
+
+// What a write that failed left on the disk, read back: empty when every
+// file is as it was.  The last line of the message, so it says what each
+// file holds now.
 std::string left_on_disk(const std::string& path, const std::string& old_list,
-                         const IndexChange& index) {
-    const bool list_kept = read_lines(path).bytes == old_list;
-    const bool index_kept = !index.file || read_lines(index.file->path).bytes == index.old_bytes;
-    if (list_kept && index_kept) return {};
-    if (list_kept)
-        return "The networks of the labs in " + index.file->path +
-               " were saved and could not be put back as they were; the list of labs is as it "
-               "was.";
-    if (!index.file) return "The list of labs was saved.";
-    return "The list of labs and the networks of the labs in " + index.file->path + " were saved.";
+                         const std::optional<CopyBefore>& copy, const IndexChange& index) {
+    // A list or an index that was not there read as empty ones.
+    const bool list_kept = on_disk(path).value_or("") == old_list;
+    const bool index_kept =
+        !index.file || on_disk(index.file->path).value_or("") == index.old_bytes;
+    if (!list_kept) {
+        if (!index.file) return "The list of labs was saved.";
+        return "The list of labs and the networks of the labs in " + index.file->path +
+               " were saved.";
+    }
+    std::vector<std::string> saved;
+    if (!index_kept)
+        saved.push_back("the networks of the labs in " + index.file->path +
+                        " were saved and could not be put back as they were");
+    if (copy && on_disk(copy->path) != copy->bytes)
+        saved.push_back("the copy of the list of labs in " + copy->path + " was saved and " +
+                        (copy->bytes ? "could not be put back as it was" : "could not be removed"));
+    if (saved.empty()) return {};
+    std::string left;
+    for (const std::string& file : saved) left += file + "; ";
+    left.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(left.front())));
+    return left + "the list of labs is as it was.";
 }
 
 // rewrite() once the list's lock is held.  The list, the copy of the list
@@ -749,7 +831,10 @@ std::string left_on_disk(const std::string& path, const std::string& old_list,
 // index that follows the change are written together: a failure puts back
 // what was written, and a kill before the list's own rename leaves what the
 // next start, or the next read or change, puts back.  Either every file is
-// new or every file is as it was.
+// new or every file is as it was.  A list kept in another folder behind a
+// link is written with its copy there, and the index beside the link: the
+// new list is kept beside the link too until the change is done, so that
+// what a kill leaves is completed or put back by what the list holds.
 SaveResult rewrite_now(const Change& change, const platform::FileLock& lock, const Edit& edit) {
     List current;
     try {
@@ -765,14 +850,19 @@ SaveResult rewrite_now(const Change& change, const platform::FileLock& lock, con
     const IndexChange index = index_change(change, current, changed);
     if (!index.status) return index.status;
     std::vector<platform::FileContent> files;
-    if (change.keep_copy) files.push_back({copy_beside(change.path), current.bytes});
+    std::optional<CopyBefore> copy;
+    if (change.keep_copy) {
+        copy = CopyBefore{copy_beside(change.path), {}};
+        copy->bytes = on_disk(copy->path);
+        files.push_back({copy->path, current.bytes});
+    }
     if (index.file) files.push_back(*index.file);
     files.push_back({change.path, joined(changed, {})});
     try {
-        platform::write_files_together(files, lock);
+        platform::write_files_together(files, lock, platform::Together::BesideLinkToo);
     } catch (const platform::FileWriteError& error) {
         SaveResult failed = not_saved(error.what());
-        failed.left = left_on_disk(change.path, current.bytes, index);
+        failed.left = left_on_disk(change.path, current.bytes, copy, index);
         return failed;
     }
     return {};

@@ -161,12 +161,15 @@ public:
     // name, and the writers keep it in step: a removal takes away the
     // entries of the names no lab bears any more, and a renamed lab takes
     // its network to its new name when no other lab bears that name (else
-    // it shares the network the name has).  No change takes the entry of a
-    // name a lab still bears.  An index the reader refuses refuses these
-    // changes.  The index, the list and the list's copy are written
-    // together (platform::write_files_together): whatever fails, and
-    // wherever a kill stops the change, the next start or read finds them
-    // all new or all as they were.
+    // it shares the network the name has); a renamed lab of no network of
+    // its own takes the entry its new name has.  No change takes the entry
+    // of a name a lab still bears, nor of a name no lab bore before it.  An
+    // index the reader refuses refuses these changes.  The index, the list
+    // and the list's copy are written together
+    // (platform::write_files_together), the index beside the list's path
+    // when the list is kept in another folder behind a link: whatever
+    // fails, and wherever a kill stops the change, the next start or read
+    // finds them all new or all as they were.
     SaveResult remove_section(const SectionRef& section);
     // Removes the lab and lowers its section's count (a count of none goes,
     // or gives way to an empty line where a hidden lab would follow the
@@ -199,8 +202,9 @@ std::optional<std::string> stored_page_path(const std::string& program_folder,
 // The network file listed for a lab in "load_labs.txt": the value of the
 // "labpath" line right after the first "labname" line of the lab's name, or
 // an empty text when the lab is not listed or its entry names no network.
-// A missing index lists no lab.  Throws LabIndexError for an index the
-// reader refuses.
+// Blanks and tabs around "=" and around a name are read alike.  A missing
+// index lists no lab.  Throws LabIndexError for an index the reader
+// refuses.
 std::string find_lab_network(const std::string& program_folder, std::string_view lab_name);
 
 }  // namespace vexlab::labs

@@ -59,7 +59,8 @@ void LabPractice::form_load() {
         sublab_index_ = sublab->index;
         if (sublab->networkpath == kNoText) view_.show_network_enabled = false;
         if (sublab->flashcard == kNoText) view_.flash_card_enabled = false;
-        view_.description = sublab->description;
+        // A sublab added without a description stores "nill" for none.
+        if (sublab->description != kNoText) view_.description = sublab->description;
     }
 
     const int count = cmndscount(sublab_index_);

@@ -75,6 +75,9 @@ void restore_settings(db::DatabaseSession& session, const std::string& table) {
 
 void reset_default_tables(state::AppState& app) {
     db::DatabaseSession& session = app.session;
+    // Every table is rewritten, or none: a failure halfway leaves the
+    // network as it was.
+    db::DatabaseSession::Transaction reset(session);
     for (const char* table : kEmptySharedTables)
         session.execute("DELETE FROM " + db::quote_identifier(table));
     for (const auto& table : state::seeded_default_tables()) restore_from_seed(session, table);
@@ -84,6 +87,8 @@ void reset_default_tables(state::AppState& app) {
                         ") SELECT " + copy.columns + " FROM " + db::quote_identifier(copy.seed) +
                         " ORDER BY rowid");
     commands::derive_network_statements(session, app.table_set);
+    commands::derive_area_settings(session, app.table_set);
+    reset.commit();
 }
 
 namespace {

@@ -25,7 +25,8 @@ public:
 
 // Runs on the table set in force, which the caller has checked is the
 // default one.  Throws MissingSeedError when a shipped copy is missing, and
-// db::DbError when a statement fails; the caller runs it in a transaction.
+// db::DbError when a statement fails, having changed no table: the tables
+// are rewritten in one transaction.
 void reset_default_tables(state::AppState& app);
 
 // Whether the tables the reset puts the default network back from make a

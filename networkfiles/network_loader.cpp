@@ -209,6 +209,8 @@ public:
         // A file that kept no network statements has them worked out from
         // its routing views; the views themselves load as written.
         if (!file_.holds_statements) commands::derive_network_statements(session_, tables_);
+        // So do the stub settings of a router whose file kept none.
+        commands::derive_area_settings(session_, tables_);
     }
 
     // What the console follows once the transaction has been committed.

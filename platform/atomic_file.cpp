@@ -299,10 +299,85 @@ std::vector<Left> dead(std::vector<Left> candidates) {
     return found;
 }
 
+// Whether the two folders are one, however their paths are written.
+bool same_folder(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
+        return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Whether the two files hold the same bytes; nothing when either cannot be
+// read.
+std::optional<bool> same_bytes(const std::string& a, const std::string& b) {
+    const Descriptor first(::open(a.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor second(::open(b.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (first.get() < 0 || second.get() < 0) return std::nullopt;
+    std::vector<char> one(std::size_t{1} << 16), other(one.size());
+    auto fill = [](int fd, std::vector<char>& buffer) -> ssize_t {
+        std::size_t got = 0;
+        while (got < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return static_cast<ssize_t>(got);
+    };
+    for (;;) {
+        const ssize_t a_got = fill(first.get(), one);
+        const ssize_t b_got = fill(second.get(), other);
+        if (a_got < 0 || b_got < 0) return std::nullopt;
+        if (a_got != b_got || !std::equal(one.begin(), one.begin() + a_got, other.begin()))
+            return false;
+        if (a_got == 0) return true;
+    }
+}
+
+// A change whose last file lies behind a link in another folder (see
+// write_files_together) leaves its temporary file here, beside the link,
+// holding the last file's new bytes: the change went through its last
+// rename when the file the link names holds those bytes, and was cut
+// before it when that file holds others.  Nothing for a temporary file of
+// a change in this folder alone, and when that file cannot be read.
+enum class BehindLink { No, Done, Cut, Unknown };
+
+BehindLink change_behind_link(const std::string& folder, const Left& last) {
+    const std::string link = in_folder(folder, last.target);
+    struct stat status {};
+    if (::lstat(link.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return BehindLink::No;
+    std::string file;
+    try {
+        file = final_target(link);
+    } catch (const FileWriteError&) {
+        return BehindLink::Unknown;
+    }
+    if (same_folder(folder_of(file), folder)) return BehindLink::No;
+    const std::optional<bool> same = same_bytes(file, last.path);
+    if (!same) return BehindLink::Unknown;
+    return *same ? BehindLink::Done : BehindLink::Cut;
+}
+
+// The lock of a file, beside the file its path names in the end.
+std::string lock_of(const std::string& folder, const std::string& name) {
+    std::string file = in_folder(folder, name);
+    try {
+        file = final_target(file);
+    } catch (const FileWriteError&) {
+        // Links that go round in a circle: no writer takes a lock there.
+    }
+    return file + std::string(kLockSuffix);
+}
+
 // Puts back the copies of each dead writer's change that was cut before
 // its last rename (its last temporary file lies beside copies of the same
 // change): the files before the last may be new already, and putting the
-// copies back leaves the old files whole.  Whether a file was put back.
+// copies back leaves the old files whole.  A change whose last file lies
+// behind a link is put back only when it was cut, and left for a later
+// try when the file the link names cannot be read.  Whether a file was put
+// back.
 bool put_back_cut_changes(const std::string& folder, std::vector<Left>& found,
                           const std::string& held) {
     auto dead_lock_of = [&](const std::string& target) {
@@ -318,7 +393,7 @@ bool put_back_cut_changes(const std::string& folder, std::vector<Left>& found,
         });
         if (last == found.end()) continue;  // the change was done: the copy is of no use
         PairLock lock;
-        lock.path = in_folder(folder, last->target + std::string(kLockSuffix));
+        lock.path = lock_of(folder, last->target);
         if (last->target != held && !dead_lock_of(last->target)) {
             lock.fd = take_lock_now(lock.path, true);
             lock.ours = lock.fd >= 0;
@@ -328,6 +403,12 @@ bool put_back_cut_changes(const std::string& folder, std::vector<Left>& found,
                 copy.keep = last->keep = true;
                 continue;
             }
+        }
+        const BehindLink behind = change_behind_link(folder, *last);
+        if (behind == BehindLink::Done) continue;  // the copy is of no use
+        if (behind == BehindLink::Unknown) {
+            copy.keep = last->keep = true;
+            continue;
         }
         const std::string target = in_folder(folder, copy.target);
         struct stat now {};
@@ -392,25 +473,52 @@ bool check_replaceable(const std::string& target, struct stat& old) {
     return true;
 }
 
-// Whether the two folders are one, however their paths are written.
-bool same_folder(const std::string& a, const std::string& b) {
-    struct stat first {
-    }, second{};
-    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
-        return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+// A path that is itself a symbolic link.
+bool is_link(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
-// The final targets of files written together, which must lie in one folder.
-std::vector<std::string> targets_together(const std::vector<std::string>& paths) {
-    std::vector<std::string> targets;
-    for (const auto& path : paths) targets.push_back(final_target(path));
-    const std::string folder = folder_of(targets.front());
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        if (!same_folder(folder_of(targets[i]), folder))
-            throw FileWriteError("cannot write " + paths[i] + " together with " + paths.front() +
-                                 ": the files lie in different folders");
-    return targets;
+// A folder of files written together, with the names of the change's
+// files that lie there, the last one's last.
+struct ChangeFolder {
+    std::string folder;
+    std::vector<std::string> names;
+};
+
+// Where files written together lie: the folder of the file the last path
+// names in the end, and, when the last path is a link into another folder,
+// the link's own folder, where the change keeps its last file's new bytes
+// beside the link under the name of its temporary file (see
+// write_files_together).  `at` gives each file's folder, kApart for a file
+// in neither.
+struct Placement {
+    static constexpr std::size_t kApart = static_cast<std::size_t>(-1);
+    std::vector<std::string> targets;  // each path's final target
+    std::vector<std::size_t> at;
+    std::vector<ChangeFolder> folders;  // the last file's, then the link's
+};
+
+// Throws FileWriteError when links cannot be followed.
+Placement placement(const std::vector<std::string>& paths) {
+    Placement place;
+    for (const auto& path : paths) place.targets.push_back(final_target(path));
+    const std::string& last = place.targets.back();
+    place.folders.push_back({folder_of(last), {}});
+    const std::string link_folder = folder_of(paths.back());
+    if (is_link(paths.back()) && !same_folder(link_folder, place.folders[0].folder))
+        place.folders.push_back({link_folder, {}});
+    for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
+        std::size_t at = Placement::kApart;
+        for (std::size_t f = 0; f < place.folders.size() && at == Placement::kApart; ++f)
+            if (same_folder(folder_of(place.targets[i]), place.folders[f].folder)) at = f;
+        place.at.push_back(at);
+        if (at != Placement::kApart) place.folders[at].names.push_back(name_of(place.targets[i]));
+    }
+    place.at.push_back(0);
+    place.folders[0].names.push_back(name_of(last));
+    if (place.folders.size() > 1) place.folders[1].names.push_back(name_of(paths.back()));
+    return place;
 }
 
 // The error of a lock that the file system does not take at all (a shared
@@ -442,13 +550,25 @@ std::string cannot_lock(const std::string& target, const std::string& lock, int 
            ": " + reason(error);
 }
 
+// The file a link led to, in its folder's own path once that folder's
+// links and "..", which the link's text may hold, are resolved: the path a
+// message shows is the one the user finds the file at.  As it is when the
+// folder cannot be resolved.
+std::string in_resolved_folder(const std::string& file) {
+    std::error_code ec;
+    const fs::path folder = fs::canonical(fs::path(file).parent_path(), ec);
+    if (ec || folder.empty()) return file;
+    return (folder / fs::path(file).filename()).string();
+}
+
 }  // namespace
 
 std::string final_target(const std::string& path) {
     std::string current = path;
     for (int hop = 0; hop < 40; ++hop) {
         struct stat status {};
-        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return hop == 0 ? current : in_resolved_folder(current);
         std::error_code ec;
         fs::path next = fs::read_symlink(current, ec);
         if (ec) throw FileWriteError("cannot follow the link " + current + ": " + ec.message());
@@ -499,10 +619,14 @@ AtomicFile::AtomicFile(std::string path) : target_(final_target(path)) {
 }
 
 void AtomicFile::create() {
-    // The temporary file lies in the target's own folder, so the rename never
-    // crosses a file system and either happens whole or not at all.
     struct stat old {};
     const bool replacing = check_replaceable(target_, old);
+    make_temporary(replacing ? std::optional<unsigned>(old.st_mode & 07777) : std::nullopt);
+}
+
+void AtomicFile::make_temporary(std::optional<unsigned> rights) {
+    // The temporary file lies in the target's own folder, so the rename never
+    // crosses a file system and either happens whole or not at all.
     const std::string folder = folder_of(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp =
@@ -530,7 +654,7 @@ void AtomicFile::create() {
                                  ": " + reason(error));
         }
         // The new file keeps the rights of the one it replaces.
-        if (replacing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
+        if (rights && ::fchmod(fd.get(), static_cast<mode_t>(*rights)) != 0) {
             const int error = errno;
             ::unlink(temp.c_str());
             throw FileWriteError("cannot write " + target_ + ": set its rights: " + reason(error));
@@ -637,77 +761,110 @@ std::unique_ptr<AtomicFile> AtomicFile::copy_of(const std::string& target,
     return copy;
 }
 
+// The last file's new bytes beside the last path, which is a link into
+// another folder, under the name of the last file's temporary file there
+// ("<link's name>.vexlab-tmp-<S>"), flushed: beside the link, the copies of
+// the files of the change that lie in the link's folder name it by its
+// twelve characters.  Locked, and removed when it goes, as a temporary
+// file is.
+std::unique_ptr<AtomicFile> AtomicFile::beside_link(const std::string& link,
+                                                    const std::string& suffix,
+                                                    std::string_view bytes) {
+    std::unique_ptr<AtomicFile> file(new AtomicFile());
+    file->target_ = link;
+    file->make_temporary(std::nullopt);
+    file->write(bytes);
+    file->finish();
+    const std::string name =
+        in_folder(folder_of(link), name_of(link) + std::string(kTemporaryMarker) + suffix);
+    if (std::rename(file->temp_.c_str(), name.c_str()) != 0) file->fail("keep its new bytes");
+    file->temp_ = name;
+    return file;
+}
+
 namespace {
 
-// The final targets of files written together, each refused before
-// anything is written when it may not be replaced.
-std::vector<std::string> replaceable_targets(const std::vector<FileContent>& files) {
+// Makes the renames and removals in each folder durable: the error number
+// of the first failure, 0 when done.
+int flush_folders(const std::vector<ChangeFolder>& folders) {
+    int first = 0;
+    for (const ChangeFolder& folder : folders)
+        if (const int error = flush_folder(folder.folder); error != 0 && first == 0) first = error;
+    return first;
+}
+
+// Where the files written together lie, each refused before anything is
+// written when it may not be replaced, or when it lies apart: in another
+// folder than the last file's, or than the last path's link's (`where`).
+Placement replaceable_placement(const std::vector<FileContent>& files, Together where) {
     std::vector<std::string> paths;
     for (const auto& file : files) paths.push_back(file.path);
-    std::vector<std::string> targets = targets_together(paths);
-    for (const std::string& target : targets) {
+    Placement place = placement(paths);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (place.at[i] == Placement::kApart || (where == Together::OneFolder && place.at[i] != 0))
+            throw FileWriteError("cannot write " + paths[i] + " together with " + paths.back() +
+                                 ": the files lie in different folders");
+    for (const std::string& target : place.targets) {
         struct stat old {};
         check_replaceable(target, old);
     }
-    return targets;
+    return place;
 }
 
-// The names of the files, among those given, that lie in the folder of the
-// last one once their links are followed: only those can belong to one
-// change with it.  None when links cannot be followed (the read or the
-// write that comes next says why).
-std::vector<std::string> names_beside_last(const std::vector<std::string>& paths,
-                                           std::string& folder) {
-    std::vector<std::string> names;
-    if (paths.empty()) return names;
+// The folders of files read together where a change of them may have left
+// files; none when links cannot be followed (the read that comes next says
+// why).  Files that lie apart are no part of a change with the last one.
+std::vector<ChangeFolder> change_folders(const std::vector<std::string>& paths) {
+    if (paths.empty()) return {};
     try {
-        const std::string last = final_target(paths.back());
-        folder = folder_of(last);
-        for (const std::string& path : paths) {
-            const std::string target = final_target(path);
-            if (same_folder(folder_of(target), folder)) names.push_back(name_of(target));
-        }
+        return placement(paths).folders;
     } catch (const FileWriteError&) {
         return {};
     }
-    return names;
 }
 
 }  // namespace
 
-void write_files_together(const std::vector<FileContent>& files, std::chrono::milliseconds wait) {
+void write_files_together(const std::vector<FileContent>& files, std::chrono::milliseconds wait,
+                          Together where) {
     if (files.empty()) return;
-    const FileLock lock(replaceable_targets(files).back(), wait);
-    write_files_together(files, lock);
+    const FileLock lock(replaceable_placement(files, where).targets.back(), wait);
+    write_files_together(files, lock, where);
 }
 
-void write_files_together(const std::vector<FileContent>& files, const FileLock&) {
+void write_files_together(const std::vector<FileContent>& files, const FileLock&, Together where) {
     if (files.empty()) return;
-    const std::vector<std::string> targets = replaceable_targets(files);
-    const std::string folder = folder_of(targets.back());
+    const Placement place = replaceable_placement(files, where);
+    const std::vector<std::string>& targets = place.targets;
+    // Files beside the last path's link: the change keeps its last file's
+    // new bytes there.
+    std::vector<ChangeFolder> folders = {place.folders[0]};
+    if (std::count(place.at.begin(), place.at.end(), 1) > 0) folders.push_back(place.folders[1]);
     // What a killed writer of these same files left; other files' leftovers
     // are the start's to judge.
-    std::vector<std::string> names;
-    for (const std::string& target : targets) names.push_back(name_of(target));
-    set_right(folder, names, names.back());
+    for (const ChangeFolder& folder : folders)
+        set_right(folder.folder, folder.names, folder.names.back());
 
     // The last file's temporary first: its name ties the copies to it.
     std::vector<std::unique_ptr<AtomicFile>> written(files.size());
     written.back() = std::make_unique<AtomicFile>(targets.back());
+    const std::string& last = written.back()->temporary_path();
+    const std::string suffix = last.substr(last.size() - kSuffixLength);
+    std::unique_ptr<AtomicFile> beside_link;
+    if (folders.size() > 1)
+        beside_link = AtomicFile::beside_link(files.back().path, suffix, files.back().bytes);
     for (std::size_t i = 0; i + 1 < files.size(); ++i)
         written[i] = std::make_unique<AtomicFile>(targets[i]);
     for (std::size_t i = 0; i < files.size(); ++i) {
         written[i]->write(files[i].bytes);
         written[i]->finish();
     }
-    const std::string& last = written.back()->temporary_path();
-    const std::string suffix = last.substr(last.size() - kSuffixLength);
     // The last file is renamed last and needs no copy: when its rename
     // fails, no file after it has to be undone.
     std::vector<std::unique_ptr<AtomicFile>> kept;
     for (std::size_t i = 0; i + 1 < files.size(); ++i)
         kept.push_back(AtomicFile::copy_of(targets[i], suffix));
-    if (const int error = flush_folder(folder); error != 0)
+    if (const int error = flush_folders(folders); error != 0)
         throw FileWriteError("cannot write " + targets.back() +
                              ": flush of its folder: " + reason(error));
 
@@ -716,7 +873,7 @@ void write_files_together(const std::vector<FileContent>& files, const FileLock&
         for (; placed < written.size(); ++placed) {
             // The files before the last are on the disk before it counts.
             if (placed + 1 == written.size() && placed > 0)
-                if (const int error = flush_folder(folder); error != 0)
+                if (const int error = flush_folders(folders); error != 0)
                     throw FileWriteError("cannot write " + targets.back() +
                                          ": flush of its folder: " + reason(error));
             written[placed]->rename_into_place();
@@ -735,31 +892,31 @@ void write_files_together(const std::vector<FileContent>& files, const FileLock&
                 unrestored += std::string("; the old file could not be put back: ") + undo.what();
             }
         }
-        flush_folder(folder);
+        flush_folders(folders);
         if (unrestored.empty()) throw;
         throw FileWriteError(error.what() + unrestored);
     }
-    if (const int error = flush_folder(folder); error != 0)
+    if (const int error = flush_folder(place.folders[0].folder); error != 0)
         throw FileWriteError(written_but_not_flushed(targets.back(), error));
 }
 
 void set_right_before_reading(const std::vector<std::string>& paths,
                               std::chrono::milliseconds wait) {
-    std::string folder;
-    const std::vector<std::string> names = names_beside_last(paths, folder);
-    if (names.empty()) return;
     // Looked at first without a lock, so that a folder with no cut change
     // is not touched at all, not even by a lock file.
-    if (leftovers(folder, names, Scope::CutChanges).empty()) return;
-    const FileLock lock(in_folder(folder, names.back()), wait);
-    set_right(folder, names, names.back(), Scope::CutChanges);
+    std::vector<ChangeFolder> cut;
+    for (ChangeFolder& folder : change_folders(paths))
+        if (!leftovers(folder.folder, folder.names, Scope::CutChanges).empty())
+            cut.push_back(std::move(folder));
+    if (cut.empty()) return;
+    const FileLock lock(paths.back(), wait);
+    for (const ChangeFolder& folder : cut)
+        set_right(folder.folder, folder.names, folder.names.back(), Scope::CutChanges);
 }
 
 void set_right_before_reading(const std::vector<std::string>& paths, const FileLock&) {
-    std::string folder;
-    const std::vector<std::string> names = names_beside_last(paths, folder);
-    if (names.empty()) return;
-    set_right(folder, names, names.back(), Scope::CutChanges);
+    for (const ChangeFolder& folder : change_folders(paths))
+        set_right(folder.folder, folder.names, folder.names.back(), Scope::CutChanges);
 }
 
 void tidy_interrupted_writes(const std::string& folder) {

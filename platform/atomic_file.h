@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -92,6 +93,12 @@ private:
     int fd_ = -1;
 };
 
+// Where the files written together may lie (see write_files_together).
+enum class Together {
+    OneFolder,      // in the folder of the file the last path names in the end
+    BesideLinkToo,  // there, or beside the last path, a link into another folder
+};
+
 class AtomicFile {
 public:
     // Creates the temporary file beside the file the path names in the end;
@@ -117,10 +124,18 @@ public:
     const std::string& temporary_path() const { return temp_; }
 
 private:
-    friend void write_files_together(const std::vector<FileContent>& files, const FileLock& held);
+    friend void write_files_together(const std::vector<FileContent>& files, const FileLock& held,
+                                     Together where);
+    AtomicFile() = default;
     void create();
+    // Makes the temporary file beside the target, with the rights of the
+    // file it replaces, if any.
+    void make_temporary(std::optional<unsigned> rights);
     static std::unique_ptr<AtomicFile> copy_of(const std::string& target,
                                                const std::string& suffix);
+    static std::unique_ptr<AtomicFile> beside_link(const std::string& link,
+                                                   const std::string& suffix,
+                                                   std::string_view bytes);
     // Writes what the descriptor reads to its end into the temporary file.
     void copy_from(int source);
     // Flushes the temporary file without renaming it.
@@ -143,35 +158,47 @@ void write_file_atomically(const std::string& target, std::string_view bytes);
 // Replaces files that belong together (a picture and the network file that
 // shows it), renamed into place in the order given: the last one is the
 // file that counts, so it comes last.  Each path is written through its
-// links; the files they name must lie in one folder.  The change holds the
-// lock of the last file (FileLock, waiting up to `wait`) and first sets
-// right what a killed writer of the same files left.
+// links; the files they name must lie in one folder, the last one's
+// (Together::OneFolder), or, with Together::BesideLinkToo, in that folder
+// or in the folder of the last path itself when that path is a link into
+// another folder (a list kept elsewhere behind a link, and an index beside
+// the link).  The change holds the lock of the last file (FileLock,
+// waiting up to `wait`) and first sets right what a killed writer of the
+// same files left.
 //
 // Before the renames a copy of each old file but the last is kept beside it
 // ("lab.jpg.vexlab-old-<S>", S being the twelve characters of the last
 // file's temporary "lab.exp.vexlab-tmp-<S>").  A kill before the last
 // rename leaves that temporary beside the copies: the next start, or the
 // next change of the same files, puts the copies back, so the files are the
-// old ones whole; after the last rename every file is new.  The copy is
-// made without reading the old file whole, whatever its size.  Throws
-// FileWriteError with every target as it was when a file cannot be written
-// or renamed: a file already renamed is put back from its copy.
+// old ones whole; after the last rename every file is new.  Where files lie
+// beside the last path's link, the last file's new bytes are kept there
+// too, under the name of its temporary file beside the link
+// ("labs-sim.txt.vexlab-tmp-<S>"), and the copies there are put back only
+// when the file the link names does not hold those bytes: the last rename,
+// made in the other folder, was not made.  The copy is made without
+// reading the old file whole, whatever its size.  Throws FileWriteError
+// with every target as it was when a file cannot be written or renamed: a
+// file already renamed is put back from its copy.
 void write_files_together(const std::vector<FileContent>& files,
-                          std::chrono::milliseconds wait = kLockWait);
+                          std::chrono::milliseconds wait = kLockWait,
+                          Together where = Together::OneFolder);
 // The same for a change that holds the lock of the last file itself
 // (`held`, a FileLock of that file) across its read, its edit and this
 // write, so that no other writer of the files comes between them.
-void write_files_together(const std::vector<FileContent>& files, const FileLock& held);
+void write_files_together(const std::vector<FileContent>& files, const FileLock& held,
+                          Together where = Together::OneFolder);
 
 // Before files written together are read (a network file with its
 // picture): a change of them that a killed writer cut between its renames
-// is undone as the start would undo it, so that the reader never meets a
-// new file beside an old one.  Only a cut change is acted on, holding the
-// files' lock (waiting up to `wait`, as a writer does); without one the
-// folder is not touched.  Files that do not lie in the last one's folder
-// are no part of a change with it, and are passed over.  Throws
-// FileWriteError when the change cannot be undone, FileBusyError when
-// another writer of the files keeps its lock.
+// is undone as the start would undo it, and one cut after its last rename
+// is completed, so that the reader never meets a new file beside an old
+// one.  Only a cut change is acted on, holding the files' lock (waiting up
+// to `wait`, as a writer does); without one the folder is not touched.
+// Files that lie neither in the last one's folder nor beside the last
+// path's link are no part of a change with it, and are passed over.
+// Throws FileWriteError when the change cannot be undone, FileBusyError
+// when another writer of the files keeps its lock.
 void set_right_before_reading(const std::vector<std::string>& paths,
                               std::chrono::milliseconds wait = kLockWait);
 // The same for a change that holds the lock of the last file (`held`) and

@@ -19,7 +19,8 @@
 // - a cabled interface whose far end is not shut: up, and its line protocol
 //   is up when its link layer is: a serial line with Frame Relay
 //   encapsulation waits for its Frame Relay link, a BRI for ISDN layer 2
-//   (the flags that leaving interface mode works out); every other
+//   (the flags the configuration commands work out from the settings as
+//   they stand, commands/config/frame_relay.h); every other
 //   interface waits for nothing.
 // A shut interface is administratively down: down, line protocol down.
 //

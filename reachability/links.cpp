@@ -20,13 +20,14 @@ const std::vector<FrameMap>& maps_of(const NetworkView& view, const JoinedView::
     return view.frame_maps(row.dev_name(), row.iface->int_name);
 }
 
-// The next hop an ISDN interface's dialer map names: the one address it
-// calls, and so the one it sends to; nothing for an interface that dials
+// The next hops an ISDN interface's dialer maps name: the addresses it
+// calls, and so the ones it sends to; nothing for an interface that dials
 // no map (or is no ISDN interface).
-std::optional<std::uint32_t> dialed(const NetworkView& view, std::string_view device,
-                                    std::string_view interface) {
-    if (interface_kind(interface) != InterfaceKind::Bri) return std::nullopt;
-    return view.dialer_map(device, interface);
+const std::vector<std::uint32_t>* dialed(const NetworkView& view, std::string_view device,
+                                         std::string_view interface) {
+    if (interface_kind(interface) != InterfaceKind::Bri) return nullptr;
+    const auto& maps = view.dialer_maps(device, interface);
+    return maps.empty() ? nullptr : &maps;
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ Links Links::find(const NetworkView& view, const Segments& segments) {
     const auto& rows = view.route.rows();
     links.at_row_.assign(rows.size(), -1);
     links.maps_.assign(rows.size(), nullptr);
-    links.dialed_.assign(rows.size(), std::nullopt);
+    links.dialed_.assign(rows.size(), nullptr);
     // Each row's first row of its interface, which holds the interface's
     // place.
     std::vector<std::ptrdiff_t> first(rows.size());
@@ -178,7 +179,8 @@ bool Links::sends_to(const JoinedView::Row& from, std::string_view address) cons
     if (!maps && !dialed_[at]) return true;
     const auto wanted = parse_ipv4(address);
     if (!wanted) return false;
-    if (dialed_[at]) return *wanted == *dialed_[at];
+    if (dialed_[at])
+        return std::find(dialed_[at]->begin(), dialed_[at]->end(), *wanted) != dialed_[at]->end();
     return std::any_of(maps->begin(), maps->end(),
                        [&](const FrameMap& m) { return m.address == *wanted; });
 }

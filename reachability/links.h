@@ -10,8 +10,8 @@
 // maps name (a circuit without a map answers by inverse ARP, so an interface
 // without maps reaches its far end), and carries the routing protocols'
 // updates and hellos over each circuit whose map says `broadcast`, whatever
-// address the map names.  An ISDN interface with a dialer map calls, and so
-// reaches, only the next hop the map names (one without a map reaches its
+// address the map names.  An ISDN interface with dialer maps calls, and so
+// reaches, only the next hops its maps name (one without a map reaches its
 // far end); its updates cross as before.
 //
 // The routing protocols meet their neighbours over these links, and a probe
@@ -44,7 +44,7 @@ struct LinkEnd {
     const JoinedView::Row* row = nullptr;
     // A packet sent to the end's address gets there: always, except from a
     // Frame Relay interface whose maps do not name it, or from an ISDN
-    // interface whose dialer map names another address.
+    // interface whose dialer maps name other addresses.
     bool addressed = true;
 };
 
@@ -141,8 +141,8 @@ public:
     // Whether a packet for `address` sent out of a device's interface gets
     // onto its link: always, except from a Frame Relay interface with maps,
     // which sends only to an address a map names (an address a far router
-    // translates included), and from an ISDN interface with a dialer map,
-    // which calls only for the address the map names.
+    // translates included), and from an ISDN interface with dialer maps,
+    // which calls only for the addresses its maps name.
     bool sends_to(std::string_view device, std::string_view interface,
                   std::string_view address) const;
     // The same for a route view row.
@@ -177,10 +177,10 @@ private:
     std::vector<At> places_;
     FoldedMap<At> management_;  // a switch's management interface, by device
     // Per route view row: the maps of a Frame Relay interface that has
-    // some; none elsewhere.  The next hop an ISDN interface's dialer map
-    // names; none elsewhere.
+    // some; none elsewhere.  The next hops an ISDN interface's dialer maps
+    // name; none elsewhere.
     std::vector<const std::vector<FrameMap>*> maps_;
-    std::vector<std::optional<std::uint32_t>> dialed_;
+    std::vector<const std::vector<std::uint32_t>*> dialed_;
 };
 
 }  // namespace vexlab::reachability

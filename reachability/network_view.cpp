@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "reachability/hop_rules.h"
 #include "reachability/ipv4.h"
+#include "state/dialer_maps.h"
 #include "state/static_routes.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
@@ -23,7 +24,7 @@ constexpr const char* kSettingsKeys[] = {
     "default_gateway",          "hostname",         "linevty_pass",
     "FastEthernet1_ip_address", "ip_route_network", "ip_route_mask",
     "ip_route_nexthop",         "ip_route_more",    "ip_route_distance",
-    "FastEthernet1_dec_mask",
+    "FastEthernet1_dec_mask",   "dialer_map_more",
 };
 
 // The line protocol of a switch's management interface, as its listing
@@ -658,10 +659,22 @@ std::string NetworkView::bandwidth(std::string_view device, std::string_view int
     return at == PositionIndex::npos ? std::string() : details_[at].bandwidth;
 }
 
-std::optional<std::uint32_t> NetworkView::dialer_map(std::string_view device,
-                                                     std::string_view interface) const {
+const std::vector<std::uint32_t>& NetworkView::dialer_maps(std::string_view device,
+                                                           std::string_view interface) const {
+    std::string key = std::string(device) + '\x1f' + std::string(interface);
+    if (auto kept = dialer_maps_.find(key); kept != dialer_maps_.end()) return kept->second;
+    std::vector<std::uint32_t>& maps = dialer_maps_[std::move(key)];
     const std::size_t at = find_interface(details_of_, details_, device, interface);
-    return at == PositionIndex::npos ? std::nullopt : details_[at].dialer_map;
+    if (at == PositionIndex::npos) return maps;
+    if (details_[at].dialer_map) maps.push_back(*details_[at].dialer_map);
+    const auto further = setting(state::kMoreDialerMapsKey, device);
+    if (!further) return maps;
+    for (const auto& map : state::further_dialer_maps(*further))
+        if (text::iequals(map.interface, interface))
+            if (const auto address = parse_ipv4(map.next_hop);
+                address && std::find(maps.begin(), maps.end(), *address) == maps.end())
+                maps.push_back(*address);
+    return maps;
 }
 
 const std::vector<StaticRoute>& NetworkView::static_routes(std::string_view router) const {
@@ -674,10 +687,14 @@ const std::vector<StaticRoute>& NetworkView::static_routes(std::string_view rout
         return row && *position < row->values.size() ? std::string_view(row->values[*position])
                                                      : std::string_view();
     };
-    for (auto& route :
-         state::configured_routes(value(state::kRouteNetworkKey), value(state::kRouteMaskKey),
-                                  value(state::kRouteNextHopKey), value(state::kMoreRoutesKey),
-                                  value(state::kRouteDistanceKey)))
+    // In the one order a router keeps them, whatever order they were
+    // configured in: of the routes to one network, the first by next hop
+    // is the one a probe follows.
+    auto configured = state::configured_routes(
+        value(state::kRouteNetworkKey), value(state::kRouteMaskKey), value(state::kRouteNextHopKey),
+        value(state::kMoreRoutesKey), value(state::kRouteDistanceKey));
+    state::sort_routes(configured);
+    for (auto& route : configured)
         routes.push_back({std::move(route.network), std::move(route.mask),
                           std::move(route.next_hop), route.distance});
     return routes;

@@ -267,11 +267,14 @@ public:
                                              std::string_view interface) const;
     // The bandwidth cell of a device's interface; empty when it has no row.
     std::string bandwidth(std::string_view device, std::string_view interface) const;
-    // The next hop the dialer map of a device's interface names ("dialer map
-    // ip A ..."), as a number; nothing without a map ("Not Set") or where
-    // the cell holds no dotted address.
-    std::optional<std::uint32_t> dialer_map(std::string_view device,
-                                            std::string_view interface) const;
+    // The next hops the dialer maps of a device's interface name ("dialer
+    // map ip A ..."), as numbers, in the order kept (by next hop): the map its
+    // interface row holds (a cell that holds no dotted address, "Not Set",
+    // is none), then its further maps (state/dialer_maps.h); empty without
+    // a map.  Read from the settings the first time they are asked for,
+    // then kept with the view.
+    const std::vector<std::uint32_t>& dialer_maps(std::string_view device,
+                                                  std::string_view interface) const;
     // The first row of a settings key, or nothing.
     const SettingsRow* settings(std::string_view key) const;
     // The position in settings_columns of the first of device_positions()
@@ -285,8 +288,10 @@ public:
     // mode of each switch port ("FastEthernet0/k_vlan",
     // "FastEthernet0/k_trunk_opmode", whatever the model calls the port).
     std::optional<std::string> setting(std::string_view key, std::string_view device) const;
-    // The static routes a router holds, in the order they were configured;
-    // only routes whose three parts are addresses.  Read from the settings
+    // The static routes a router holds, in the one order a router keeps
+    // them whatever order they were configured in (state::sort_routes: by
+    // network, mask and next hop); only routes whose three parts are
+    // addresses.  Read from the settings
     // the first time they are asked for, then kept with the view.
     const std::vector<StaticRoute>& static_routes(std::string_view router) const;
     // The static Frame Relay maps of a device's main interface, in stored
@@ -354,6 +359,7 @@ private:
     std::vector<NatPool> nat_pools_;  // grouped by router, each group in stored order
     std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> pools_of_;
     mutable FoldedMap<std::vector<StaticRoute>> static_routes_;
+    mutable FoldedMap<std::vector<std::uint32_t>> dialer_maps_;  // by device and interface
     // The entries of every access list, grouped by list (the owning
     // router's number as text and the list's number), each list in stored
     // order; where each list begins and how many entries it holds.

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -649,20 +650,69 @@ std::string_view first_hop(const Route& route) {
 
 namespace {
 
-// The router's connected networks, in the order of its interface rows (two
-// interfaces in one subnet give two routes).
+// The router's connected networks, in the order of its interfaces (two
+// interfaces in one subnet give two routes): its physical interfaces in the
+// order of their rows, each followed by its subinterfaces by number, then
+// its loopbacks by number.  The interfaces the console makes (a loopback, a
+// subinterface) take their places so whenever they were made, and a
+// network saved and loaded again lists as it did.
 std::vector<Route> connected_routes(const NetworkView& view, const std::string& router) {
-    std::vector<Route> routes;
-    for (const auto* row : view.route.of_device(router)) {
+    struct Placed {
+        int rank = 0;  // 0 a physical interface or subinterface, 1 a loopback
+        std::size_t position = 0;
+        long number = -1;  // a subinterface's or loopback's number
+        Route route;
+    };
+    const auto& rows = view.route.of_device(router);
+    const auto number_after = [](std::string_view name, std::size_t at) {
+        long number = 0;
+        bool digits = false;
+        for (; at < name.size() && name[at] >= '0' && name[at] <= '9'; ++at, digits = true)
+            number = number * 10 + (name[at] - '0');
+        return digits ? number : -1;
+    };
+    // The place of each physical interface, by name.
+    const auto physical_position = [&](std::string_view name) {
+        std::size_t position = 0;
+        for (const auto* row : rows) {
+            const std::string& own = row->iface->int_name;
+            if (own.find('.') != std::string::npos ||
+                interface_kind(own) == InterfaceKind::Loopback)
+                continue;
+            if (text::iequals(own, name)) return position;
+            ++position;
+        }
+        return rows.size();
+    };
+    std::vector<Placed> placed;
+    for (const auto* row : rows) {
         const auto key = connected_network(view, *row);
         if (!key) continue;
-        Route route;
-        route.network = key->first;
-        route.mask = key->second;
-        route.length = mask_length(key->second);
-        route.interface = row->iface->int_name;
-        routes.push_back(route);
+        Placed each;
+        each.route.network = key->first;
+        each.route.mask = key->second;
+        each.route.length = mask_length(key->second);
+        each.route.interface = row->iface->int_name;
+        const std::string_view name = each.route.interface;
+        const std::size_t dot = name.rfind('.');
+        if (interface_kind(name) == InterfaceKind::Loopback) {
+            std::size_t digits = name.size();
+            while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+            each.rank = 1;
+            each.number = number_after(name, digits);
+        } else if (dot != std::string_view::npos) {
+            each.position = physical_position(name.substr(0, dot));
+            each.number = number_after(name, dot + 1);
+        } else {
+            each.position = physical_position(name);
+        }
+        placed.push_back(std::move(each));
     }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::tuple{a.rank, a.position, a.number} < std::tuple{b.rank, b.position, b.number};
+    });
+    std::vector<Route> routes;
+    for (auto& each : placed) routes.push_back(std::move(each.route));
     return routes;
 }
 

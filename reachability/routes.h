@@ -138,8 +138,11 @@ std::string_view first_hop(const Route& route);
 // distance, otherwise its source's.
 int administrative_distance(const Route& route);
 
-// The router's whole table: its connected routes in interface order, then
-// its static routes in the order configured, then the learned ones.  A
+// The router's whole table: its connected routes in interface order (its
+// physical interfaces in the order of their rows, each followed by its
+// subinterfaces by number, then its loopbacks by number), then its static
+// routes by network, mask and next hop, whatever order they were
+// configured in (NetworkView::static_routes), then the learned ones.  A
 // network (its number and mask) is listed by the source of lowest distance
 // only, but two interfaces in one subnet both list it, a
 // network learned over several ways of equal metric lists each, one after

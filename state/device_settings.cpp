@@ -18,7 +18,8 @@ constexpr const char* kKeyColumn = "Config_Variable";
 
 // The keys whose values may hold line breaks; a key of a port ends in the
 // suffix ("FastEthernet0/3_description").
-constexpr std::string_view kKeysOfLines[] = {"startup-config", "banner_motd", "ip_route_more"};
+constexpr std::string_view kKeysOfLines[] = {"startup-config", "banner_motd", "ip_route_more",
+                                             "ospf_area_stub", "dialer_map_more"};
 constexpr std::string_view kDescriptionSuffix = "_description";
 
 }  // namespace

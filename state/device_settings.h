@@ -21,8 +21,10 @@ struct NetworkTableSet;
 
 // Whether a key's value may hold line breaks: the startup configuration (a
 // saved listing of several lines), the banner and the port descriptions,
-// the texts a user writes, and a router's further static routes (one a
-// line, state/static_routes.h).  Every other setting is one line: a name, a
+// the texts a user writes, a router's further static routes (one a
+// line, state/static_routes.h), the stub settings of its OSPF areas and its
+// further dialer maps (one a line, commands/config/routing.h and
+// commands/config/dialer_maps.h).  Every other setting is one line: a name, a
 // password, a word, a number or an address.
 bool setting_holds_lines(std::string_view key);
 

@@ -20,10 +20,11 @@ namespace vexlab::state {
 // no longer one.
 inline constexpr std::size_t kLongestHostName = 40;
 
-// The first thing in a name that no host name may hold.
+// The first thing in a name that no host name may hold, named and placed as
+// every box names and counts characters (platform/shown_text.h).
 struct RefusedHostNameCharacter {
-    std::string shown;     // "U+202E", "U+0026 \"&\"", or "the byte 0xFF"
-    std::size_t position;  // the character's place in the name, from 1
+    std::string shown;     // "U+202E", "U+0026 \"&\"", or "the byte 0xFF, which is no UTF-8 text,"
+    std::size_t position;  // the character's place in the name, from 1, counted as shown
     bool not_utf8;         // a byte that begins no UTF-8 character
 };
 

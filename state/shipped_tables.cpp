@@ -78,10 +78,13 @@ std::string table_digest(db::DatabaseSession& session, const std::string& table)
 }
 
 void record_shipped_digests(db::DatabaseSession& session) {
+    // The digests are rewritten whole or not at all.
+    db::DatabaseSession::Transaction rewrite(session);
     session.execute("DELETE FROM " + kDigestTable);
     for (const std::string& table : shipped_tables())
         session.execute("INSERT INTO " + kDigestTable + " (table_name, digest) VALUES (?, ?)",
                         {db::Value(table), db::Value(table_digest(session, table))});
+    rewrite.commit();
 }
 
 std::optional<std::string> shipped_table_fault(db::DatabaseSession& session) {

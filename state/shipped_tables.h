@@ -34,7 +34,8 @@ std::vector<std::string> digested_columns(db::DatabaseSession& session, const st
 // with its type.
 std::string table_digest(db::DatabaseSession& session, const std::string& table);
 
-// The build's step: records the digest of every shipped table.
+// The build's step: records the digest of every shipped table, all of
+// them or, when a statement fails, none.
 void record_shipped_digests(db::DatabaseSession& session);
 
 // The first shipped table whose digest is not the recorded one, or that has

@@ -1,5 +1,8 @@
 #include "state/static_routes.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "platform/dotted_address.h"
 #include "platform/text.h"
 #include "state/device_settings.h"
@@ -79,10 +82,25 @@ std::string more_routes_value(const std::vector<ConfiguredRoute>& routes) {
     return value;
 }
 
+void sort_routes(std::vector<ConfiguredRoute>& routes) {
+    using platform::parse_ipv4;
+    const auto key = [](const ConfiguredRoute& route) {
+        const std::uint32_t network = parse_ipv4(route.network).value_or(0);
+        const std::uint32_t mask = parse_ipv4(route.mask).value_or(0);
+        return std::tuple{network & mask, mask, parse_ipv4(route.next_hop).value_or(0), network};
+    };
+    std::stable_sort(
+        routes.begin(), routes.end(),
+        [&](const ConfiguredRoute& a, const ConfiguredRoute& b) { return key(a) < key(b); });
+}
+
 std::vector<ConfiguredRoute> read_static_routes(const DeviceSettings& settings) {
     const auto read = [&](std::string_view key) { return settings.read(key).value_or(""); };
-    return configured_routes(read(kRouteNetworkKey), read(kRouteMaskKey), read(kRouteNextHopKey),
-                             read(kMoreRoutesKey), read(kRouteDistanceKey));
+    std::vector<ConfiguredRoute> routes =
+        configured_routes(read(kRouteNetworkKey), read(kRouteMaskKey), read(kRouteNextHopKey),
+                          read(kMoreRoutesKey), read(kRouteDistanceKey));
+    sort_routes(routes);
+    return routes;
 }
 
 void write_static_routes(const DeviceSettings& settings,

@@ -50,6 +50,12 @@ std::string distance_value(int distance);
 // empty or "nill" (the route's own distance), or a distance.
 bool is_distance_value(std::string_view value);
 
+// The routes in the one order a router lists them, whatever order they were
+// configured in: by network number, then mask, then next hop (each read
+// as the number of its address); routes that differ in none of them keep
+// the order they are held in.
+void sort_routes(std::vector<ConfiguredRoute>& routes);
+
 // The routes the settings hold, in order: the first route's keys, then each
 // line of the further routes.  A route only counts when its three addresses
 // are dotted addresses and its distance (the first route's key, a line's
@@ -68,7 +74,9 @@ std::string more_routes_value(const std::vector<ConfiguredRoute>& routes);
 // and, when it is not 1, its distance, one blank between each.
 std::string route_line(const ConfiguredRoute& route);
 
-// The device's routes, read from its settings.
+// The device's routes, read from its settings, in the order sort_routes
+// gives them: "show running-config" lists them so, and they are kept so
+// again whenever one is added or removed.
 std::vector<ConfiguredRoute> read_static_routes(const DeviceSettings& settings);
 
 // Keeps `routes` as the device's routes: the first in its keys (the three

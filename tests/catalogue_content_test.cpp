@@ -501,9 +501,10 @@ TEST(CatalogueContent, RouterInterfaceLines) {
              "10.0.0.2|R2|5551234", I, nullptr,
              {column(BRI, "dailer_dest_ip", "10.0.0.2"), column(BRI, "dialer_map_name", "R2"),
               column(BRI, "d_string", "5551234")}},
+            // A map without a name names no host.
             {"dialer map ip 10.0.0.2 5551234", kOk, "dialer map ip", "10.0.0.2|5551234", I, nullptr,
              {column(BRI, "dailer_dest_ip", "10.0.0.2"), column(BRI, "d_string", "5551234"),
-              column(BRI, "dialer_map_name", kBefore)}},
+              column(BRI, "dialer_map_name", "Not Set")}},
             {"dialer string 5551234", kOk, "dialer string", "5551234", I, nullptr,
              {column(BRI, "d_string", "5551234")}},
             {"dial string 5551234", kAmbiguous, "", "", I, nullptr,

@@ -336,24 +336,26 @@ TEST_F(ConfigCommands, StaticRoutesAreKeptInOrderAndKnownByNetworkMaskAndNextHop
     add("ip route 10.2.0.0 255.255.0.0 10.1.1.2");
     add("ip route 0.0.0.0 0.0.0.0 10.1.1.2 200");
     add("ip route 172.16.0.0 255.255.0.0 10.1.1.3");
+    // Kept in the one order the router lists them, whatever the typing: by
+    // network, mask and next hop.
     EXPECT_EQ(keys(),
-              "10.2.0.0 255.255.0.0 10.1.1.2 nill | "
-              "0.0.0.0 0.0.0.0 10.1.1.2 200\r\n172.16.0.0 255.255.0.0 10.1.1.3");
+              "0.0.0.0 0.0.0.0 10.1.1.2 200 | "
+              "10.2.0.0 255.255.0.0 10.1.1.2\r\n172.16.0.0 255.255.0.0 10.1.1.3");
     // The same network and mask through the same next hop, written with
     // another address of the network: the route keeps its place and takes
     // the new distance.  Through another next hop it is another route.
     add("ip route 10.2.9.9 255.255.0.0 10.1.1.2 5");
     add("ip route 10.2.0.0 255.255.0.0 10.1.1.9");
     EXPECT_EQ(keys(),
-              "10.2.9.9 255.255.0.0 10.1.1.2 5 | "
-              "0.0.0.0 0.0.0.0 10.1.1.2 200\r\n172.16.0.0 255.255.0.0 10.1.1.3\r\n"
-              "10.2.0.0 255.255.0.0 10.1.1.9");
+              "0.0.0.0 0.0.0.0 10.1.1.2 200 | "
+              "10.2.9.9 255.255.0.0 10.1.1.2 5\r\n10.2.0.0 255.255.0.0 10.1.1.9\r\n"
+              "172.16.0.0 255.255.0.0 10.1.1.3");
     // Another mask is another route.
     add("ip route 10.2.0.0 255.255.255.0 10.1.1.2");
     EXPECT_EQ(keys(),
-              "10.2.9.9 255.255.0.0 10.1.1.2 5 | 0.0.0.0 0.0.0.0 10.1.1.2 200\r\n"
-              "172.16.0.0 255.255.0.0 10.1.1.3\r\n10.2.0.0 255.255.0.0 10.1.1.9\r\n"
-              "10.2.0.0 255.255.255.0 10.1.1.2");
+              "0.0.0.0 0.0.0.0 10.1.1.2 200 | 10.2.9.9 255.255.0.0 10.1.1.2 5\r\n"
+              "10.2.0.0 255.255.0.0 10.1.1.9\r\n10.2.0.0 255.255.255.0 10.1.1.2\r\n"
+              "172.16.0.0 255.255.0.0 10.1.1.3");
 
     // A route the router does not hold, or a next hop its route does not go
     // through: nothing changes, and the router says so.
@@ -367,13 +369,12 @@ TEST_F(ConfigCommands, StaticRoutesAreKeptInOrderAndKnownByNetworkMaskAndNextHop
     }
     EXPECT_TRUE(found_);
 
-    // Without a next hop every route of the network goes; the next route
-    // takes the first one's keys, its distance included.
+    // Without a next hop every route of the network goes.
     remove("no ip route 10.2.0.0 255.255.0.0");
     EXPECT_EQ(said, "nill");
     EXPECT_EQ(keys(),
               "0.0.0.0 0.0.0.0 10.1.1.2 200 | "
-              "172.16.0.0 255.255.0.0 10.1.1.3\r\n10.2.0.0 255.255.255.0 10.1.1.2");
+              "10.2.0.0 255.255.255.0 10.1.1.2\r\n172.16.0.0 255.255.0.0 10.1.1.3");
     remove("no ip route 172.16.0.0 255.255.0.0 10.1.1.3");
     remove("no ip route 0.0.0.0 0.0.0.0");
     EXPECT_EQ(keys(), "10.2.0.0 255.255.255.0 10.1.1.2 nill | nill");

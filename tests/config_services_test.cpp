@@ -537,10 +537,60 @@ TEST_F(DefaultNetworkServices, OspfAreasAndTheirWayToTheBackbone) {
     EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_num"), "-1");
 }
 
+// A router keeps an area's stub setting whenever it is typed: before its
+// interfaces are in the area, they take it as they join; "no area N stub
+// no-summary" makes a totally stubby area a stub area, "no area N stub" a
+// normal one; "no router ospf" takes the settings with the process.
+TEST_F(DefaultNetworkServices, AnAreasStubSettingIsKeptWhateverItsInterfaces) {
+    address("R1", "Serial0", "10.1.1.1", "255.255.255.0");
+    address("R2", "Serial0", "10.1.1.2", "255.255.255.0");
+    EXPECT_EQ(config_stub_area(on("R1"), "2", 'T').response, "");
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_type"), "N");
+    const std::vector<std::string> words{"network", "", "", "area", ""};
+    config_network(on("R1"), RoutingProtocol::Ospf,
+                   line("network 10.1.1.0 0.0.0.255 area 2", words));
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_type"), "T");
+    EXPECT_EQ(view("ospf_ip_def", 2, "Serial0", "nxt_int_area_type"), "T");
+    EXPECT_FALSE(remove_stub_area(on("R1"), "2", true).refused);
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_type"), "S");
+    EXPECT_FALSE(remove_stub_area(on("R1"), "2", false).refused);
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_type"), "N");
+    config_stub_area(on("R1"), "2", 'S');
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_type"), "S");
+    remove_routing_protocol(on("R1"), RoutingProtocol::Ospf);
+    config_network(on("R1"), RoutingProtocol::Ospf,
+                   line("network 10.1.1.0 0.0.0.255 area 2", words));
+    EXPECT_EQ(view("ospf_ip_def", 1, "Serial0", "int_area_type"), "N");
+}
+
+// "no router ospf" takes every line typed under the process: its
+// statements, its areas' stub settings and its virtual link.
+TEST_F(DefaultNetworkServices, NoRouterOspfTakesEveryLineTypedUnderIt) {
+    address("R1", "Serial0", "10.1.1.1", "255.255.255.0");
+    const std::vector<std::string> words{"network", "", "", "area", ""};
+    config_network(on("R1"), RoutingProtocol::Ospf,
+                   line("network 10.1.1.0 0.0.0.255 area 1", words));
+    config_stub_area(on("R1"), "2", 'S');
+    config_virtual_link(on("R1"), "1", "3.3.3.3");
+    EXPECT_EQ(text("SELECT virtual_link || ' ' || transit_area || ' ' || vlink_to_router FROM "
+                   "ospf_dev_def WHERE dev_name = 'R1'"),
+              "1 1 3.3.3.3");
+    remove_routing_protocol(on("R1"), RoutingProtocol::Ospf);
+    EXPECT_EQ(text("SELECT virtual_link || ' ' || transit_area || ' ' || vlink_to_router FROM "
+                   "ospf_dev_def WHERE dev_name = 'R1'"),
+              "0 0 UA");
+    EXPECT_EQ(setting("R1", "ospf_area_stub"), "nill");
+    EXPECT_TRUE(network_statements(session, 1, RoutingProtocol::Ospf).empty());
+}
+
 // Each router keeps the virtual link it was given, as typed, in its own
 // row, whether or not either end runs OSPF yet or the address is the other
-// router's id: the routes decide whether it comes up.  Only a stub transit
-// area refuses it, with its message, and keeps nothing.
+// router's id: the routes decide whether it comes up.  A router keeps one:
+// a second is refused with a message naming the one kept, and "no area N
+// virtual-link" takes it away.  The router's own stub setting of the
+// transit area refuses it, with its message, and keeps nothing, and a
+// router refuses the stub setting of its transit area the other way
+// round; another router's settings decide nothing here.
 TEST_F(DefaultNetworkServices, AVirtualLinkIsKeptAsTypedOnItsOwnRouter) {
     const auto link_of = [&](const char* router) {
         return text(std::string("SELECT virtual_link || ' ' || transit_area || ' ' || "
@@ -550,19 +600,33 @@ TEST_F(DefaultNetworkServices, AVirtualLinkIsKeptAsTypedOnItsOwnRouter) {
     EXPECT_EQ(config_virtual_link(on("R1"), "1", "3.3.3.3").response, "");
     EXPECT_EQ(link_of("R1"), "1 1 3.3.3.3");
     EXPECT_EQ(link_of("R2"), "0 0 UA");
-    // Typed again, the last one holds.
+    // The same line again changes nothing; another is refused.
+    EXPECT_EQ(config_virtual_link(on("R1"), "1", "3.3.3.3").response, "");
+    EXPECT_EQ(config_virtual_link(on("R1"), "2", "2.2.2.2").response,
+              "% OSPF: This router keeps one virtual link, area 1 virtual-link 3.3.3.3: remove "
+              "it before another is configured");
+    EXPECT_EQ(link_of("R1"), "1 1 3.3.3.3");
+    EXPECT_EQ(remove_virtual_link(on("R1"), "1", "2.2.2.2").response,
+              "%No matching virtual link to delete");
+    EXPECT_EQ(link_of("R1"), "1 1 3.3.3.3");
+    EXPECT_FALSE(remove_virtual_link(on("R1"), "1", "3.3.3.3").response);
+    EXPECT_EQ(link_of("R1"), "0 0 UA");
     config_virtual_link(on("R1"), "2", "2.2.2.2");
     EXPECT_EQ(link_of("R1"), "1 2 2.2.2.2");
     // No area is marked as joined to the backbone when it is typed.
     EXPECT_EQ(text("SELECT count(*) FROM ospf_ip_def WHERE con_to_backbone <> 0"), "0");
+    EXPECT_EQ(config_stub_area(on("R1"), "2", 'T').response,
+              "Transit area(Area 2) cannot be set as stub type");
 
     address("R2", "Serial1", "10.2.2.1", "255.255.255.0");
     const std::vector<std::string> words{"network", "", "", "area", ""};
     config_network(on("R2"), RoutingProtocol::Ospf, line("network 10.2.2.1 0.0.0.0 area 3", words));
     config_stub_area(on("R2"), "3", 'S');
-    EXPECT_EQ(config_virtual_link(on("R3"), "3", "2.2.2.2").response,
+    EXPECT_EQ(config_virtual_link(on("R2"), "3", "3.3.3.3").response,
               "Stub areas cannot act as transit areas");
-    EXPECT_EQ(link_of("R3"), "0 0 UA");
+    EXPECT_EQ(link_of("R2"), "0 0 UA");
+    EXPECT_EQ(config_virtual_link(on("R3"), "3", "2.2.2.2").response, "");
+    EXPECT_EQ(link_of("R3"), "1 3 2.2.2.2");
 }
 
 TEST_F(DefaultNetworkServices, NetworkLinesTagTranslationsAndPools) {
@@ -583,10 +647,34 @@ TEST_F(DefaultNetworkServices, NetworkLinesTagTranslationsAndPools) {
                    line("network 192.168.5.0 0.0.0.255 area 0", {"network", "", "", "area", ""}));
     EXPECT_EQ(text("SELECT glob_port FROM nat_pool WHERE pool_name = 'P'"), "o");
 
+    // A process the router does not run takes no letter away; each process
+    // removed takes its own.
     remove_routing_protocol(on("R1"), RoutingProtocol::Rip);
     EXPECT_EQ(text("SELECT in_gl_rprot FROM nat_inout_def WHERE inside_global = '172.16.5.1'"),
+              "e");
+    EXPECT_EQ(text("SELECT glob_port FROM nat_pool WHERE pool_name = 'P'"), "o");
+    remove_routing_protocol(on("R1"), RoutingProtocol::Eigrp);
+    EXPECT_EQ(text("SELECT in_gl_rprot FROM nat_inout_def WHERE inside_global = '172.16.5.1'"),
               "d");
+    EXPECT_EQ(text("SELECT glob_port FROM nat_pool WHERE pool_name = 'P'"), "o");
+    remove_routing_protocol(on("R1"), RoutingProtocol::Ospf);
     EXPECT_EQ(text("SELECT glob_port FROM nat_pool WHERE pool_name = 'P'"), "d");
+}
+
+// A translation or a pool added after the network line that covers it takes
+// its letter as one added before it does.
+TEST_F(DefaultNetworkServices, ATranslationTypedAfterItsNetworkLineIsTaggedAlike) {
+    config_network(on("R1"), RoutingProtocol::Eigrp, line("network 172.16.0.0", {"network", ""}));
+    config_network(on("R1"), RoutingProtocol::Ospf,
+                   line("network 192.168.5.0 0.0.0.255 area 0", {"network", "", "", "area", ""}));
+    config_ip_nat(on("R1"), true, "",
+                  line("ip nat inside source static 10.0.0.5 172.16.5.1",
+                       {"ip", "nat", "inside", "source", "static", "", ""}));
+    config_nat_pool(on("R1"), line("ip nat pool P 192.168.5.10 192.168.5.20 netmask 255.255.255.0",
+                                   {"ip", "nat", "pool", "", "", "", "netmask", ""}));
+    EXPECT_EQ(text("SELECT in_gl_rprot FROM nat_inout_def WHERE inside_global = '172.16.5.1'"),
+              "e");
+    EXPECT_EQ(text("SELECT glob_port FROM nat_pool WHERE pool_name = 'P'"), "o");
 }
 
 // ------------------------------------------------------------ NAT
@@ -685,10 +773,16 @@ TEST_F(DefaultNetworkServices, VlansUnderTheVtpMode) {
     EXPECT_EQ(
         config_vlan(on("2950"), line("vlan 10 name Sales", {"vlan", "", "name", ""})).response,
         "VLAN  10  added:\r\n    Name:  Sales");
-    // An existing VLAN keeps its name and answers nothing of its own.
+    // An existing VLAN named again takes the name, whichever line came
+    // first; "vlan N" alone and the name it has already change nothing.
+    EXPECT_EQ(
+        config_vlan(on("2950"), line("vlan 10 name Other", {"vlan", "", "name", ""})).response,
+        "VLAN  10  modified:\r\n    Name:  Other");
+    EXPECT_EQ(text("SELECT vlan_name FROM vlan_info WHERE vlan_num = 10"), "Other");
+    EXPECT_FALSE(config_vlan(on("2950"), line("vlan 10", add)).response);
     EXPECT_FALSE(
         config_vlan(on("2950"), line("vlan 10 name Other", {"vlan", "", "name", ""})).response);
-    EXPECT_EQ(text("SELECT vlan_name FROM vlan_info WHERE vlan_num = 10"), "Sales");
+    EXPECT_EQ(text("SELECT vlan_name FROM vlan_info WHERE vlan_num = 10"), "Other");
     EXPECT_FALSE(config_vlan(on("2950"), line("no vlan 7", {"no", "vlan", ""})).response);
     config_vlan(on("2950"), line("no vlan 5", {"no", "vlan", ""}));
     EXPECT_EQ(count("SELECT count(*) FROM vlan_info"), 1);
@@ -722,14 +816,17 @@ TEST_F(DefaultNetworkServices, VlanChangesMoveEverySwitchsRevision) {
     const std::vector<std::string> add{"vlan", ""};
     config_vlan(on("2950"), line("vlan 5", add));
     EXPECT_EQ(revisions(), "1 1 0");
-    config_vlan(on("2950"), line("vlan 5 name Other", {"vlan", "", "name", ""}));
+    config_vlan(on("2950"), line("vlan 5", add));
     config_vlan(on("2950"), line("no vlan 7", {"no", "vlan", ""}));
     EXPECT_EQ(revisions(), "1 1 0");
-    config_vlan(on("R2"), line("no vlan 5", {"no", "vlan", ""}));
+    // A new name is a change of the list.
+    config_vlan(on("2950"), line("vlan 5 name Other", {"vlan", "", "name", ""}));
     EXPECT_EQ(revisions(), "2 2 0");
+    config_vlan(on("R2"), line("no vlan 5", {"no", "vlan", ""}));
+    EXPECT_EQ(revisions(), "3 3 0");
     set_vtp_mode(on("2950"), "client");
     config_vlan(on("2950"), line("vlan 6", add));
-    EXPECT_EQ(revisions(), "2 2 0");
+    EXPECT_EQ(revisions(), "3 3 0");
 }
 
 // A switch keeps each entry once however often its line is typed; the same

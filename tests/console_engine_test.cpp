@@ -279,6 +279,21 @@ TEST_F(ConsoleEngineTest, ASimulatorOpenedAfterTheNetworkSimulatorHasNoHomeToEsc
     }
 }
 
+// A refused line prints its message alone: output a line before left behind
+// (long enough to page) is dropped, and the next line does not print it.
+TEST_F(ConsoleEngineTest, ARefusedLineDropsOutputLeftOverFromTheLineBefore) {
+    std::string left_over;
+    for (int i = 1; i <= 25; ++i) left_over += "left over " + std::to_string(i) + "\r\n";
+    app.console.output.pending_output = left_over;
+    app.console.output.output_needs_paging = true;
+    line("frobnicate");
+    EXPECT_EQ(session(), "R1>frobnicate\nCommand Not Found\nR1>\n");
+    line("");
+    line("enable");
+    EXPECT_EQ(session(), "R1>frobnicate\nCommand Not Found\nR1>\nR1>enable\nR1#\n");
+    EXPECT_FALSE(app.console.output.paging_active);
+}
+
 // Whatever key meets the failure, the console reports it (in the program's
 // words, never the engine's nor the statement) and goes on at a new prompt.
 TEST_F(ConsoleEngineTest, AFailingStatementIsReportedAndTheConsoleGoesOn) {

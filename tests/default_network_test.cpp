@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "commands/config/switching.h"
 #include "networkfiles/default_tables.h"
 #include "platform/db_session.h"
 #include "state/app_state.h"
@@ -593,6 +595,60 @@ TEST_F(DefaultNetworkCheck, TheSettingsDigestFindsItsColumnsByNameInAnyOrder) {
                             " = 'x' || " + quote_identifier(column) + " WHERE rowid = 1");
             EXPECT_EQ(vexlab::state::shipped_table_fault(session), shipped_fault) << column;
         }
+    }
+}
+
+// Every table the program rewrites whole (rows deleted, then written again)
+// is rewritten in one transaction: a statement that fails halfway through
+// (here the third row written, or the last table of a reset, refused as a
+// full disk would refuse it) leaves every table as it was, each switch's
+// MAC and port-security rows included, and the failure reaches the caller.
+TEST_F(DefaultNetwork, ATableRewrittenWholeIsWrittenWholeOrNotAtAll) {
+    mode(false, false);
+    set_default(app);
+    // A second switch; rows an earlier version's file shared among the
+    // switches, and rows of each switch's own.
+    for (const char* sql :
+         {"INSERT INTO device (\"index\", Dev_cat, Device_Name) VALUES (2, '1912', '1912')",
+          "INSERT INTO mac_addr (vla_num, mac_addr, type, ports, device) VALUES "
+          "(1, '0000.1111.2222', 'static', '0/1', NULL), (1, '0000.3333.4444', 'static', '0/2', "
+          "''), (5, '0000.5555.6666', 'static', '0/3', '2950'), (7, '0000.7777.8888', 'static', "
+          "'0/4', '1912')",
+          "INSERT INTO port_security (port, mac_addr, device) VALUES ('0/1', '0000.aaaa.bbbb', "
+          "NULL), ('0/2', '0000.cccc.dddd', NULL), ('0/3', '0000.eeee.ffff', '2950')"})
+        app.session.execute(sql);
+    const struct {
+        const char* name;
+        const char* table;  // its third row written fails
+        std::function<void()> rewrite;
+    } cases[] = {
+        {"the MAC entries made each switch's own", "mac_addr",
+         [&] { vexlab::commands::make_shared_addresses_own(app.session, "mac_addr"); }},
+        {"the secure addresses made each switch's own", "port_security",
+         [&] { vexlab::commands::make_shared_addresses_own(app.session, "port_security"); }},
+        {"the default network's tables reset", "int_det",
+         [&] { vexlab::networkfiles::reset_default_tables(app); }},
+        {"the digests of the shipped tables recorded", "shipped_digest",
+         [&] { vexlab::state::record_shipped_digests(app.session); }},
+    };
+    const auto whole_database = [&] {
+        Dump tables = dump(app.session);
+        for (const char* table : {"shipped_digest"})
+            for (auto rows = app.session.open_recordset("SELECT * FROM " + quote_identifier(table) +
+                                                        " ORDER BY rowid");
+                 !rows.eof(); rows.move_next())
+                tables[table].push_back(rows.text(0) + "|" + rows.text(1));
+        return tables;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Dump before = whole_database();
+        app.session.execute(std::string("CREATE TEMP TRIGGER halfway BEFORE INSERT ON main.") +
+                            c.table + " WHEN (SELECT count(*) FROM main." + c.table +
+                            ") >= 2 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        EXPECT_THROW(c.rewrite(), vexlab::db::DbError);
+        app.session.execute("DROP TRIGGER temp.halfway");
+        expect_same(whole_database(), before);
     }
 }
 

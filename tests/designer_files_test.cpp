@@ -18,6 +18,7 @@
 #include "designer/network_map_file.h"
 #include "networkfiles/network_loader.h"
 #include "platform/line_file.h"
+#include "platform/shown_text.h"
 #include "platform/text.h"
 #include "state/settings.h"
 #include "state/table_set.h"
@@ -769,7 +770,9 @@ TEST_F(ExportBesideALoadedNetwork, NamesThatReadAsFileMarkersAreRefusedAndOthers
         if (n.refused) {
             EXPECT_EQ(d.model->tables().host_names(), std::vector<std::string>{"R1"});
             const auto why = vexlab::designer::unusable_host_name(n.name);
-            if (!why) {
+            // A character that shows nothing (a NUL) is named as every box
+            // names it, before the files' reason.
+            if (!why || vexlab::text::first_unshown(n.name)) {
                 ASSERT_EQ(messages.size(), 1u);
                 EXPECT_EQ(messages[0], vexlab::designer::unprintable_host_name(n.name) +
                                            "\nPlease choose another name.");

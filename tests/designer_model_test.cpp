@@ -207,9 +207,10 @@ TEST_F(Designer, RefusedNamesSayWhyAndWriteNothing) {
          "A device cannot be named \"<connectors>\": the network files and the map read the line "
          "\"<connectors>\" as a section heading, and a host name is a line of its own.\nPlease "
          "choose another name."},
+        // A character that shows nothing is named as every box names it.
         {"two\nlines",
-         "A device cannot be named \"two\\x0Alines\": the network files write a host name on a "
-         "line of its own.\nPlease choose another name."},
+         "A host name holds only letters (A-Z, a-z), digits and hyphens, as a router's does; "
+         "this one holds U+000A as character 4.\nPlease choose another name."},
         // A typed name holds letters, digits and hyphens only: a control
         // character, a sign or an invisible character is named with its place.
         {"R\t2",
@@ -261,13 +262,6 @@ TEST_F(Designer, ARefusedNameComesBackInTheBoxUntilOneIsTakenOrCancelled) {
     EXPECT_EQ(dialogs.offered(), (std::vector<std::string>{"R2", "r1x"}));
     EXPECT_EQ(model->devices().size(), 1u);
     EXPECT_EQ(model->router_counter(), 1);
-}
-
-TEST_F(Designer, DroppingStartsTheDesignEvenWhenTheNameIsCancelled) {
-    EXPECT_FALSE(model->network_designed());
-    drop("PC", 50, 50, std::nullopt);
-    EXPECT_TRUE(model->network_designed());
-    EXPECT_TRUE(model->devices().empty());
 }
 
 // ------------------------------------------------------------- interfaces
@@ -1160,6 +1154,7 @@ TEST_F(Designer, PropertiesListEveryInterfaceAndItsConnection) {
     drop("2950", 50, 200, "SW1");
     connect("Serial", "R1", "Serial0", "R2", "Serial0");
     connect("Frame Relay", "R1", "Serial1", "R3", "Serial0");
+    connect("Frame Relay", "R1", "Serial1", "R2", "Serial1");
     connect("Ethernet", "R1", "Ethernet0", "SW1", "FastEthernet0/2");
     session.execute(
         "UPDATE ip SET ipadd = '10.0.0.1', maskadd = '255.0.0.0' WHERE "
@@ -1174,14 +1169,18 @@ TEST_F(Designer, PropertiesListEveryInterfaceAndItsConnection) {
               (std::vector<std::string>{"255.0.0.0", "unassigned", "unassigned"}));
     EXPECT_EQ(router.lstConnections(),
               (std::vector<std::string>{
-                  "R2,Serial0", "Please Click on the interface to view Subinterface details,",
+                  "R2,Serial0",
+                  // A Frame Relay interface's connections are the router's
+                  // subinterfaces: the list names them.
+                  "Please Click on the interface to view Subinterface details, Serial1.1 to "
+                  "R3,Serial0.1; Serial1.2 to R2,Serial1.1",
                   "SW1,FastEthernet0/2"}));
     host.subinterfaces.push_back([](SubinterfaceDialog& d) {
         EXPECT_FALSE(d.remove_mode());
         EXPECT_EQ(d.Label4(), "Sub Interface Configuration Details");
-        EXPECT_EQ(d.List1(), std::vector<std::string>{"Serial1.1"});
-        EXPECT_EQ(d.List2(), std::vector<std::string>{"R3"});
-        EXPECT_EQ(d.List3(), std::vector<std::string>{"Serial0.1"});
+        EXPECT_EQ(d.List1(), (std::vector<std::string>{"Serial1.1", "Serial1.2"}));
+        EXPECT_EQ(d.List2(), (std::vector<std::string>{"R3", "R2"}));
+        EXPECT_EQ(d.List3(), (std::vector<std::string>{"Serial0.1", "Serial1.1"}));
     });
     host.shown.clear();
     router.lstInterfaces_Click(2);  // no sub-interfaces: nothing opens
@@ -1281,6 +1280,33 @@ TEST_F(Designer, ClosingAsksOnlyForADesignAndKeepsItUnlessSavedOrDropped) {
     EXPECT_TRUE(model->query_unload());
     EXPECT_TRUE(std::filesystem::exists(dir.file("closing.dgm")));
     EXPECT_FALSE(model->tables().has_devices());
+}
+
+// A placement given up in the Host Name box changes nothing: closing does
+// not ask whether to save, neither on an empty drawing area nor after the
+// last device placed was removed; a device placed then makes the question.
+TEST_F(Designer, APlacementGivenUpLeavesNothingToSave) {
+    drop("2501", 50, 50, std::nullopt);
+    dialogs.next_text("");
+    drop_typed("PC", 120, 50);
+    EXPECT_FALSE(model->network_designed());
+    dialogs.clear();
+    EXPECT_TRUE(model->query_unload());
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    drop("2501", 50, 50, "R1");
+    model->remove_device("R1");
+    drop("2501", 50, 50, std::nullopt);
+    dialogs.clear();
+    EXPECT_TRUE(model->query_unload());
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    drop("2501", 50, 50, "R1");
+    dialogs.clear();
+    dialogs.next_answer(Answer::No);
+    EXPECT_TRUE(model->query_unload());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown().back().text, "Do you want to save the netwotk");
 }
 
 TEST_F(Designer, SavingNeedsADesign) {

@@ -94,8 +94,9 @@ TEST(HostNames, RefusedWhenTakenInAnyCaseOrUnfitForAColumn) {
         {"r1", HostNameVerdict::Taken},
         {"CORE", HostNameVerdict::Taken},
         {"Default", HostNameVerdict::Taken},  // taken comes first
-        {"two\r\nlines", HostNameVerdict::Unusable},
-        {"line\nbreak", HostNameVerdict::Unusable},
+        // A character that shows nothing is named as every box names it.
+        {"two\r\nlines", HostNameVerdict::Unprintable},
+        {"line\nbreak", HostNameVerdict::Unprintable},
         {"Config_Variable", HostNameVerdict::Unusable},
         {"rowid", HostNameVerdict::Unusable},
         // Lines the files give a meaning, as a line of their own or

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -48,6 +49,21 @@ std::string read_file(const std::string& path) {
 
 void write_file(const std::string& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The names of the folder that are none of `files`, one after the other.
+std::string others_in(const std::filesystem::path& folder, const std::set<std::string>& files) {
+    std::string others;
+    for (const std::string& name : names_in(folder))
+        if (!files.count(name)) others += name + " ";
+    return others;
 }
 
 class LabsFile : public ::testing::Test {
@@ -651,13 +667,14 @@ TEST_F(LabsFile, NamesThatWouldNotReadBackAreRefused) {
         {"My \"lab\"; = test", "it holds \"=\""},
         {"Extra = Section", "it holds \"=\""},
         {"=", "it holds \"=\""},
-        {"two\r\nlines", "it holds a line break"},
-        {"a\rb", "it holds a line break"},
-        {"a\nb", "it holds a line break"},
+        // A line break is named as every box names a character.
+        {"two\r\nlines", "it holds U+000D U+000A as character 4"},
+        {"a\rb", "it holds U+000D as character 2"},
+        {"a\nb", "it holds U+000A as character 2"},
         // A line end at the end of a name would be read as the line's own.
-        {"Lab\r", "it holds a line break"},
-        {"\r", "it holds a line break"},
-        {"Lab\n", "it holds a line break"},
+        {"Lab\r", "it holds U+000D as character 4"},
+        {"\r", "it holds U+000D as character 1"},
+        {"Lab\n", "it holds U+000A as character 4"},
     };
     for (const auto& u : unreadable)
         EXPECT_EQ(vexlab::labs::unreadable_entry(u.typed), std::string(u.why)) << u.typed;
@@ -669,6 +686,9 @@ TEST_F(LabsFile, NamesThatWouldNotReadBackAreRefused) {
         SCOPED_TRACE(u.typed);
         with(kExample);
         const std::string before = text();
+        // A page's place of the character is its place in the whole page.
+        const std::string why(u.why);
+        const std::string what = why.substr(0, why.find(" as character"));
         for (const auto& result :
              {labs.append_section(u.typed), labs.add_lab(basics, u.typed, "/x.html"),
               labs.add_lab(basics, "x", std::string("/a") + u.typed + ".html"),
@@ -677,7 +697,7 @@ TEST_F(LabsFile, NamesThatWouldNotReadBackAreRefused) {
               labs.replace_lab({basics, 0, "Modes"}, "Modes", std::string("/") + u.typed)}) {
             EXPECT_FALSE(result);
             EXPECT_FALSE(result.gone);
-            EXPECT_NE(result.error.find(u.why), std::string::npos) << result.error;
+            EXPECT_NE(result.error.find(what), std::string::npos) << result.error;
         }
         EXPECT_EQ(text(), before);
     }
@@ -810,7 +830,8 @@ TEST_F(LabsFile, RewriteKeepsThePreviousVersionBeside) {
 }
 
 // A list kept elsewhere behind a link: the list it names is rewritten, the
-// link stays, and the copy lies beside that list, equal to it as it was.
+// link stays, and the copy lies beside that list, equal to it as it was;
+// the index stays beside the link.
 TEST_F(LabsFile, TheCopyOfAListBehindALinkLiesBesideTheList) {
     const auto elsewhere = dir.path() / "shared";
     std::filesystem::create_directories(elsewhere);
@@ -830,17 +851,21 @@ TEST_F(LabsFile, TheCopyOfAListBehindALinkLiesBesideTheList) {
     EXPECT_FALSE(std::filesystem::exists(program / vexlab::labs::kLabsCopyName));
     EXPECT_NE(read_file(list).find("Routes"), std::string::npos);
 
-    // The index beside the link lies in another folder than the list: the
-    // two cannot be written together, and a removal that moves a network
-    // says so and writes nothing.
+    // The index beside the link lies in another folder than the list: a
+    // removal that moves a network writes the list and its copy there and
+    // the index beside the link, and leaves nothing else in either folder.
     const std::string index = (program / vexlab::labs::kLabNetworkIndexName).string();
-    write_file(index, "labname = RIP\r\nlabpath = /n/rip.exp\r\n");
+    write_file(index, "labname = RIP\r\nlabpath = /n/rip.exp\r\nlabname = OSPF\r\n");
     const std::string before = read_file(list);
-    const auto removed = linked.remove_lab({{1, "Routes"}, 0, "RIP"});
-    EXPECT_FALSE(removed);
-    EXPECT_NE(removed.error.find("lie in different folders"), std::string::npos) << removed.error;
-    EXPECT_EQ(read_file(list), before);
-    EXPECT_EQ(read_file(index), "labname = RIP\r\nlabpath = /n/rip.exp\r\n");
+    ASSERT_TRUE(linked.remove_lab({{1, "Routes"}, 0, "RIP"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(linked.path()));
+    EXPECT_EQ(read_file(linked.copy_path()), before);
+    EXPECT_EQ(read_file(list).find("RIP"), std::string::npos);
+    EXPECT_EQ(read_file(index), "labname = OSPF\r\n");
+    EXPECT_EQ(names_in(program), (std::set<std::string>{vexlab::labs::kLabsFileName,
+                                                        vexlab::labs::kLabNetworkIndexName}));
+    EXPECT_EQ(names_in(elsewhere),
+              (std::set<std::string>{"labs.txt", vexlab::labs::kLabsCopyName}));
 }
 
 TEST_F(LabsFile, FailedWriteLeavesTheFileAsItWas) {
@@ -883,7 +908,8 @@ TEST(LabPaths, StoredPathsAreBelowTheProgramFolder) {
 // lab loads its network under its new name, and a name no lab bears any
 // more leaves no entry behind.  Names stand for labs, so two labs of one
 // name share its network: a lab renamed onto a name another lab bears
-// takes that name's network, and never takes it away from that lab.
+// takes that name's network, and never takes it away from that lab.  The
+// entry of a name no lab bears stays.
 TEST_F(LabsFile, TheIndexOfTheNetworksFollowsRenamesAndRemovals) {
     // Modes is also a lab of Routing; Ping has no network.
     constexpr std::string_view kLabs =
@@ -961,13 +987,14 @@ TEST_F(LabsFile, TheIndexOfTheNetworksFollowsRenamesAndRemovals) {
          },
          {{"Host name", "/n/host.exp"}, {"RIP", ""}},
          {}},
-        {"a lab of no network takes none, not even a name's that no lab bore",
+        // A name no lab bore lists the network of a lab renamed without
+        // its index: the lab renamed onto it takes it, and it stays.
+        {"a lab of no network takes the entry of a name no lab bore",
          [](ExampleLabsFile& f) {
              return f.replace_lab({{0, "Basics"}, 2, "Ping"}, "Old lab", "/p.html");
          },
-         {{"Old lab", ""}, {"Ping", ""}, {"RIP", "/n/rip.exp"}},
-         "# the networks\nlabname = Modes\nlabpath = /n/modes.exp\nlabname = Host name\n"
-         "labpath = /n/host.exp\nlabname = RIP\nlabpath = /n/rip.exp\n"},
+         {{"Old lab", "/n/old.exp"}, {"Ping", ""}, {"RIP", "/n/rip.exp"}},
+         kIndex},
         {"a lab removed takes its entry along",
          [](ExampleLabsFile& f) {
              return f.remove_lab({{1, "Routing"}, 0, "RIP"});
@@ -1185,22 +1212,49 @@ vexlab::labs::SaveResult rename(ExampleLabsFile& list, const LabRef& lab, const 
     return list.replace_lab(lab, to, *list.lab_page(lab));
 }
 
-std::set<std::string> names_in(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
+// Where the list lies: in the program folder beside the index, or in
+// another folder behind a link, the index staying beside the link.
+struct ListPlace {
+    ListPlace(const std::filesystem::path& root, bool linked)
+        : program(linked ? root / "program" : root),
+          shared(root / "shared"),
+          list(program.string()),
+          index(program / vexlab::labs::kLabNetworkIndexName),
+          linked(linked) {}
+
+    // The list and the index as the labs with their networks give them.
+    void arrange(std::string_view list_text, std::string_view index_text) const {
+        std::filesystem::create_directories(program);
+        if (linked) {
+            std::filesystem::create_directories(shared);
+            std::filesystem::create_symlink("../shared/labs-sim.txt", list.path());
+        }
+        write_file(list.path(), crlf(list_text));
+        write_file(index.string(), crlf(index_text));
+    }
+    // The files a change writes and its folders hold afterwards.
+    std::set<std::string> files_in(const std::filesystem::path& folder) const {
+        namespace labs = vexlab::labs;
+        if (!linked) return {labs::kLabsFileName, labs::kLabsCopyName, labs::kLabNetworkIndexName};
+        if (folder == program) return {labs::kLabsFileName, labs::kLabNetworkIndexName};
+        return {labs::kLabsFileName, labs::kLabsCopyName};
+    }
+
+    std::filesystem::path program, shared;
+    ExampleLabsFile list;
+    std::filesystem::path index;
+    bool linked;
+};
 
 // A rename and two removals, killed before each step they make on the
-// disk in turn.  The next start (or, without one, the next read) finds the
-// list and the index both as they were or both changed, every lab with
-// its network; the start leaves nothing else beside them.  A lab renamed
-// after the start, and renamed back, has its own network under each name,
-// and every other lab keeps its own.
+// disk in turn, with the list beside the index, and the rename with the
+// list behind a link in another folder.  The next start (or, without one,
+// the next read) finds the list and the index both as they were or both
+// changed, every lab with its network; the start leaves nothing else
+// beside them in the program folder.  A lab renamed after the start, and
+// renamed back, has its own network under each name, and every other lab
+// keeps its own; those saves leave nothing else in either folder.
 TEST_F(LabsFile, AChangeKilledAtAnyStepLeavesEveryLabItsNetwork) {
-    const std::string folder = dir.path().string();
-    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
     const struct {
         const char* name;
         std::function<vexlab::labs::SaveResult(ExampleLabsFile&)> change;
@@ -1223,114 +1277,255 @@ TEST_F(LabsFile, AChangeKilledAtAnyStepLeavesEveryLabItsNetwork) {
                              {"RIP", "/n/rip.exp"},
                              {"OSPF", "/n/ospf.exp"},
                              {"Frame Relay", "/n/frame-relay.exp"}};
-    const std::set<std::string> files = {vexlab::labs::kLabsFileName, vexlab::labs::kLabsCopyName,
-                                         vexlab::labs::kLabNetworkIndexName};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        with(kNetworkedLabs);
-        write_file(index_path, crlf(kNetworks));
-        ASSERT_EQ(networks_shown(labs, folder), before);
-        ASSERT_TRUE(c.change(labs));
-        const Networks after = networks_shown(labs, folder);
-        ASSERT_NE(after, before);
-        for (const bool start : {true, false}) {
-            int as_before = 0, as_after = 0;
-            for (int kill_at = 0;; ++kill_at) {
-                SCOPED_TRACE(
-                    (start ? "a start after a kill at step " : "a read after a kill at step ") +
-                    std::to_string(kill_at));
+    for (const bool linked : {false, true}) {
+        ListPlace place(dir.path(), linked);
+        ExampleLabsFile& list = place.list;
+        const std::string folder = place.program.string();
+        for (const auto& c : cases) {
+            // Behind a link the removals write as the rename does.
+            if (linked && &c != &cases[0]) continue;
+            SCOPED_TRACE(std::string(c.name) + (linked ? ", the list behind a link" : ""));
+            const auto arrange = [&] {
                 std::filesystem::remove_all(dir.path());
-                std::filesystem::create_directories(dir.path());
-                with(kNetworkedLabs);
-                write_file(index_path, crlf(kNetworks));
-                const auto run = vexlab::test::run_traced(
-                    [&] {
-                        const auto result = c.change(labs);
-                        return result ? std::string("saved") : labs.not_saved_message(result);
-                    },
-                    [&](const vexlab::test::FileStep& step) {
-                        return step.number == kill_at ? vexlab::test::StepAnswer::Kill
-                                                      : vexlab::test::StepAnswer::Go;
-                    });
-                if (!run.traced) GTEST_SKIP() << "the system lets no process trace another";
-                if (run.finished) {
-                    EXPECT_EQ(run.said, "saved");
-                    EXPECT_EQ(networks_shown(labs, folder), after);
-                    break;
+                place.arrange(kNetworkedLabs, kNetworks);
+            };
+            arrange();
+            ASSERT_EQ(networks_shown(list, folder), before);
+            ASSERT_TRUE(c.change(list));
+            const Networks after = networks_shown(list, folder);
+            ASSERT_NE(after, before);
+            for (const bool start : {true, false}) {
+                int as_before = 0, as_after = 0;
+                for (int kill_at = 0;; ++kill_at) {
+                    SCOPED_TRACE(
+                        (start ? "a start after a kill at step " : "a read after a kill at step ") +
+                        std::to_string(kill_at));
+                    arrange();
+                    const auto run = vexlab::test::run_traced(
+                        [&] {
+                            const auto result = c.change(list);
+                            return result ? std::string("saved") : list.not_saved_message(result);
+                        },
+                        [&](const vexlab::test::FileStep& step) {
+                            return step.number == kill_at ? vexlab::test::StepAnswer::Kill
+                                                          : vexlab::test::StepAnswer::Go;
+                        });
+                    if (!run.traced) GTEST_SKIP() << "the system lets no process trace another";
+                    if (run.finished) {
+                        EXPECT_EQ(run.said, "saved");
+                        EXPECT_EQ(networks_shown(list, folder), after);
+                        break;
+                    }
+                    // The folder the link points to may be another
+                    // program's, which its own start tidies first.
+                    if (start && linked)
+                        vexlab::platform::tidy_interrupted_writes(place.shared.string());
+                    if (start) vexlab::platform::tidy_interrupted_writes(folder);
+                    const Networks found = networks_shown(list, folder);
+                    ASSERT_TRUE(found == before || found == after)
+                        << "the list and the index disagree";
+                    ++(found == before ? as_before : as_after);
+                    if (!start) continue;
+                    EXPECT_EQ(others_in(place.program, place.files_in(place.program)), "");
+                    const std::string name = found == before ? c.lab_renamed_after : c.or_after;
+                    const auto lab = lab_named(list, name);
+                    ASSERT_TRUE(lab);
+                    Networks renamed = found;
+                    renamed.erase(name);
+                    renamed["Renamed"] = found.at(name);
+                    ASSERT_TRUE(rename(list, *lab, "Renamed"));
+                    EXPECT_EQ(networks_shown(list, folder), renamed);
+                    ASSERT_TRUE(rename(list, *lab_named(list, "Renamed"), name));
+                    EXPECT_EQ(networks_shown(list, folder), found);
+                    for (const auto& where : {place.program, place.shared})
+                        if (std::filesystem::exists(where)) {
+                            EXPECT_EQ(others_in(where, place.files_in(where)), "");
+                        }
                 }
-                if (start) vexlab::platform::tidy_interrupted_writes(folder);
-                const Networks found = networks_shown(labs, folder);
-                ASSERT_TRUE(found == before || found == after) << "the list and the index disagree";
-                ++(found == before ? as_before : as_after);
-                if (!start) continue;
-                for (const std::string& name : names_in(dir.path()))
-                    EXPECT_TRUE(files.count(name)) << name << " is left beside the list";
-                const std::string name = found == before ? c.lab_renamed_after : c.or_after;
-                const auto lab = lab_named(labs, name);
-                ASSERT_TRUE(lab);
-                Networks renamed = found;
-                renamed.erase(name);
-                renamed["Renamed"] = found.at(name);
-                ASSERT_TRUE(rename(labs, *lab, "Renamed"));
-                EXPECT_EQ(networks_shown(labs, folder), renamed);
-                ASSERT_TRUE(rename(labs, *lab_named(labs, "Renamed"), name));
-                EXPECT_EQ(networks_shown(labs, folder), found);
+                // Kills before the list's own rename leave every file as it
+                // was, kills after it every file changed.
+                EXPECT_GT(as_before, 0);
+                EXPECT_GT(as_after, 0);
             }
-            // Kills before the list's own rename leave every file as it was,
-            // kills after it every file changed.
-            EXPECT_GT(as_before, 0);
-            EXPECT_GT(as_after, 0);
         }
     }
 }
 
 // The list's own rename fails after the index is in place: the index and
-// the copy of the list are put back byte for byte.  When the index cannot
-// be put back either, the message says so: the index was saved, the list
-// is as it was.
+// the copy of the list are put back byte for byte, or a new copy removed.
+// When a file cannot be put back, the message's last line says what is on
+// the disk: what was saved and could not be put back, and the list as it
+// was; and the lab renamed again, to the name the index took, keeps its
+// network.  A list behind a link in another folder is put back alike, and
+// the message names the files the user knows, none of the change's own.
 TEST_F(LabsFile, AListThatCannotBePutInPlacePutsTheIndexBackOrSaysItCannot) {
-    const std::string folder = dir.path().string();
-    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
-    for (const bool index_put_back : {true, false}) {
-        SCOPED_TRACE(index_put_back ? "the index put back" : "the index not put back");
+    const std::string eio = std::strerror(EIO);
+    const struct {
+        const char* name;
+        bool linked;       // the list kept in another folder behind a link
+        bool copy_before;  // a copy of an earlier change lies beside the list
+        bool index_left;   // the index cannot be put back either
+        bool copy_left;    // the new copy cannot be removed either
+    } cases[] = {
+        {"everything put back", false, true, false, false},
+        {"the index not put back", false, true, true, false},
+        {"the new copy not removed", false, false, false, true},
+        {"neither", false, false, true, true},
+        {"behind a link, everything put back", true, true, false, false},
+        {"behind a link, neither", true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir.path());
-        std::filesystem::create_directories(dir.path());
-        with(kNetworkedLabs);
-        write_file(index_path, crlf(kNetworks));
-        write_file(labs.copy_path(), "the list before the last change\r\n");
-        const std::set<std::string> before = names_in(dir.path());
+        ListPlace place(dir.path(), c.linked);
+        ExampleLabsFile& list = place.list;
+        const std::string index_path = place.index.string();
+        const std::string folder = place.program.string();
+        place.arrange(kNetworkedLabs, kNetworks);
+        if (c.copy_before) write_file(list.copy_path(), "the list before the last change\r\n");
+        const std::string target = vexlab::platform::final_target(list.path());
+        const std::string copy = list.copy_path();
+        const std::set<std::string> program_before = names_in(place.program);
         bool list_failed = false;
         const auto run = vexlab::test::run_traced(
             [&] {
-                const auto result = labs.replace_lab(*lab_named(labs, "RIP"), "RIP v2", "/r.html");
-                return result ? std::string("saved") : labs.not_saved_message(result);
+                const auto result = list.replace_lab(*lab_named(list, "RIP"), "RIP v2", "/r.html");
+                return result ? std::string("saved") : list.not_saved_message(result);
             },
             [&](const vexlab::test::FileStep& step) {
-                if (step.call.rfind("rename", 0) != 0) return vexlab::test::StepAnswer::Go;
-                if (step.to == labs.path()) list_failed = true;
-                const bool fail = step.to == labs.path() ||
-                                  (list_failed && !index_put_back && step.to == index_path);
+                bool fail = false;
+                if (step.call.rfind("rename", 0) == 0) {
+                    if (step.to == target) list_failed = true;
+                    fail =
+                        step.to == target || (list_failed && c.index_left && step.to == index_path);
+                } else if (step.call.rfind("unlink", 0) == 0) {
+                    fail = list_failed && c.copy_left && step.path == copy;
+                }
                 return fail ? vexlab::test::StepAnswer::Fail : vexlab::test::StepAnswer::Go;
             });
         if (!run.traced) GTEST_SKIP() << "the system lets no process fail another's calls";
         ASSERT_TRUE(run.finished);
         ASSERT_TRUE(list_failed);
-        const std::string why = "The list of labs could not be saved.\n" + labs.path() +
-                                "\ncannot write " + labs.path() + ": rename: " + std::strerror(EIO);
-        EXPECT_EQ(text(), crlf(kNetworkedLabs));
-        EXPECT_EQ(read_file(labs.copy_path()), "the list before the last change\r\n");
-        EXPECT_EQ(names_in(dir.path()), before);
-        if (index_put_back) {
-            EXPECT_EQ(run.said, why + "\nNothing was changed.");
-            EXPECT_EQ(read_file(index_path), crlf(kNetworks));
-        } else {
-            EXPECT_EQ(run.said, why + "; the old file could not be put back: cannot write " +
-                                    index_path + ": rename: " + std::strerror(EIO) +
-                                    "\nThe networks of the labs in " + index_path +
-                                    " were saved and could not be put back as they were; the "
-                                    "list of labs is as it was.");
-            EXPECT_EQ(vexlab::labs::find_lab_network(folder, "RIP v2"), "/n/rip.exp");
+        std::string said = "The list of labs could not be saved.\n" + list.path() +
+                           "\ncannot write " + target + ": rename: " + eio;
+        std::string left;
+        if (c.copy_left) {
+            said += "; the old file could not be put back: cannot remove " + copy + ": " + eio;
+            left =
+                "the copy of the list of labs in " + copy + " was saved and could not be removed; ";
         }
+        if (c.index_left) {
+            said += "; the old file could not be put back: cannot write " + index_path +
+                    ": rename: " + eio;
+            left = "the networks of the labs in " + index_path +
+                   " were saved and could not be put back as they were; " + left;
+        }
+        if (left.empty()) {
+            said += "\nNothing was changed.";
+        } else {
+            left.front() =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(left.front())));
+            said += "\n" + left + "the list of labs is as it was.";
+        }
+        EXPECT_EQ(run.said, said);
+        EXPECT_EQ(run.said.find(".vexlab-"), std::string::npos);
+        EXPECT_EQ(run.said.find("/../"), std::string::npos);
+        EXPECT_EQ(read_file(list.path()), crlf(kNetworkedLabs));
+        if (c.copy_before) {
+            EXPECT_EQ(read_file(copy), "the list before the last change\r\n");
+        } else {
+            EXPECT_EQ(std::filesystem::exists(copy), c.copy_left);
+        }
+        std::set<std::string> program_after = program_before;
+        if (c.copy_left && !c.linked) program_after.insert(vexlab::labs::kLabsCopyName);
+        EXPECT_EQ(names_in(place.program), program_after);
+        EXPECT_EQ(read_file(index_path) == crlf(kNetworks), !c.index_left);
+        // The lab renamed to the name the index took keeps its network.
+        ASSERT_TRUE(rename(list, *lab_named(list, "RIP"), "RIP v2"));
+        EXPECT_EQ(vexlab::labs::find_lab_network(folder, "RIP v2"), "/n/rip.exp");
+        EXPECT_EQ(others_in(place.program, place.files_in(place.program)), "");
+    }
+}
+
+// The list shows a lab under one name while the index lists its network
+// under another: the files an earlier version's editor left when it was
+// killed between its two writes, or when it renamed a lab and not its
+// entry.  The lab renamed to the index's name takes its network there; a
+// lab of no network renamed onto a name no lab bears takes its entry, and
+// one with a network of its own keeps it, listed ahead of that entry.  No
+// rename or removal takes an entry it did not move.
+TEST_F(LabsFile, ALabRenamedOntoANameNoLabBearsTakesItsEntry) {
+    const std::string folder = dir.path().string();
+    const std::string index_path = dir.file(vexlab::labs::kLabNetworkIndexName);
+    // RIP's network under the name the earlier version gave it, and a
+    // network no lab bears.
+    constexpr std::string_view kLeft =
+        "# The networks of the labs\n"
+        "labname = Port Security\n"
+        "labname = VLANs\n"
+        "labpath = /n/vlans.exp\n"
+        "labname = RIP v2\n"
+        "labpath = /n/rip.exp\n"
+        "labname = OSPF\n"
+        "labpath = /n/ospf.exp\n"
+        "labname = Frame Relay\n"
+        "labpath = /n/frame-relay.exp\n"
+        "labname = Old lab\n"
+        "labpath = /n/old.exp\n";
+    const Networks left = {{"Port Security", ""},
+                           {"VLANs", "/n/vlans.exp"},
+                           {"RIP", ""},
+                           {"OSPF", "/n/ospf.exp"},
+                           {"Frame Relay", "/n/frame-relay.exp"}};
+    const struct {
+        const char* name;
+        std::function<vexlab::labs::SaveResult(ExampleLabsFile&)> change;
+        Networks networks;  // the labs shown after the change, and theirs
+        std::string index;  // after the change
+    } cases[] = {
+        {"the lab renamed to the name its network is listed under",
+         [](ExampleLabsFile& f) { return rename(f, *lab_named(f, "RIP"), "RIP v2"); },
+         {{"Port Security", ""},
+          {"VLANs", "/n/vlans.exp"},
+          {"RIP v2", "/n/rip.exp"},
+          {"OSPF", "/n/ospf.exp"},
+          {"Frame Relay", "/n/frame-relay.exp"}},
+         std::string(kLeft)},
+        {"a lab of no network renamed onto a name no lab bears",
+         [](ExampleLabsFile& f) { return rename(f, *lab_named(f, "Port Security"), "Old lab"); },
+         {{"Old lab", "/n/old.exp"},
+          {"VLANs", "/n/vlans.exp"},
+          {"RIP", ""},
+          {"OSPF", "/n/ospf.exp"},
+          {"Frame Relay", "/n/frame-relay.exp"}},
+         std::string(kLeft).erase(kLeft.find("labname = Port Security\n"), 24)},
+        {"a lab of its own network renamed onto a name listed before its own",
+         [](ExampleLabsFile& f) { return rename(f, *lab_named(f, "Frame Relay"), "RIP v2"); },
+         {{"Port Security", ""},
+          {"VLANs", "/n/vlans.exp"},
+          {"RIP", ""},
+          {"OSPF", "/n/ospf.exp"},
+          {"RIP v2", "/n/frame-relay.exp"}},
+         "# The networks of the labs\nlabname = Port Security\nlabname = VLANs\n"
+         "labpath = /n/vlans.exp\nlabname = RIP v2\nlabpath = /n/frame-relay.exp\n"
+         "labname = RIP v2\nlabpath = /n/rip.exp\nlabname = OSPF\nlabpath = /n/ospf.exp\n"
+         "labname = Old lab\nlabpath = /n/old.exp\n"},
+        {"the lab removed",
+         [](ExampleLabsFile& f) { return f.remove_lab(*lab_named(f, "RIP")); },
+         {{"Port Security", ""},
+          {"VLANs", "/n/vlans.exp"},
+          {"OSPF", "/n/ospf.exp"},
+          {"Frame Relay", "/n/frame-relay.exp"}},
+         std::string(kLeft)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        with(kNetworkedLabs);
+        write_file(index_path, crlf(kLeft));
+        ASSERT_EQ(networks_shown(labs, folder), left);
+        ASSERT_TRUE(c.change(labs));
+        EXPECT_EQ(networks_shown(labs, folder), c.networks);
+        EXPECT_EQ(read_file(index_path), crlf(c.index));
     }
 }
 
@@ -1363,6 +1558,14 @@ TEST(LabNetworkIndex, FindsTheNetworkLineAfterTheLabsName) {
          "labname = A\nlabname = B\nlabpath = /b.txt\n", "A", ""},
         {"and the next entry keeps its network", "labname = A\nlabname = B\nlabpath = /b.txt\n",
          "B", "/b.txt"},
+        // Blanks around "=" and around a value are read alike, whatever
+        // they are.
+        {"tabs around \"=\"", "labname\t=\tRIP\nlabpath\t=\t/labs/rip.txt\n", "RIP",
+         "/labs/rip.txt"},
+        {"tabs and blanks after the values", "labname = RIP \t\nlabpath = /labs/rip.txt\t \n",
+         "RIP", "/labs/rip.txt"},
+        {"a tab the list keeps before a name", "labname = \tRIP\nlabpath = /labs/rip.txt\n",
+         "\tRIP", "/labs/rip.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1372,6 +1575,16 @@ TEST(LabNetworkIndex, FindsTheNetworkLineAfterTheLabsName) {
     }
     vexlab::test::TempDir empty;
     EXPECT_EQ(vexlab::labs::find_lab_network(empty.path().string(), "A"), "");
+
+    // The editor moves an entry written with tabs as any other.
+    vexlab::test::TempDir edited;
+    ExampleLabsFile list(edited.path().string());
+    write_file(list.path(), crlf("[section]\nsectionname = Routing\nNumberOfLabs = 1\n"
+                                 "labname = RIP\nlabpath = /labs/rip.html\n"));
+    write_file(edited.file("load_labs.txt"), "labname\t=\tRIP\r\nlabpath\t=\t/labs/rip.txt\r\n");
+    ASSERT_TRUE(list.replace_lab({{0, "Routing"}, 0, "RIP"}, "RIP v2", "/labs/rip.html"));
+    EXPECT_EQ(vexlab::labs::find_lab_network(edited.path().string(), "RIP v2"), "/labs/rip.txt");
+    EXPECT_EQ(vexlab::labs::find_lab_network(edited.path().string(), "RIP"), "");
 
     // An index as a hand may leave it (a seed of the file fuzz test).
     vexlab::test::TempDir folder;

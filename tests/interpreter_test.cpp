@@ -339,6 +339,70 @@ TEST_F(InterpreterTest, RouterCommandsChooseTheRoutingProcess) {
     EXPECT_EQ(app.console.mode.routing_protocol, "o");
 }
 
+// Every configuration sub-mode takes a line of (config)# it does not know
+// itself: the line leaves the sub-mode as "exit" does (nothing of the
+// interface or line left prefixes its keys) and runs in (config)#.
+TEST_F(InterpreterTest, ASubModeRunsTheLinesOfGlobalConfiguration) {
+    for (const char* sub_mode : {"(config-if)#", "(config-subif)#", "(config-router)#",
+                                 "(config-line)#", "(config-controller)#", "(config-ext-nacl)#"}) {
+        SCOPED_TRACE(sub_mode);
+        app.console.mode.current_interface = "Serial0";
+        app.console.mode.config_prefix = "serial0";
+        app.console.mode.switch_port = "0/1";
+        type(sub_mode, "hostname Edge");
+        EXPECT_EQ(verdict(), "");
+        EXPECT_EQ(words(), "hostname");
+        EXPECT_EQ(line.typed_mode, vexlab::test::mode("(config)#"));
+        EXPECT_EQ(app.console.mode.mode_suffix, vexlab::test::mode("(config)#"));
+        EXPECT_EQ(app.console.mode.config_prefix, "nill");
+        EXPECT_EQ(app.console.mode.current_interface, "");
+        EXPECT_EQ(app.console.mode.switch_port, "");
+        EXPECT_EQ(vexlab::state::read_setting(app, "hostname", "R1").value_or("missing"), "Edge");
+        vexlab::state::write_setting(app, "hostname", "R1", "R1");
+    }
+    // A line of (config)# that opens a sub-mode opens it from there.
+    app.console.mode.current_interface = "Serial0";
+    type("(config-if)#", "router ospf 1");
+    EXPECT_EQ(app.console.mode.mode_suffix, vexlab::test::mode("(config-router)#"));
+    EXPECT_EQ(app.console.mode.routing_protocol, "o");
+    EXPECT_EQ(app.console.mode.current_interface, "");
+    type("(config-router)#", "interface serial 1");
+    EXPECT_EQ(app.console.mode.mode_suffix, vexlab::test::mode("(config-if)#"));
+    EXPECT_EQ(app.console.mode.current_interface, "Serial1");
+}
+
+// What the sub-mode knows stays its own, and what neither mode takes is the
+// sub-mode's refusal: the mode and the interface stay, and so does every
+// table when (config)# matches a line its handler then refuses.
+TEST_F(InterpreterTest, ASubModeKeepsItsOwnLinesAndItsRefusals) {
+    const std::string host = vexlab::state::read_setting(app, "hostname", "R1").value_or("missing");
+    const struct {
+        const char* mode;
+        const char* line;
+        const char* verdict;
+    } cases[] = {
+        {"(config-if)#", "description #to the core#", ""},
+        {"(config-if)#", "frame-relay", "incomplete command"},
+        {"(config-router)#", "network", "incomplete command"},
+        {"(config-if)#", "frobnicate", "Command Not Found"},
+        {"(config-if)#", "interface serial 9", "Command Not Found"},
+        {"(config-line)#", "hostname", "Command Not Found"},
+        {"(config-if)#", "rename Lab7", "Command Not Found"},
+        {"(config-router)#", "rename Lab7", "Command Not Found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.line);
+        app.console.mode.current_interface = "Serial0";
+        app.console.mode.config_prefix = "serial0";
+        type(c.mode, c.line);
+        EXPECT_EQ(verdict(), c.verdict);
+        EXPECT_EQ(app.console.mode.mode_suffix, vexlab::test::mode(c.mode));
+        EXPECT_EQ(app.console.mode.current_interface, "Serial0");
+        EXPECT_EQ(app.console.mode.config_prefix, "serial0");
+        EXPECT_EQ(vexlab::state::read_setting(app, "hostname", "R1").value_or("missing"), host);
+    }
+}
+
 TEST_F(InterpreterTest, TypedWildcardsAndQuotesMatchOnlyThemselves) {
     for (const char* line : {"%", "_nable", "e%", "'", "show '; DROP TABLE device; --"}) {
         SCOPED_TRACE(line);

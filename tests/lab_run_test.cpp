@@ -100,11 +100,14 @@ TEST_F(LabRunTest, LoadFillsTheWindowAndWaitsForTheFirstEnter) {
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(LabRunTest, MissingPictureAndCardDisableTheirButtons) {
+// A sublab added without a picture, a card or a description stores "nill"
+// for each: the buttons go, and the description shows nothing.
+TEST_F(LabRunTest, MissingPictureCardAndDescriptionShowNothing) {
     lab.start("Other");
     EXPECT_FALSE(practice.view().show_network_enabled);
     EXPECT_FALSE(practice.view().flash_card_enabled);
     EXPECT_TRUE(practice.view().show_answer_enabled);
+    EXPECT_EQ(practice.view().description, "");
 }
 
 // The five things a line must agree on: sublab, text (any case), prompt,

@@ -997,7 +997,10 @@ TEST_F(LabsWindowTest, TwoSectionsThatShowAlikeAreChangedOneAtATime) {
     editor->Text2->setText("RIP");  // the other Routing's lab, not this one's
     editor->Text3->setText("/labs/rip.html");
     editor->Command4->click();
+    // The lab added is the one chosen now: the section is chosen again.
+    editor->TreeView1_NodeClick(editor->TreeView1->topLevelItem(2));
     editor->Text2->setText(" RIP ");
+    editor->Text3->setText("/labs/rip.html");
     editor->Command4->click();
     EXPECT_EQ(last_message(), "this lab name already exis,please choose another lab name");
     EXPECT_EQ(tree_text(editor->TreeView1),
@@ -1142,6 +1145,136 @@ TEST_F(LabsWindowTest, AddLabGoesIntoTheClickedSection) {
     editor->close();
 }
 
+// The boxes show the chosen node or nothing: a Ctrl+click that takes the
+// highlight away empties the boxes Edit filled.  A section or lab just added
+// is shown in its open section, framed and chosen, and the boxes it was
+// typed into are empty; with many labs the tree scrolls to it.
+TEST_F(LabsWindowTest, TheEditorsBoxesShowTheChosenNodeOrNothing) {
+    QWidget home;
+    home.show();
+    frmLabsimAd* editor = editor_for(&frmLabs::mnuEdit, &home);
+    QTreeWidget* tree = editor->TreeView1;
+    QTreeWidgetItem* rip = node(tree, "Routing", "RIP");
+    rip->parent()->setExpanded(true);
+    const QPoint on_rip = tree->visualItemRect(rip).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, on_rip);
+    EXPECT_EQ(editor->Text2->text(), "RIP");
+    EXPECT_EQ(editor->Text3->text(), "/labs/rip.html");
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, on_rip);
+    ASSERT_FALSE(rip->isSelected());
+    for (QLineEdit* box : {editor->Text1, editor->Text2, editor->Text3}) {
+        EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    }
+    editor->Command6->click();
+    EXPECT_EQ(last_message(), "please select either section or lab");
+    // After an edit the boxes show the node as the list now holds it.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, on_rip);
+    editor->Text2->setText("  RIP v2 ");
+    editor->Command6->click();
+    EXPECT_EQ(tree->currentItem()->text(0), "RIP v2");
+    EXPECT_EQ(editor->Text2->text(), "RIP v2");
+    editor->close();
+    main->labs_window()->close();
+
+    // A section of many labs: the lab added lies below the part shown.
+    std::string many = kLabs;
+    many += "[section]\r\nsectionname = Long\r\nNumberOfLabs = 40\r\n";
+    for (int i = 1; i <= 40; ++i)
+        many += "labname = Lab " + std::to_string(i) + "\r\nlabpath = /labs/rip.html\r\n";
+    write_file(folder.path() / "labs-sim.txt", many);
+    editor = editor_for(&frmLabs::mnuAddLab, &home);
+    tree = editor->TreeView1;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->TreeView1_NodeClick(node(tree, "Long"));
+    editor->Text2->setText("Lab 41");
+    editor->Text3->setText("/labs/rip.html");
+    editor->Command4->click();
+    QApplication::processEvents();
+    QTreeWidgetItem* added = node(tree, "Long", "Lab 41");
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->parent()->isExpanded());
+    EXPECT_EQ(tree->currentItem(), added);
+    EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{added});
+    EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(added)))
+        << "the lab added is not in view";
+    EXPECT_TRUE(tree->hasFocus());
+    EXPECT_EQ(editor->Text2->text(), "");
+    EXPECT_EQ(editor->Text3->text(), "");
+    // It is the choice: Add Lab now asks for a section.
+    editor->Text2->setText("Lab 42");
+    editor->Text3->setText("/labs/rip.html");
+    editor->Command4->click();
+    EXPECT_EQ(last_message(), "Please selct the section");
+    editor->close();
+    main->labs_window()->close();
+
+    editor = editor_for(&frmLabs::mnuAddSec, &home);
+    tree = editor->TreeView1;
+    editor->Text1->setText("Switching");
+    editor->Command2->click();
+    QTreeWidgetItem* section = node(tree, "Switching");
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(tree->currentItem(), section);
+    EXPECT_TRUE(section->isSelected());
+    EXPECT_EQ(editor->Text1->text(), "");
+    editor->close();
+}
+
+// Section and lab names are one line of at most 50 characters that show,
+// counted as they show, as a sublab's name: the boxes take no more, and a
+// name that reaches the buttons otherwise is refused with the same words.
+TEST_F(LabsWindowTest, SectionAndLabNamesAreOneLineOfFiftyCharactersThatShow) {
+    QWidget home;
+    frmLabsimAd* editor = editor_for(&frmLabs::mnuAddSec, &home);
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    editor->Text1->insert(("ab" + smile).repeated(3333) + "a");  // 10,000 characters
+    EXPECT_EQ(editor->Text1->text(), "");
+    editor->Text1->insert(smile.repeated(50));
+    EXPECT_EQ(editor->Text1->text(), smile.repeated(50));
+    QTest::keyClicks(editor->Text1, "x");
+    EXPECT_EQ(editor->Text1->text(), smile.repeated(50));
+    editor->Text1->clear();
+    editor->Text1->insert("Serial\tlink");
+    EXPECT_EQ(editor->Text1->text(), "");
+
+    const struct {
+        QString typed;
+        const char* message;
+    } refused[] = {
+        {("ab" + smile).repeated(3333) + "a",
+         "The section name cannot be used: it has 10000 characters; a name has at most 50"},
+        {"Serial\tlink", "The section name cannot be used: it holds U+0009 as character 7"},
+        {QString::fromUcs4(U"Lab\u2028"),
+         "The section name cannot be used: it holds U+2028 as character 4"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.message);
+        editor->Text1->setText(r.typed);  // as a box's own text, past its check
+        editor->Command2->click();
+        EXPECT_EQ(last_message(), r.message);
+        EXPECT_EQ(labs_file(), kLabs);
+    }
+    editor->Text1->setText(smile.repeated(50));
+    editor->Command2->click();
+    EXPECT_NE(labs_file().find("sectionname = " + smile.repeated(50).toStdString() + "\r\n"),
+              std::string::npos);
+    editor->close();
+    main->labs_window()->close();
+
+    editor = editor_for(&frmLabs::mnuAddLab, &home);
+    editor->TreeView1_NodeClick(node(editor->TreeView1, "Routing"));
+    editor->Text2->setText(QString(51, 'L'));
+    editor->Text3->setText("/labs/rip.html");
+    editor->Command4->click();
+    EXPECT_EQ(last_message(),
+              "The lab name cannot be used: it has 51 characters; a name has at most 50");
+    editor->Text2->clear();
+    editor->Text2->insert(QString(60, 'L'));
+    EXPECT_EQ(editor->Text2->text(), "");
+    editor->close();
+}
+
 TEST_F(LabsWindowTest, EditRenamesSectionsAndReplacesLabs) {
     QWidget home;
     frmLabsimAd* editor = editor_for(&frmLabs::mnuEdit, &home);
@@ -1275,9 +1408,9 @@ TEST_F(LabsWindowTest, ANameThatWouldNotReadBackIsRefusedWhereItIsTyped) {
         {&frmLabs::mnuEdit, "Basics", "Modes", &frmLabsimAd::Text2, "Modes = 2",
          &frmLabsimAd::Command6, "The lab name cannot be used: it holds \"=\""},
         {&frmLabs::mnuAddSec, nullptr, nullptr, &frmLabsimAd::Text1, "\r", &frmLabsimAd::Command2,
-         "The section name cannot be used: it holds a line break"},
+         "The section name cannot be used: it holds U+000D as character 1"},
         {&frmLabs::mnuAddLab, "Basics", nullptr, &frmLabsimAd::Text2, "Lab\r",
-         &frmLabsimAd::Command4, "The lab name cannot be used: it holds a line break"},
+         &frmLabsimAd::Command4, "The lab name cannot be used: it holds U+000D as character 4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -451,9 +451,10 @@ TEST_F(NetworkFiles, AConfiguredNetworkSurvivesSaveAndLoad) {
               "10.0.0.1,255.0.0.0;");
 }
 
-// A router keeps several static routes: the first in the three keys that
-// have always held its one route, every further one on a line of its own
-// under ip_route_more.  Saved and loaded, they come back in their order.
+// A router keeps several static routes, by network, mask and next hop
+// whatever order they were typed in: the first in the three keys that have
+// always held its one route, every further one on a line of its own under
+// ip_route_more.  Saved and loaded, they come back in their order.
 TEST_F(NetworkFiles, SeveralStaticRoutesSurviveSaveAndLoad) {
     using vexlab::state::ConfiguredRoute;
     app.console.mode.mode_suffix = vexlab::state::CommandMode::Config;
@@ -463,9 +464,9 @@ TEST_F(NetworkFiles, SeveralStaticRoutesSurviveSaveAndLoad) {
           "ip route 192.168.9.0 255.255.255.0 10.1.1.2"})
         vexlab::interpreter::interpret_command(app, line);
     const std::vector<ConfiguredRoute> routes = {
-        {"172.16.3.0", "255.255.255.0", "10.1.1.2"},
         {"0.0.0.0", "0.0.0.0", "10.1.1.2"},
         {"10.2.2.0", "255.255.255.0", "10.1.1.3"},
+        {"172.16.3.0", "255.255.255.0", "10.1.1.2"},
         {"192.168.9.0", "255.255.255.0", "10.1.1.2"},
     };
     const auto routes_of = [&](const char* device) {
@@ -476,13 +477,13 @@ TEST_F(NetworkFiles, SeveralStaticRoutesSurviveSaveAndLoad) {
 
     const std::string first = saved("routes.con");
     const auto lines = lines_of(read_file(first));
-    const std::size_t at = line_index(lines, "ip_route_network:172.16.3.0");
+    const std::size_t at = line_index(lines, "ip_route_network:0.0.0.0");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + at + 1, lines.begin() + at + 7),
               (std::vector<std::string>{
-                  "ip_route_mask:255.255.255.0", "ip_route_nexthop:10.1.1.2",
-                  "ip_route_distance:nill", "ip_route_more:0.0.0.0 0.0.0.0 10.1.1.2",
-                  "10.2.2.0 255.255.255.0 10.1.1.3", "192.168.9.0 255.255.255.0 10.1.1.2"}));
+                  "ip_route_mask:0.0.0.0", "ip_route_nexthop:10.1.1.2", "ip_route_distance:nill",
+                  "ip_route_more:10.2.2.0 255.255.255.0 10.1.1.3",
+                  "172.16.3.0 255.255.255.0 10.1.1.2", "192.168.9.0 255.255.255.0 10.1.1.2"}));
 
     nf::load_network(app, first, NetworkLoad::ConfigurationFile);
     EXPECT_EQ(routes_of("R1"), routes);
@@ -496,14 +497,14 @@ TEST_F(NetworkFiles, SeveralStaticRoutesSurviveSaveAndLoad) {
 TEST_F(NetworkFiles, StaticRouteDistancesSurviveSaveAndLoad) {
     using vexlab::state::ConfiguredRoute;
     app.console.mode.mode_suffix = vexlab::state::CommandMode::Config;
-    for (const char* line :
-         {"ip route 172.16.3.0 255.255.255.0 10.1.1.2 200", "ip route 0.0.0.0 0.0.0.0 10.1.1.2",
-          "ip route 172.16.3.0 255.255.255.0 10.1.1.3 250"})
+    for (const char* line : {"ip route 192.168.0.0 255.255.0.0 10.1.1.2",
+                             "ip route 172.16.3.0 255.255.255.0 10.1.1.2 200",
+                             "ip route 172.16.3.0 255.255.255.0 10.1.1.3 250"})
         vexlab::interpreter::interpret_command(app, line);
     const std::vector<ConfiguredRoute> routes = {
         {"172.16.3.0", "255.255.255.0", "10.1.1.2", 200},
-        {"0.0.0.0", "0.0.0.0", "10.1.1.2", 1},
         {"172.16.3.0", "255.255.255.0", "10.1.1.3", 250},
+        {"192.168.0.0", "255.255.0.0", "10.1.1.2", 1},
     };
     const auto routes_of = [&](const char* device) {
         return vexlab::state::read_static_routes(
@@ -515,11 +516,11 @@ TEST_F(NetworkFiles, StaticRouteDistancesSurviveSaveAndLoad) {
     const auto lines = lines_of(read_file(first));
     const std::size_t at = line_index(lines, "ip_route_network:172.16.3.0");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(
-        std::vector<std::string>(lines.begin() + at + 1, lines.begin() + at + 6),
-        (std::vector<std::string>{"ip_route_mask:255.255.255.0", "ip_route_nexthop:10.1.1.2",
-                                  "ip_route_distance:200", "ip_route_more:0.0.0.0 0.0.0.0 10.1.1.2",
-                                  "172.16.3.0 255.255.255.0 10.1.1.3 250"}));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + at + 1, lines.begin() + at + 6),
+              (std::vector<std::string>{"ip_route_mask:255.255.255.0", "ip_route_nexthop:10.1.1.2",
+                                        "ip_route_distance:200",
+                                        "ip_route_more:172.16.3.0 255.255.255.0 10.1.1.3 250",
+                                        "192.168.0.0 255.255.0.0 10.1.1.2"}));
 
     nf::load_network(app, first, NetworkLoad::ConfigurationFile);
     EXPECT_EQ(routes_of("R1"), routes);
@@ -528,7 +529,7 @@ TEST_F(NetworkFiles, StaticRouteDistancesSurviveSaveAndLoad) {
 
 // A file of an earlier version keeps one route a router in the three keys
 // and has no ip_route_more line: it loads with that one route, and a route
-// added afterwards comes after it.
+// added afterwards takes its place among the routes by network.
 TEST_F(NetworkFiles, AFileWithOneRouteARouterLoadsAsItWas) {
     const std::string earlier =
         read_file(std::string(VEXLAB_TRANSCRIPTS_DIR) + "/networks/two-lans-saved.con");
@@ -555,10 +556,10 @@ TEST_F(NetworkFiles, AFileWithOneRouteARouterLoadsAsItWas) {
     app.console.device.current_device = "R2";
     app.console.mode.mode_suffix = vexlab::state::CommandMode::Config;
     vexlab::interpreter::interpret_command(app, "ip route 172.16.0.0 255.255.0.0 10.1.1.1");
-    EXPECT_EQ(
-        vexlab::state::read_static_routes(settings),
-        (std::vector<vexlab::state::ConfiguredRoute>{{"192.168.1.0", "255.255.255.0", "10.1.1.1"},
-                                                     {"172.16.0.0", "255.255.0.0", "10.1.1.1"}}));
+    EXPECT_EQ(vexlab::state::read_static_routes(settings),
+              (std::vector<vexlab::state::ConfiguredRoute>{
+                  {"172.16.0.0", "255.255.0.0", "10.1.1.1"},
+                  {"192.168.1.0", "255.255.255.0", "10.1.1.1"}}));
 }
 
 // R1 of the default network with addresses and network statements typed
@@ -832,6 +833,36 @@ TEST_F(NetworkFiles, StatementsWorkedOutFromTheViewsAreTheOnesTheRouterKeeps) {
               "1,r,192.168.1.0,,;1,r,10.0.0.0,,;2,o,10.0.0.0,0.255.255.255,0;");
     const std::string path = saved("derived.con");
     EXPECT_NO_THROW(nf::load_network(app, path, NetworkLoad::ConfigurationFile));
+}
+
+// A network whose file kept no stub settings (an earlier version kept them
+// in the OSPF rows alone) gives each router the settings its rows imply, so
+// that the router's interfaces keep their areas' types when they are
+// enrolled anew, and a save keeps them.
+TEST_F(NetworkFiles, StubAreasOfAnEarlierVersionsRowsAreKeptAsTheRoutersSettings) {
+    nf::load_network(
+        app, std::string(VEXLAB_FIXTURES_DIR) + "/earlier-forms/configuration-no-statements.con",
+        NetworkLoad::ConfigurationFile);
+    app.session.execute(
+        "UPDATE ospf_ip SET nwnum = '10.1.1.0 0.0.0.255', int_area_num = 3, int_area_type = 'T' "
+        "WHERE ref = 2 AND int_name = 'Serial0'");
+    app.session.execute("DELETE FROM network_statement");
+    vexlab::commands::derive_network_statements(app.session, app.table_set);
+    vexlab::commands::derive_area_settings(app.session, app.table_set);
+    const vexlab::state::DeviceSettings settings(app.session, app.table_set, "R2");
+    EXPECT_EQ(settings.read("ospf_area_stub"), "3 stub no-summary");
+    EXPECT_EQ(
+        vexlab::state::DeviceSettings(app.session, app.table_set, "R1").read("ospf_area_stub"),
+        "nill");
+    vexlab::commands::enrol_networks({app.session, app.table_set, "R2"});
+    const std::string type =
+        "SELECT int_area_num, int_area_type FROM ospf_ip WHERE ref = 2 AND int_name = 'Serial0'";
+    EXPECT_EQ(rows(app.session, type), "3,T;");
+    nf::load_network(app, saved("stub.con"), NetworkLoad::ConfigurationFile);
+    EXPECT_EQ(
+        vexlab::state::DeviceSettings(app.session, app.table_set, "R2").read("ospf_area_stub"),
+        "3 stub no-summary");
+    EXPECT_EQ(rows(app.session, type), "3,T;");
 }
 
 // An exported file of every earlier version: the same without the mark and

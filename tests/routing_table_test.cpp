@@ -414,16 +414,17 @@ TEST(RoutingTable, StaticRoutesRestingOnEachOtherAreSettledWhoeverIsAskedFirst) 
 
 TEST(RoutingTable, StaticRoutesNeedAnUpNextHopAndBeatLearnedOnes) {
     TestNetwork net = triangle("r");
-    // In the order configured; two to one network and mask through two next
-    // hops both; none by a next hop no route leads to.
+    // By network, mask and next hop, whatever order they were configured
+    // in; two to one network and mask through two next hops both; none by a
+    // next hop no route leads to.
     net.device("R1").routes = {{"172.16.9.0", "255.255.255.0", "10.1.3.3"},
                                {"172.16.3.0", "255.255.255.0", "10.1.2.2"},
                                {"172.16.9.0", "255.255.255.0", "10.1.2.2"},
                                {"172.16.8.0", "255.255.255.0", "10.1.9.9"}};
     EXPECT_EQ(routes_of(net, "R1"),
-              (std::vector<Listed>{{RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
-                                   {RouteSource::Static, "172.16.3.0", "10.1.2.2", "Serial0", 0},
+              (std::vector<Listed>{{RouteSource::Static, "172.16.3.0", "10.1.2.2", "Serial0", 0},
                                    {RouteSource::Static, "172.16.9.0", "10.1.2.2", "Serial0", 0},
+                                   {RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1}}));
     // The next hop's link shut at the far end: its static routes go.
@@ -472,8 +473,8 @@ TEST(RoutingTable, AStaticRouteIsKeptOnceAndNeverResolvedThroughItsOwnNetwork) {
         {"172.16.9.5", "255.255.255.0", "10.1.3.3"}, {"0.0.0.0", "0.0.0.0", "10.1.3.3"}};
     EXPECT_EQ(routes_of(net, "R1"),
               (std::vector<Listed>{{RouteSource::Static, "0.0.0.0", "10.1.2.2", "Serial0", 0},
-                                   {RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
                                    {RouteSource::Static, "0.0.0.0", "10.1.3.3", "Serial1", 0},
+                                   {RouteSource::Static, "172.16.9.0", "10.1.3.3", "Serial1", 0},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.2.2", "Serial0", 1},
                                    {RouteSource::Rip, "10.2.3.0", "10.1.3.3", "Serial1", 1},
                                    {RouteSource::Rip, "172.16.3.0", "10.1.3.3", "Serial1", 1}}));
@@ -497,9 +498,9 @@ TEST(RoutingTable, StaticNextHopsResolveThroughTheTableAndDistancesDecide) {
         {"10.70.0.0", "255.255.0.0", "10.70.0.1"},
     };
     const std::vector<Listed> chained = {
+        {RouteSource::Static, "10.2.3.0", "10.1.2.2", "Serial0", 0},
         {RouteSource::Static, "10.99.0.0", "172.16.3.9", "Serial0", 0},
-        {RouteSource::Static, "172.16.3.0", "10.2.3.3", "Serial0", 0},
-        {RouteSource::Static, "10.2.3.0", "10.1.2.2", "Serial0", 0}};
+        {RouteSource::Static, "172.16.3.0", "10.2.3.3", "Serial0", 0}};
     EXPECT_EQ(routes_of(net, "R1"), chained);
     // A probe follows the chain: R1 hands the packet to R2.
     {

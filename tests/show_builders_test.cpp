@@ -564,10 +564,11 @@ TEST_F(FrameRelay, PvcFindsTheInterfaceOfItsDlci) {
     for (const char* line : {"show frame-relay pvc 201", "show frame-relay pvc 555"}) {
         EXPECT_EQ(show_line(key, line), "PVC Statistics for interface\r\n") << line;
     }
-    // Without a DLCI every circuit of the router is listed.
+    // Without a DLCI every circuit of the router is listed, by interface,
+    // whatever order the circuits were made in.
     map(2, "1", "UA", 102, 0, "NA");
     EXPECT_EQ(show_line(key, "show frame-relay pvc"),
-              "PVC Serial1 103 103\r\nPVC Serial0 102 102\r\n");
+              "PVC Serial0 102 102\r\nPVC Serial1 103 103\r\n");
 }
 
 // ------------------------------------------------------------ access lists

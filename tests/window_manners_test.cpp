@@ -680,23 +680,25 @@ TEST_F(WindowManners, TheSublabNameIsOneLineOfCharactersCountedAsTheyShow) {
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
         << "the note stayed after a paste the box took";
 
+    // Named and placed as every box names and places a character.
     const struct {
         QString text;
-        const char* named;
+        const char* held;
     } refused[] = {
-        {"Serial\tlink", "U+0009"},
-        {"two\nlines", "U+000A"},
-        {QString::fromUcs4(U"zero\u200Bwidth"), "U+200B"},
-        {QString::fromUcs4(U"\u202Eturned"), "U+202E"},
+        {"Serial\tlink", "holds U+0009 as character 7"},
+        {"two\nlines", "holds U+000A as character 4"},
+        {QString::fromUcs4(U"zero\u200Bwidth"), "holds U+200B as character 5"},
+        {QString::fromUcs4(U"\u202Eturned"), "holds U+202E as character 1"},
+        {accented + QString::fromUcs4(U"\u2028"), "holds U+2028 as character 2"},
     };
     for (const auto& r : refused) {
-        SCOPED_TRACE(r.named);
+        SCOPED_TRACE(r.held);
         name->clear();
         name->insert(r.text);
         EXPECT_EQ(name->text().toStdString(), "");
         EXPECT_EQ(QToolTip::text().toStdString(),
-                  std::string("The box takes one line of characters that show; ") + r.named +
-                      " shows nothing.");
+                  std::string("The box takes one line of characters that show; this text ") +
+                      r.held + ".");
     }
     window->close();
 }

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,6 +40,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +63,7 @@
 #include "labs/ui/frmLabNetDgm.h"
 #include "labs/ui/frmLabPractise.h"
 #include "labs/ui/frmLabs.h"
+#include "labs/ui/frmLabsimAd.h"
 #include "labs/ui/frmScore.h"
 #include "labs/ui/frmShowAnswer.h"
 #include "platform/ui/help_viewer.h"
@@ -1116,6 +1119,72 @@ TEST_F(XWindowTest, ReturnOnAFocusedLoadTheLabLoadsTheLab) {
         << "Return did not press Load the Lab";
     EXPECT_EQ(dialogs.shown().back().title, "Load Lab Success") << dialogs.shown().back().text;
     if (main->routsim()) main->routsim()->close();
+    labs->close();
+}
+
+// The example-lab editor's boxes follow the highlight as the window system
+// delivers the mouse: a real click on a lab fills them for Edit, a real
+// Ctrl+click that takes the highlight away empties them.  A lab added with
+// Alt+A is shown in its open section, framed and chosen, with the keys on
+// the tree.
+TEST_F(XWindowTest, TheLabEditorsBoxesFollowTheHighlightAndShowALabJustAdded) {
+    std::ofstream(folder.path() / "labs-sim.txt", std::ios::binary)
+        << "[section]\r\nsectionname = Routing\r\nNumberOfLabs = 1\r\nlabname = "
+           "RIP\r\nlabpath = /labs/rip.html\r\n";
+    QWidget home;
+    home.show();
+    vexlab::labs::frmLabs* labs = main->labs_window();
+    ASSERT_NE(labs, nullptr);
+    labs->open(vexlab::labs::LabsOpening::Administrator, &home);
+    labs->mnuEdit->trigger();
+    vexlab::labs::frmLabsimAd* editor = labs->editor();
+    ASSERT_NE(editor, nullptr);
+    settle(editor);
+    QTreeWidget* tree = editor->TreeView1;
+    QTreeWidgetItem* rip = tree->topLevelItem(0)->child(0);
+    tree->topLevelItem(0)->setExpanded(true);
+    QApplication::processEvents();
+    const QPoint at = tree->viewport()->mapToGlobal(tree->visualItemRect(rip).center());
+    const std::string point = std::to_string(at.x()) + " " + std::to_string(at.y());
+    ASSERT_EQ(std::system(("xdotool mousemove " + point + " click 1 2>/dev/null").c_str()), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text2->text() == "RIP"; }, kDeadlineMs))
+        << "a click on the lab did not fill the boxes";
+    // A second click, not the second half of a double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    ASSERT_EQ(
+        std::system(("xdotool mousemove " + point + " keydown ctrl click 1 keyup ctrl 2>/dev/null")
+                        .c_str()),
+        0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rip->isSelected(); }, kDeadlineMs))
+        << "the Ctrl+click left the lab highlighted";
+    EXPECT_EQ(editor->Text2->text().toStdString(), "");
+    EXPECT_EQ(editor->Text3->text().toStdString(), "");
+    editor->close();
+    labs->close();
+
+    labs->open(vexlab::labs::LabsOpening::Administrator, &home);
+    labs->mnuAddLab->trigger();
+    editor = labs->editor();
+    settle(editor);
+    ASSERT_TRUE(takes_the_keys(editor));
+    tree = editor->TreeView1;
+    editor->TreeView1_NodeClick(tree->topLevelItem(0));
+    editor->Text2->setFocus();
+    editor->Text2->setText("OSPF");
+    editor->Text3->setText("/labs/rip.html");
+    type_keys("alt+a");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tree->topLevelItem(0)->childCount() == 2; }, kDeadlineMs))
+        << "Alt+A added no lab";
+    QTreeWidgetItem* added = tree->topLevelItem(0)->child(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->hasFocus(); }, kDeadlineMs))
+        << "the keys are not on the tree that frames the lab";
+    EXPECT_TRUE(added->parent()->isExpanded());
+    EXPECT_EQ(tree->currentItem(), added);
+    EXPECT_TRUE(added->isSelected());
+    EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(added)));
+    EXPECT_EQ(editor->Text2->text().toStdString(), "");
+    editor->close();
     labs->close();
 }
 

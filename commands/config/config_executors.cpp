@@ -162,14 +162,16 @@ void create_loopback(AppState& app) {
             .to_int() > 0;
     if (has_loopback) return;
     const std::string name = "loopback" + std::to_string(app.console.mode.loopback_number);
+    // After the router's other interfaces, in the files too.
+    const std::int64_t number = next_interface_index(app.session, app.table_set);
     app.session.execute(
         "INSERT INTO " + db::quote_identifier("int_det") +
-            " (int_name, shutdown, line, prot, ref) VALUES (?, 'up', 'up', 'up', ?)",
-        {name, index});
+            " (\"index\", int_name, shutdown, line, prot, ref) VALUES (?, ?, 'up', 'up', 'up', ?)",
+        {number, name, index});
     for (const auto& view : routing_views(app.table_set))
         app.session.execute("INSERT INTO " + db::quote_identifier(view) +
-                                " (int_name, int_status, ref) VALUES (?, ?, ?)",
-                            {name, 1, index});
+                                " (\"index\", int_name, int_status, ref) VALUES (?, ?, ?, ?)",
+                            {number, name, 1, index});
 }
 
 // Writes the value the command text gives its keys, from the last key to the

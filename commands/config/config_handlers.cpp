@@ -1,6 +1,7 @@
 #include "commands/config/config_handlers.h"
 
 #include "commands/config/config_executors.h"
+#include "commands/config/dialer_maps.h"
 #include "commands/config/frame_relay.h"
 #include "commands/config/interface_addressing.h"
 #include "commands/config/interface_names.h"
@@ -72,11 +73,53 @@ CommandOutcome remove_subinterface(CommandContext& ctx) {
     return outcome;
 }
 
+// The link layer of the interface being configured follows from its
+// settings as they stand after every line taken on it, whether or not its
+// mode is left with exit: the line's own settings and the router's are all
+// read anew.
+void settle_link_layer(const CommandContext& ctx) {
+    const CommandMode mode = ctx.line.typed_mode;
+    if (mode != CommandMode::ConfigIf && mode != CommandMode::ConfigSubif) return;
+    leave_interface_mode(scope_of(ctx), ctx.console.device.device_kind, mode, serial_of(ctx));
+}
+
+template <class Action>
+state::CommandHandler settling_link_layer(Action action) {
+    return [action](CommandContext& ctx) {
+        CommandOutcome outcome = action(ctx);
+        if (!outcome.refused) settle_link_layer(ctx);
+        return outcome;
+    };
+}
+
+// A router's ISDN switch type and dialer list count for its BRI interfaces
+// whenever they are typed, before or after the interfaces are configured.
+CommandOutcome set_config_variables_settled(CommandContext& ctx) {
+    CommandOutcome outcome = set_config_variables(ctx);
+    if (outcome.refused || ctx.console.device.device_kind != state::DeviceKind::Router ||
+        ctx.line.typed_mode != CommandMode::Config)
+        return outcome;
+    for (const auto& key : ctx.line.parameters)
+        if (key == "isdn_switch_type" || key == "dlist_type" || key == "dlist_num") {
+            update_isdn_l2_states(scope_of(ctx));
+            break;
+        }
+    return outcome;
+}
+
 }  // namespace
 
 void register_config_handlers(state::HandlerRegistry& registry) {
-    registry.add(state::kSetConfigVariables, set_config_variables);
-    registry.add(state::kConfigInterface, config_interface);
+    registry.add(state::kSetConfigVariables, set_config_variables_settled);
+    registry.add(state::kConfigInterface, settling_link_layer(config_interface));
+    registry.add("config_dialer_map", settling_link_layer([](CommandContext& ctx) {
+                     return config_dialer_map(scope_of(ctx), ctx.console.mode.current_interface,
+                                              ctx.line);
+                 }));
+    registry.add("remove_dialer_map", settling_link_layer([](CommandContext& ctx) {
+                     return remove_dialer_map(scope_of(ctx), ctx.console.mode.current_interface,
+                                              ctx.line);
+                 }));
     registry.add("clear_int_ip", clear_workstation_ip);
 
     registry.add("remove_routing_protocol", remove_routing_process);
@@ -91,6 +134,11 @@ void register_config_handlers(state::HandlerRegistry& registry) {
     const auto area = [](CommandContext& ctx) { return config_area(scope_of(ctx), ctx.line); };
     registry.add("config_virtual_link", area);
     registry.add("config_stub_area", area);
+    const auto no_area = [](CommandContext& ctx) {
+        return config_no_area(scope_of(ctx), ctx.line);
+    };
+    registry.add("remove_virtual_link", no_area);
+    registry.add("remove_stub_area", no_area);
 
     registry.add("config_vlan",
                  [](CommandContext& ctx) { return config_vlan(scope_of(ctx), ctx.line); });
@@ -102,20 +150,24 @@ void register_config_handlers(state::HandlerRegistry& registry) {
         return add_secure_mac(scope_of(ctx), ctx.console.mode.switch_port, ctx.line);
     });
 
-    registry.add("config_frame_relay_map", on_serial_interface([](CommandContext& ctx) {
+    registry.add("config_frame_relay_map",
+                 settling_link_layer(on_serial_interface([](CommandContext& ctx) {
                      return config_frame_relay_map(scope_of(ctx), serial_of(ctx), ctx.line);
-                 }));
-    registry.add("remove_frame_relay_map", on_serial_interface([](CommandContext& ctx) {
+                 })));
+    registry.add("remove_frame_relay_map",
+                 settling_link_layer(on_serial_interface([](CommandContext& ctx) {
                      return remove_frame_relay_map(scope_of(ctx), serial_of(ctx), ctx.line);
-                 }));
-    registry.add("set_interface_dlci", on_serial_interface([](CommandContext& ctx) {
+                 })));
+    registry.add("set_interface_dlci",
+                 settling_link_layer(on_serial_interface([](CommandContext& ctx) {
                      return set_interface_dlci(scope_of(ctx), serial_of(ctx), ctx.line.argument(0));
+                 })));
+    registry.add("set_subint_ip", settling_link_layer([](CommandContext& ctx) {
+                     const auto& mode = ctx.console.mode;
+                     return set_subint_ip(scope_of(ctx), mode.current_interface,
+                                          mode.subinterface_number, ctx.line.argument(0),
+                                          ctx.line.argument(1));
                  }));
-    registry.add("set_subint_ip", [](CommandContext& ctx) {
-        const auto& mode = ctx.console.mode;
-        return set_subint_ip(scope_of(ctx), mode.current_interface, mode.subinterface_number,
-                             ctx.line.argument(0), ctx.line.argument(1));
-    });
     registry.add("remove_subint_ip", remove_subinterface);
 
     registry.add("config_access_list",

@@ -1,6 +1,7 @@
 #include "commands/config/frame_relay.h"
 
 #include <optional>
+#include <vector>
 
 #include "commands/config/interface_names.h"
 #include "platform/db_session.h"
@@ -200,6 +201,19 @@ void update_frame_l2_state(const DeviceScope& scope, const SerialContext& serial
     }
     set_flag(scope, "l2_frame", subinterface_name(serial.interface, serial.subinterface_number),
              up);
+}
+
+void update_isdn_l2_states(const DeviceScope& scope) {
+    const auto number = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
+    if (!number) return;
+    std::vector<std::string> interfaces;
+    for (db::Recordset rows = scope.session.open_recordset(
+             "SELECT int_name FROM " + quote_identifier(scope.tables.route_ip_table) +
+                 " WHERE ref = ? ORDER BY rowid",
+             {*number});
+         !rows.eof(); rows.move_next())
+        if (is_isdn_interface(rows.text(0))) interfaces.push_back(rows.text(0));
+    for (const auto& interface : interfaces) update_isdn_l2_state(scope, interface);
 }
 
 void leave_interface_mode(const DeviceScope& scope, state::DeviceKind kind, state::CommandMode mode,

@@ -42,11 +42,18 @@ void update_isdn_l2_state(const DeviceScope& scope, const std::string& interface
 // of its own row).
 void update_frame_l2_state(const DeviceScope& scope, const SerialContext& serial);
 
-// Leaving interface or subinterface mode (exit, Ctrl+Z, end) brings the
-// link flags of the interface left up to date: the ISDN flag of a BRI
+// The link flags of an interface of a router follow from its settings as
+// they stand: every line typed in interface or subinterface mode brings the
+// flags of the interface being configured up to date as it is taken, and
+// leaving the mode (exit, Ctrl+Z, end) does so again: the ISDN flag of a BRI
 // interface, the Frame Relay flag of a serial interface or subinterface.  A
 // switch's ports have neither.
 void leave_interface_mode(const DeviceScope& scope, state::DeviceKind kind, state::CommandMode mode,
                           const SerialContext& left);
+
+// The ISDN flags of every BRI interface of the router, after a line that
+// changes a setting they read from the router's own (the ISDN switch type,
+// the dialer list), whenever it is typed.
+void update_isdn_l2_states(const DeviceScope& scope);
 
 }  // namespace vexlab::commands

@@ -1,5 +1,6 @@
 #include "commands/config/nat_and_lists.h"
 
+#include "commands/config/routing.h"
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "state/table_set.h"
@@ -70,6 +71,8 @@ state::CommandOutcome config_ip_nat(const DeviceScope& scope, bool global_mode,
             "INSERT INTO " + nat_inout + " (outside_local, outside_global, ref) VALUES (?, ?, ?)",
             {line.typed(5), line.typed(6), *nat_number});
     nat_configured(scope, *nat_number);
+    // The translation takes the letter of the process that covers it.
+    retag_nat(scope);
     return state::CommandOutcome::done();
 }
 
@@ -114,6 +117,7 @@ state::CommandOutcome config_nat_pool(const DeviceScope& scope, const state::Com
                                   {name, first, last, mask, *nat_number});
     }
     nat_configured(scope, *nat_number);
+    retag_nat(scope);
     return state::CommandOutcome::done();
 }
 

@@ -1,5 +1,6 @@
 #include "commands/config/network_rows.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/db_session.h"
@@ -32,6 +33,18 @@ std::optional<std::int64_t> frame_relay_index(const DeviceScope& scope,
         {scope.device, interface});
     if (index.is_null()) return std::nullopt;
     return index.to_int();
+}
+
+std::int64_t next_interface_index(db::DatabaseSession& session,
+                                  const state::NetworkTableSet& tables) {
+    std::int64_t highest = 0;
+    for (const auto& table : {tables.route_ip_table, tables.ospf_ip_table, tables.eigrp_ip_table,
+                              std::string("int_det")}) {
+        const db::Value top =
+            session.scalar("SELECT max(\"index\") FROM " + db::quote_identifier(table));
+        if (!top.is_null()) highest = std::max(highest, top.to_int());
+    }
+    return highest + 1;
 }
 
 bool has_view_row(const DeviceScope& scope, std::int64_t device_number,

@@ -49,6 +49,14 @@ std::optional<std::int64_t> device_number(db::DatabaseSession& session, const st
 std::optional<std::int64_t> frame_relay_index(const DeviceScope& scope,
                                               const std::string& interface);
 
+// The interface index a row the console makes (a loopback, a subinterface)
+// takes: one above every index the routing views and the interface details
+// hold, so that its rows stand after the others' in the order of their
+// index too, the order Save Config writes them in, and the network lists
+// them in the same places once saved and loaded again.
+std::int64_t next_interface_index(db::DatabaseSession& session,
+                                  const state::NetworkTableSet& tables);
+
 // Whether the routing view holds a row for the interface of that device.
 bool has_view_row(const DeviceScope& scope, std::int64_t device_number,
                   const std::string& interface);

@@ -9,6 +9,7 @@
 #include "platform/db_session.h"
 #include "platform/text.h"
 #include "reachability/ipv4.h"
+#include "state/device_settings.h"
 #include "state/table_set.h"
 #include "state/vocabulary.h"
 
@@ -20,37 +21,10 @@ using db::quote_identifier;
 
 constexpr const char* kBackboneNotStub = "Backbone area(Area 0) cannot be set as stub type";
 constexpr const char* kStubNotTransit = "Stub areas cannot act as transit areas";
+constexpr const char* kNoMatchingVirtualLink = "%No matching virtual link to delete";
 
 std::string q(const std::string& table) {
     return quote_identifier(table);
-}
-
-// "Mark area X": the area reaches the backbone, seen from its own
-// interfaces and from the interfaces that face them.
-void mark_area(const DeviceScope& scope, std::int64_t area) {
-    const std::string ospf = q(scope.tables.ospf_ip_table);
-    scope.session.execute("UPDATE " + ospf + " SET con_to_backbone = 1 WHERE int_area_num = ?",
-                          {area});
-    scope.session.execute(
-        "UPDATE " + ospf + " SET nxt_con_to_backbone = 1 WHERE nxt_int_area_num = ?", {area});
-}
-
-// The distinct areas of a router's OSPF interfaces, in row order.
-std::vector<std::int64_t> areas_of(const DeviceScope& scope, std::int64_t device) {
-    db::Recordset rows = scope.session.open_recordset(
-        "SELECT int_area_num FROM " + q(scope.tables.ospf_ip_table) +
-            " WHERE ref = ? AND int_area_num IS NOT NULL ORDER BY rowid",
-        {device});
-    std::vector<std::int64_t> areas;
-    for (; !rows.eof(); rows.move_next()) {
-        const std::int64_t area = rows.field(0).to_int();
-        if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
-    }
-    return areas;
-}
-
-bool has_area(const std::vector<std::int64_t>& areas, std::int64_t area) {
-    return std::find(areas.begin(), areas.end(), area) != areas.end();
 }
 
 // OSPF on one interface address that the network line covers.
@@ -63,34 +37,10 @@ void enrol_ospf_interface(const DeviceScope& scope, std::int64_t device, const s
                               "AND ref = ?",
                           {area, statement, address, device});
 
-    // The router at the other end learns which area the link is in.
-    db::Recordset own =
-        scope.session.open_recordset("SELECT next_hop_devname, next_hop_intname FROM " + ospf +
-                                         " WHERE ip = ? AND ref = ? ORDER BY rowid LIMIT 1",
-                                     {address, device});
-    if (!own.eof()) {
-        const std::string peer = own.text(0), peer_interface = own.text(1);
-        if (!peer.empty() && peer != state::marker::kUnassigned && !peer_interface.empty() &&
-            peer_interface != state::marker::kUnassigned)
-            if (auto peer_number = device_number(scope.session, t.rout_dev_table, peer))
-                scope.session.execute(
-                    "UPDATE " + ospf + " SET nxt_int_area_num = ? WHERE int_name = ? AND ref = ?",
-                    {area, peer_interface, *peer_number});
-    }
-
-    if (area != 0) {
-        if (has_area(areas_of(scope, device), 0)) mark_area(scope, area);
-        const bool connected =
-            !scope.session
-                 .scalar("SELECT 1 FROM " + ospf +
-                             " WHERE int_area_num = ? AND con_to_backbone <> 0 LIMIT 1",
-                         {area})
-                 .is_null();
-        if (connected) mark_area(scope, area);
-    } else {
-        for (std::int64_t each : areas_of(scope, device))
-            if (each != -1) mark_area(scope, each);
-    }
+    // The router at the other end learns which area the link is in, and
+    // whether the area reaches the backbone is worked out for the whole
+    // network, once the router's interfaces are enrolled (face_areas,
+    // settle_backbone).
 }
 
 bool network_matches(RoutingProtocol protocol, const std::string& address, const std::string& mask,
@@ -186,47 +136,10 @@ bool translation_matches(RoutingProtocol protocol, const std::string& address,
     return classful_rule_matches(address, network);
 }
 
-void tag_translations(const DeviceScope& scope, RoutingProtocol protocol,
-                      const std::string& network, const std::string& wildcard) {
-    const auto nat_number = device_number(scope.session, scope.tables.nat_dev_table, scope.device);
-    if (!nat_number) return;
-    const std::string letter = protocol_letter(protocol);
-    const std::string nat_inout = q(scope.tables.nat_inout_table);
-    for (const auto& [address_column, protocol_column] :
-         {std::pair{"inside_global", "in_gl_rprot"}, std::pair{"outside_global", "out_gl_rprot"}}) {
-        db::Recordset rows =
-            scope.session.open_recordset(std::string("SELECT DISTINCT ") + address_column +
-                                             " FROM " + nat_inout + " WHERE ref = ?",
-                                         {*nat_number});
-        std::vector<std::string> matching;
-        for (; !rows.eof(); rows.move_next())
-            if (translation_matches(protocol, rows.text(0), network, wildcard))
-                matching.push_back(rows.text(0));
-        for (const auto& address : matching)
-            scope.session.execute("UPDATE " + nat_inout + " SET " + protocol_column +
-                                      " = ? WHERE " + address_column + " = ? AND ref = ?",
-                                  {letter, address, *nat_number});
-    }
-}
-
-void tag_pools(const DeviceScope& scope, std::int64_t device, RoutingProtocol protocol,
-               const std::string& network, const std::string& wildcard) {
-    db::Recordset rows = scope.session.open_recordset("SELECT beg_in_global, subnet_mask FROM " +
-                                                          db::quote_identifier("nat_pool") +
-                                                          " WHERE dev_ref = ? ORDER BY rowid",
-                                                      {device});
-    std::set<std::string> matching;
-    for (; !rows.eof(); rows.move_next()) {
-        const std::string first = rows.text(0);
-        const bool matches = protocol == RoutingProtocol::Ospf
-                                 ? wildcard_rule_matches(first, network, wildcard)
-                                 : subnet_rule_matches(first, rows.text(1), network);
-        if (matches) matching.insert(first);
-    }
-    for (const auto& first : matching)
-        scope.session.execute("UPDATE " + db::quote_identifier("nat_pool") +
-                                  " SET glob_port = ? WHERE beg_in_global = ? AND dev_ref = ?",
-                              {protocol_letter(protocol), first, device});
+bool pool_matches(RoutingProtocol protocol, const std::string& first, const std::string& mask,
+                  const std::string& network, const std::string& wildcard) {
+    if (protocol == RoutingProtocol::Ospf) return wildcard_rule_matches(first, network, wildcard);
+    return subnet_rule_matches(first, mask, network);
 }
 
 }  // namespace
@@ -281,6 +194,147 @@ std::vector<Address> interface_addresses(const DeviceScope& scope, std::int64_t 
     return addresses;
 }
 
+// The area types a router's settings give its OSPF interfaces: each row of
+// an area the router keeps a stub setting for takes its letter, every other
+// row "N"; the rows of other routers that face the router take the letter
+// of the area at their far end.
+void apply_area_types(const DeviceScope& scope, std::int64_t device) {
+    const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
+    const std::map<int, char> stubs = area_stub_settings(settings);
+    const auto case_of = [&](const char* column, std::vector<db::Value>& params) {
+        if (stubs.empty()) return std::string("'N'");
+        std::string expression = "CASE " + std::string(column);
+        for (const auto& [area, type] : stubs) {
+            expression += " WHEN ? THEN ?";
+            params.emplace_back(static_cast<std::int64_t>(area));
+            params.emplace_back(std::string(1, type));
+        }
+        return expression + " ELSE 'N' END";
+    };
+    const std::string ospf = q(scope.tables.ospf_ip_table);
+    std::vector<db::Value> own;
+    const std::string own_case = case_of("int_area_num", own);
+    own.emplace_back(device);
+    scope.session.execute("UPDATE " + ospf + " SET int_area_type = " + own_case + " WHERE ref = ?",
+                          own);
+    std::vector<db::Value> facing;
+    const std::string facing_case = case_of("nxt_int_area_num", facing);
+    facing.emplace_back(scope.device);
+    scope.session.execute("UPDATE " + ospf + " SET nxt_int_area_type = " + facing_case +
+                              " WHERE next_hop_devname = ?",
+                          facing);
+}
+
+// The router at the other end of each of the router's links learns which
+// area the link is in (-1 where the router's interface is in none), whether
+// or not it runs OSPF itself.
+void face_areas(const DeviceScope& scope, std::int64_t device) {
+    const auto& t = scope.tables;
+    const std::string ospf = q(t.ospf_ip_table);
+    struct Facing {
+        std::string peer, peer_interface;
+        std::int64_t area;
+    };
+    std::vector<Facing> links;
+    for (db::Recordset rows = scope.session.open_recordset(
+             "SELECT next_hop_devname, next_hop_intname, int_area_num FROM " + ospf +
+                 " WHERE ref = ? ORDER BY rowid",
+             {device});
+         !rows.eof(); rows.move_next()) {
+        const std::string peer = rows.text(0), peer_interface = rows.text(1);
+        if (peer.empty() || peer == state::marker::kUnassigned || peer_interface.empty() ||
+            peer_interface == state::marker::kUnassigned)
+            continue;
+        links.push_back({peer, peer_interface,
+                         rows.field(2).is_null() ? std::int64_t{-1} : rows.field(2).to_int()});
+    }
+    for (const auto& link : links)
+        if (auto peer_number = device_number(scope.session, t.rout_dev_table, link.peer))
+            scope.session.execute(
+                "UPDATE " + ospf + " SET nxt_int_area_num = ? WHERE int_name = ? AND ref = ?",
+                {link.area, link.peer_interface, *peer_number});
+}
+
+// Whether each OSPF interface's area reaches the backbone, worked out for
+// the whole network from the areas the interfaces are in now: the backbone
+// itself, and every area in which some router also has an interface in the
+// backbone.  The interfaces that face them learn the same of the area at
+// their far end.
+void settle_backbone(const DeviceScope& scope) {
+    const std::string ospf = q(scope.tables.ospf_ip_table);
+    const std::string joined = "(SELECT a.int_area_num FROM " + ospf + " AS a WHERE a.ref IN " +
+                               "(SELECT b.ref FROM " + ospf + " AS b WHERE b.int_area_num = 0))";
+    for (const auto& [area, flag] : {std::pair{"int_area_num", "con_to_backbone"},
+                                     std::pair{"nxt_int_area_num", "nxt_con_to_backbone"}})
+        scope.session.execute("UPDATE " + ospf + " SET " + flag + " = CASE WHEN " + area +
+                              " = 0 THEN 1 WHEN " + area + " <> -1 AND " + area + " IN " + joined +
+                              " THEN 1 ELSE 0 END");
+}
+
+// The protocol letter of each of the router's NAT addresses (the global
+// addresses of its static translations, the first address of its pools):
+// that of the process whose statements cover the address, among those the
+// router runs the one of lowest administrative distance (EIGRP, OSPF,
+// RIP); "d" where none does.  Worked out from the statements and the NAT
+// entries as they stand, whichever was typed first.
+void retag_nat_of(const DeviceScope& scope, std::int64_t device) {
+    std::vector<NetworkStatement> statements;
+    for (const RoutingProtocol protocol :
+         {RoutingProtocol::Eigrp, RoutingProtocol::Ospf, RoutingProtocol::Rip})
+        for (auto& statement : network_statements(scope.session, device, protocol))
+            statements.push_back(std::move(statement));
+    const auto letter_of = [&](auto&& covers) {
+        for (const auto& statement : statements)
+            if (covers(statement)) return protocol_letter(statement.protocol);
+        return std::string("d");  // no process
+    };
+    if (const auto nat_number =
+            device_number(scope.session, scope.tables.nat_dev_table, scope.device)) {
+        const std::string nat_inout = q(scope.tables.nat_inout_table);
+        struct Entry {
+            std::int64_t row;
+            std::string inside, outside;
+        };
+        std::vector<Entry> entries;
+        for (db::Recordset rows =
+                 scope.session.open_recordset("SELECT rowid, inside_global, outside_global FROM " +
+                                                  nat_inout + " WHERE ref = ? ORDER BY rowid",
+                                              {*nat_number});
+             !rows.eof(); rows.move_next())
+            entries.push_back({rows.field(0).to_int(), rows.text(1), rows.text(2)});
+        for (const auto& entry : entries) {
+            const auto covering = [](const std::string& address) {
+                return [&address](const NetworkStatement& statement) {
+                    return translation_matches(statement.protocol, address, statement.network,
+                                               statement.wildcard);
+                };
+            };
+            scope.session.execute(
+                "UPDATE " + nat_inout + " SET in_gl_rprot = ?, out_gl_rprot = ? WHERE rowid = ?",
+                {letter_of(covering(entry.inside)), letter_of(covering(entry.outside)), entry.row});
+        }
+    }
+    const std::string pools = q("nat_pool");
+    struct Pool {
+        std::int64_t row;
+        std::string first, mask;
+    };
+    std::vector<Pool> found;
+    for (db::Recordset rows =
+             scope.session.open_recordset("SELECT rowid, beg_in_global, subnet_mask FROM " + pools +
+                                              " WHERE dev_ref = ? ORDER BY rowid",
+                                          {device});
+         !rows.eof(); rows.move_next())
+        found.push_back({rows.field(0).to_int(), rows.text(1), rows.text(2)});
+    for (const auto& pool : found)
+        scope.session.execute("UPDATE " + pools + " SET glob_port = ? WHERE rowid = ?",
+                              {letter_of([&](const NetworkStatement& statement) {
+                                   return pool_matches(statement.protocol, pool.first, pool.mask,
+                                                       statement.network, statement.wildcard);
+                               }),
+                               pool.row});
+}
+
 // Enrols the router's interfaces in one process anew: each by the first of
 // the process's statements that covers its address, none where none does.
 void enrol_process(const DeviceScope& scope, std::int64_t device,
@@ -319,6 +373,13 @@ void enrol_process(const DeviceScope& scope, std::int64_t device,
                                   " SET int_area_num = -1 WHERE int_name = ? AND ref = ? AND "
                                   "nw_protocol <> 'o'",
                               {name, device});
+    // A router that ran no OSPF and runs none changes no area.
+    if (protocol != RoutingProtocol::Ospf || (enrolled.empty() && statements.empty())) return;
+    // The areas' types and their link to the backbone follow from the
+    // settings and the areas as they stand now.
+    face_areas(scope, device);
+    apply_area_types(scope, device);
+    settle_backbone(scope);
 }
 
 // The first kept OSPF statement whose range holds every address the given
@@ -377,8 +438,7 @@ state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol p
     keep_statement(scope.session, *device, {protocol, network, wildcard, area});
     // Only this process's statements changed.
     enrol_process(scope, *device, interface_addresses(scope, *device), protocol);
-    tag_translations(scope, protocol, network, wildcard);
-    tag_pools(scope, *device, protocol, network, wildcard);
+    retag_nat_of(scope, *device);
     return state::CommandOutcome::done();
 }
 
@@ -457,52 +517,179 @@ state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingP
                                   (protocol == RoutingProtocol::Ospf ? ", int_area_num = -1" : "") +
                                   " WHERE ref = ?",
                               {std::string(state::marker::kUnassigned), *device});
-    scope.session.execute("UPDATE " + q(t.nat_inout_table) +
-                              " SET in_gl_rprot = 'd', out_gl_rprot = 'd' WHERE ref = ?",
-                          {*device});
-    scope.session.execute(
-        "UPDATE " + db::quote_identifier("nat_pool") + " SET glob_port = 'd' WHERE dev_ref = ?",
-        {*device});
+    if (protocol == RoutingProtocol::Ospf) {
+        // Every line typed under the process goes with it: its areas'
+        // settings and its virtual link too.
+        const state::DeviceSettings settings(scope.session, t, scope.device);
+        settings.write(kAreaStubKey, settings.template_default(kAreaStubKey));
+        clear_virtual_link(scope);
+        face_areas(scope, *device);
+        apply_area_types(scope, *device);
+        settle_backbone(scope);
+    }
+    retag_nat_of(scope, *device);
     return state::CommandOutcome::done();
+}
+
+std::map<int, char> area_stub_settings(const state::DeviceSettings& settings) {
+    std::map<int, char> stubs;
+    const auto value = settings.read(kAreaStubKey);
+    if (!value) return stubs;
+    for (const auto& line : text::split(*value, "\n")) {
+        std::vector<std::string> words;
+        for (std::string& word : text::split(text::trim(line, " \r\t"), " "))
+            if (!word.empty()) words.push_back(std::move(word));
+        const auto area = words.size() >= 2 ? area_number(words[0]) : std::nullopt;
+        if (!area || words[1] != "stub" || words.size() > 3) continue;
+        if (words.size() == 3 && words[2] != "no-summary") continue;
+        stubs[*area] = words.size() == 3 ? 'T' : 'S';
+    }
+    return stubs;
+}
+
+std::string area_stub_value(const std::map<int, char>& stubs) {
+    if (stubs.empty()) return std::string(state::marker::kNill);
+    std::string value;
+    for (const auto& [area, type] : stubs) {
+        if (!value.empty()) value += "\r\n";
+        value += std::to_string(area) + (type == 'T' ? " stub no-summary" : " stub");
+    }
+    return value;
+}
+
+void derive_area_settings(db::DatabaseSession& session, const state::NetworkTableSet& tables) {
+    // The stub rows of each router, in stored order: the last row of an area
+    // gives its type, as show ip ospf reads it.
+    std::map<std::string, std::map<int, char>> of_router;
+    session.for_each_row(
+        "SELECT d.dev_name, i.int_area_num, i.int_area_type FROM " + q(tables.rout_dev_table) +
+            " AS d INNER JOIN " + q(tables.ospf_ip_table) +
+            " AS i ON d.dev_no = i.ref WHERE i.int_area_num <> -1 ORDER BY i.rowid",
+        {}, [&](const db::RowReader& row) {
+            const auto area = area_number(row.text(1));
+            if (!area || *area == 0) return;
+            const std::string type = row.text(2);
+            auto& stubs = of_router[row.text(0)];
+            if (type == "S" || type == "T")
+                stubs[*area] = type[0];
+            else
+                stubs.erase(*area);
+        });
+    for (const auto& [router, stubs] : of_router) {
+        if (stubs.empty()) continue;
+        const state::DeviceSettings settings(session, tables, router);
+        // A router that keeps settings of its own keeps them.
+        const auto kept = settings.read(kAreaStubKey);
+        if (kept && *kept != state::marker::kNill) continue;
+        settings.write(kAreaStubKey, area_stub_value(stubs));
+    }
+}
+
+namespace {
+
+// The virtual link the router keeps (its OSPF device row), or nothing.
+struct KeptVirtualLink {
+    std::int64_t transit_area = 0;
+    std::string to_router;
+};
+std::optional<KeptVirtualLink> kept_virtual_link(const DeviceScope& scope) {
+    db::Recordset row = scope.session.open_recordset(
+        "SELECT virtual_link, transit_area, vlink_to_router FROM " +
+            q(scope.tables.ospf_dev_table) + " WHERE dev_name = ? ORDER BY rowid LIMIT 1",
+        {scope.device});
+    if (row.eof() || !row.field(0).to_bool()) return std::nullopt;
+    return KeptVirtualLink{row.field(1).to_int(), row.text(2)};
+}
+
+state::CommandOutcome keep_area_settings(const DeviceScope& scope,
+                                         const std::map<int, char>& stubs) {
+    const auto device = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
+    const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
+    if (!device || !settings.write(kAreaStubKey, area_stub_value(stubs)))
+        return state::CommandOutcome::refuse();
+    apply_area_types(scope, *device);
+    return state::CommandOutcome::say("");
+}
+
+}  // namespace
+
+void clear_virtual_link(const DeviceScope& scope) {
+    scope.session.execute("UPDATE " + q(scope.tables.ospf_dev_table) +
+                              " SET virtual_link = 0, transit_area = 0, vlink_to_router = ? "
+                              "WHERE dev_name = ?",
+                          {std::string(state::marker::kUnassigned), scope.device});
 }
 
 state::CommandOutcome config_stub_area(const DeviceScope& scope, const std::string& area,
                                        char type) {
-    const auto number = whole_number(area);
+    const auto number = area_number(area);
     if (!number) return state::CommandOutcome::refuse();
     if (*number == 0) return state::CommandOutcome::say(kBackboneNotStub);
-    const auto device = device_number(scope.session, scope.tables.rout_dev_table, scope.device);
-    if (!device) return state::CommandOutcome::refuse();
-    const std::string letter(1, type);
-    const std::string ospf = q(scope.tables.ospf_ip_table);
-    scope.session.execute(
-        "UPDATE " + ospf + " SET int_area_type = ? WHERE int_area_num = ? AND ref = ?",
-        {letter, *number, *device});
-    scope.session.execute("UPDATE " + ospf +
-                              " SET nxt_int_area_type = ? WHERE nxt_int_area_num = ? AND "
-                              "next_hop_devname = ?",
-                          {letter, *number, scope.device});
-    return state::CommandOutcome::say("");
+    // The transit area of the router's virtual link, in whichever order the
+    // two lines come.
+    if (const auto link = kept_virtual_link(scope); link && link->transit_area == *number)
+        return state::CommandOutcome::say("Transit area(Area " + std::to_string(*number) +
+                                          ") cannot be set as stub type");
+    const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
+    std::map<int, char> stubs = area_stub_settings(settings);
+    stubs[*number] = type;
+    return keep_area_settings(scope, stubs);
+}
+
+state::CommandOutcome remove_stub_area(const DeviceScope& scope, const std::string& area,
+                                       bool no_summary_only) {
+    const auto number = area_number(area);
+    if (!number) return state::CommandOutcome::refuse();
+    const state::DeviceSettings settings(scope.session, scope.tables, scope.device);
+    std::map<int, char> stubs = area_stub_settings(settings);
+    const auto kept = stubs.find(*number);
+    if (kept == stubs.end()) return state::CommandOutcome::done();
+    // "no area N stub no-summary" lets the summaries in again; the area
+    // stays a stub area.
+    if (no_summary_only)
+        kept->second = 'S';
+    else
+        stubs.erase(kept);
+    return keep_area_settings(scope, stubs);
 }
 
 state::CommandOutcome config_virtual_link(const DeviceScope& scope, const std::string& area,
                                           const std::string& router_id) {
     const auto& t = scope.tables;
-    const auto number = whole_number(area);
+    const auto number = area_number(area);
     if (!number) return state::CommandOutcome::refuse();
-    const bool stub_transit =
-        !scope.session
-             .scalar("SELECT 1 FROM " + q(t.ospf_ip_table) +
-                         " WHERE int_area_num = ? AND int_area_type IN ('T', 'S') LIMIT 1",
-                     {*number})
-             .is_null();
-    if (stub_transit) return state::CommandOutcome::say(kStubNotTransit);
+    // The router's own setting of the area decides, in whichever order the
+    // two lines come.
+    const state::DeviceSettings settings(scope.session, t, scope.device);
+    if (area_stub_settings(settings).count(*number))
+        return state::CommandOutcome::say(kStubNotTransit);
+    // A router keeps one virtual link: the same line again changes nothing,
+    // another is refused, naming the one kept.
+    if (const auto link = kept_virtual_link(scope)) {
+        if (link->transit_area == *number && link->to_router == router_id)
+            return state::CommandOutcome::say("");
+        return state::CommandOutcome::say("% OSPF: This router keeps one virtual link, area " +
+                                          std::to_string(link->transit_area) + " virtual-link " +
+                                          link->to_router +
+                                          ": remove it before another is configured");
+    }
     // Kept as typed, whatever the other router or this one runs yet.
     scope.session.execute("UPDATE " + q(t.ospf_dev_table) +
                               " SET virtual_link = 1, transit_area = ?, vlink_to_router = ? "
                               "WHERE dev_name = ?",
                           {*number, router_id, scope.device});
     return state::CommandOutcome::say("");
+}
+
+state::CommandOutcome remove_virtual_link(const DeviceScope& scope, const std::string& area,
+                                          const std::string& router_id) {
+    const auto number = area_number(area);
+    if (!number) return state::CommandOutcome::refuse();
+    const auto link = kept_virtual_link(scope);
+    if (!link || link->transit_area != *number || link->to_router != router_id)
+        return state::CommandOutcome::say(kNoMatchingVirtualLink);
+    clear_virtual_link(scope);
+    return state::CommandOutcome::done();
 }
 
 state::CommandOutcome config_area(const DeviceScope& scope, const state::CommandLine& line) {
@@ -513,6 +700,21 @@ state::CommandOutcome config_area(const DeviceScope& scope, const state::Command
         if (line.word(3) == "no-summary") return config_stub_area(scope, area, 'T');
     }
     return state::CommandOutcome::done();
+}
+
+state::CommandOutcome config_no_area(const DeviceScope& scope, const state::CommandLine& line) {
+    const std::string& area = line.typed(2);
+    if (line.word(3) == "virtual-link") return remove_virtual_link(scope, area, line.typed(4));
+    if (line.word(3) == "stub") {
+        if (line.typed_words.size() == 4) return remove_stub_area(scope, area, false);
+        if (line.word(4) == "no-summary") return remove_stub_area(scope, area, true);
+    }
+    return state::CommandOutcome::done();
+}
+
+void retag_nat(const DeviceScope& scope) {
+    if (const auto device = device_number(scope.session, scope.tables.rout_dev_table, scope.device))
+        retag_nat_of(scope, *device);
 }
 
 }  // namespace vexlab::commands

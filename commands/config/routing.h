@@ -5,12 +5,17 @@
 // process, stub areas and virtual links.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/config/network_rows.h"
 #include "state/console_session.h"
+
+namespace vexlab::state {
+class DeviceSettings;
+}
 
 namespace vexlab::commands {
 
@@ -53,13 +58,21 @@ std::optional<std::string> ignored_ospf_statement(const std::vector<NetworkState
 // area covers already is ignored with "% OSPF: "network A W area N" is
 // ignored. It is a subset of a previous entry.".  The router keeps the
 // statement with the process (a statement it keeps already is kept once)
-// and enrols its interfaces anew.
+// and enrols its interfaces anew; under OSPF the areas' types follow from
+// the router's area settings and whether each area reaches the backbone is
+// worked out for the whole network from the areas as they stand.  Its NAT
+// addresses (static translations' global addresses, pools' first
+// addresses) take the letter of the process whose statements cover them,
+// the one of lowest administrative distance where several do (EIGRP,
+// OSPF, RIP), whichever was typed first.
 state::CommandOutcome config_network(const DeviceScope& scope, RoutingProtocol protocol,
                                      const state::CommandLine& line);
 
-// "no router rip|ospf|eigrp": the process's statements go, the router's
-// interfaces leave the process's view (and under OSPF their areas), and its
-// NAT translations and pools lose their protocol letters.
+// "no router rip|ospf|eigrp": every line typed under the process goes:
+// its statements, and under OSPF the areas' settings and the virtual link.
+// The router's interfaces leave the process's view (and under OSPF their
+// areas), and its NAT translations and pools keep only the letters the
+// remaining processes give them.
 state::CommandOutcome remove_routing_protocol(const DeviceScope& scope, RoutingProtocol protocol);
 
 // Matches the statements the router kept against its interfaces as they are
@@ -81,19 +94,70 @@ void enrol_networks(const DeviceScope& scope);
 // kept).  The columns themselves stay as they are.
 void derive_network_statements(db::DatabaseSession& session, const state::NetworkTableSet& tables);
 
-// "area N stub" ("S") and "area N stub no-summary" ("T").
+// The stub settings a router keeps for the areas of its OSPF process, as
+// typed ("area N stub", "area N stub no-summary"), whatever interfaces the
+// area holds when they are typed: the settings key ospf_area_stub, one line
+// a setting ("N stub" or "N stub no-summary"), by area number.  Whenever the
+// router's interfaces are enrolled anew, or a setting changes, each OSPF
+// interface row takes its area's type from them (int_area_type "S" stub,
+// "T" totally stubby, "N" for an area the router keeps no setting for), and
+// the rows that face the router the type of the area at their far end
+// (nxt_int_area_type); so the same configuration gives the same areas in
+// whatever order it was typed.  "no router ospf" takes the settings away.
+inline constexpr std::string_view kAreaStubKey = "ospf_area_stub";
+
+// The settings, by area number: 'S' stub, 'T' totally stubby.
+std::map<int, char> area_stub_settings(const state::DeviceSettings& settings);
+// The value of the key for the settings ("nill" for none).
+std::string area_stub_value(const std::map<int, char>& stubs);
+
+// Gives every router of the network that keeps no area settings those its
+// interface rows imply (the type of the last row of each area, as show ip
+// ospf reads it), for a network whose file kept none: an exported network,
+// a file of an earlier version, the built-in network.  The rows stay as
+// they are.
+void derive_area_settings(db::DatabaseSession& session, const state::NetworkTableSet& tables);
+
+// "area N stub" ("S") and "area N stub no-summary" ("T"): the router keeps
+// the setting, and its interfaces in the area take it.  Refused with a
+// message for the backbone, and for the transit area of the router's
+// virtual link ("Transit area(Area N) cannot be set as stub type").
 state::CommandOutcome config_stub_area(const DeviceScope& scope, const std::string& area,
                                        char type);
+
+// "no area N stub" takes the area's setting away (a normal area again);
+// "no area N stub no-summary" (`no_summary_only`) makes a totally stubby
+// area a stub area.  An area without a setting changes nothing.
+state::CommandOutcome remove_stub_area(const DeviceScope& scope, const std::string& area,
+                                       bool no_summary_only);
 
 // "area N virtual-link A.B.C.D": the router keeps the link as typed, its
 // transit area and the router id of the other end, in its own OSPF device
 // row; the link comes up when the other router names this one
 // (reachability/protocol_graph.h decides it, whatever the order of typing).
-// A transit area some router takes as a stub area refuses it.
+// The router's own stub setting of the transit area refuses it ("Stub
+// areas cannot act as transit areas").  A router keeps one virtual link:
+// the same line again changes nothing, and another is refused with a
+// message that names the one kept.
 state::CommandOutcome config_virtual_link(const DeviceScope& scope, const std::string& area,
                                           const std::string& router_id);
 
+// "no area N virtual-link A.B.C.D": the router's virtual link goes when the
+// line names it; otherwise "%No matching virtual link to delete".
+state::CommandOutcome remove_virtual_link(const DeviceScope& scope, const std::string& area,
+                                          const std::string& router_id);
+
+// The router keeps no virtual link any more.
+void clear_virtual_link(const DeviceScope& scope);
+
 // The area line as typed: its stub or virtual-link form, or nothing.
 state::CommandOutcome config_area(const DeviceScope& scope, const state::CommandLine& line);
+// The same after "no".
+state::CommandOutcome config_no_area(const DeviceScope& scope, const state::CommandLine& line);
+
+// The protocol letters of the router's NAT addresses worked out anew from
+// its network statements (see config_network): after a static translation
+// or a pool is added.
+void retag_nat(const DeviceScope& scope);
 
 }  // namespace vexlab::commands

@@ -65,6 +65,8 @@ CommandOutcome add_static_route(const DeviceScope& scope, const state::CommandLi
         routes.push_back({network, mask, next_hop, distance});
     else
         *same = {network, mask, next_hop, distance};
+    // Kept in the one order the router lists them, whatever the typing.
+    state::sort_routes(routes);
     state::write_static_routes(settings, routes);
     return CommandOutcome::done();
 }

@@ -69,12 +69,14 @@ state::CommandOutcome enter_subinterface(const DeviceScope& scope, const std::st
     // A new subinterface is not shut (its map row says so too); whether it
     // carries anything is its main interface's and its circuit's affair.
     const std::string name = subinterface_name(interface, number);
+    // After the router's other interfaces, in the files too.
+    const std::int64_t index = next_interface_index(scope.session, t);
     for (const auto& view : routing_views(t))
         scope.session.execute(
             "INSERT INTO " + quote_identifier(view) +
-                " (nwnum, int_name, next_hop_devname, next_hop_intname, int_status, ref) "
-                "VALUES ('UA', ?, 'UA', 'UA', 1, ?)",
-            {name, *dev_no});
+                " (\"index\", nwnum, int_name, next_hop_devname, next_hop_intname, int_status, "
+                "ref) VALUES (?, 'UA', ?, 'UA', 'UA', 1, ?)",
+            {index, name, *dev_no});
     return state::CommandOutcome::done();
 }
 

@@ -81,7 +81,10 @@ void make_shared_addresses_own(db::DatabaseSession& session, const std::string& 
         same += (c ? " AND " : "") + column + " IS ?";
     }
     // Written again in their order, so that each switch lists its entries
-    // in the order it listed them before.
+    // in the order it listed them before; whole or not at all, so that a
+    // failure halfway (a database locked or full) leaves every switch its
+    // rows.
+    db::DatabaseSession::Transaction rewrite(session);
     session.execute("DELETE FROM " + quoted);
     const std::string insert =
         "INSERT INTO " + quoted + " (" + columns + ") VALUES (" + places + ")";
@@ -100,6 +103,7 @@ void make_shared_addresses_own(db::DatabaseSession& session, const std::string& 
                 session.execute(insert, row);
         }
     }
+    rewrite.commit();
 }
 
 SwitchPortNames switch_port_names(std::string_view model) {
@@ -151,7 +155,18 @@ state::CommandOutcome config_vlan(const DeviceScope& scope, const state::Command
         name = line.typed(3);
     else
         return state::CommandOutcome::done();
-    if (vlan_exists(scope, *number)) return state::CommandOutcome::done();
+    if (vlan_exists(scope, *number)) {
+        // A VLAN named again takes the name typed, whichever line came
+        // first; "vlan N" alone leaves the name it has.
+        if (line.typed_words.size() != 4) return state::CommandOutcome::done();
+        scope.session.execute("UPDATE " + db::quote_identifier("vlan_info") +
+                                  " SET vlan_name = ? WHERE vlan_num = ? AND vlan_name IS NOT ?",
+                              {name, *number, name});
+        if (scope.session.changes() == 0) return state::CommandOutcome::done();
+        next_vtp_revision(scope);
+        return state::CommandOutcome::say("VLAN  " + std::to_string(*number) +
+                                          "  modified:\r\n    Name:  " + name);
+    }
     scope.session.execute(
         "INSERT INTO " + db::quote_identifier("vlan_info") + " (vlan_num, vlan_name) VALUES (?, ?)",
         {*number, name});

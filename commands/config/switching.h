@@ -41,7 +41,9 @@ inline constexpr const char* kVtpTransparent = "transparent";
 bool vtp_allows_vlan(const DeviceScope& scope);
 
 // "vlan N", "vlan N name X", "no vlan N" (refused with its message in VTP
-// client mode).
+// client mode).  A VLAN that exists already takes the name "vlan N name X"
+// gives it ("VLAN  N  modified:"), whichever line came first; "vlan N"
+// alone leaves its name as it is.
 state::CommandOutcome config_vlan(const DeviceScope& scope, const state::CommandLine& line);
 
 // "vtp server|client|transparent".
@@ -50,7 +52,8 @@ state::CommandOutcome set_vtp_mode(const DeviceScope& scope, const std::string& 
 // The rows of `table` ("mac_addr" or "port_security") that name no switch
 // become each switch's own, in their place: a command that changes one
 // switch's entries then changes that switch's alone.  A switch is given no
-// copy of an entry it holds already.
+// copy of an entry it holds already.  The table is rewritten in one
+// transaction: a failure leaves it as it was.
 void make_shared_addresses_own(db::DatabaseSession& session, const std::string& table);
 
 // "mac-address-table static H.H.H vlan N interface FastEthernet 0/n".

@@ -38,7 +38,8 @@ std::vector<Circuit> frame_relay_pvc_lookup(const ShowContext& context) {
     const std::vector<std::string> typed = text::split(context.command_line, " ");
     std::vector<Circuit> circuits;
     const std::string select = "SELECT i.int_name, m.dlci_num" + frame_join(t);
-    const std::string order = " ORDER BY m.rowid";
+    // By interface, then DLCI: whatever order the maps were typed in.
+    const std::string order = " ORDER BY i.rowid, m.dlci_num, m.rowid";
     if (typed.size() == 4) {
         const std::string& dlci = typed[3];
         if (!is_number(dlci)) return circuits;
@@ -56,6 +57,7 @@ std::vector<Circuit> frame_relay_pvc_lookup(const ShowContext& context) {
     return circuits;
 }
 
+// The maps by interface, then DLCI, whatever order they were typed in.
 std::string build_frame_relay_map_output(const ShowContext& context) {
     const auto& t = context.tables;
     const reachability::InterfaceStates states = network_states(context);
@@ -63,7 +65,7 @@ std::string build_frame_relay_map_output(const ShowContext& context) {
     for (db::Recordset rows = context.session.open_recordset(
              "SELECT d.dev_name, i.int_name, m.dest_ipadd, m.dlci_num, m.broadcast, "
              "m.frame_type, m.subint_num" +
-                 frame_join(t) + "ORDER BY m.rowid",
+                 frame_join(t) + "ORDER BY i.rowid, m.dlci_num, m.rowid",
              {context.device});
          !rows.eof(); rows.move_next()) {
         // Subinterfaces have their circuits, not maps.

@@ -1,5 +1,6 @@
 #include "commands/show/ip_protocols_output.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "commands/show/line_state.h"
 #include "commands/show/routing_processes.h"
 #include "commands/show/show_tables.h"
+#include "reachability/ipv4.h"
 #include "state/table_set.h"
 
 namespace vexlab::commands::show {
@@ -40,9 +42,12 @@ void networks(std::string& text, const std::vector<std::string>& list) {
 
 // What a routing process's block lists: the interfaces in the process, the
 // networks of the statements the router keeps for it (as `network_of`
-// writes one), each once, in the order typed, and the routers heard from on
-// its interfaces (as `gateway_of` names one), each once.  A process with
-// neither statements nor interfaces has no block.
+// writes one), each once, and the routers heard from on its interfaces (as
+// `gateway_of` names one), each once.  OSPF's statements come in the order
+// typed, the order in which they are matched against the interfaces; RIP's
+// and EIGRP's, which are classful networks that never overlap, by network
+// number, whatever order they were typed in.  A process with neither
+// statements nor interfaces has no block.
 struct ProcessSummary {
     std::vector<ProcessInterface> enrolled;
     std::vector<std::string> networks, gateways;
@@ -62,6 +67,12 @@ ProcessSummary summarise(
         for (const auto& statement :
              commands::network_statements(context.session, *router, protocol))
             add_unique(summary.networks, network_of(statement));
+    if (protocol != commands::RoutingProtocol::Ospf)
+        std::stable_sort(summary.networks.begin(), summary.networks.end(),
+                         [](const std::string& a, const std::string& b) {
+                             return reachability::parse_ipv4(a).value_or(0) <
+                                    reachability::parse_ipv4(b).value_or(0);
+                         });
     for (const auto& each : summary.enrolled)
         for (const auto& peer : process_peers(context, network, letter.c_str(), each))
             add_unique(summary.gateways, gateway_of(peer));

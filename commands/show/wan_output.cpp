@@ -1,7 +1,10 @@
 #include "commands/show/wan_output.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
+#include "commands/config/dialer_maps.h"
 #include "commands/config/interface_names.h"
 #include "commands/show/device_facts.h"
 #include "commands/show/show_tables.h"
@@ -161,8 +164,17 @@ std::string build_dialer_output(const ShowContext& context) {
         line(text, name + " - dialer type = ISDN");
         line(text, " ");
         line(text, "Dial String      Successes   Failures    Last DNIS   Last status");
-        if (configured(dial_string))
-            line(text, padded(dial_string, 17) + "        0          0    never       -");
+        // One line a number the interface dials: its dialer string (the
+        // number of its first map), then those of its further maps.
+        std::vector<std::string> dialed;
+        if (configured(dial_string)) dialed.push_back(dial_string);
+        for (const auto& map : commands::interface_dialer_maps(
+                 {context.session, context.tables, context.device}, link.int_name))
+            if (configured(map.dial_string) &&
+                std::find(dialed.begin(), dialed.end(), map.dial_string) == dialed.end())
+                dialed.push_back(map.dial_string);
+        for (const auto& number : dialed)
+            line(text, padded(number, 17) + "        0          0    never       -");
         line(text, "0 incoming call(s) have been screened.");
         line(text, "0 incoming call(s) rejected for callback.");
         b_channel(text, name, 1);

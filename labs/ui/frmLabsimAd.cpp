@@ -6,8 +6,10 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include "labs/example_lab_names.h"
 #include "labs/ui/example_lab_tree.h"
 #include "platform/text.h"
+#include "platform/ui/limited_box.h"
 #include "platform/user_dialogs.h"
 #include "state/app_state.h"
 
@@ -59,6 +61,9 @@ frmLabsimAd::frmLabsimAd(state::AppState& app, platform::UserDialogs& dialogs)
     place(text(Text2, "Text2"), 4200, 960, 3735, 375);
     place(label(Label3, "Label3", "Lab path"), 2760, 1560, 975, 375);
     place(text(Text3, "Text3"), 4200, 1560, 3735, 375);
+    // A name is one line of characters that show, as long as a sublab's.
+    for (QLineEdit* name : {Text1, Text2})
+        platform::limit_characters(name, static_cast<int>(kLongestExampleLabName));
     // Filled by Browse or by a node click, never typed: it looks as a box
     // that takes no typing does.
     Text3->setReadOnly(true);
@@ -181,11 +186,28 @@ void frmLabsimAd::show_chosen() {
     TreeView1->scrollToItem(node);
 }
 
-// Nothing highlighted, nothing chosen.
+// Nothing highlighted, nothing chosen: the boxes that showed the chosen
+// node for Edit show nothing, and wait for the next choice.
 void frmLabsimAd::drop_choice() {
     selected_node_text_.clear();
     section_chosen_ = false;
     section_entry_found_ = lab_entry_found_ = false;
+    if (operation_ != LabEditOperation::Edit) return;
+    for (QLineEdit* box : {Text1, Text2, Text3}) {
+        box->clear();
+        box->setEnabled(false);
+    }
+    Command1->setEnabled(false);
+}
+
+// A node just added is shown in its open section, framed and chosen; the
+// boxes it was typed into are empty for the next one.
+void frmLabsimAd::choose_added(QTreeWidgetItem* node) {
+    if (!node) return;
+    TreeView1_NodeClick(node);
+    show_chosen();
+    for (QLineEdit* box : {Text1, Text2, Text3}) box->clear();
+    TreeView1->setFocus();
 }
 
 void frmLabsimAd::tell(const std::string& text, platform::Icon icon) {
@@ -214,6 +236,14 @@ bool frmLabsimAd::readable(const std::string& typed, const char* what) {
     const auto why = unreadable_entry(typed);
     if (why) tell(std::string("The ") + what + " cannot be used: " + *why, platform::Icon::None);
     return !why;
+}
+
+bool frmLabsimAd::usable_name(const std::string& typed, const char* what) {
+    if (const auto why = refused_example_lab_name(typed)) {
+        tell(std::string("The ") + what + " cannot be used: " + *why, platform::Icon::None);
+        return false;
+    }
+    return readable(typed, what);
 }
 
 void frmLabsimAd::TreeView1_NodeClick(QTreeWidgetItem* node) {
@@ -274,13 +304,17 @@ void frmLabsimAd::Command2_Click() {
         Text1->setFocus();
         return;
     }
-    if (!readable(name, "section name")) return;
+    if (!usable_name(name, "section name")) return;
     if (file_.section_exists(shown_name(name))) {
         tell("this section name already exists,Please choose another section name",
              platform::Icon::None);
         return;
     }
-    if (saved(file_.append_section(name))) refresh_tree();
+    if (!saved(file_.append_section(name))) return;
+    refresh_tree();
+    // The section goes after every other.
+    const int sections = TreeView1->topLevelItemCount();
+    choose_added(sections > 0 ? TreeView1->topLevelItem(sections - 1) : nullptr);
 }
 
 void frmLabsimAd::Command4_Click() {
@@ -297,7 +331,7 @@ void frmLabsimAd::Command4_Click() {
         Command1->setFocus();
         return;
     }
-    if (!readable(lab, "lab name") || !readable(page, "lab path")) return;
+    if (!usable_name(lab, "lab name") || !readable(page, "lab path")) return;
     // The lab goes into the section node clicked last, and only into it.
     if (!section_chosen_ || !file_.holds(chosen_section_)) {
         tell("Please selct the section", platform::Icon::None);
@@ -307,7 +341,13 @@ void frmLabsimAd::Command4_Click() {
         tell("this lab name already exis,please choose another lab name", platform::Icon::None);
         return;
     }
-    if (saved(file_.add_lab(chosen_section_, lab, page))) refresh_tree();
+    if (!saved(file_.add_lab(chosen_section_, lab, page))) return;
+    const SectionRef section = chosen_section_;
+    refresh_tree();
+    // The lab goes after the labs its section shows.
+    QTreeWidgetItem* section_node = node_at(*TreeView1, section);
+    const int labs = section_node ? section_node->childCount() : 0;
+    choose_added(labs > 0 ? section_node->child(labs - 1) : nullptr);
 }
 
 void frmLabsimAd::Command6_Click() {
@@ -322,7 +362,7 @@ void frmLabsimAd::Command6_Click() {
     }
     if (section_entry_found_) {
         const std::string name = Text1->text().toStdString();
-        if (!readable(name, "section name")) return;
+        if (!usable_name(name, "section name")) return;
         if (shown_name(name) != chosen_section_.name && file_.section_exists(shown_name(name))) {
             tell("this Section name already exis,please choose another lab name",
                  platform::Icon::None);
@@ -332,7 +372,7 @@ void frmLabsimAd::Command6_Click() {
     } else if (lab_entry_found_) {
         const std::string lab = Text2->text().toStdString();
         const std::string page = Text3->text().toStdString();
-        if (!readable(lab, "lab name") || !readable(page, "lab path")) return;
+        if (!usable_name(lab, "lab name") || !readable(page, "lab path")) return;
         if (shown_name(lab) != chosen_lab_.name &&
             file_.lab_exists_in_section(chosen_lab_.section, shown_name(lab))) {
             tell("this lab name already exis,please choose another lab name", platform::Icon::None);
@@ -341,6 +381,8 @@ void frmLabsimAd::Command6_Click() {
         if (!saved(file_.replace_lab(chosen_lab_, lab, page))) return;
     }
     refresh_tree();
+    // The boxes show the changed node as the list now holds it.
+    if (QTreeWidgetItem* node = chosen_node()) TreeView1_NodeClick(node);
 }
 
 // Only the node that was clicked goes, from the tree and from the list:

@@ -69,6 +69,7 @@ private:
     // Highlights the chosen node, in view, without choosing it again.
     void show_chosen();
     void drop_choice();
+    void choose_added(QTreeWidgetItem* node);
     void tell(const std::string& text, platform::Icon icon);
     // True when the change was written; otherwise says why.
     bool saved(const SaveResult& result);
@@ -76,6 +77,9 @@ private:
     // True when the typed name or page can stand in the list; otherwise
     // says why not.
     bool readable(const std::string& typed, const char* what);
+    // The same for a section or lab name, which is also one line of at most
+    // kLongestExampleLabName characters that show.
+    bool usable_name(const std::string& typed, const char* what);
 
     state::AppState& app_;
     platform::WindowDialogs dialogs_;

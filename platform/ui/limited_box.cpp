@@ -1,35 +1,29 @@
 #include "platform/ui/limited_box.h"
 
 #include <QLineEdit>
-#include <QTextBoundaryFinder>
 #include <QToolTip>
 #include <QValidator>
-#include <algorithm>
 #include <optional>
 
-#include "platform/text.h"
+#include "platform/shown_text.h"
 
 namespace vexlab::platform {
 
 namespace {
 
 // Why a text cannot stand in a box of at most `most` characters; none when
-// it can.  A character is what the user sees as one (a letter with its
-// accents, an emoji made of several code points); one that shows nothing by
-// itself (a tab, a line break, a zero width character) has no place in it.
+// it can.  Characters are counted and named by the one rule of every box
+// (platform/shown_text.h).
 std::optional<QString> refusal(const QString& text, int most) {
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    for (qsizetype start = 0, end = characters.toNextBoundary(); end > start;
-         start = end, end = characters.toNextBoundary()) {
-        const QList<uint> codes = QStringView(text).sliced(start, end - start).toUcs4();
-        if (std::all_of(codes.begin(), codes.end(), text::shows_nothing))
-            return QString("The box takes one line of characters that show; U+%1 shows nothing.")
-                .arg(QString::number(codes.front(), 16).toUpper().rightJustified(4, '0'));
-        ++count;
-    }
-    if (count <= most) return std::nullopt;
-    return QString("At most %1 characters; this text would make %2.").arg(most).arg(count);
+    const std::string typed = text.toStdString();
+    if (const auto unshown = text::first_unshown(typed))
+        return QString::fromStdString("The box takes one line of characters that show; this text " +
+                                      text::holds(*unshown) + ".");
+    const std::size_t length = text::shown_length(typed);
+    if (length <= static_cast<std::size_t>(most)) return std::nullopt;
+    return QString("At most %1 characters; this text would make %2.")
+        .arg(most)
+        .arg(static_cast<qulonglong>(length));
 }
 
 // Refuses a text the box cannot hold; the box then keeps the text it had,

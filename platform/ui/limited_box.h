@@ -6,7 +6,8 @@
 // letter with its accents, an emoji made of several code points: one each),
 // and a character that shows nothing by itself (a tab, a line break, a zero
 // width character) is refused as well: the box holds one line of characters
-// that show.
+// that show.  The note counts and names characters by the rule of every box
+// (platform/shown_text.h): "this text holds U+0009 as character 7".
 
 class QLineEdit;
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace vexlab::test {
 
@@ -283,6 +284,12 @@ void RouteOracle::read_static_routes() {
                 }))
                 routes.push_back(route);
         }
+        // A router keeps its routes by network, mask and next hop, whatever
+        // order they were configured in.
+        std::stable_sort(routes.begin(), routes.end(), [](const Static& a, const Static& b) {
+            return std::tuple{a.network, a.mask, a.next_hop} <
+                   std::tuple{b.network, b.mask, b.next_hop};
+        });
     }
 }
 
