@@ -1913,6 +1913,15 @@ TEST(RoutingTable, AVirtualLinkComesUpOnlyWhereEveryConditionHolds) {
         {"only R3 names R2", [](TestNetwork& net) { net.device("R2").virtual_link = {}; }, false},
         {"the transit areas differ",
          [](TestNetwork& net) { net.device("R3").virtual_link.transit_area = 2; }, false},
+        // Each end reaches the other through the area it names.
+        {"the transit areas differ, both ends in both",
+         [](TestNetwork& net) {
+             net.routed("R2", "Serial2", "10.0.5.2", "o", 3);
+             net.routed("R3", "Serial2", "10.0.5.3", "o", 3);
+             net.link("R2", "Serial2", "R3", "Serial2");
+             net.device("R3").virtual_link.transit_area = 3;
+         },
+         false},
         {"R3 names another of R2's addresses",
          [](TestNetwork& net) { net.device("R3").virtual_link.to_router = "10.0.12.2"; }, false},
     };
