@@ -433,7 +433,7 @@ private:
     void find_virtual_links(const NetworkView& view,
                             const std::vector<const DeviceRow*>& ospf_devices);
     void add_node(int router, int area_id);
-    // OSPF: node_links_ and the flooding domains.
+    // OSPF: the links of each Router Link State, and the flooding domains.
     void count_links(const NetworkView& view, const std::vector<int>& router_of_row);
     void add_links(int router, const std::string& area, int links);
     void flood();
