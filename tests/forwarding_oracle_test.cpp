@@ -38,7 +38,7 @@ using vexlab::test::TestNetwork;
 // What the oracle answers, counted for the floors.
 struct Probed {
     int compared = 0, answered = 0, by_routers = 0, from_switches = 0, with_nat = 0, translated = 0,
-        hidden_hosts = 0, to_shut_switches = 0, virtual_links = 0, over_virtual_links = 0;
+        hidden_hosts = 0, to_shut_switches = 0, virtual_links = 0, with_virtual_link_up = 0;
 };
 
 // A traceroute shows at most thirty hops: two addresses each.
@@ -84,7 +84,7 @@ void compare(const TestNetwork& network, const std::string& name, Probed& counts
                 [&](const TestNetwork::NatEntry& n) { return n.inside_global == target; });
             counts.translated += expected.reached && global ? 1 : 0;
             counts.hidden_hosts += expected.reached && d.name[0] == 'H' ? 1 : 0;
-            counts.over_virtual_links += expected.reached && virtual_links > 0 ? 1 : 0;
+            counts.with_virtual_link_up += expected.reached && virtual_links > 0 ? 1 : 0;
             counts.to_shut_switches += shut.count(target);
         }
     }
@@ -484,14 +484,14 @@ TEST(Forwarding, AnswersAsTheOracleOnSeededNetworks) {
     EXPECT_GE(counts.hidden_hosts, 915);
     EXPECT_GE(counts.to_shut_switches, 775);
     EXPECT_GE(counts.virtual_links, 3);
-    EXPECT_GE(counts.over_virtual_links, 290);
+    EXPECT_GE(counts.with_virtual_link_up, 290);
     std::printf(
         "probes compared %d, answered %d (by routers %d, from switches %d, to a translated "
         "address %d, from a hidden host %d, in a network with a virtual link up %d); probes "
         "of a shut management interface %d; networks with NAT %d; virtual links up %d\n",
         counts.compared, counts.answered, counts.by_routers, counts.from_switches,
-        counts.translated, counts.hidden_hosts, counts.over_virtual_links, counts.to_shut_switches,
-        counts.with_nat, counts.virtual_links);
+        counts.translated, counts.hidden_hosts, counts.with_virtual_link_up,
+        counts.to_shut_switches, counts.with_nat, counts.virtual_links);
 }
 
 }  // namespace
